@@ -1,0 +1,32 @@
+# Sources of a folder, gathered so that adding a file needs no edit here.
+function(game_glob_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# A library with no sources yet still has to link.
+function(game_finish_library target)
+  get_target_property(srcs ${target} SOURCES)
+  if(NOT srcs)
+    set(stub ${CMAKE_BINARY_DIR}/${target}_empty.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// no sources yet\n")
+    endif()
+    target_sources(${target} PRIVATE ${stub})
+  endif()
+endfunction()
+
+# One GoogleTest executable per tests/<folder>, registered with CTest.
+function(game_add_test_folder folder)
+  game_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  if(NOT srcs)
+    return()
+  endif()
+  set(exe ${folder}_tests)
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE game GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_compile_definitions(${exe} PRIVATE GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                            GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game in a window. Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+  echo "No display found: the game needs a desktop session to open its window."
+  echo "On a machine without one, run it under a virtual display:"
+  echo "  xvfb-run -s '-screen 0 720x1280x24' ./scripts/play.sh"
+  echo "or headless: ./build/app/calvix --headless --frames 600"
+  exit 1
+fi
+exec "./${BUILD_DIR:-build}/app/calvix" "$@"
