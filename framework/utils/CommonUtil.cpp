@@ -1,0 +1,287 @@
+#include "framework/utils/CommonUtil.h"
+
+#include <clocale>
+#include <cmath>
+#include <cwctype>
+#include <limits>
+#include <locale.h>
+#include <stdexcept>
+
+namespace Assets::VornGames::Common::Scripts {
+
+namespace {
+
+// --- UTF-8 code points ---------------------------------------------------------------------------
+
+// Decodes UTF-8 leniently: a malformed byte stands for itself, so no text is ever lost.
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 4;
+        bool ok = extra < 4 && i + extra < text.size();
+        char32_t cp = lead & (0x7F >> extra);
+        for (size_t k = 1; ok && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            ok = (next >> 6) == 0x2;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (ok) {
+            out.push_back(cp);
+            i += 1 + extra;
+        } else {
+            out.push_back(lead);
+            ++i;
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string EncodeUtf8(std::u32string_view cps) {
+    std::string out;
+    out.reserve(cps.size());
+    for (char32_t cp : cps) {
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+// Unicode letter case through the C.UTF-8 character classes, without touching the global locale.
+locale_t UnicodeCtype() {
+    static const locale_t loc = [] {
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        return l ? l : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+    }();
+    return loc;
+}
+
+bool IsLower(char32_t cp) { return iswlower_l(static_cast<wint_t>(cp), UnicodeCtype()) != 0; }
+char32_t ToUpper(char32_t cp) { return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), UnicodeCtype())); }
+
+// --- Hex -----------------------------------------------------------------------------------------
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+constexpr char kUpperHex[] = "0123456789ABCDEF";
+
+std::string BytesOfText(std::string_view text, TextEncoding encoding) {
+    if (encoding == TextEncoding::UTF8) {
+        return std::string(text);
+    }
+    std::string out;
+    for (char32_t cp : DecodeUtf8(text)) {
+        auto unit = [&out](uint16_t u) {
+            out.push_back(static_cast<char>(u & 0xFF));
+            out.push_back(static_cast<char>(u >> 8));
+        };
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            unit(static_cast<uint16_t>(0xD800 + (cp >> 10)));
+            unit(static_cast<uint16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            unit(static_cast<uint16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::string TextOfBytes(std::span<const uint8_t> bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::UTF8) {
+        return std::string(bytes.begin(), bytes.end());
+    }
+    std::string out;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t u = static_cast<char32_t>(bytes[i] | (bytes[i + 1] << 8));
+        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = static_cast<char32_t>(bytes[i + 2] | (bytes[i + 3] << 8));
+            if (low >= 0xDC00 && low < 0xE000) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        AppendUtf8(out, u);
+    }
+    return out;
+}
+
+} // namespace
+
+int CommonUtil::CalculateFibonacciWithAddValue(int iterations, int addValue) {
+    int64_t fib = 0;
+    if (iterations >= 3) {
+        int64_t a = 1;
+        int64_t b = 0;
+        constexpr int64_t kCeiling = std::numeric_limits<int>::max();
+        for (int i = 0; i < iterations - 2; ++i) {
+            fib = a + b;
+            b = a;
+            a = fib;
+            if (fib >= 2 * kCeiling) {
+                break; // already beyond any int result, whatever addValue is
+            }
+        }
+    }
+    const int64_t result = fib + addValue;
+    if (result > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(result);
+}
+
+bool CommonUtil::IsUltraWide(float aspectRatio) {
+    const float r = aspectRatio > 1.0f ? 1.0f / aspectRatio : aspectRatio;
+    return r < 0.56f;
+}
+
+bool CommonUtil::IsTablet(float aspectRatio) {
+    const float r = aspectRatio > 1.0f ? 1.0f / aspectRatio : aspectRatio;
+    return r > 0.65f;
+}
+
+float CommonUtil::PrecisionRoundFloat(float value, int precision) {
+    const float scale = std::pow(10.0f, static_cast<float>(precision));
+    const volatile float scaled = value * scale; // keep the product in single precision
+    return std::nearbyint(scaled) / scale;
+}
+
+int CommonUtil::RoundCrystalCountToInt(float count) {
+    const float remainder = std::fmod(count, 1.0f);
+    return static_cast<int>(remainder > 0.5f ? std::ceil(count) : std::floor(count));
+}
+
+bool CommonUtil::AreStringsEqualCompletely(std::string_view a, std::string_view b) {
+    if (a.empty()) {
+        return b.empty();
+    }
+    return a == b;
+}
+
+std::string CommonUtil::UppercaseFirst(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    std::u32string cps = DecodeUtf8(text);
+    cps[0] = ToUpper(cps[0]);
+    return EncodeUtf8(cps);
+}
+
+std::string CommonUtil::UppercaseEveryFirst(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    std::u32string cps = DecodeUtf8(text);
+    for (size_t i = 0; i < cps.size(); ++i) {
+        if ((i == 0 || cps[i - 1] == U' ') && IsLower(cps[i])) {
+            cps[i] = ToUpper(cps[i]);
+        }
+    }
+    return EncodeUtf8(cps);
+}
+
+std::string CommonUtil::SplitCamelCase(std::string_view text) {
+    const std::u32string in = DecodeUtf8(text);
+    // First pass: a non-lower followed by the start of a capitalised word ("LParser" -> "L Parser").
+    std::u32string first;
+    for (size_t i = 0; i < in.size();) {
+        if (i + 2 < in.size() && !IsLower(in[i]) && !IsLower(in[i + 1]) && IsLower(in[i + 2])) {
+            first += in[i];
+            first += U' ';
+            first += in[i + 1];
+            first += in[i + 2];
+            i += 3;
+        } else {
+            first += in[i++];
+        }
+    }
+    // Second pass: a lower-case letter followed by anything else ("camelCase" -> "camel Case").
+    std::u32string second;
+    for (size_t i = 0; i < first.size();) {
+        if (i + 1 < first.size() && IsLower(first[i]) && !IsLower(first[i + 1])) {
+            second += first[i];
+            second += U' ';
+            second += first[i + 1];
+            i += 2;
+        } else {
+            second += first[i++];
+        }
+    }
+    return EncodeUtf8(second);
+}
+
+std::string CommonUtil::ConvertStringToHex(std::string_view text, TextEncoding encoding) {
+    const std::string bytes = BytesOfText(text, encoding);
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out.push_back(kUpperHex[b >> 4]);
+        out.push_back(kUpperHex[b & 0xF]);
+    }
+    return out;
+}
+
+std::string CommonUtil::ConvertHexToString(std::string_view hex, TextEncoding encoding) {
+    return TextOfBytes(ConvertHexToByteArray(hex), encoding);
+}
+
+std::string CommonUtil::ConvertByteArrayToHex(std::span<const uint8_t> bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0) {
+            out.push_back('-');
+        }
+        out.push_back(kUpperHex[bytes[i] >> 4]);
+        out.push_back(kUpperHex[bytes[i] & 0xF]);
+    }
+    return out;
+}
+
+std::vector<uint8_t> CommonUtil::ConvertHexToByteArray(std::string_view hex) {
+    if (hex.size() % 2 != 0) {
+        throw std::invalid_argument("hex text has an odd number of digits");
+    }
+    std::vector<uint8_t> out;
+    out.reserve(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = HexDigit(hex[i]);
+        const int lo = HexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0) {
+            throw std::invalid_argument("hex text holds a character that is not a hex digit");
+        }
+        out.push_back(static_cast<uint8_t>(hi << 4 | lo));
+    }
+    return out;
+}
+
+} // namespace Assets::VornGames::Common::Scripts
