@@ -7,6 +7,8 @@
 #include <locale.h>
 #include <stdexcept>
 
+#include "platform/Crypto.h"
+
 namespace Assets::VornGames::Common::Scripts {
 
 namespace {
@@ -77,61 +79,19 @@ locale_t UnicodeCtype() {
 bool IsLower(char32_t cp) { return iswlower_l(static_cast<wint_t>(cp), UnicodeCtype()) != 0; }
 char32_t ToUpper(char32_t cp) { return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), UnicodeCtype())); }
 
-// --- Hex -----------------------------------------------------------------------------------------
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
-std::string BytesOfText(std::string_view text, TextEncoding encoding) {
-    if (encoding == TextEncoding::UTF8) {
-        return std::string(text);
-    }
-    std::string out;
-    for (char32_t cp : DecodeUtf8(text)) {
-        auto unit = [&out](uint16_t u) {
-            out.push_back(static_cast<char>(u & 0xFF));
-            out.push_back(static_cast<char>(u >> 8));
-        };
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            unit(static_cast<uint16_t>(0xD800 + (cp >> 10)));
-            unit(static_cast<uint16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            unit(static_cast<uint16_t>(cp));
-        }
-    }
-    return out;
+// The 64 characters a random string is drawn from (no upper-case W).
+constexpr std::string_view kRandomStringAlphabet =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._";
+static_assert(kRandomStringAlphabet.size() == 64);
+
+platform::Bytes BytesOfText(std::string_view text, TextEncoding encoding) {
+    return encoding == TextEncoding::UTF8 ? platform::BytesOf(text) : platform::Utf8ToUtf16Le(text);
 }
 
 std::string TextOfBytes(std::span<const uint8_t> bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::UTF8) {
-        return std::string(bytes.begin(), bytes.end());
-    }
-    std::string out;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t u = static_cast<char32_t>(bytes[i] | (bytes[i + 1] << 8));
-        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
-            const char32_t low = static_cast<char32_t>(bytes[i + 2] | (bytes[i + 3] << 8));
-            if (low >= 0xDC00 && low < 0xE000) {
-                u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        AppendUtf8(out, u);
-    }
-    return out;
+    return encoding == TextEncoding::UTF8 ? platform::TextOf(bytes) : platform::Utf16LeToUtf8(bytes);
 }
 
 } // namespace
@@ -239,11 +199,10 @@ std::string CommonUtil::SplitCamelCase(std::string_view text) {
 }
 
 std::string CommonUtil::ConvertStringToHex(std::string_view text, TextEncoding encoding) {
-    const std::string bytes = BytesOfText(text, encoding);
+    const platform::Bytes bytes = BytesOfText(text, encoding);
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
+    for (uint8_t b : bytes) {
         out.push_back(kUpperHex[b >> 4]);
         out.push_back(kUpperHex[b & 0xF]);
     }
@@ -268,18 +227,37 @@ std::string CommonUtil::ConvertByteArrayToHex(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> CommonUtil::ConvertHexToByteArray(std::string_view hex) {
-    if (hex.size() % 2 != 0) {
-        throw std::invalid_argument("hex text has an odd number of digits");
+    platform::Result<platform::Bytes> bytes = platform::FromHex(hex);
+    if (!bytes) {
+        throw std::invalid_argument(bytes.Error());
     }
-    std::vector<uint8_t> out;
-    out.reserve(hex.size() / 2);
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = HexDigit(hex[i]);
-        const int lo = HexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0) {
-            throw std::invalid_argument("hex text holds a character that is not a hex digit");
+    return std::move(bytes).Value();
+}
+
+std::string CommonUtil::ConvertByteArrayToBase64(std::span<const uint8_t> bytes) {
+    return platform::Base64Encode(bytes);
+}
+
+std::string CommonUtil::ConvertStringToBase64(std::string_view text) {
+    return platform::Base64Encode(platform::BytesOf(text));
+}
+
+std::string CommonUtil::ComputeSha256Hash(std::string_view text) {
+    return platform::ToHex(platform::Sha256(platform::BytesOf(text)));
+}
+
+std::string CommonUtil::GenerateRandomString(int length) {
+    std::string out;
+    if (length <= 0) {
+        return out;
+    }
+    out.reserve(static_cast<size_t>(length));
+    while (out.size() < static_cast<size_t>(length)) {
+        for (uint8_t b : platform::RandomBytes(16)) {
+            if (b < kRandomStringAlphabet.size() && out.size() < static_cast<size_t>(length)) {
+                out.push_back(kRandomStringAlphabet[b]);
+            }
         }
-        out.push_back(static_cast<uint8_t>(hi << 4 | lo));
     }
     return out;
 }

@@ -57,6 +57,18 @@ public:
     // non-hex digit.
     static std::vector<uint8_t> ConvertHexToByteArray(std::string_view hex);
 
+    // --- Base64, digests, random text -------------------------------------------------------------
+    // Standard Base64 with padding.
+    static std::string ConvertByteArrayToBase64(std::span<const uint8_t> bytes);
+    // Base64 of the text's UTF-8 bytes.
+    static std::string ConvertStringToBase64(std::string_view text);
+    // SHA-256 of the text's UTF-8 bytes as 64 lower-case hex digits.
+    static std::string ComputeSha256Hash(std::string_view text);
+    static std::string GenerateSha256NonceFromRawNonce(std::string_view rawNonce) { return ComputeSha256Hash(rawNonce); }
+    // `length` characters of "0-9 A-Z (no W) a-z - . _" from the cryptographic generator; empty for
+    // length <= 0. Bytes of 64 and above are dropped, so every character is equally likely.
+    static std::string GenerateRandomString(int length);
+
     // --- Platform ------------------------------------------------------------------------------------
     static std::string GetCurrentPlatform() { return "android"; }
 };

@@ -100,3 +100,27 @@ TEST(CommonUtilHex, OddLengthOrNonHexDigitIsAFormatError) {
     EXPECT_THROW(CommonUtil::ConvertHexToByteArray("zz"), std::invalid_argument);
     EXPECT_THROW(CommonUtil::ConvertHexToString("4g", TextEncoding::UTF8), std::invalid_argument);
 }
+
+TEST(CommonUtilDigest, Sha256AndBase64OfUtf8Text) {
+    EXPECT_EQ(CommonUtil::ComputeSha256Hash("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(CommonUtil::ComputeSha256Hash(""),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(CommonUtil::GenerateSha256NonceFromRawNonce("abc"), CommonUtil::ComputeSha256Hash("abc"));
+    EXPECT_EQ(CommonUtil::ConvertStringToBase64("Hi€"), "SGnigqw=");
+    const std::vector<uint8_t> bytes{0xFF, 0x00};
+    EXPECT_EQ(CommonUtil::ConvertByteArrayToBase64(bytes), "/wA=");
+}
+
+TEST(CommonUtilRandom, RandomStringsUseTheAlphabetAndDiffer) {
+    EXPECT_EQ(CommonUtil::GenerateRandomString(0), "");
+    EXPECT_EQ(CommonUtil::GenerateRandomString(-3), "");
+    const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._";
+    const std::string a = CommonUtil::GenerateRandomString(10);
+    EXPECT_EQ(a.size(), 10u);
+    const std::string longer = CommonUtil::GenerateRandomString(2000);
+    EXPECT_EQ(longer.size(), 2000u);
+    EXPECT_EQ(longer.find_first_not_of(alphabet), std::string::npos);
+    EXPECT_EQ(longer.find('W'), std::string::npos);
+    EXPECT_NE(CommonUtil::GenerateRandomString(32), CommonUtil::GenerateRandomString(32));
+}
