@@ -1,0 +1,434 @@
+#include "engine/render/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// Source-over blending of a straight-alpha colour; alpha is 0 to 255 (colour alpha times coverage).
+inline void Blend(Color32& d, const Color32& s, int alpha) {
+    if (alpha <= 0) {
+        return;
+    }
+    if (alpha >= 255) {
+        d = {s.r, s.g, s.b, 255};
+        return;
+    }
+    int inv = 255 - alpha;
+    d.r = static_cast<std::uint8_t>((s.r * alpha + d.r * inv + 127) / 255);
+    d.g = static_cast<std::uint8_t>((s.g * alpha + d.g * inv + 127) / 255);
+    d.b = static_cast<std::uint8_t>((s.b * alpha + d.b * inv + 127) / 255);
+    d.a = static_cast<std::uint8_t>(alpha + (d.a * inv + 127) / 255);
+}
+
+inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// Is the point inside the clockwise sweep from the top that covers `fill` of a full turn?
+inline bool InSweep(Vector2 p, Vector2 centre, float fill) {
+    if (fill >= 1.0f) {
+        return true;
+    }
+    if (fill <= 0.0f) {
+        return false;
+    }
+    float angle = std::atan2(p.x - centre.x, p.y - centre.y);
+    if (angle < 0.0f) {
+        angle += kTwoPi;
+    }
+    return angle <= fill * kTwoPi;
+}
+
+// A filled primitive in screen space; icons are unions of these.
+struct Part {
+    enum class Kind { Poly, Ellipse, Ring } kind = Kind::Poly;
+    Vector2 pts[4];
+    int count = 0;
+    Vector2 centre;
+    Vector2 radii;
+    float inner = 0.0f; // ring: inner radius as a share of the outer one
+};
+
+float PolyCoverage(const Part& part, Vector2 p) {
+    float d = 1e9f;
+    for (int i = 0; i < part.count; ++i) {
+        Vector2 a = part.pts[i];
+        Vector2 b = part.pts[(i + 1) % part.count];
+        Vector2 e = b - a;
+        float len = e.Length();
+        if (len <= 1e-6f) {
+            continue;
+        }
+        d = std::min(d, (e.x * (p.y - a.y) - e.y * (p.x - a.x)) / len);
+    }
+    return Clamp01(d + 0.5f);
+}
+
+// Distance inside the ellipse boundary along the ray from its centre, in pixels (positive inside).
+float EllipseDepth(Vector2 centre, Vector2 radii, Vector2 p) {
+    Vector2 d = p - centre;
+    float qx = d.x / radii.x, qy = d.y / radii.y;
+    float l = std::sqrt(qx * qx + qy * qy);
+    if (l < 1e-6f) {
+        return std::min(radii.x, radii.y);
+    }
+    return (1.0f - l) * d.Length() / l;
+}
+
+float PartCoverage(const Part& part, Vector2 p) {
+    switch (part.kind) {
+    case Part::Kind::Poly:
+        return PolyCoverage(part, p);
+    case Part::Kind::Ellipse:
+        return Clamp01(EllipseDepth(part.centre, part.radii, p) + 0.5f);
+    case Part::Kind::Ring: {
+        float outer = Clamp01(EllipseDepth(part.centre, part.radii, p) + 0.5f);
+        float inner = Clamp01(EllipseDepth(part.centre, part.radii * part.inner, p) + 0.5f);
+        return std::max(0.0f, outer - inner);
+    }
+    }
+    return 0.0f;
+}
+
+// Puts a polygon counter-clockwise, so that inside distances are positive.
+void MakeCounterClockwise(Part& part) {
+    float area = 0.0f;
+    for (int i = 0; i < part.count; ++i) {
+        Vector2 a = part.pts[i], b = part.pts[(i + 1) % part.count];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0.0f) {
+        std::reverse(part.pts, part.pts + part.count);
+    }
+}
+
+// Builds icon parts from unit-square coordinates (u right, v up) mapped onto the icon's rectangle.
+class IconBuilder {
+public:
+    IconBuilder(const Rect& r, int quarterTurns) : _r(r), _turns(quarterTurns) {}
+
+    void Poly(std::initializer_list<Vector2> unitPoints) {
+        Part& p = _parts.emplace_back();
+        p.kind = Part::Kind::Poly;
+        for (Vector2 u : unitPoints) {
+            p.pts[p.count++] = Map(u);
+        }
+        MakeCounterClockwise(p);
+    }
+    void Box(float u0, float v0, float u1, float v1) { Poly({{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}); }
+    void Bar(Vector2 a, Vector2 b, float width) {
+        Vector2 d = b - a;
+        Vector2 n = Vector2(-d.y, d.x) * (width * 0.5f / d.Length());
+        Poly({a + n, b + n, b - n, a - n});
+    }
+    void Circle(Vector2 c, float radius, float inner = 0.0f) {
+        Part& p = _parts.emplace_back();
+        p.kind = inner > 0.0f ? Part::Kind::Ring : Part::Kind::Ellipse;
+        p.centre = Map(c);
+        p.radii = {radius * _r.width, radius * _r.height};
+        p.inner = inner;
+    }
+    std::vector<Part>& Parts() { return _parts; }
+
+private:
+    Vector2 Map(Vector2 u) const {
+        for (int i = 0; i < _turns; ++i) { // a quarter turn counter-clockwise about the centre
+            u = {1.0f - u.y, u.x};
+        }
+        return {_r.x + u.x * _r.width, _r.y + u.y * _r.height};
+    }
+    Rect _r;
+    int _turns;
+    std::vector<Part> _parts;
+};
+
+std::vector<Part> BuildIcon(IconShape shape, const Rect& r) {
+    int turns = 0;
+    switch (shape) {
+    case IconShape::ArrowUp: turns = 1; break;
+    case IconShape::ArrowLeft: turns = 2; break;
+    case IconShape::ArrowDown: turns = 3; break;
+    default: break;
+    }
+    IconBuilder b(r, turns);
+    switch (shape) {
+    case IconShape::Triangle: b.Poly({{0, 0}, {1, 0}, {0.5f, 1}}); break;
+    case IconShape::Play: b.Poly({{0.1f, 0}, {1, 0.5f}, {0.1f, 1}}); break;
+    case IconShape::Diamond: b.Poly({{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}}); break;
+    case IconShape::Plus:
+        b.Box(0.36f, 0, 0.64f, 1);
+        b.Box(0, 0.36f, 1, 0.64f);
+        break;
+    case IconShape::Cross:
+        b.Bar({0.08f, 0.08f}, {0.92f, 0.92f}, 0.24f);
+        b.Bar({0.08f, 0.92f}, {0.92f, 0.08f}, 0.24f);
+        break;
+    case IconShape::Check:
+        b.Bar({0.08f, 0.5f}, {0.4f, 0.15f}, 0.2f);
+        b.Bar({0.4f, 0.15f}, {0.94f, 0.85f}, 0.2f);
+        b.Circle({0.4f, 0.15f}, 0.1f);
+        break;
+    case IconShape::ArrowLeft:
+    case IconShape::ArrowRight:
+    case IconShape::ArrowUp:
+    case IconShape::ArrowDown:
+        b.Poly({{0.45f, 0.02f}, {1, 0.5f}, {0.45f, 0.98f}});
+        b.Box(0, 0.34f, 0.5f, 0.66f);
+        break;
+    case IconShape::Star: {
+        constexpr float outer = 0.5f, inner = 0.19f;
+        Vector2 c(0.5f, 0.5f);
+        auto at = [&](float k, float rad) {
+            float a = kTwoPi * k / 5.0f;
+            return c + Vector2(std::sin(a), std::cos(a)) * rad;
+        };
+        for (int i = 0; i < 5; ++i) {
+            b.Poly({c, at(i - 0.5f, inner), at(static_cast<float>(i), outer), at(i + 0.5f, inner)});
+        }
+        break;
+    }
+    case IconShape::Heart:
+        b.Circle({0.28f, 0.68f}, 0.26f);
+        b.Circle({0.72f, 0.68f}, 0.26f);
+        b.Poly({{0.04f, 0.6f}, {0.5f, 0.03f}, {0.96f, 0.6f}, {0.5f, 0.7f}});
+        break;
+    case IconShape::Ring: b.Circle({0.5f, 0.5f}, 0.5f, 0.64f); break;
+    case IconShape::Pause:
+        b.Box(0.14f, 0, 0.4f, 1);
+        b.Box(0.6f, 0, 0.86f, 1);
+        break;
+    case IconShape::Gear: {
+        b.Circle({0.5f, 0.5f}, 0.38f, 0.42f);
+        Vector2 c(0.5f, 0.5f);
+        for (int i = 0; i < 8; ++i) {
+            float a = kTwoPi * i / 8.0f;
+            Vector2 dir(std::sin(a), std::cos(a));
+            b.Bar(c + dir * 0.3f, c + dir * 0.5f, 0.16f);
+        }
+        break;
+    }
+    case IconShape::Lock:
+        b.Circle({0.5f, 0.6f}, 0.3f, 0.6f);
+        b.Box(0.12f, 0, 0.88f, 0.58f);
+        break;
+    }
+    return std::move(b.Parts());
+}
+
+} // namespace
+
+SoftwareRenderer::PixelBox SoftwareRenderer::Bounds(float xMin, float yMin, float xMax, float yMax) const {
+    const int h = _target->Height();
+    PixelBox box{static_cast<int>(std::floor(xMin)), h - static_cast<int>(std::ceil(yMax)),
+                 static_cast<int>(std::ceil(xMax)), h - static_cast<int>(std::floor(yMin))};
+    const PixelBox& clip = _clips.back();
+    box.x0 = std::max(box.x0, clip.x0);
+    box.row0 = std::max(box.row0, clip.row0);
+    box.x1 = std::min(box.x1, clip.x1);
+    box.row1 = std::min(box.row1, clip.row1);
+    return box;
+}
+
+void SoftwareRenderer::Render(const DrawList& list, Image& target, Color clearColor) {
+    _target = &target;
+    target.Fill(Color32::From(clearColor));
+    _clips.assign(1, PixelBox{0, 0, target.Width(), target.Height()});
+    for (const DrawCommand& c : list.Commands()) {
+        switch (c.kind) {
+        case DrawKind::Rect: DrawRect(c); break;
+        case DrawKind::Ellipse: DrawEllipse(c); break;
+        case DrawKind::Icon: DrawIcon(c); break;
+        case DrawKind::Quad: DrawQuad(c); break;
+        case DrawKind::Text: DrawText(list, c); break;
+        case DrawKind::PushClip: {
+            // Clips snap to whole pixels: a pixel is inside when its centre is.
+            const int h = target.Height();
+            PixelBox box{static_cast<int>(std::lround(c.rect.xMin())), h - static_cast<int>(std::lround(c.rect.yMax())),
+                         static_cast<int>(std::lround(c.rect.xMax())), h - static_cast<int>(std::lround(c.rect.yMin()))};
+            const PixelBox& outer = _clips.back();
+            box.x0 = std::max(box.x0, outer.x0);
+            box.row0 = std::max(box.row0, outer.row0);
+            box.x1 = std::max(box.x0, std::min(box.x1, outer.x1));
+            box.row1 = std::max(box.row0, std::min(box.row1, outer.row1));
+            _clips.push_back(box);
+            break;
+        }
+        case DrawKind::PopClip:
+            if (_clips.size() > 1) {
+                _clips.pop_back();
+            }
+            break;
+        }
+    }
+    _target = nullptr;
+}
+
+void SoftwareRenderer::DrawRect(const DrawCommand& c) {
+    const Rect& r = c.rect;
+    if (r.Empty() || c.color.a <= 0.0f || c.fill <= 0.0f) {
+        return;
+    }
+    PixelBox box = Bounds(r.xMin(), r.yMin(), r.xMax(), r.yMax());
+    const Color32 src = Color32::From(c.color);
+    const float alpha = c.color.a * 255.0f;
+    const int h = _target->Height();
+    const float radius = std::clamp(c.radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    const Vector2 centre = r.center();
+    const Vector2 half = r.size() * 0.5f;
+
+    for (int row = box.row0; row < box.row1; ++row) {
+        Color32* line = _target->Row(row);
+        const float py = static_cast<float>(h - row) - 0.5f;
+        const float cy = Clamp01(std::min(py + 0.5f, r.yMax()) - std::max(py - 0.5f, r.yMin()));
+        const bool cornerBand = radius > 0.0f && (py < r.yMin() + radius || py > r.yMax() - radius);
+        if (!cornerBand && c.fill >= 1.0f) {
+            // Straight rows: full coverage inside, the overlap at the two edge pixels.
+            for (int x = box.x0; x < box.x1; ++x) {
+                const float px = static_cast<float>(x) + 0.5f;
+                const float cx = Clamp01(std::min(px + 0.5f, r.xMax()) - std::max(px - 0.5f, r.xMin()));
+                Blend(line[x], src, static_cast<int>(alpha * cx * cy + 0.5f));
+            }
+            continue;
+        }
+        for (int x = box.x0; x < box.x1; ++x) {
+            const Vector2 p(static_cast<float>(x) + 0.5f, py);
+            if (!InSweep(p, centre, c.fill)) {
+                continue;
+            }
+            float coverage;
+            if (radius > 0.0f) {
+                const float qx = std::abs(p.x - centre.x) - (half.x - radius);
+                const float qy = std::abs(p.y - centre.y) - (half.y - radius);
+                const float outside = Vector2(std::max(qx, 0.0f), std::max(qy, 0.0f)).Length();
+                const float d = outside + std::min(std::max(qx, qy), 0.0f) - radius;
+                coverage = Clamp01(0.5f - d);
+            } else {
+                const float cx = Clamp01(std::min(p.x + 0.5f, r.xMax()) - std::max(p.x - 0.5f, r.xMin()));
+                coverage = cx * cy;
+            }
+            Blend(line[x], src, static_cast<int>(alpha * coverage + 0.5f));
+        }
+    }
+}
+
+void SoftwareRenderer::DrawEllipse(const DrawCommand& c) {
+    const Rect& r = c.rect;
+    if (r.Empty() || c.color.a <= 0.0f || c.fill <= 0.0f) {
+        return;
+    }
+    PixelBox box = Bounds(r.xMin(), r.yMin(), r.xMax(), r.yMax());
+    const Color32 src = Color32::From(c.color);
+    const float alpha = c.color.a * 255.0f;
+    const int h = _target->Height();
+    const Vector2 centre = r.center(), radii = r.size() * 0.5f;
+    for (int row = box.row0; row < box.row1; ++row) {
+        Color32* line = _target->Row(row);
+        const float py = static_cast<float>(h - row) - 0.5f;
+        for (int x = box.x0; x < box.x1; ++x) {
+            const Vector2 p(static_cast<float>(x) + 0.5f, py);
+            if (!InSweep(p, centre, c.fill)) {
+                continue;
+            }
+            const float coverage = Clamp01(EllipseDepth(centre, radii, p) + 0.5f);
+            Blend(line[x], src, static_cast<int>(alpha * coverage + 0.5f));
+        }
+    }
+}
+
+void SoftwareRenderer::DrawIcon(const DrawCommand& c) {
+    const Rect& r = c.rect;
+    if (r.Empty() || c.color.a <= 0.0f) {
+        return;
+    }
+    const std::vector<Part> parts = BuildIcon(c.icon, r);
+    PixelBox box = Bounds(r.xMin() - 1, r.yMin() - 1, r.xMax() + 1, r.yMax() + 1);
+    const Color32 src = Color32::From(c.color);
+    const float alpha = c.color.a * 255.0f;
+    const int h = _target->Height();
+    for (int row = box.row0; row < box.row1; ++row) {
+        Color32* line = _target->Row(row);
+        const float py = static_cast<float>(h - row) - 0.5f;
+        for (int x = box.x0; x < box.x1; ++x) {
+            const Vector2 p(static_cast<float>(x) + 0.5f, py);
+            float coverage = 0.0f;
+            for (const Part& part : parts) { // union: the strongest part wins, so overlaps do not darken
+                coverage = std::max(coverage, PartCoverage(part, p));
+                if (coverage >= 1.0f) {
+                    break;
+                }
+            }
+            Blend(line[x], src, static_cast<int>(alpha * coverage + 0.5f));
+        }
+    }
+}
+
+void SoftwareRenderer::DrawQuad(const DrawCommand& c) {
+    if (c.color.a <= 0.0f) {
+        return;
+    }
+    Part part;
+    part.count = 4;
+    float xMin = 1e9f, yMin = 1e9f, xMax = -1e9f, yMax = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+        part.pts[i] = c.quad[i];
+        xMin = std::min(xMin, c.quad[i].x), xMax = std::max(xMax, c.quad[i].x);
+        yMin = std::min(yMin, c.quad[i].y), yMax = std::max(yMax, c.quad[i].y);
+    }
+    MakeCounterClockwise(part);
+    PixelBox box = Bounds(xMin - 1, yMin - 1, xMax + 1, yMax + 1);
+    const Color32 src = Color32::From(c.color);
+    const float alpha = c.color.a * 255.0f;
+    const int h = _target->Height();
+    for (int row = box.row0; row < box.row1; ++row) {
+        Color32* line = _target->Row(row);
+        const float py = static_cast<float>(h - row) - 0.5f;
+        for (int x = box.x0; x < box.x1; ++x) {
+            const float coverage = PolyCoverage(part, {static_cast<float>(x) + 0.5f, py});
+            Blend(line[x], src, static_cast<int>(alpha * coverage + 0.5f));
+        }
+    }
+}
+
+void SoftwareRenderer::DrawText(const DrawList& list, const DrawCommand& c) {
+    if (!_text || (c.color.a <= 0.0f && (c.outlineWidth <= 0.0f || c.outlineColor.a <= 0.0f))) {
+        return;
+    }
+    const std::string_view text = list.TextOf(c);
+    const int x = static_cast<int>(std::lround(c.rect.x));
+    const int row = _target->Height() - static_cast<int>(std::lround(c.rect.y));
+    if (c.outlineWidth > 0.0f && c.outlineColor.a > 0.0f) {
+        if (const TextMask* outline = _text->Rasterize(text, c.radius, c.bold, c.outlineWidth)) {
+            const int w = static_cast<int>(std::lround(c.outlineWidth));
+            BlitMask(*outline, x - w, row - w, c.outlineColor);
+        }
+    }
+    if (c.color.a > 0.0f) {
+        if (const TextMask* mask = _text->Rasterize(text, c.radius, c.bold, 0.0f)) {
+            BlitMask(*mask, x, row, c.color);
+        }
+    }
+}
+
+void SoftwareRenderer::BlitMask(const TextMask& mask, int x, int row, const Color& color) {
+    const PixelBox& clip = _clips.back();
+    const Color32 src = Color32::From(color);
+    const int alpha = static_cast<int>(color.a * 255.0f + 0.5f);
+    const int r0 = std::max(row, clip.row0), r1 = std::min(row + mask.height, clip.row1);
+    const int x0 = std::max(x, clip.x0), x1 = std::min(x + mask.width, clip.x1);
+    for (int rr = r0; rr < r1; ++rr) {
+        Color32* line = _target->Row(rr);
+        const std::uint8_t* cov = mask.coverage.data() + static_cast<std::size_t>(rr - row) * mask.width;
+        for (int xx = x0; xx < x1; ++xx) {
+            const int a = cov[xx - x];
+            if (a) {
+                Blend(line[xx], src, (a * alpha + 127) / 255);
+            }
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Draws a draw list into an image on the CPU, with anti-aliased edges. The window shows the same image,
+// so what the tests see is what the player sees.
+class SoftwareRenderer {
+public:
+    explicit SoftwareRenderer(ITextRasterizer* text = nullptr) : _text(text) {}
+    // Without a rasterizer text runs are skipped.
+    void SetTextRasterizer(ITextRasterizer* text) { _text = text; }
+
+    // Fills the target with the clear colour, then draws every command in order.
+    void Render(const DrawList& list, Image& target, Color clearColor = Color::Black());
+
+private:
+    struct PixelBox {
+        int x0, row0, x1, row1; // half-open
+    };
+
+    PixelBox Bounds(float xMin, float yMin, float xMax, float yMax) const;
+    void DrawRect(const DrawCommand& c);
+    void DrawEllipse(const DrawCommand& c);
+    void DrawIcon(const DrawCommand& c);
+    void DrawQuad(const DrawCommand& c);
+    void DrawText(const DrawList& list, const DrawCommand& c);
+    void BlitMask(const TextMask& mask, int x, int row, const Color& color);
+
+    ITextRasterizer* _text = nullptr;
+    Image* _target = nullptr;
+    std::vector<PixelBox> _clips;
+};
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Vector2.h"
+#include "engine/input/Input.h"
+#include "engine/render/Image.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+// The desktop window: shows each frame's image and turns mouse and keyboard events into input, the left
+// mouse button acting as finger 0 and Escape as the back key.
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool Open(const std::string& title, int width, int height, std::string* error = nullptr);
+    void Close();
+    bool IsOpen() const { return _window != nullptr; }
+
+    // Hands the waiting events to input; false once the player asked to close the window.
+    bool PollEvents(Input& input);
+    // The drawable size in pixels, which the frame image should match.
+    Vector2 Size() const;
+    void Present(const Image& frame);
+    // Reads back what the window shows now (after Present).
+    bool ReadPixels(Image& out);
+
+private:
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _texture = nullptr;
+    int _textureWidth = 0;
+    int _textureHeight = 0;
+    bool _mouseDown = false;
+};
+
+} // namespace engine

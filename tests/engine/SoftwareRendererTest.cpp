@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/sdl/PngFile.h"
+#include "engine/sdl/TtfTextRasterizer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color32 kBlack{0, 0, 0, 255};
+constexpr Color32 kRed{255, 0, 0, 255};
+
+Image Draw(const DrawList& list, int w = 100, int h = 100, ITextRasterizer* text = nullptr) {
+    Image image(w, h);
+    SoftwareRenderer renderer(text);
+    renderer.Render(list, image, Color::Black());
+    return image;
+}
+
+// Counts pixels that differ from black inside (or outside) a screen rectangle.
+int Painted(const Image& image, const Rect& r, bool inside) {
+    int n = 0;
+    for (int row = 0; row < image.Height(); ++row) {
+        for (int x = 0; x < image.Width(); ++x) {
+            Vector2 centre(x + 0.5f, image.Height() - row - 0.5f);
+            if (r.Contains(centre) == inside && !(image.At(x, row) == kBlack)) {
+                ++n;
+            }
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(SoftwareRenderer, RectCoversExactlyItsPixelsWithYGrowingUp) {
+    DrawList list;
+    list.FillRect({10, 20, 30, 40}, Color(1, 0, 0));
+    Image image = Draw(list);
+    EXPECT_EQ(image.AtScreen(10.5f, 20.5f), kRed);
+    EXPECT_EQ(image.AtScreen(39.5f, 59.5f), kRed);
+    EXPECT_EQ(image.AtScreen(9.5f, 20.5f), kBlack);
+    EXPECT_EQ(image.AtScreen(10.5f, 60.5f), kBlack);
+    // Screen y = 20 is the 21st row from the bottom of the image.
+    EXPECT_EQ(image.At(10, 100 - 21), kRed);
+    EXPECT_EQ(Painted(image, {10, 20, 30, 40}, false), 0);
+}
+
+TEST(SoftwareRenderer, HalfAlphaBlendsOverWhatIsBelow) {
+    DrawList list;
+    list.FillRect({0, 0, 100, 100}, Color(0, 0, 1));
+    list.FillRect({0, 0, 50, 100}, Color(1, 0, 0, 0.5f));
+    Image image = Draw(list);
+    Color32 mixed = image.AtScreen(10, 10);
+    EXPECT_NEAR(mixed.r, 128, 1);
+    EXPECT_NEAR(mixed.b, 127, 1);
+    EXPECT_EQ(image.AtScreen(60, 10), (Color32{0, 0, 255, 255}));
+}
+
+TEST(SoftwareRenderer, ClipsNestAndPopBackToTheOuterClip) {
+    DrawList list;
+    list.PushClip({0, 0, 50, 50});
+    list.PushClip({25, 25, 50, 50}); // only 25..50 remains
+    list.FillRect({0, 0, 100, 100}, Color(1, 0, 0));
+    list.PopClip();
+    list.FillRect({0, 0, 10, 10}, Color(1, 0, 0));
+    list.PopClip();
+    list.FillRect({90, 90, 10, 10}, Color(1, 0, 0));
+    Image image = Draw(list);
+    EXPECT_EQ(image.AtScreen(30, 30), kRed);
+    EXPECT_EQ(image.AtScreen(60, 30), kBlack);
+    EXPECT_EQ(image.AtScreen(5, 5), kRed);
+    EXPECT_EQ(image.AtScreen(95, 95), kRed);
+    EXPECT_EQ(Painted(image, Rect::MinMax(25, 25, 50, 50), false), 100 + 100);
+}
+
+TEST(SoftwareRenderer, RoundedCornersAndEllipsesLeaveTheirCornersEmpty) {
+    DrawList rounded;
+    rounded.FillRect({0, 0, 100, 100}, Color(1, 0, 0), 30);
+    Image a = Draw(rounded);
+    EXPECT_EQ(a.AtScreen(1, 1), kBlack);
+    EXPECT_EQ(a.AtScreen(50, 1), kRed);
+    EXPECT_EQ(a.AtScreen(98, 98), kBlack);
+
+    DrawList ellipse;
+    ellipse.FillEllipse({0, 0, 100, 50}, Color(1, 0, 0));
+    Image b = Draw(ellipse);
+    EXPECT_EQ(b.AtScreen(50, 25), kRed);
+    EXPECT_EQ(b.AtScreen(2, 25), kRed);
+    EXPECT_EQ(b.AtScreen(5, 5), kBlack);
+    EXPECT_EQ(b.AtScreen(50, 60), kBlack);
+}
+
+TEST(SoftwareRenderer, RadialFillSweepsClockwiseFromTheTop) {
+    DrawList list;
+    list.FillEllipse({0, 0, 100, 100}, Color(1, 0, 0), 0.25f);
+    Image image = Draw(list);
+    EXPECT_EQ(image.AtScreen(70, 70), kRed);   // upper right quarter
+    EXPECT_EQ(image.AtScreen(70, 30), kBlack); // lower right
+    EXPECT_EQ(image.AtScreen(30, 70), kBlack); // upper left
+}
+
+TEST(SoftwareRenderer, EveryIconDrawsInsideItsRectangleOnly) {
+    const Rect box{20, 30, 50, 40};
+    for (int i = 0; i <= static_cast<int>(IconShape::Lock); ++i) {
+        DrawList list;
+        list.FillIcon(static_cast<IconShape>(i), box, Color(1, 1, 1));
+        Image image = Draw(list);
+        const Rect grown{box.x - 1, box.y - 1, box.width + 2, box.height + 2};
+        EXPECT_GT(Painted(image, box, true), 200) << "icon " << i;
+        EXPECT_EQ(Painted(image, grown, false), 0) << "icon " << i;
+    }
+}
+
+TEST(SoftwareRenderer, LineIsAQuadAlongItsSegment) {
+    DrawList list;
+    list.Line({10, 10}, {90, 90}, 4, Color(1, 0, 0));
+    Image image = Draw(list);
+    EXPECT_EQ(image.AtScreen(50, 50), kRed);
+    EXPECT_EQ(image.AtScreen(30, 70), kBlack);
+}
+
+TEST(SoftwareRenderer, TextRunDrawsGlyphsInsideItsBoxWithAnOutlineAround) {
+    TtfTextRasterizer fonts;
+    ASSERT_TRUE(fonts.Ok()) << fonts.Error();
+    const float size = 24;
+    const Vector2 box(fonts.MeasureWidth("HI", size, true), fonts.LineHeight(size, true));
+    DrawList list;
+    list.Text({20, 80}, box, "HI", size, true, Color(1, 1, 1));
+    Image plain = Draw(list, 100, 100, &fonts);
+    const Rect textBox{20, 80 - box.y, box.x, box.y};
+    EXPECT_GT(Painted(plain, textBox, true), 60);
+    EXPECT_EQ(Painted(plain, textBox, false), 0);
+
+    DrawList outlined;
+    outlined.Text({20, 80}, box, "HI", size, true, Color(1, 1, 1), 2, Color(1, 0, 0));
+    Image withOutline = Draw(outlined, 100, 100, &fonts);
+    int red = 0;
+    for (int row = 0; row < 100; ++row) {
+        for (int x = 0; x < 100; ++x) {
+            red += withOutline.At(x, row) == kRed;
+        }
+    }
+    EXPECT_GT(red, 30);
+}
+
+TEST(PngFile, SavedImageReadsBackTheSame) {
+    Image image(7, 5, {10, 20, 30, 255});
+    image.At(3, 1) = {200, 100, 50, 128};
+    const std::string path = (std::filesystem::temp_directory_path() / "png_roundtrip_test.png").string();
+    std::string error;
+    ASSERT_TRUE(SavePng(image, path, &error)) << error;
+    auto back = LoadPng(path, &error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->Width(), 7);
+    ASSERT_EQ(back->Height(), 5);
+    EXPECT_EQ(back->At(0, 0), (Color32{10, 20, 30, 255}));
+    EXPECT_EQ(back->At(3, 1), (Color32{200, 100, 50, 128}));
+    std::remove(path.c_str());
+}
+
+TEST(PngFile, UnwritablePathIsReported) {
+    Image image(2, 2);
+    std::string error;
+    EXPECT_FALSE(SavePng(image, "/nonexistent-folder/x.png", &error));
+    EXPECT_FALSE(error.empty());
+}
