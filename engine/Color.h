@@ -5,11 +5,11 @@
 
 namespace engine {
 
-// A colour with straight (not premultiplied) alpha, each channel 0 to 1.
+// A colour with channels from 0 to 1; alpha is straight (not premultiplied).
 struct Color {
-    float r = 1.0f;
-    float g = 1.0f;
-    float b = 1.0f;
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
     float a = 1.0f;
 
     constexpr Color() = default;
@@ -23,11 +23,12 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+    constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+    constexpr Color operator-(Color o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
+    constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
     // Channel-wise product (a tint).
-    constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-    static constexpr Color Lerp(const Color& x, const Color& y, float t) {
-        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
-    }
+    constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+    static constexpr Color Lerp(Color x, Color y, float t) { return x + (y - x) * t; }
     constexpr bool operator==(const Color&) const = default;
 };
 

@@ -41,7 +41,7 @@ void DrawList::FillQuad(const std::array<Vector2, 4>& corners, const Color& colo
 
 void DrawList::Line(Vector2 from, Vector2 to, float width, const Color& color) {
     Vector2 d = to - from;
-    float len = d.Length();
+    float len = d.Magnitude();
     if (len <= 0.0f || width <= 0.0f) {
         return;
     }

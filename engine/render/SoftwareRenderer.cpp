@@ -59,7 +59,7 @@ float PolyCoverage(const Part& part, Vector2 p) {
         Vector2 a = part.pts[i];
         Vector2 b = part.pts[(i + 1) % part.count];
         Vector2 e = b - a;
-        float len = e.Length();
+        float len = e.Magnitude();
         if (len <= 1e-6f) {
             continue;
         }
@@ -76,7 +76,7 @@ float EllipseDepth(Vector2 centre, Vector2 radii, Vector2 p) {
     if (l < 1e-6f) {
         return std::min(radii.x, radii.y);
     }
-    return (1.0f - l) * d.Length() / l;
+    return (1.0f - l) * d.Magnitude() / l;
 }
 
 float PartCoverage(const Part& part, Vector2 p) {
@@ -122,7 +122,7 @@ public:
     void Box(float u0, float v0, float u1, float v1) { Poly({{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}); }
     void Bar(Vector2 a, Vector2 b, float width) {
         Vector2 d = b - a;
-        Vector2 n = Vector2(-d.y, d.x) * (width * 0.5f / d.Length());
+        Vector2 n = Vector2(-d.y, d.x) * (width * 0.5f / d.Magnitude());
         Poly({a + n, b + n, b - n, a - n});
     }
     void Circle(Vector2 c, float radius, float inner = 0.0f) {
@@ -303,7 +303,7 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
             if (radius > 0.0f) {
                 const float qx = std::abs(p.x - centre.x) - (half.x - radius);
                 const float qy = std::abs(p.y - centre.y) - (half.y - radius);
-                const float outside = Vector2(std::max(qx, 0.0f), std::max(qy, 0.0f)).Length();
+                const float outside = Vector2(std::max(qx, 0.0f), std::max(qy, 0.0f)).Magnitude();
                 const float d = outside + std::min(std::max(qx, qy), 0.0f) - radius;
                 coverage = Clamp01(0.5f - d);
             } else {
