@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Vector2.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+// A timed list of input steps, replayed by the headless runner. One step per line:
+//   <seconds> down <x> <y>     finger 0 touches the screen
+//   <seconds> move <x> <y>
+//   <seconds> up <x> <y>
+//   <seconds> back             the back key
+//   <seconds> text <words...>  typed text
+//   <seconds> screenshot <path>
+// Positions are screen pixels from the bottom-left corner; '#' starts a comment. Steps need not be sorted.
+struct InputStep {
+    enum class Kind { Down, Move, Up, Back, Text, Screenshot };
+    double time = 0.0;
+    Kind kind = Kind::Down;
+    Vector2 position;
+    std::string text; // Text: the typed text; Screenshot: the file path
+};
+
+class InputScript {
+public:
+    // Null with the line and reason in *error when a line cannot be read.
+    static std::optional<InputScript> Parse(const std::string& text, std::string* error = nullptr);
+    static std::optional<InputScript> Load(const std::string& path, std::string* error = nullptr);
+
+    // Queues every step due at `time` (and not yet sent) into input; returns the due screenshot paths.
+    std::vector<std::string> Feed(double time, Input& input);
+    bool Finished() const { return _next >= _steps.size(); }
+    const std::vector<InputStep>& Steps() const { return _steps; }
+
+private:
+    std::vector<InputStep> _steps;
+    std::size_t _next = 0;
+};
+
+} // namespace engine

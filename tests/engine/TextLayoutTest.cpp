@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/TextLayout.h"
+
+using namespace engine;
+
+namespace {
+// Every character 10 wide at size 10 (bold too), lines 10 high: easy numbers.
+class GridMetrics : public IFontMetrics {
+public:
+    float MeasureWidth(std::string_view t, float size, bool) override { return t.size() * size; }
+    float LineHeight(float size, bool) override { return size; }
+};
+} // namespace
+
+TEST(RichText, TagsNestAndUnknownOrBrokenTagsStayAsText) {
+    auto spans = ParseRichText("a<b>b<color=#FF000080>c</color></b><size=20>d</size><i>e</i><color=#zz>f", true, 10,
+                               false);
+    ASSERT_EQ(spans.size(), 5u);
+    EXPECT_EQ(spans[0].text, "a");
+    EXPECT_FALSE(spans[0].bold);
+    EXPECT_EQ(spans[1].text, "b");
+    EXPECT_TRUE(spans[1].bold);
+    EXPECT_EQ(spans[2].text, "c");
+    EXPECT_TRUE(spans[2].bold);
+    EXPECT_EQ(*spans[2].color, Color::FromBytes(255, 0, 0, 128));
+    EXPECT_EQ(spans[3].text, "d");
+    EXPECT_EQ(spans[3].size, 20);
+    EXPECT_FALSE(spans[3].bold);
+    EXPECT_EQ(spans[4].text, "<i>e</i><color=#zz>f");
+
+    auto plain = ParseRichText("<b>x</b>", false, 10, false);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].text, "<b>x</b>");
+}
+
+TEST(TextLayout, AlignsLinesInTheBox) {
+    GridMetrics m;
+    const auto spans = ParseRichText("ab\nabcd", false, 10, false);
+    struct Case {
+        TextAnchor anchor;
+        float firstX, firstTop, secondX;
+    } cases[] = {
+        {TextAnchor::UpperLeft, 0, 0, 0},
+        {TextAnchor::MiddleCenter, 30, 30, 20},
+        {TextAnchor::LowerRight, 60, 60, 40},
+    };
+    for (const Case& c : cases) {
+        TextLayoutOptions o;
+        o.boxWidth = 80, o.boxHeight = 80, o.alignment = c.anchor;
+        auto r = LayoutText(spans, o, m);
+        ASSERT_EQ(r.runs.size(), 2u);
+        EXPECT_FLOAT_EQ(r.runs[0].x, c.firstX);
+        EXPECT_FLOAT_EQ(r.runs[0].top, c.firstTop);
+        EXPECT_FLOAT_EQ(r.runs[1].x, c.secondX);
+        EXPECT_FLOAT_EQ(r.runs[1].top, c.firstTop + 10);
+        EXPECT_FLOAT_EQ(r.width, 40);
+        EXPECT_FLOAT_EQ(r.height, 20);
+    }
+}
+
+TEST(TextLayout, WrapsAtSpacesAndDropsTheBreakingSpace) {
+    GridMetrics m;
+    TextLayoutOptions o;
+    o.boxWidth = 55, o.boxHeight = 100;
+    auto r = LayoutText(ParseRichText("one two three", false, 10, false), o, m);
+    ASSERT_EQ(r.runs.size(), 3u);
+    EXPECT_EQ(r.runs[0].text, "one");
+    EXPECT_EQ(r.runs[1].text, "two");
+    EXPECT_EQ(r.runs[2].text, "three");
+    EXPECT_FLOAT_EQ(r.runs[2].top, 20);
+
+    o.wrap = false;
+    auto single = LayoutText(ParseRichText("one two three", false, 10, false), o, m);
+    ASSERT_EQ(single.runs.size(), 1u);
+    EXPECT_FLOAT_EQ(single.width, 130);
+}
+
+TEST(TextLayout, StyledRunsFollowEachOtherOnALine) {
+    GridMetrics m;
+    TextLayoutOptions o;
+    o.boxWidth = 200, o.boxHeight = 100;
+    auto r = LayoutText(ParseRichText("ab<size=20>cd</size>", true, 10, false), o, m);
+    ASSERT_EQ(r.runs.size(), 2u);
+    EXPECT_FLOAT_EQ(r.runs[1].x, 20);
+    EXPECT_FLOAT_EQ(r.runs[0].top, 10); // the small run sits on the line's bottom
+    EXPECT_FLOAT_EQ(r.runs[1].top, 0);
+}
+
+TEST(TextLayout, AutoSizeShrinksToFitAndNeverGrows) {
+    GridMetrics m;
+    TextLayoutOptions o;
+    o.boxWidth = 50, o.boxHeight = 50, o.wrap = false, o.autoSize = true;
+    auto shrunk = LayoutText(ParseRichText("abcdefghij", false, 10, false), o, m); // 100 wide at full size
+    EXPECT_LE(shrunk.width, 50.01f);
+    EXPECT_GT(shrunk.scale, 0.45f);
+    EXPECT_LE(shrunk.scale, 0.5f);
+    auto fits = LayoutText(ParseRichText("abc", false, 10, false), o, m);
+    EXPECT_FLOAT_EQ(fits.scale, 1.0f);
+}
