@@ -44,3 +44,17 @@ TEST(Models, NestedRewardsAndInventoryEntriesRoundTrip) {
     const PowerUpData data{PowerUpTypes::Type2, 3, 0};
     EXPECT_EQ(platform::ToJson(data), R"({"PowerUpType":2,"PowerUpAmount":3,"PowerUpInfiniteFinishTimestamp":0})");
 }
+
+#include "framework/config/InAppPurchaseConfig.h"
+#include "framework/models/ScoreRewardProgressConfig.h"
+
+TEST(Models, CheckpointStepDefaultsTo50000) {
+    EXPECT_EQ(ScoreRewardProgressConfig{}.GeneratedProgressDataTargetScoreOffset, 50000);
+}
+
+TEST(Models, StoreIdentifierIsTheGoogleIdEvenWithAnAppleId) {
+    using namespace Assets::Scripts;
+    const StoreProduct product(ProductTypes::GoldPack2, StoreProductKinds::Consumable, "Gold 2", 500, false,
+                               "apple.gold2", "google.gold2");
+    EXPECT_EQ(product.GetAppropriateProductId(), "google.gold2");
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/JsonRecord.h"
+
+namespace Assets::Scripts {
+
+// The cross-promotion target; the Android address is the store page the promotion opens.
+struct CrossPromotionConfig {
+    bool IsCrossPromotionEnabled = false;
+    std::string CrossPromotionInterstitialIosAppId;
+    std::string CrossPromotionInterstitialIosUrl;
+    std::string CrossPromotionInterstitialAndroidUrl;
+    RECORD_FIELDS(IsCrossPromotionEnabled, CrossPromotionInterstitialIosAppId, CrossPromotionInterstitialIosUrl,
+                  CrossPromotionInterstitialAndroidUrl)
+};
+
+struct CrossPromotionConfigJSON {
+    bool isCrossPromotionEnabled = false;
+    std::string crossPromotionInterstitialIosAppId;
+    std::string crossPromotionInterstitialIosUrl;
+    std::string crossPromotionInterstitialAndroidUrl;
+    RECORD_FIELDS(isCrossPromotionEnabled, crossPromotionInterstitialIosAppId, crossPromotionInterstitialIosUrl,
+                  crossPromotionInterstitialAndroidUrl)
+};
+
+} // namespace Assets::Scripts
