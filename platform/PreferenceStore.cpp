@@ -1,0 +1,411 @@
+#include "platform/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Crypto.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kTableNames[] = {"plain", "secure"};
+
+enum Kind : int { kIntKind = 0, kFloatKind = 1, kStringKind = 2 };
+
+std::string SqliteError(sqlite3* db, std::string_view what) {
+    return std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+}
+
+Status Exec(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string error = std::string(sql) + ": " + (message ? message : "failed");
+        sqlite3_free(message);
+        return Status::Fail(error);
+    }
+    return Status::Ok();
+}
+
+// A prepared statement that is reset after each use.
+class Statement {
+public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(_statement); }
+
+    Status Prepare(sqlite3* db, const std::string& sql) {
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &_statement, nullptr) != SQLITE_OK) {
+            return Status::Fail(SqliteError(db, "prepare " + sql));
+        }
+        return Status::Ok();
+    }
+    sqlite3_stmt* Get() const { return _statement; }
+    void BindBytes(int index, std::string_view bytes) {
+        // A zero-length blob, not NULL, for the empty text.
+        sqlite3_bind_blob(_statement, index, bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+    }
+    void BindInt(int index, int value) { sqlite3_bind_int(_statement, index, value); }
+    // Runs a statement that returns no rows.
+    bool Run() {
+        int result = sqlite3_step(_statement);
+        sqlite3_reset(_statement);
+        sqlite3_clear_bindings(_statement);
+        return result == SQLITE_DONE;
+    }
+
+private:
+    sqlite3_stmt* _statement = nullptr;
+};
+
+std::string ColumnBytes(sqlite3_stmt* statement, int column) {
+    const void* data = sqlite3_column_blob(statement, column);
+    int size = sqlite3_column_bytes(statement, column);
+    return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
+}
+
+void WriteToStandardError(std::string_view message) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+std::string Encode(const std::variant<std::int32_t, float, std::string>& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return *text;
+    }
+    std::uint32_t bits = std::holds_alternative<std::int32_t>(value)
+                             ? static_cast<std::uint32_t>(std::get<std::int32_t>(value))
+                             : std::bit_cast<std::uint32_t>(std::get<float>(value));
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::optional<std::variant<std::int32_t, float, std::string>> Decode(int kind, std::string bytes) {
+    if (kind == kStringKind) {
+        return bytes;
+    }
+    if ((kind != kIntKind && kind != kFloatKind) || bytes.size() != 4) {
+        return std::nullopt;
+    }
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    if (kind == kIntKind) {
+        return static_cast<std::int32_t>(bits);
+    }
+    return std::bit_cast<float>(bits);
+}
+
+ByteSpan SpanOf(std::string_view bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// What a secure value is bound to: its kind and its key.
+std::string AssociatedData(int kind, std::string_view key) {
+    std::string out(1, static_cast<char>(kind));
+    out += key;
+    return out;
+}
+
+Result<std::string> WriteNewKeyFile(const std::filesystem::path& path) {
+    const std::string temporary = path.string() + ".new";
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return Result<std::string>::Fail("cannot create " + temporary + ": " + std::strerror(errno));
+    }
+    const Bytes key = RandomBytes(kAesKeySize);
+    bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return Result<std::string>::Fail("cannot write " + path.string() + ": " + std::strerror(errno));
+    }
+    // Make the rename itself durable before anything is enciphered under the new key.
+    int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return Result<std::string>::Ok(TextOf(key));
+}
+
+// The per-install key: read when present and whole, otherwise made anew.
+Result<std::string> LoadOrCreateKey(const std::filesystem::path& folder, const PreferenceStore::LogSink& log) {
+    const std::filesystem::path path = folder / PreferenceStore::kKeyFileName;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        std::string key(kAesKeySize + 1, '\0');
+        ssize_t got = ::read(fd, key.data(), key.size());
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && (info.st_mode & 0777) != 0600) {
+            ::fchmod(fd, 0600);
+        }
+        ::close(fd);
+        if (got == static_cast<ssize_t>(kAesKeySize)) {
+            key.resize(kAesKeySize);
+            return Result<std::string>::Ok(std::move(key));
+        }
+        log("The preference key file is damaged; a new key replaces it and secure preferences written under the "
+            "old key will read as absent.");
+    } else if (errno != ENOENT) {
+        return Result<std::string>::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
+    }
+    return WriteNewKeyFile(path);
+}
+
+}  // namespace
+
+struct PreferenceStore::Statements {
+    Statement upsert[2];
+    Statement remove[2];
+    Statement clear[2];
+    Statement begin, commit, rollback;
+};
+
+// ---- Preferences ----
+
+bool Preferences::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    auto found = _values.find(key);
+    const auto* value = found == _values.end() ? nullptr : std::get_if<std::int32_t>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    auto found = _values.find(key);
+    const auto* value = found == _values.end() ? nullptr : std::get_if<float>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto found = _values.find(key);
+    const auto* value = found == _values.end() ? nullptr : std::get_if<std::string>(&found->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+void Preferences::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void Preferences::Set(std::string_view key, Value value) {
+    auto found = _values.find(key);
+    if (found == _values.end()) {
+        found = _values.emplace(std::string(key), std::move(value)).first;
+    } else {
+        found->second = std::move(value);
+    }
+    _store.Enqueue(_table, key, &found->second);
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto found = _values.find(key);
+    if (found != _values.end()) {
+        _values.erase(found);
+        _store.Enqueue(_table, key, nullptr);
+    }
+}
+
+void Preferences::DeleteAll() {
+    _values.clear();
+    _store.EnqueueClear(_table);
+}
+
+Status Preferences::Save() { return _store.Save(); }
+
+// ---- PreferenceStore ----
+
+Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesystem::path& folder, LogSink log) {
+    using Opened = Result<std::unique_ptr<PreferenceStore>>;
+    if (!log) {
+        log = WriteToStandardError;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return Opened::Fail("cannot create " + folder.string() + ": " + error.message());
+    }
+    Result<std::string> key = LoadOrCreateKey(folder, log);
+    if (!key) {
+        return Opened::Fail(key.Error());
+    }
+
+    const std::string path = (folder / kDatabaseFileName).string();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+        SQLITE_OK) {
+        std::string message = SqliteError(db, "cannot open " + path);
+        sqlite3_close(db);
+        return Opened::Fail(message);
+    }
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, std::move(key.Value()), std::move(log)));
+
+    sqlite3_busy_timeout(db, 200);
+    // WAL: a commit is one append to the log, and a kill at any point leaves the last commit whole.
+    // NORMAL: commits survive any crash of the process; Save() checkpoints, which syncs the files.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                            "CREATE TABLE IF NOT EXISTS plain (key BLOB PRIMARY KEY, kind INTEGER NOT NULL, "
+                            "value BLOB NOT NULL) WITHOUT ROWID",
+                            "CREATE TABLE IF NOT EXISTS secure (key BLOB PRIMARY KEY, kind INTEGER NOT NULL, "
+                            "value BLOB NOT NULL) WITHOUT ROWID"}) {
+        if (Status status = Exec(db, sql); !status) {
+            return Opened::Fail(status.Error());
+        }
+    }
+    Statements& s = *store->_statements;
+    for (int table : {kPlainTable, kSecureTable}) {
+        const std::string name = kTableNames[table];
+        for (auto [statement, sql] :
+             {std::pair{&s.upsert[table], "INSERT OR REPLACE INTO " + name + " (key, kind, value) VALUES (?1, ?2, ?3)"},
+              std::pair{&s.remove[table], "DELETE FROM " + name + " WHERE key = ?1"},
+              std::pair{&s.clear[table], "DELETE FROM " + name}}) {
+            if (Status status = statement->Prepare(db, sql); !status) {
+                return Opened::Fail(status.Error());
+            }
+        }
+    }
+    for (auto [statement, sql] : {std::pair{&s.begin, "BEGIN IMMEDIATE"}, std::pair{&s.commit, "COMMIT"},
+                                  std::pair{&s.rollback, "ROLLBACK"}}) {
+        if (Status status = statement->Prepare(db, sql); !status) {
+            return Opened::Fail(status.Error());
+        }
+    }
+    for (auto [preferences, table] : {std::pair{store->_plain.get(), kPlainTable},
+                                      std::pair{store->_secure.get(), kSecureTable}}) {
+        if (Status status = store->Load(*preferences, table); !status) {
+            return Opened::Fail(status.Error());
+        }
+    }
+    return Opened::Ok(std::move(store));
+}
+
+PreferenceStore::PreferenceStore(sqlite3* db, std::string key, LogSink log)
+    : _db(db),
+      _cipherKey(std::move(key)),
+      _log(std::move(log)),
+      _statements(std::make_unique<Statements>()),
+      _plain(new Preferences(*this, kPlainTable)),
+      _secure(new Preferences(*this, kSecureTable)) {}
+
+PreferenceStore::~PreferenceStore() {
+    if (HasPendingWrites()) {
+        CommitPending();
+    }
+    _statements.reset();
+    sqlite3_close_v2(_db);
+}
+
+Status PreferenceStore::Load(Preferences& into, int table) {
+    const std::string sql = std::string("SELECT key, kind, value FROM ") + kTableNames[table];
+    Statement select;
+    if (Status status = select.Prepare(_db, sql); !status) {
+        return status;
+    }
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(select.Get())) == SQLITE_ROW) {
+        std::string key = ColumnBytes(select.Get(), 0);
+        const int kind = sqlite3_column_int(select.Get(), 1);
+        std::string bytes = ColumnBytes(select.Get(), 2);
+        if (table == kSecureTable) {
+            Result<Bytes> opened = bytes.size() < kGcmNonceSize
+                                       ? Result<Bytes>::Fail("too short")
+                                       : AesGcmOpen(SpanOf(_cipherKey), SpanOf(std::string_view(bytes).substr(0, kGcmNonceSize)),
+                                                    SpanOf(std::string_view(bytes).substr(kGcmNonceSize)),
+                                                    SpanOf(AssociatedData(kind, key)));
+            if (!opened) {
+                _log("The secure preference \"" + key + "\" failed authentication and reads as absent.");
+                continue;
+            }
+            bytes = TextOf(opened.Value());
+        }
+        auto value = Decode(kind, std::move(bytes));
+        if (!value) {
+            _log("The preference \"" + key + "\" holds a damaged value and reads as absent.");
+            continue;
+        }
+        into._values.insert_or_assign(std::move(key), std::move(*value));
+    }
+    if (result != SQLITE_DONE) {
+        return Status::Fail(SqliteError(_db, "reading the " + std::string(kTableNames[table]) + " preferences"));
+    }
+    return Status::Ok();
+}
+
+void PreferenceStore::Enqueue(int table, std::string_view key, const Preferences::Value* value) {
+    auto& slot = _pending[{table, std::string(key)}];
+    slot = value ? std::optional<Preferences::Value>(*value) : std::nullopt;
+}
+
+void PreferenceStore::EnqueueClear(int table) {
+    std::erase_if(_pending, [table](const auto& entry) { return entry.first.first == table; });
+    (table == kPlainTable ? _clearPlain : _clearSecure) = true;
+}
+
+Status PreferenceStore::CommitPending() {
+    if (!HasPendingWrites()) {
+        return Status::Ok();
+    }
+    Statements& s = *_statements;
+    if (!s.begin.Run()) {
+        std::string error = SqliteError(_db, "The preferences could not be written; retrying next frame");
+        _log(error);
+        return Status::Fail(error);
+    }
+    bool ok = true;
+    if (_clearPlain) ok = s.clear[kPlainTable].Run();
+    if (ok && _clearSecure) ok = s.clear[kSecureTable].Run();
+    for (auto it = _pending.begin(); ok && it != _pending.end(); ++it) {
+        const auto& [table, key] = it->first;
+        const std::optional<Preferences::Value>& value = it->second;
+        if (!value) {
+            s.remove[table].BindBytes(1, key);
+            ok = s.remove[table].Run();
+            continue;
+        }
+        const int kind = static_cast<int>(value->index());
+        std::string bytes = Encode(*value);
+        if (table == kSecureTable) {
+            const Bytes nonce = RandomBytes(kGcmNonceSize);
+            Result<Bytes> sealed = AesGcmSeal(SpanOf(_cipherKey), nonce, SpanOf(bytes), SpanOf(AssociatedData(kind, key)));
+            if (!sealed) {
+                ok = false;
+                break;
+            }
+            bytes = TextOf(nonce) + TextOf(sealed.Value());
+        }
+        Statement& upsert = s.upsert[table];
+        upsert.BindBytes(1, key);
+        upsert.BindInt(2, kind);
+        upsert.BindBytes(3, bytes);
+        ok = upsert.Run();
+    }
+    if (ok) ok = s.commit.Run();
+    if (!ok) {
+        std::string error = SqliteError(_db, "The preferences could not be written; retrying next frame");
+        s.rollback.Run();
+        _log(error);
+        return Status::Fail(error);
+    }
+    _pending.clear();
+    _clearPlain = _clearSecure = false;
+    return Status::Ok();
+}
+
+Status PreferenceStore::Save() {
+    if (Status committed = CommitPending(); !committed) {
+        return committed;
+    }
+    if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+        return Status::Fail(SqliteError(_db, "checkpoint"));
+    }
+    return Status::Ok();
+}
+
+}  // namespace platform

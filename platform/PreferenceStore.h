@@ -1,0 +1,132 @@
+#pragma once
+
+// The key-value preference store: integers, floats and strings under text keys, kept in one SQLite
+// database ("preferences.db") in the data folder.
+//
+//   auto opened = PreferenceStore::Open(DataFolder());
+//   if (!opened) { ... opened.Error() ... }
+//   PreferenceStore& store = *opened.Value();
+//   store.Plain().SetString("settings", json);
+//   store.Secure().SetString("current_user", userJson);   // enciphered and authenticated on disk
+//   int gold = store.Secure().GetInt("gold", 0);
+//
+//   // Once per frame, after every update of the frame has run:
+//   store.CommitPending();
+//
+// Writes land in memory at once (reads see them) and reach the database together, in one
+// transaction, when CommitPending runs at the end of the frame; Save() commits at once and also
+// checkpoints the write-ahead log. The database runs in WAL mode, so a crash or kill at any moment
+// leaves exactly the last committed frame on disk. Keys and values are stored as bytes, verbatim,
+// and always as bound parameters.
+//
+// The secure preferences encipher each value with AES-256-GCM under a per-install key kept in its own
+// file ("preferences.key", mode 0600). The key, the value's kind and the table are authenticated with
+// the value, so a value edited on disk or moved to another key fails authentication; such a value
+// reads as absent and is reported through the log sink (never its content).
+//
+// Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/Result.h"
+
+struct sqlite3;
+
+namespace platform {
+
+class PreferenceStore;
+
+// One table of the store: the plain or the secure preferences.
+class Preferences {
+public:
+    bool HasKey(std::string_view key) const;
+
+    // The stored value of that kind, or the default when the key is absent or holds another kind.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    // A set replaces whatever the key held, of any kind.
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Commits every pending write of the store (both tables) now.
+    Status Save();
+
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+private:
+    friend class PreferenceStore;
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    Preferences(PreferenceStore& store, int table) : _store(store), _table(table) {}
+    void Set(std::string_view key, Value value);
+
+    PreferenceStore& _store;
+    int _table;
+    std::map<std::string, Value, std::less<>> _values;
+};
+
+class PreferenceStore {
+public:
+    // Receives warnings (a failed commit, a value that failed authentication, a replaced key file).
+    using LogSink = std::function<void(std::string_view)>;
+
+    static constexpr const char* kDatabaseFileName = "preferences.db";
+    static constexpr const char* kKeyFileName = "preferences.key";
+
+    // Opens or creates the store in `folder` (created when missing). The default sink writes to the
+    // engine console.
+    static Result<std::unique_ptr<PreferenceStore>> Open(const std::filesystem::path& folder, LogSink log = {});
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    Preferences& Plain() { return *_plain; }
+    Preferences& Secure() { return *_secure; }
+
+    // The end-of-frame commit: every write made since the last commit, in one transaction. A failed
+    // commit (for instance a full disk) is logged and kept for the next one.
+    Status CommitPending();
+    // CommitPending, then a checkpoint of the write-ahead log into the database file.
+    Status Save();
+
+    bool HasPendingWrites() const { return !_pending.empty() || _clearPlain || _clearSecure; }
+
+private:
+    friend class Preferences;
+    enum Table { kPlainTable = 0, kSecureTable = 1 };
+    struct Statements;
+
+    PreferenceStore(sqlite3* db, std::string key, LogSink log);
+    Status Load(Preferences& into, int table);
+    void Enqueue(int table, std::string_view key, const Preferences::Value* value);
+    void EnqueueClear(int table);
+
+    sqlite3* _db;
+    std::string _cipherKey;  // the per-install key's 32 bytes
+    LogSink _log;
+    std::unique_ptr<Statements> _statements;
+    std::unique_ptr<Preferences> _plain;
+    std::unique_ptr<Preferences> _secure;
+    // The latest write per (table, key) since the last commit; no value means a delete.
+    std::map<std::pair<int, std::string>, std::optional<Preferences::Value>> _pending;
+    bool _clearPlain = false;
+    bool _clearSecure = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,339 @@
+#include "platform/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <variant>
+
+#include "TempFolder.h"
+
+using platform::Preferences;
+using platform::PreferenceStore;
+using testing_support::TempFolder;
+
+namespace {
+
+struct Fixture : ::testing::Test {
+    TempFolder folder;
+    std::vector<std::string> log;
+
+    std::unique_ptr<PreferenceStore> Open() {
+        auto opened = PreferenceStore::Open(folder.Path(), [this](std::string_view m) { log.emplace_back(m); });
+        EXPECT_TRUE(opened) << opened.Error();
+        return opened ? std::move(opened.Value()) : nullptr;
+    }
+
+    // Runs SQL straight on the database file, as someone editing it on disk would.
+    void RawSql(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder.Path() / PreferenceStore::kDatabaseFileName).c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    void FlipByte(const std::string& table, const std::string& key, int offset) {
+        sqlite3* db = nullptr;
+        sqlite3_open((folder.Path() / PreferenceStore::kDatabaseFileName).c_str(), &db);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT value FROM " + table + " WHERE key = ?").c_str(), -1, &select, nullptr);
+        sqlite3_bind_blob(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+        std::string value(static_cast<const char*>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0));
+        sqlite3_finalize(select);
+        value.at(offset) ^= 1;
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(db, ("UPDATE " + table + " SET value = ?1 WHERE key = ?2").c_str(), -1, &update, nullptr);
+        sqlite3_bind_blob(update, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(update, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        sqlite3_close(db);
+    }
+
+    int RowCount(const char* table) {
+        sqlite3* db = nullptr;
+        sqlite3_open((folder.Path() / PreferenceStore::kDatabaseFileName).c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, (std::string("SELECT COUNT(*) FROM ") + table).c_str(), -1, &statement, nullptr);
+        int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return count;
+    }
+
+    std::string FileBytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+};
+
+Preferences& Table(PreferenceStore& store, bool secure) { return secure ? store.Secure() : store.Plain(); }
+
+TEST_F(Fixture, ValuesOfEachKindSurviveReopeningInBothTables) {
+    for (bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "secure" : "plain");
+        {
+            auto store = Open();
+            Preferences& p = Table(*store, secure);
+            EXPECT_FALSE(p.HasKey("gold"));
+            EXPECT_EQ(p.GetInt("gold", 7), 7);
+            EXPECT_EQ(p.GetString("name", "none"), "none");
+            p.SetInt("gold", -2147483647 - 1);
+            p.SetFloat("volume", 0.1f);
+            p.SetString("name", "Pet12345");
+            p.SetString("empty", "");
+            p.SetInt("gone", 1);
+            p.DeleteKey("gone");
+            p.SetString("retyped", "text");
+            p.SetInt("retyped", 5);
+            EXPECT_EQ(p.GetInt("gold"), -2147483647 - 1);  // reads see writes before any commit
+            ASSERT_TRUE(store->CommitPending());
+        }
+        auto store = Open();
+        Preferences& p = Table(*store, secure);
+        EXPECT_EQ(p.GetInt("gold"), -2147483647 - 1);
+        EXPECT_EQ(p.GetFloat("volume"), 0.1f);
+        EXPECT_EQ(p.GetString("name"), "Pet12345");
+        EXPECT_TRUE(p.HasKey("empty"));
+        EXPECT_EQ(p.GetString("empty", "default"), "");
+        EXPECT_FALSE(p.HasKey("gone"));
+        EXPECT_EQ(p.GetInt("retyped"), 5);
+        // A value of another kind reads as the default.
+        EXPECT_EQ(p.GetString("retyped", "d"), "d");
+        EXPECT_EQ(p.GetFloat("gold", 2.5f), 2.5f);
+        EXPECT_EQ(p.GetInt("name", 3), 3);
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Fixture, DeleteAllClearsOneTableOnlyAndWinsOverEarlierWritesOfTheFrame) {
+    {
+        auto store = Open();
+        store->Plain().SetInt("a", 1);
+        store->Secure().SetInt("kept", 2);
+        store->CommitPending();
+        store->Plain().SetInt("b", 2);
+        store->Plain().DeleteAll();
+        store->Plain().SetInt("after", 3);
+        EXPECT_FALSE(store->Plain().HasKey("a"));
+        store->CommitPending();
+    }
+    auto store = Open();
+    EXPECT_FALSE(store->Plain().HasKey("a"));
+    EXPECT_FALSE(store->Plain().HasKey("b"));
+    EXPECT_EQ(store->Plain().GetInt("after"), 3);
+    EXPECT_EQ(store->Secure().GetInt("kept"), 2);
+}
+
+TEST_F(Fixture, WritesReachTheDatabaseAtTheFrameCommitAndSaveForcesThem) {
+    auto writer = Open();
+    writer->Plain().SetInt("gold", 100);
+    writer->Secure().SetInt("gold", 100);
+    EXPECT_TRUE(writer->HasPendingWrites());
+    EXPECT_FALSE(Open()->Plain().HasKey("gold"));
+
+    ASSERT_TRUE(writer->CommitPending());
+    EXPECT_FALSE(writer->HasPendingWrites());
+    EXPECT_EQ(Open()->Plain().GetInt("gold"), 100);
+    EXPECT_EQ(Open()->Secure().GetInt("gold"), 100);
+
+    writer->Plain().SetInt("gold", 50);
+    ASSERT_TRUE(writer->Plain().Save());
+    EXPECT_EQ(Open()->Plain().GetInt("gold"), 50);
+}
+
+TEST_F(Fixture, AFailedCommitIsLoggedAndKeptForTheNextFrame) {
+    auto store = Open();
+    store->Plain().SetInt("gold", 10);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.Path() / PreferenceStore::kDatabaseFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+    EXPECT_FALSE(store->CommitPending());
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_TRUE(store->HasPendingWrites());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store->CommitPending());
+    EXPECT_EQ(Open()->Plain().GetInt("gold"), 10);
+}
+
+TEST_F(Fixture, KeysAndValuesAreStoredVerbatim) {
+    const std::string texts[] = {
+        "it's",
+        "\"quoted\"",
+        "'); DROP TABLE plain; --",
+        "x' OR '1'='1",
+        "%s%n%d",
+        "line\nbreak\ttab",
+        std::string("nul\0inside", 10),
+        "\xff\xfe\x80 not utf-8",
+        "\xc3\xa9t\xc3\xa9 \xf0\x9f\x8e\xae",
+        std::string(70000, 'z'),
+    };
+    {
+        auto store = Open();
+        for (bool secure : {false, true}) {
+            for (const std::string& text : texts) {
+                Table(*store, secure).SetString(text, text + "|value");
+            }
+        }
+    }  // closing commits what is pending
+    auto store = Open();
+    for (bool secure : {false, true}) {
+        for (const std::string& text : texts) {
+            EXPECT_EQ(Table(*store, secure).GetString(text), text + "|value") << text.substr(0, 30);
+        }
+    }
+    EXPECT_EQ(RowCount("plain"), static_cast<int>(std::size(texts)));
+    EXPECT_EQ(RowCount("secure"), static_cast<int>(std::size(texts)));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Fixture, SecureValuesAreEncipheredAndATamperedValueReadsAsAbsent) {
+    const std::string secret = "password-7f3a9c";
+    {
+        auto store = Open();
+        store->Secure().SetString("current_user", secret);
+        store->Secure().SetInt("gold", 25);
+        store->Secure().SetInt("gems", 999999);
+        store->Secure().SetString("edited", "original");
+        store->Plain().SetString("settings", "plain");
+        store->Save();
+    }
+    for (const char* file : {PreferenceStore::kDatabaseFileName, "preferences.db-wal"}) {
+        EXPECT_EQ(FileBytes(folder.Path() / file).find(secret), std::string::npos) << file;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((folder.Path() / PreferenceStore::kKeyFileName).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // One byte flipped; one value copied under another key; a float kind forced onto an int.
+    FlipByte("secure", "edited", 20);
+    RawSql("UPDATE secure SET value = (SELECT value FROM secure WHERE key = CAST('gems' AS BLOB)) "
+           "WHERE key = CAST('gold' AS BLOB)");
+    RawSql("UPDATE secure SET kind = 1 WHERE key = CAST('gems' AS BLOB)");
+
+    auto store = Open();
+    EXPECT_FALSE(store->Secure().HasKey("edited"));
+    EXPECT_FALSE(store->Secure().HasKey("gold"));
+    EXPECT_FALSE(store->Secure().HasKey("gems"));
+    EXPECT_EQ(store->Secure().GetInt("gold", -1), -1);
+    EXPECT_EQ(store->Secure().GetString("current_user"), secret);
+    EXPECT_EQ(store->Plain().GetString("settings"), "plain");
+    ASSERT_EQ(log.size(), 3u);
+    for (const std::string& line : log) {
+        EXPECT_NE(line.find("failed authentication"), std::string::npos) << line;
+        EXPECT_EQ(line.find(secret), std::string::npos);
+    }
+}
+
+TEST_F(Fixture, ADamagedKeyFileIsReplacedAndOnlySecureValuesAreLost) {
+    {
+        auto store = Open();
+        store->Secure().SetInt("gold", 5);
+        store->Plain().SetInt("plain", 6);
+    }
+    std::ofstream(folder.Path() / PreferenceStore::kKeyFileName, std::ios::trunc) << "short";
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->Secure().HasKey("gold"));
+        EXPECT_EQ(store->Plain().GetInt("plain"), 6);
+        EXPECT_EQ(log.size(), 2u);  // the key file, then the value
+        store->Secure().SetInt("gold", 8);
+    }
+    log.clear();
+    EXPECT_EQ(Open()->Secure().GetInt("gold"), 8);
+    EXPECT_TRUE(log.empty());
+}
+
+// ---- A writer killed at random moments ----
+
+// An in-memory model with the same writing methods, to know what any prefix of frames leaves.
+struct ModelTable {
+    std::map<std::string, std::variant<std::int32_t, float, std::string>> values;
+    void SetInt(const std::string& k, std::int32_t v) { values[k] = v; }
+    void SetFloat(const std::string& k, float v) { values[k] = v; }
+    void SetString(const std::string& k, std::string v) { values[k] = std::move(v); }
+    void DeleteKey(const std::string& k) { values.erase(k); }
+    void DeleteAll() { values.clear(); }
+};
+
+// Frame `j` of the writer: several keys of both tables, a delete, and now and then a clear.
+template <class Table>
+void WriteFrame(Table& plain, Table& secure, int j) {
+    if (j % 37 == 0) plain.DeleteAll();
+    plain.SetInt("frame", j);
+    plain.SetString("quote's \"frame\"", "'; DELETE FROM plain; -- " + std::to_string(j));
+    plain.SetInt("slot" + std::to_string(j % 20), j);
+    plain.DeleteKey("slot" + std::to_string((j + 10) % 20));
+    plain.SetFloat("ratio", static_cast<float>(j) / 8.0f);
+    secure.SetInt("gold", j * 10);
+    secure.SetString("current_user", std::string(3000, static_cast<char>('a' + j % 26)) + std::to_string(j));
+}
+
+[[noreturn]] void RunWriter(const std::filesystem::path& folder) {
+    auto opened = PreferenceStore::Open(folder, [](std::string_view) { _exit(3); });
+    if (!opened) _exit(2);
+    PreferenceStore& store = *opened.Value();
+    for (int j = store.Plain().GetInt("frame", 0) + 1;; ++j) {
+        WriteFrame(store.Plain(), store.Secure(), j);
+        if (!(j % 10 == 0 ? store.Save() : store.CommitPending())) _exit(4);
+    }
+}
+
+TEST_F(Fixture, AWriterKilledAtAnyMomentLeavesExactlyACommittedPrefix) {
+    std::mt19937 random(20240101);
+    int lastFrame = 0;
+    int distinctFrames = 0;
+    for (int run = 0; run < 120; ++run) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) RunWriter(folder.Path());
+        usleep(std::uniform_int_distribution<useconds_t>(500, 8000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
+
+        auto store = Open();
+        ASSERT_TRUE(store);
+        const int frame = store->Plain().GetInt("frame", 0);
+        ASSERT_GE(frame, lastFrame) << "a committed frame was lost";
+        distinctFrames += frame != lastFrame;
+        lastFrame = frame;
+
+        ModelTable plain, secure;
+        for (int j = 1; j <= frame; ++j) WriteFrame(plain, secure, j);
+        for (auto [model, table, name] : {std::tuple{&plain, &store->Plain(), "plain"},
+                                          std::tuple{&secure, &store->Secure(), "secure"}}) {
+            ASSERT_EQ(RowCount(name), static_cast<int>(model->values.size())) << name << " after frame " << frame;
+            for (const auto& [key, value] : model->values) {
+                ASSERT_TRUE(table->HasKey(key)) << key;
+                if (auto* i = std::get_if<std::int32_t>(&value)) {
+                    ASSERT_EQ(table->GetInt(key, -1), *i) << key;
+                } else if (auto* f = std::get_if<float>(&value)) {
+                    ASSERT_EQ(table->GetFloat(key, -1), *f) << key;
+                } else {
+                    ASSERT_EQ(table->GetString(key), std::get<std::string>(value)) << key;
+                }
+            }
+        }
+        ASSERT_TRUE(log.empty()) << log.front();
+    }
+    EXPECT_GT(distinctFrames, 60) << "the writer was rarely killed mid-stream";
+}
+
+}  // namespace
