@@ -30,9 +30,9 @@ std::string ReadAll(const fs::path& path) {
 fs::path WriteRecordingOpener(const fs::path& folder) {
     const fs::path script = folder / "opener";
     std::ofstream(script) << "#!/bin/sh\n"
-                             "out=\"$(dirname \"$0\")/opened\"\n"
-                             "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$out.part\"\n"
-                             "mv \"$out.part\" \"$out.$$\"\n";
+                             "dir=\"$(dirname \"$0\")\"\n"
+                             "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$dir/part.$$\"\n"
+                             "mv \"$dir/part.$$\" \"$dir/opened.$$\"\n";
     fs::permissions(script, fs::perms::owner_all);
     return script;
 }
