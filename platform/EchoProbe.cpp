@@ -55,6 +55,7 @@ void EchoProbe::Start(const std::string& host, std::uint16_t port, double timeou
     _timeoutSeconds = timeoutSeconds;
     _replyTimeMs = -1;
     _answeredAtOnce = false;
+    _connectStarted = false;
     _completion = std::move(completion);
     _resolution = std::make_shared<Resolution>();
     if (host.empty() || port == 0) {
@@ -81,10 +82,11 @@ void EchoProbe::Start(const std::string& host, std::uint16_t port, double timeou
 }
 
 void EchoProbe::Connect() {
+    _connectStarted = true;
     const auto& address = _resolution->address;
     _socket = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (_socket < 0) {
-        return;  // stays unconnected: a miss at the time-out
+        return;
     }
     if (connect(_socket, reinterpret_cast<const sockaddr*>(&address), _resolution->length) == 0 ||
         errno == ECONNREFUSED) {
@@ -112,7 +114,7 @@ void EchoProbe::Poll() {
         End(false, elapsed);
         return;
     }
-    if (_socket < 0) {
+    if (!_connectStarted) {
         bool finished = false;
         bool found = false;
         {
@@ -127,16 +129,14 @@ void EchoProbe::Poll() {
             End(false, elapsed);
             return;
         }
-        if (!_answeredAtOnce) {
-            Connect();
-            if (_socket < 0) {
-                End(false, elapsed);
-                return;
-            }
-        }
+        Connect();
     }
     if (_answeredAtOnce) {
         End(true, elapsed);
+        return;
+    }
+    if (_socket < 0) {  // the connect could not even start (no route, no such family)
+        End(false, elapsed);
         return;
     }
     pollfd entry{_socket, POLLOUT, 0};

@@ -50,6 +50,7 @@ private:
     double _timeoutSeconds = 0;
     int _replyTimeMs = -1;
     int _socket = -1;
+    bool _connectStarted = false;
     bool _answeredAtOnce = false;
     std::shared_ptr<Resolution> _resolution;
     Completion _completion;

@@ -182,7 +182,6 @@ HttpRequestId HttpClient::Send(HttpRequest request, Completion completion) {
 
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
-    transfer->completion = std::move(completion);
     transfer->easy = curl_easy_init();
     if (transfer->easy == nullptr) {
         return reject(HttpError::Transport, "could not create a transfer");
@@ -242,6 +241,7 @@ HttpRequestId HttpClient::Send(HttpRequest request, Completion completion) {
     if (curl_multi_add_handle(AsMulti(_multi), easy) != CURLM_OK) {
         return reject(HttpError::Transport, "could not start the transfer");
     }
+    transfer->completion = std::move(completion);
     _transfers.emplace(id, std::move(transfer));
     return id;
 }

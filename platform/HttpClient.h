@@ -42,7 +42,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> cookies;  // name, value
     std::string body;                                          // sent with POST
     std::chrono::milliseconds connectTimeout{10'000};
-    std::chrono::milliseconds timeout{15'000};                 // the whole exchange
+    std::chrono::milliseconds timeout{15'000};                 // the whole exchange; 0: no limit
 };
 
 struct HttpResponse {
