@@ -1,0 +1,275 @@
+#pragma once
+
+#include "board/BlockSelectPitch.h"
+#include "board/CalvixBlockArray.h"
+#include "board/CalvixEvent.h"
+#include "board/CalvixHintData.h"
+#include "board/ICalvixBoardGrid.h"
+#include "board/ICalvixBoardPresenter.h"
+#include "board/ValuesFromSR.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Assets::VornGames::Game::Scripts
+{
+class CalvixGameplayLevelGeneratorController;
+class CalvixGameplayUtilController;
+class CalvixBoardRandom;
+
+// The board: its blocks, the chain under the finger, the spawn window, the busy flags that keep a new
+// chain from starting while a step runs, and the events the gameplay scene listens to.
+class CalvixGameplayQuintaraController
+{
+public:
+    CalvixGameplayQuintaraController(ICalvixBoardGrid& grid, CalvixGameplayLevelGeneratorController& generator,
+                                     CalvixGameplayUtilController& util, CalvixBoardRandom& random);
+
+    // ---- Events ---------------------------------------------------------------------------------------
+    CalvixEvent<> OnGameOver;
+    CalvixEvent<> OnUsePowerUpStarted;
+    CalvixEvent<> OnUsePowerUpCompleted;
+    CalvixEvent<> OnDetectBlockItemFailed;
+    CalvixEvent<int> OnMergeBlockItemsTierChanged;
+    CalvixEvent<int, const CalvixBlockList&, bool> OnMergeBlockItemsStarted;   // tier, blocks, fromMagnet
+    CalvixEvent<int, const CalvixBlockList&, bool> OnMergeBlockItemsCompleted; // tier, blocks, unlock input now
+    CalvixEvent<> OnMergeBlockItemsAnimationStarted;
+    CalvixEvent<> OnMergeBlockItemsAnimationCompleted;
+    CalvixEvent<int> OnTierUpBlockItem;
+    CalvixEvent<> OnTierChangePopupOpened;
+    CalvixEvent<> OnTierChangePopupClosed;
+    CalvixEvent<CalvixBlockHandle> OnRemoveBlockItemStarted;
+    CalvixEvent<CalvixBlockHandle> OnRemoveBlockItemCompleted;
+
+    // ---- Settings (the scene may override) ---------------------------------------------------------------
+    float _weeklyChallengeObjectiveBlockSpawnChance = 0.01f;
+    float mergedItemScaleDuration = 0.2f;
+    float delayBetweenBlockDrops = ValuesFromSR::delayBetweenBlocks;
+    float delayOfTheFirstIncomingBlock = ValuesFromSR::delayOfTheFirstIncomingBlock;
+    float maxBouncedScale = ValuesFromSR::maxBouncedScale;
+    float bounceDuration = ValuesFromSR::bounceDuration;
+    float shiftAcceleration = ValuesFromSR::shiftAcceleration;
+    float overshoot = ValuesFromSR::overshoot;
+
+    // ---- Wiring -------------------------------------------------------------------------------------------
+    void SetPresenter(ICalvixBoardPresenter* presenter) { _presenter = presenter; }
+    // The block under the finger, or a null handle (the scene's hit test against released blocks).
+    void SetBlockItemDetector(std::function<CalvixBlockHandle()> detector) { _detectBlockItem = std::move(detector); }
+    // Real seconds since start-up, for the select pitch.
+    void SetRealTimeSource(std::function<float()> realTime) { _realTimeSinceStartup = std::move(realTime); }
+    // Whether a weekly objective may appear among refilled blocks.
+    void SetWeeklyObjectiveSpawnAvailable(std::function<bool()> available) { _isWeeklyObjectiveSpawnAvailable = std::move(available); }
+
+    // ---- Lifecycle ----------------------------------------------------------------------------------------
+    void InitializeVariables();
+    // Brings a prepared board under the controller. The animation switch is read here, once per game:
+    // newGameplayAnimations is the remote value, and only 1 selects the new animations.
+    void PrepareQuintara(int rowCount, int columnCount, int maxReachTier, int maxReachTierSpawnCount,
+                         std::shared_ptr<std::vector<int32_t>> spawnTierList, std::shared_ptr<CalvixBlockList> blockList,
+                         std::shared_ptr<CalvixBlockArray> blockArray, int newGameplayAnimations = 0);
+    void StartQuintara();
+    void StopQuintara();
+    void DestroyQuintara();
+    void ResetCurrentMinDetectBlockCount() { _currentMinDetectBlockCount = 0; }
+    void SetCurrentMinDetectBlockCount(int count) { _currentMinDetectBlockCount = count; }
+    void SetIsBlockDetectActiveStatus(bool active) { _isBlockDetectActive = active; }
+    bool IsDetectQuintaraItemAvailable() const;
+    bool IsNewGameplayAnimations() const { return _isNewGameplayAnimations; }
+
+    // Busy flags of the steps that run on the board.
+    struct BusyFlags
+    {
+        bool _isBlockItemMerging = false;
+        bool _isBlockItemAdding = false;
+        bool _isBlockItemRemoving = false;
+        bool _isBlockItemUnlocking = false;
+        bool _isBlockItemTierUping = false;
+        bool _isBlockItemsShuffling = false;
+        bool _isBlockItemsShifting = false;
+    };
+    BusyFlags& Busy() { return _busy; }
+    const BusyFlags& Busy() const { return _busy; }
+    bool IsQuintaraActive() const { return _isQuintaraActive; }
+    bool IsBlockDetectActive() const { return _isBlockDetectActive; }
+    bool IsBlockItemDetecting() const { return _isBlockItemDetecting; }
+
+    // ---- Accessors ----------------------------------------------------------------------------------------
+    CalvixBlockHandle LastMergedBlockController() const { return _lastMergedBlockController; }
+    void SetLastMergedBlockController(CalvixBlockHandle block) { _lastMergedBlockController = block; }
+    const CalvixBlockArray& InstantiatedBoardBlockItemArray() const { return *_instantiatedBoardBlockItemArray; }
+    const CalvixBlockList& GetInstantiatedBoardBlockItemList() const { return *_instantiatedBoardBlockItemList; }
+    const std::vector<int32_t>& GetSpawnBoardBlockItemTierList() const { return *_spawnBoardBlockItemTierList; }
+    const CalvixBlockList& GetMaxReachTierBlockItemList() const { return _maxReachTierBlockItemList; }
+    const CalvixBlockList& GetDetectedBlockItemList() const { return _detectedBlockItemList; }
+    int GetMaxReachTier() const { return _maxReachTier; }
+    int GetMaxReachTierSpawnCount() const { return _maxReachTierSpawnCount; }
+    int GetMinSpawnTier() const { return _minSpawnTier; }
+    int GetMaxSpawnTier() const { return _maxSpawnTier; }
+    int GetRowCount() const { return _rowCount; }
+    int GetColumnCount() const { return _columnCount; }
+    int GetCurrentDetectedBlockItemsMergeTier() const { return _currentDetectedBlockItemsMergeTier; }
+    int GetCurrentMinDetectBlockCount() const { return _currentMinDetectBlockCount; }
+    CalvixBlockHandle GetFirstDetectedBlockItem() const { return _firstDetectedBlock; }
+    // Highest tier over the array's blocks; INT32_MIN when none resolves.
+    int GetCurrentMaxTier() const;
+    const CalvixBlockState* Block(CalvixBlockHandle block) const;
+    float GetBlockSelectPitch() const { return _selectPitch.Pitch(); }
+
+    // ---- Registry -----------------------------------------------------------------------------------------
+    void AddBlockItemToInstantiatedBoardBlockItemList(CalvixBlockHandle block);
+    void SetBlockItemToInstantiatedBoardBlockItemArray(VornGridPoint point, CalvixBlockHandle block);
+    CalvixBlockHandle GetBlockItemFromInstantiatedBoardBlockItemArray(VornGridPoint point) const;
+    void RemoveBlockItemFromInstantiatedBoardBlockItemList(CalvixBlockHandle block);
+    void ResetInstantiatedBoardBlockItemList() { _instantiatedBoardBlockItemList->clear(); }
+    void AddBlockItemToMaxReachTierBlockItemList(CalvixBlockHandle block);
+    void RemoveBlockItemFromMaxReachTierBlockItemList(CalvixBlockHandle block);
+    void ResetMaxReachTierBlockItemList() { _maxReachTierBlockItemList.clear(); }
+    void HideMaxReachTierBlockItemsMaxReachTierUI();
+    void RemoveBlockItemFromMergedBlockItemList(CalvixBlockHandle block);
+    // Takes the block off the board (unless it is a merged block under the new animations, which left
+    // already) and returns it to the pool.
+    void DestroyBlockItem(CalvixBlockHandle block, bool fromMerge);
+    // Takes the block off the board but leaves it alive for its merge animation.
+    void DestroyBlockItemNewGameplay(CalvixBlockHandle block);
+    static bool IsGridPointInBounds(int rowCount, int columnCount, VornGridPoint point);
+    bool IsGridPointInBounds(VornGridPoint point) const { return IsGridPointInBounds(_rowCount, _columnCount, point); }
+    static int GetBlockItemTierFromBlockTierBoardArray(const std::vector<std::vector<int32_t>>* tiers, VornGridPoint point);
+    // The block's cell when the grid has it.
+    std::optional<VornGridPoint> GetBlockItemGridNode(CalvixBlockHandle block) const;
+    Vector3 GetGridNodeOffset() const { return _grid.GetGridNodeOffset(); }
+    Vector3 GetTopRightGridNodePosition() const { return _grid.GetNodePosition({_columnCount - 1, _rowCount - 1}); }
+
+    // Orderings (stable; each returns a new list).
+    static std::vector<VornGridPoint> SortGridNodeListByShiftDirection(std::vector<VornGridPoint> nodes);
+    CalvixBlockList SortBlockItemListByShiftDirection(CalvixBlockList blocks) const;
+    CalvixBlockList SortBlockItemListByColumn(CalvixBlockList blocks) const;
+    // Row ascending, then column descending; absent blocks first.
+    int RowBasedGridComparer(CalvixBlockHandle x, CalvixBlockHandle y) const;
+
+    // ---- Touch chain --------------------------------------------------------------------------------------
+    void StartDetectQuintaraItem() {}
+    // One drag event: the block under the finger (from the detector) grows or shrinks the chain.
+    void OnDetectQuintaraItem(Vector3 delta = {}, Vector3 totalDelta = {});
+    void ProcessDetectedBlockItem(CalvixBlockHandle candidate);
+    // The touch-up. Clears the chain; the merge of a released chain is the merge pipeline's.
+    void StopDetectQuintaraItem();
+    CalvixBlockHandle GetLastDetectedBlockItem() const;
+    CalvixBlockHandle GetPreviousDetectedBlockItem(int fromEnd) const;
+    void AddBlockItemToDetectedBlockItemList(CalvixBlockHandle block);
+    void RemoveBlockItemFromDetectedBlockItemList(CalvixBlockHandle block);
+    // The chain rule: the candidate neighbours the last block (diagonals included) and is equal to it,
+    // or one tier higher once the chain holds two blocks.
+    bool CheckBlockItemsMerge(CalvixBlockHandle last, CalvixBlockHandle candidate, const CalvixBlockList& chain) const;
+    bool CheckBlockItemsMerge(CalvixBlockHandle last, CalvixBlockHandle candidate) const
+    {
+        return CheckBlockItemsMerge(last, candidate, _detectedBlockItemList);
+    }
+    bool CheckBlockItemsSameTierMerge(CalvixBlockHandle block, CalvixBlockHandle other) const;
+    void CalculateDetectedBlockItemsMergeTier();
+    void PlayBlockSelectAudio();
+    void ResetBlockSelectAudio() { _selectPitch.Reset(); }
+
+    // Push of the blocks around the block under the finger (new animations); no block: all to rest.
+    void MoveToNewPositions(CalvixBlockHandle centre);
+    struct RingBlock
+    {
+        CalvixBlockHandle Block;
+        int Ring = 0;
+    };
+    std::vector<RingBlock> GetBlocksInRadius(int radius, VornGridPoint origin) const;
+    // Offset of a block at own pushed away from pushFrom.
+    static Vector3 GetPushFromBlockPosition(VornGridPoint own, VornGridPoint pushFrom, int sign, int distance);
+
+    // ---- Hints and game over ------------------------------------------------------------------------------
+    std::vector<std::pair<CalvixBlockHandle, CalvixBlockHandle>> FindAllMatches() const;
+    std::optional<std::vector<CalvixHintData>> FindHints(const CalvixBlockArray* array) const;
+    std::optional<std::vector<CalvixHintData>> FindHints() const { return FindHints(_instantiatedBoardBlockItemArray.get()); }
+    bool IsAnyMatchMoveAvailable(const CalvixBlockArray* array) const;
+    bool IsAnyMatchMoveAvailable() const { return IsAnyMatchMoveAvailable(_instantiatedBoardBlockItemArray.get()); }
+    // No block has an equal neighbour.
+    bool CheckGameOver() const;
+
+    // Hints flash after 12 s of game time, then every 3 s, while one or two moves are left.
+    void StartHintCycleRoutine();
+    void StopHintCycleRoutine();
+    bool IsHintCycleRoutineRunning() const { return _hintPhase != HintPhase::Idle; }
+    bool StartShowHintSequence(const CalvixHintData& hint);
+    void StopShowHintSequence();
+    bool IsShowHintSequenceRunning() const { return _showHintSequence; }
+
+    // Advances the board's timed steps by dt seconds of game time.
+    void Update(float dt);
+
+    // ---- Pieces of the merge pipeline ---------------------------------------------------------------------
+    CalvixBlockHandle SpawnBlockItem(CalvixBlockTypes type, int tier, VornGridPoint point);
+    CalvixBlockHandle SpawnRandomBlockItem(VornGridPoint point, Vector3 spawnPosition);
+    CalvixBlockTypes GetAppropriateSpawnInGameBlockType();
+    // Gravity in the model: every block falls onto the lowest free cell of the run below it. Returns every
+    // block of the board.
+    CalvixBlockList ProcessShiftToCurrentBoardAfterMerge();
+    std::optional<VornGridPoint> GetAvailableShiftGridNode(VornGridPoint point) const;
+    // Refill: a random block for every free cell, k pitches above the top row for the k-th of its column;
+    // each new block joins shiftList.
+    void FillEmptyBlockGridNodes(CalvixBlockList& shiftList);
+
+private:
+    enum class HintPhase
+    {
+        Idle,
+        FirstWait,
+        Cycling,
+        WaitingForFlash,
+    };
+    void DetectTail(CalvixBlockHandle candidate);
+    void UpdateHintCycle(float dt);
+    bool IsInList(const CalvixBlockList& list, CalvixBlockHandle block) const;
+    CalvixBlockHandle FirstListedBlockAt(VornGridPoint point) const;
+    void ExploreMatch(CalvixBlockHandle block, std::vector<CalvixBlockHandle>& group,
+                      std::vector<CalvixBlockHandle>& visited) const;
+
+    ICalvixBoardGrid& _grid;
+    CalvixGameplayLevelGeneratorController& _generator;
+    CalvixGameplayUtilController& _util;
+    CalvixBoardRandom& _random;
+    ICalvixBoardPresenter* _presenter = nullptr;
+    std::function<CalvixBlockHandle()> _detectBlockItem;
+    std::function<float()> _realTimeSinceStartup;
+    std::function<bool()> _isWeeklyObjectiveSpawnAvailable;
+
+    bool _isQuintaraActive = false;
+    bool _isBlockDetectActive = false;
+    bool _isBlockItemDetecting = false;
+    BusyFlags _busy;
+    bool _isNewGameplayAnimations = false;
+
+    int _rowCount = 0;
+    int _columnCount = 0;
+    int _maxReachTier = 0;
+    int _maxReachTierSpawnCount = 0;
+    int _minSpawnTier = 0;
+    int _maxSpawnTier = 0;
+    int _currentDetectedBlockItemsMergeTier = 0;
+    int _currentMinDetectBlockCount = 0;
+    BlockSelectPitch _selectPitch;
+
+    bool _showHintSequence = false;
+    HintPhase _hintPhase = HintPhase::Idle;
+    float _hintTimer = 0.0f;
+    std::size_t _hintIndex = 0;
+    std::vector<CalvixHintData> _hints;
+    uint64_t _hintFlashId = 0;
+
+    CalvixBlockHandle _firstDetectedBlock;
+    CalvixBlockHandle _currentDetectedBlock;
+    CalvixBlockHandle _lastMergedBlockController;
+
+    std::shared_ptr<std::vector<int32_t>> _spawnBoardBlockItemTierList;
+    std::shared_ptr<CalvixBlockList> _instantiatedBoardBlockItemList;
+    std::shared_ptr<CalvixBlockArray> _instantiatedBoardBlockItemArray;
+    CalvixBlockList _detectedBlockItemList;
+    CalvixBlockList _mergedBlockItemList;
+    CalvixBlockList _maxReachTierBlockItemList;
+};
+} // namespace Assets::VornGames::Game::Scripts
