@@ -2,6 +2,7 @@
 
 #include "board/ICalvixBoardGrid.h"
 
+#include <ostream>
 #include <vector>
 
 namespace boardtest
@@ -64,3 +65,8 @@ private:
     std::vector<std::vector<VornGridPoint>> _adjacents;
 };
 } // namespace boardtest
+
+namespace Assets::VornGames::Game::Scripts
+{
+inline void PrintTo(const VornGridPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
+} // namespace Assets::VornGames::Game::Scripts
