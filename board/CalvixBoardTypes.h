@@ -1,19 +1,14 @@
 #pragma once
 
+#include "engine/Color.h"
+
 #include <cstdint>
 
-// Small value types the board rules are written in. They mirror the engine's colour and vector and the
-// plug-in grid's cell address field for field, so the rules read the same once those are in use.
+// Small value types the board rules are written in. The vector and the cell address mirror the engine's
+// vector and the plug-in grid's point field for field.
 namespace Assets::VornGames::Game::Scripts
 {
-struct Color32
-{
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    std::uint8_t a = 0;
-    constexpr bool operator==(const Color32&) const = default;
-};
+using engine::Color32;
 
 struct Vector3
 {
