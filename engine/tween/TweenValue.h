@@ -5,22 +5,26 @@
 
 // What a tween can animate: plain numbers (floats round nothing, integers round to the nearest
 // whole value), and any vector or colour type with public members x, y (, z) or r, g, b, a.
+// Rotations are tweened as Euler angles: a type with a w member (a quaternion) is refused, since
+// blending its members one by one would not give a rotation.
 // Values are taken apart into up to four components so one tween body serves them all.
 namespace engine::tween_value {
 
 template <class T>
 concept Scalar = std::is_arithmetic_v<T>;
 template <class T>
+concept HasW = requires(T v) { v.w; };
+template <class T>
 concept Vector3Like = requires(T v) {
     v.x;
     v.y;
     v.z;
-};
+} && !HasW<T>;
 template <class T>
 concept Vector2Like = requires(T v) {
     v.x;
     v.y;
-} && !Vector3Like<T>;
+} && !requires(T v) { v.z; } && !HasW<T>;
 template <class T>
 concept ColorLike = requires(T v) {
     v.r;
