@@ -22,6 +22,8 @@ bool SequenceNode::Place(double at, std::shared_ptr<TweenNode> child, std::funct
     }
     const auto pos = std::upper_bound(_entries.begin(), _entries.end(), at,
                                       [](double t, const Entry& e) { return t < e.start; });
+    if (!child)
+        _plainLength = std::max(_plainLength, at);
     _entries.insert(pos, Entry{at, std::move(child), std::move(callback)});
     _length = std::max(_length, end);
     _lastStart = at;
@@ -45,7 +47,17 @@ bool SequenceNode::AppendInterval(double seconds) {
         return false;
     _lastStart = _length;
     _length += std::max(0.0, seconds);
+    _plainLength = _length;
     return true;
+}
+
+void SequenceNode::Relayout() {
+    _length = _plainLength;
+    for (const Entry& e : _entries)
+        if (e.child)
+            _length = std::max(_length, e.start + e.child->TotalDuration());
+    if (Parent())
+        Parent()->Relayout();
 }
 
 bool SequenceNode::AppendCallback(std::function<void()> callback) {

@@ -26,6 +26,10 @@ public:
     bool AppendCallback(std::function<void()> callback);
     bool InsertCallback(double at, std::function<void()> callback);
 
+    // A child's delay or loops changed after it was placed: the length follows (the places of
+    // the items after it stay).
+    void Relayout();
+
     template <class F>
     void ForEachChild(F&& f) const {
         for (const Entry& e : _entries)
@@ -53,6 +57,7 @@ private:
     std::vector<Entry> _entries; // by start time
     double _length = 0.0;
     double _lastStart = 0.0;
+    double _plainLength = 0.0; // what intervals and callbacks alone reach
 };
 
 } // namespace engine

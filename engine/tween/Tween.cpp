@@ -29,8 +29,11 @@ double BasicTween<Self>::Duration() const {
 
 template <class Self>
 Self& BasicTween<Self>::SetDelay(double seconds) {
-    if (auto node = Live())
+    if (auto node = Live()) {
         node->_delay = seconds > 0.0 ? seconds : 0.0;
+        if (node->Parent())
+            node->Parent()->Relayout();
+    }
     return Me();
 }
 
@@ -39,6 +42,8 @@ Self& BasicTween<Self>::SetLoops(int loops, LoopType type) {
     if (auto node = Live()) {
         node->_loops = loops == 0 ? 1 : loops;
         node->_loopType = type;
+        if (node->Parent())
+            node->Parent()->Relayout();
     }
     return Me();
 }

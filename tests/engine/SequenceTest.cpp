@@ -175,6 +175,20 @@ TEST_F(SequenceTest, NestedSequencesAndDelaysKeepTheirPlace) {
     EXPECT_FALSE(outer.IsAlive());
 }
 
+TEST_F(SequenceTest, ATweenSetUpAfterPlacingLengthensItsSequence) {
+    Tween pulse = Move(a, 1.0f, 0.1);
+    Sequence inner = tweens.CreateSequence().Append(pulse);
+    Sequence outer = tweens.CreateSequence().Append(inner);
+    pulse.SetLoops(2, LoopType::Yoyo).SetDelay(0.05);
+    EXPECT_NEAR(outer.Duration(), 0.25, 1e-12);
+    Step(0.2);
+    EXPECT_NEAR(a, 0.5f, 1e-6);
+    EXPECT_TRUE(outer.IsAlive());
+    Step(0.05);
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_FALSE(outer.IsAlive());
+}
+
 TEST_F(SequenceTest, KillingWithCompletionRunsTheRestAndEndsEveryValue) {
     bool half = false;
     Sequence s = tweens.CreateSequence()
