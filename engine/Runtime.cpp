@@ -1,0 +1,480 @@
+#include "engine/Runtime.h"
+
+#include "engine/Console.h"
+#include "engine/TypeName.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+Runtime* g_current = nullptr;
+
+} // namespace
+
+Runtime::Runtime(std::shared_ptr<TimeSource> timeSource)
+    : _time(std::move(timeSource)), _routines(_time), _scenes(*this) {
+    _sceneForNewObjects = _scenes.GetActiveScene().handle;
+    _previous = g_current;
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    _shuttingDown = true;
+    _routines.StopAll();
+    // Objects made while others are torn down are torn down too, within reason.
+    for (int pass = 0; pass < 8 && !_objects.empty(); ++pass) {
+        std::vector<Handle<GameObject>> roots;
+        for (const auto& object : _objects) {
+            if (object && object->Parent() == nullptr) {
+                roots.emplace_back(object.get());
+            }
+        }
+        for (auto& root : roots) {
+            if (GameObject* object = root.Get()) {
+                DestroyObjectNow(*object);
+            }
+        }
+        CompactStorage();
+    }
+    _routines.StopAll();
+    _objects.clear();
+    if (g_current == this) {
+        g_current = _previous;
+    }
+}
+
+Runtime& Runtime::Current() {
+    if (g_current == nullptr) {
+        throw std::logic_error("no engine runtime exists");
+    }
+    return *g_current;
+}
+
+Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+template <class F>
+void Runtime::Call(Component& component, F&& step, const char* what) {
+    try {
+        step();
+    } catch (...) {
+        Console::LogException(std::current_exception(), ShortTypeName(typeid(component)) + "." + what + " on \"" +
+                                                            component.GetGameObject().Name() + "\"");
+    }
+}
+
+GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::unique_ptr<GameObject>(
+        new GameObject(*this, std::move(name), _nextInstanceId++, parent != nullptr ? parent->_sceneHandle : _sceneForNewObjects));
+    GameObject& created = *object;
+    created._runtimeIndex = _objects.size();
+    _objects.push_back(std::move(object));
+    if (parent != nullptr) {
+        created._transform._parent = &parent->_transform;
+        parent->_transform._children.push_back(&created._transform);
+        created._activeInHierarchy = parent->_activeInHierarchy;
+    }
+    return created;
+}
+
+void Runtime::AttachComponent(GameObject& object, Component& component) {
+    component._runtimeIndex = _components.size();
+    _components.push_back(&component);
+    if (_batchDepth > 0) {
+        component._awaitingBatch = true;
+        _awakeBatch.push_back(&component);
+        return;
+    }
+    if (object._activeInHierarchy) {
+        ActivateComponent(component);
+    }
+}
+
+void Runtime::ActivateComponent(Component& component) {
+    GameObject& object = component.GetGameObject();
+    if (!component._awoken) {
+        component._awoken = true;
+        Call(component, [&] { component.Awake(); }, "Awake");
+    }
+    if (component._enabled && !component._enabledCalled && object._activeInHierarchy && !_shuttingDown) {
+        component._enabledCalled = true;
+        Call(component, [&] { component.OnEnable(); }, "OnEnable");
+        if (!component._started && !component._startQueued) {
+            component._startQueued = true;
+            _startQueue.push_back(&component);
+        }
+    }
+}
+
+void Runtime::DeactivateComponent(Component& component, bool stopRoutines) {
+    if (stopRoutines) {
+        _routines.StopAllOf(component);
+    }
+    if (component._enabledCalled) {
+        component._enabledCalled = false;
+        Call(component, [&] { component.OnDisable(); }, "OnDisable");
+    }
+}
+
+void Runtime::SetComponentEnabled(Component& component, bool enabled) {
+    if (component._enabled == enabled) {
+        return;
+    }
+    component._enabled = enabled;
+    if (component._awaitingBatch || !component.GetGameObject()._activeInHierarchy) {
+        return;
+    }
+    if (enabled) {
+        ActivateComponent(component);
+    } else {
+        DeactivateComponent(component, false);
+    }
+}
+
+void Runtime::RefreshActiveInHierarchy(GameObject& object) {
+    const GameObject* parent = object.Parent();
+    const bool active = object._activeSelf && (parent == nullptr || parent->_activeInHierarchy);
+    if (active == object._activeInHierarchy) {
+        return;
+    }
+    object._activeInHierarchy = active;
+    // Components and children may change while their callbacks run, so walk by index.
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        if (component._awaitingBatch || object._activeInHierarchy != active) {
+            continue;
+        }
+        if (active) {
+            ActivateComponent(component);
+        } else {
+            DeactivateComponent(component, true);
+        }
+    }
+    const auto& children = object._transform._children;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RefreshActiveInHierarchy(children[i]->GetGameObject());
+    }
+}
+
+Runtime::DeferredAwakeScope::DeferredAwakeScope(Runtime& runtime) : _runtime(runtime) { ++_runtime._batchDepth; }
+
+Runtime::DeferredAwakeScope::~DeferredAwakeScope() {
+    if (--_runtime._batchDepth == 0) {
+        _runtime.FlushAwakeBatch();
+    }
+}
+
+void Runtime::FlushAwakeBatch() {
+    std::vector<Handle<Component>> batch;
+    batch.reserve(_awakeBatch.size());
+    for (Component* component : _awakeBatch) {
+        component->_awaitingBatch = false;
+        batch.emplace_back(component);
+    }
+    _awakeBatch.clear();
+    for (auto& handle : batch) {
+        Component* component = handle.Get();
+        if (component != nullptr && component->GetGameObject()._activeInHierarchy) {
+            ActivateComponent(*component);
+        }
+    }
+}
+
+void Runtime::RunStarts() {
+    if (_startQueue.empty()) {
+        return;
+    }
+    _startScratch.clear();
+    _startScratch.swap(_startQueue);
+    for (Component* component : _startScratch) {
+        component->_startQueued = false;
+        if (component->_enabledCalled && !component->_started) {
+            component->_started = true;
+            Call(*component, [&] { component->Start(); }, "Start");
+        }
+    }
+    _startScratch.clear();
+}
+
+void Runtime::RaisePhase(FramePhase phase) {
+    try {
+        OnPhase(phase).Invoke();
+    } catch (...) {
+        Console::LogException(std::current_exception(), "frame hook");
+    }
+}
+
+void Runtime::Tick(double unscaledDelta) {
+    _time.BeginFrame(unscaledDelta);
+    try {
+        _scenes.ProcessPendingLoad();
+    } catch (...) {
+        Console::LogException(std::current_exception(), "scene load");
+    }
+    RaisePhase(FramePhase::Input);
+    RunStarts();
+
+    while (_time.BeginFixedStep()) {
+        for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
+            Component* c = _components[i];
+            if (c != nullptr && c->_started && c->_enabledCalled) {
+                Call(*c, [c] { c->FixedUpdate(); }, "FixedUpdate");
+            }
+        }
+        _routines.ResumeAfterFixedStep();
+        _time.EndFixedStep();
+    }
+
+    RunStarts();
+    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
+        Component* c = _components[i];
+        if (c != nullptr && c->_started && c->_enabledCalled) {
+            Call(*c, [c] { c->Update(); }, "Update");
+        }
+    }
+    _routines.ResumeAfterUpdate();
+    RaisePhase(FramePhase::Tweens);
+    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
+        Component* c = _components[i];
+        if (c != nullptr && c->_started && c->_enabledCalled) {
+            Call(*c, [c] { c->LateUpdate(); }, "LateUpdate");
+        }
+    }
+    RaisePhase(FramePhase::Render);
+    _routines.ResumeAtEndOfFrame();
+    ProcessDestroys();
+    RaisePhase(FramePhase::EndOfFrame);
+}
+
+void Runtime::Destroy(GameObject& object) {
+    if (object._destroyRequested) {
+        return;
+    }
+    object._destroyRequested = true;
+    _objectDestroyQueue.emplace_back(&object);
+}
+
+void Runtime::Destroy(Component& component) {
+    if (component._destroyRequested) {
+        return;
+    }
+    component._destroyRequested = true;
+    _componentDestroyQueue.emplace_back(&component);
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.GetTransform().Root().GetGameObject();
+    root.SetSceneRecursive(SceneManager::kDontDestroyOnLoadHandle);
+}
+
+void Runtime::ProcessDestroys() {
+    // Destroy callbacks may destroy more; keep going until nothing is left.
+    while (!_objectDestroyQueue.empty() || !_componentDestroyQueue.empty()) {
+        std::vector<Handle<Component>> components;
+        components.swap(_componentDestroyQueue);
+        for (auto& handle : components) {
+            if (Component* component = handle.Get()) {
+                DestroyComponentNow(*component);
+            }
+        }
+        std::vector<Handle<GameObject>> objects;
+        objects.swap(_objectDestroyQueue);
+        for (auto& handle : objects) {
+            if (GameObject* object = handle.Get()) {
+                DestroyObjectNow(*object);
+            }
+        }
+    }
+    CompactStorage();
+}
+
+void Runtime::CollectTree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root._transform._children) {
+        CollectTree(child->GetGameObject(), out);
+    }
+}
+
+void Runtime::DestroyObjectNow(GameObject& root) {
+    std::vector<GameObject*> tree;
+    tree.swap(_treeScratch);
+    tree.clear();
+    CollectTree(root, tree);
+    std::vector<Handle<GameObject>> handles(tree.begin(), tree.end());
+    for (GameObject* object : tree) {
+        object->_destroyRequested = true;
+        for (std::size_t i = 0; i < object->_components.size(); ++i) {
+            Component& component = *object->_components[i];
+            component._destroyRequested = true;
+            DeactivateComponent(component, true);
+        }
+    }
+    for (GameObject* object : tree) {
+        for (std::size_t i = 0; i < object->_components.size(); ++i) {
+            Component& component = *object->_components[i];
+            _routines.StopAllOf(component);
+            if (component._awoken) {
+                Call(component, [&] { component.OnDestroy(); }, "OnDestroy");
+            }
+        }
+    }
+    for (auto& handle : handles) {
+        if (GameObject* object = handle.Get()) {
+            try {
+                _objectReleased.Invoke(*object);
+            } catch (...) {
+                Console::LogException(std::current_exception(), "object released hook");
+            }
+        }
+    }
+    // Components added by the callbacks above go with their objects too.
+    for (GameObject* object : tree) {
+        object->_transform.DetachFromParent();
+        object->_transform._children.clear();
+        object->_token.reset();
+        for (auto& component : object->_components) {
+            _routines.StopAllOf(*component);
+            component->_token.reset();
+            _components[component->_runtimeIndex] = nullptr;
+            if (component->_startQueued) {
+                std::erase(_startQueue, component.get());
+            }
+            if (component->_awaitingBatch) {
+                std::erase(_awakeBatch, component.get());
+            }
+        }
+    }
+    for (GameObject* object : tree) {
+        _objects[object->_runtimeIndex].reset();
+    }
+    _storageDirty = true;
+    tree.clear();
+    if (_treeScratch.capacity() < tree.capacity()) {
+        _treeScratch.swap(tree);
+    }
+}
+
+void Runtime::DestroyComponentNow(Component& component) {
+    GameObject& object = component.GetGameObject();
+    DeactivateComponent(component, true);
+    if (component._awoken) {
+        Call(component, [&] { component.OnDestroy(); }, "OnDestroy");
+    }
+    _routines.StopAllOf(component);
+    component._token.reset();
+    _components[component._runtimeIndex] = nullptr;
+    if (component._startQueued) {
+        std::erase(_startQueue, &component);
+    }
+    if (component._awaitingBatch) {
+        std::erase(_awakeBatch, &component);
+    }
+    auto& list = object._components;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
+               list.end());
+    _storageDirty = true;
+}
+
+void Runtime::DestroyScene(int sceneHandle) {
+    for (int pass = 0; pass < 8; ++pass) {
+        std::vector<Handle<GameObject>> roots;
+        for (const auto& object : _objects) {
+            if (object && object->_sceneHandle == sceneHandle && object->Parent() == nullptr) {
+                roots.emplace_back(object.get());
+            }
+        }
+        if (roots.empty()) {
+            break;
+        }
+        for (auto& root : roots) {
+            if (GameObject* object = root.Get()) {
+                DestroyObjectNow(*object);
+            }
+        }
+    }
+    CompactStorage();
+}
+
+void Runtime::CompactStorage() {
+    if (!_storageDirty) {
+        return;
+    }
+    _storageDirty = false;
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    for (std::size_t i = 0; i < _objects.size(); ++i) {
+        _objects[i]->_runtimeIndex = i;
+    }
+    std::erase(_components, nullptr);
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        _components[i]->_runtimeIndex = i;
+    }
+}
+
+void Runtime::ReleaseToPool(GameObject& object) {
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    for (GameObject* member : tree) {
+        for (auto& component : member->_components) {
+            _routines.StopAllOf(*component);
+        }
+    }
+    std::vector<Handle<GameObject>> handles(tree.begin(), tree.end());
+    for (auto& handle : handles) {
+        if (GameObject* member = handle.Get()) {
+            try {
+                _objectReleased.Invoke(*member);
+            } catch (...) {
+                Console::LogException(std::current_exception(), "object released hook");
+            }
+        }
+    }
+    object.SetActive(false);
+}
+
+void Runtime::SetApplicationPaused(bool paused) {
+    if (_paused == paused) {
+        return;
+    }
+    _paused = paused;
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c != nullptr && c->_enabledCalled) {
+            Call(*c, [&] { c->OnApplicationPause(paused); }, "OnApplicationPause");
+        }
+    }
+}
+
+void Runtime::SetApplicationFocused(bool focused) {
+    if (_focused == focused) {
+        return;
+    }
+    _focused = focused;
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c != nullptr && c->_enabledCalled) {
+            Call(*c, [&] { c->OnApplicationFocus(focused); }, "OnApplicationFocus");
+        }
+    }
+}
+
+void Runtime::Quit() {
+    if (_quitRequested) {
+        return;
+    }
+    _quitRequested = true;
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c != nullptr && c->_enabledCalled) {
+            Call(*c, [&] { c->OnApplicationQuit(); }, "OnApplicationQuit");
+        }
+    }
+    try {
+        _quitting.Invoke();
+    } catch (...) {
+        Console::LogException(std::current_exception(), "quit hook");
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "engine/ApplicationSettings.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Random.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Points in the frame where systems that sit beside the components plug in.
+enum class FramePhase {
+    Input,      // first: the front end hands over this frame's touches and keys
+    Tweens,     // after the routines, before the late updates
+    Render,     // after the late updates: the frame is drawn
+    EndOfFrame, // last, after destroyed objects are gone: stores commit their writes
+};
+
+// The scene and component runtime. One frame is one Tick(delta), in this order:
+//   scene load (when one was asked for) -> Input hooks -> Start of new components
+//   -> fixed steps (FixedUpdate, then routines waiting for the fixed update, per step)
+//   -> Update -> routines (next frame, seconds, conditions, other routines)
+//   -> Tweens hooks -> LateUpdate -> Render hooks
+//   -> routines waiting for the end of frame -> deferred destroys -> EndOfFrame hooks
+// An exception thrown by a component's step or a hook is written to the console and the frame goes
+// on. The most recently made runtime is Current() until it is destroyed.
+class Runtime {
+public:
+    explicit Runtime(std::shared_ptr<TimeSource> timeSource = nullptr);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+
+    // Runs one frame that lasted `unscaledDelta` seconds.
+    void Tick(double unscaledDelta);
+
+    Time& GetTime() { return _time; }
+    SceneManager& Scenes() { return _scenes; }
+    ApplicationSettings& Settings() { return _settings; }
+    Random& GetRandom() { return _random; }
+    RoutineScheduler& Routines() { return _routines; }
+
+    GameObject& CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Components of type T on objects of the loaded scenes (kept objects included); by default only
+    // on objects active in the hierarchy.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    std::size_t ObjectCount() const { return _objects.size(); }
+
+    Event<>& OnPhase(FramePhase phase) { return _phaseEvents[static_cast<std::size_t>(phase)]; }
+    // Raised for every object of a tree that leaves play: destroyed at the end of the frame, or
+    // returned to a pool. Systems that animate objects (tweens) drop what they hold for it.
+    Event<GameObject&>& OnObjectReleased() { return _objectReleased; }
+    // Takes an object's tree out of play for a pool: its routines stop, OnObjectReleased is raised
+    // for each object, and the tree is deactivated.
+    void ReleaseToPool(GameObject& object);
+
+    // Application notifications from the front end, passed to every active and enabled component.
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocused(bool focused);
+    bool IsApplicationPaused() const { return _paused; }
+    bool IsApplicationFocused() const { return _focused; }
+    // Raises the quit notification (components, then OnQuitting) and asks the front end to stop.
+    void Quit();
+    bool IsQuitRequested() const { return _quitRequested; }
+    Event<>& OnQuitting() { return _quitting; }
+
+    // While one of these lives, new components are awakened and enabled only when the outermost
+    // scope ends, so a whole tree can be built and wired first (scenes and templates use it).
+    class DeferredAwakeScope {
+    public:
+        explicit DeferredAwakeScope(Runtime& runtime);
+        ~DeferredAwakeScope();
+        DeferredAwakeScope(const DeferredAwakeScope&) = delete;
+        DeferredAwakeScope& operator=(const DeferredAwakeScope&) = delete;
+
+    private:
+        Runtime& _runtime;
+    };
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class SceneManager;
+
+    template <class F>
+    void Call(Component& component, F&& step, const char* what);
+    void AttachComponent(GameObject& object, Component& component);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component, bool stopRoutines);
+    void RefreshActiveInHierarchy(GameObject& object);
+    void SetComponentEnabled(Component& component, bool enabled);
+    void FlushAwakeBatch();
+    void RunStarts();
+    void RaisePhase(FramePhase phase);
+    void ProcessDestroys();
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void DestroyScene(int sceneHandle);
+    void CompactStorage();
+    static void CollectTree(GameObject& root, std::vector<GameObject*>& out);
+
+    Time _time;
+    Random _random;
+    ApplicationSettings _settings;
+    RoutineScheduler _routines;
+    SceneManager _scenes;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;
+    std::vector<Component*> _startQueue;
+    std::vector<Component*> _startScratch;
+    std::vector<Component*> _awakeBatch;
+    std::vector<Handle<GameObject>> _objectDestroyQueue;
+    std::vector<Handle<Component>> _componentDestroyQueue;
+    std::vector<GameObject*> _treeScratch;
+    std::array<Event<>, 4> _phaseEvents;
+    Event<GameObject&> _objectReleased;
+    Event<> _quitting;
+    Runtime* _previous = nullptr;
+    std::uint64_t _nextInstanceId = 1;
+    int _batchDepth = 0;
+    int _sceneForNewObjects = 0;
+    bool _storageDirty = false;
+    bool _paused = false;
+    bool _focused = true;
+    bool _quitRequested = false;
+    bool _shuttingDown = false;
+};
+
+template <class T>
+T* Runtime::FindObjectOfType(bool includeInactive) const {
+    for (Component* component : _components) {
+        if (component == nullptr || (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
+            continue;
+        }
+        if (auto* typed = dynamic_cast<T*>(component)) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* component : _components) {
+        if (component == nullptr || (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
+            continue;
+        }
+        if (auto* typed = dynamic_cast<T*>(component)) {
+            out.push_back(typed);
+        }
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/Transform.h"
+
+#include "engine/Console.h"
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) {
+        return;
+    }
+    if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
+        Console::LogError("Cannot parent \"" + _gameObject->Name() + "\" under itself or one of its children");
+        return;
+    }
+    const Vector3 worldPosition = Position();
+    const Quaternion worldRotation = Rotation();
+    const Vector3 worldScale = LossyScale();
+
+    DetachFromParent();
+    _parent = parent;
+    if (parent != nullptr) {
+        parent->_children.push_back(this);
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        _localScale = parent != nullptr ? Vector3::InverseScale(worldScale, parent->LossyScale()) : worldScale;
+    }
+    _gameObject->OnParentChanged();
+}
+
+void Transform::DetachFromParent() {
+    if (_parent == nullptr) {
+        return;
+    }
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    _parent = nullptr;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent != nullptr) {
+        t = t->_parent;
+    }
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->_parent) {
+        if (t == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int Transform::SiblingIndex() const {
+    if (_parent == nullptr) {
+        return 0;
+    }
+    const auto& siblings = _parent->_children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (_parent == nullptr) {
+        return;
+    }
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    const int size = static_cast<int>(siblings.size());
+    const int at = (index < 0 || index > size) ? size : index;
+    siblings.insert(siblings.begin() + at, this);
+}
+
+Vector3 Transform::Position() const {
+    return _parent != nullptr ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(Vector3 position) {
+    _localPosition = _parent != nullptr ? _parent->InverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::Rotation() const {
+    return _parent != nullptr ? _parent->Rotation() * _localRotation : _localRotation;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    _localRotation = _parent != nullptr ? _parent->Rotation().Inverse() * rotation : rotation;
+}
+
+Vector3 Transform::LossyScale() const {
+    return _parent != nullptr ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 localPoint) const {
+    return Position() + Rotation() * Vector3::Scale(LossyScale(), localPoint);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
+    return Vector3::InverseScale(Rotation().Inverse() * (worldPoint - Position()), LossyScale());
+}
+
+} // namespace engine

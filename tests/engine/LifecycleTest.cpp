@@ -1,0 +1,234 @@
+#include "ConsoleCapture.h"
+
+#include "engine/Handle.h"
+#include "engine/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Recorder : public Component {
+public:
+    Recorder(Log& log, std::string tag) : _log(log), _tag(std::move(tag)) {}
+
+    bool throwInUpdate = false;
+
+protected:
+    void Awake() override { _log.push_back(_tag + ".Awake"); }
+    void OnEnable() override { _log.push_back(_tag + ".OnEnable"); }
+    void Start() override { _log.push_back(_tag + ".Start"); }
+    void FixedUpdate() override { _log.push_back(_tag + ".FixedUpdate"); }
+    void Update() override {
+        _log.push_back(_tag + ".Update");
+        if (throwInUpdate) {
+            throw std::runtime_error("update failed");
+        }
+    }
+    void LateUpdate() override { _log.push_back(_tag + ".LateUpdate"); }
+    void OnDisable() override { _log.push_back(_tag + ".OnDisable"); }
+    void OnDestroy() override { _log.push_back(_tag + ".OnDestroy"); }
+
+private:
+    Log& _log;
+    std::string _tag;
+};
+
+class Counter : public Component {
+public:
+    int fixedSteps = 0;
+    int updates = 0;
+
+protected:
+    void FixedUpdate() override { ++fixedSteps; }
+    void Update() override { ++updates; }
+};
+
+} // namespace
+
+TEST(Lifecycle, AFrameRunsStartThenUpdatesInPhaseOrder) {
+    Runtime runtime;
+    runtime.GetTime().SetFixedDeltaTime(0.02);
+    Log log;
+    GameObject& object = GameObject::Create("a");
+    object.AddComponent<Recorder>(log, "a");
+    EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable"}));
+
+    log.clear();
+    runtime.Tick(0.02);
+    EXPECT_EQ(log, (Log{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+
+    log.clear();
+    runtime.Tick(0.01); // not a whole fixed step
+    EXPECT_EQ(log, (Log{"a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, FixedStepsFollowTheScaledAccumulator) {
+    Runtime runtime;
+    runtime.GetTime().SetFixedDeltaTime(0.02);
+    auto& counter = GameObject::Create().AddComponent<Counter>();
+
+    struct Case {
+        double delta;
+        float scale;
+        int expectedTotal;
+    };
+    const Case cases[] = {
+        {0.05, 1.0f, 2}, // 0.05 -> two steps, 0.01 left over
+        {0.05, 1.0f, 5}, // 0.06 -> three more
+        {0.10, 0.0f, 5}, // paused game time makes no steps
+        {0.10, 0.5f, 7}, // half speed: 0.05 of game time
+    };
+    for (const auto& c : cases) {
+        runtime.GetTime().SetTimeScale(c.scale);
+        runtime.Tick(c.delta);
+        EXPECT_EQ(counter.fixedSteps, c.expectedTotal) << "delta " << c.delta << " scale " << c.scale;
+    }
+    EXPECT_EQ(counter.updates, 4);
+}
+
+TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+    Runtime runtime;
+    Log log;
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& child = GameObject::Create("child", &parent);
+    child.AddComponent<Recorder>(log, "child");
+    Handle<GameObject> parentHandle(parent);
+    Handle<Recorder> recorder(child.GetComponent<Recorder>());
+
+    struct Destroyer : Component {
+        Handle<GameObject> target;
+        bool aliveInLateUpdate = false;
+        void Update() override { Destroy(*target); }
+        void LateUpdate() override { aliveInLateUpdate = target.IsAlive(); }
+    };
+    auto& destroyer = GameObject::Create("destroyer").AddComponent<Destroyer>();
+    destroyer.target = parentHandle;
+    runtime.Tick(0.016);
+
+    // Still reachable for the rest of that frame, gone with its child once it ended.
+    EXPECT_TRUE(destroyer.aliveInLateUpdate);
+    EXPECT_FALSE(parentHandle.IsAlive());
+    EXPECT_FALSE(recorder.IsAlive());
+    EXPECT_EQ(log.back(), "child.OnDestroy");
+    EXPECT_EQ(log[log.size() - 2], "child.OnDisable");
+    EXPECT_EQ(runtime.ObjectCount(), 1u);
+}
+
+TEST(Lifecycle, ADestroyedObjectIsStillThereUntilTheFrameEnds) {
+    Runtime runtime;
+    runtime.GetTime().SetFixedDeltaTime(1.0);
+    Log log;
+    GameObject& victim = GameObject::Create("victim");
+    victim.AddComponent<Recorder>(log, "v");
+    Handle<GameObject> handle(victim);
+    runtime.Tick(0.01);
+    log.clear();
+
+    Destroy(victim);
+    EXPECT_TRUE(handle.IsAlive());
+    EXPECT_TRUE(victim.IsDestroyRequested());
+    runtime.Tick(0.01);
+    // It took part in its last frame, then went.
+    EXPECT_EQ(log, (Log{"v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
+    EXPECT_FALSE(handle.IsAlive());
+}
+
+TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
+    Runtime runtime;
+    Log log;
+    GameObject& object = GameObject::Create("o");
+    auto& recorder = object.AddComponent<Recorder>(log, "r");
+    Handle<Recorder> handle(recorder);
+    Destroy(recorder);
+    runtime.Tick(0.016);
+    EXPECT_FALSE(handle.IsAlive());
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(log.back(), "r.OnDestroy");
+}
+
+TEST(Lifecycle, ActivationDrivesEnableAndDisableThroughTheHierarchy) {
+    Runtime runtime;
+    Log log;
+    GameObject& parent = GameObject::Create("p");
+    GameObject& child = GameObject::Create("c", &parent);
+    parent.SetActive(false);
+    child.AddComponent<Recorder>(log, "c");
+    EXPECT_TRUE(log.empty()) << "no Awake while the parent is inactive";
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+
+    parent.SetActive(true);
+    EXPECT_EQ(log, (Log{"c.Awake", "c.OnEnable"}));
+    runtime.Tick(0.016);
+    log.clear();
+
+    child.GetComponent<Recorder>()->SetEnabled(false);
+    runtime.Tick(0.016);
+    child.GetComponent<Recorder>()->SetEnabled(true);
+    parent.SetActive(false);
+    runtime.Tick(0.016);
+    EXPECT_EQ(log, (Log{"c.OnDisable", "c.OnEnable", "c.OnDisable"}));
+}
+
+TEST(Lifecycle, AnExceptionInAnUpdateIsReportedAndTheFrameGoesOn) {
+    Runtime runtime;
+    enginetest::ConsoleCapture console;
+    Log log;
+    GameObject::Create("bad").AddComponent<Recorder>(log, "bad").throwInUpdate = true;
+    GameObject::Create("good").AddComponent<Recorder>(log, "good");
+    runtime.Tick(0.016);
+    EXPECT_NE(std::find(log.begin(), log.end(), "good.Update"), log.end());
+    ASSERT_EQ(console.Count(LogType::Exception), 1u);
+    EXPECT_EQ(console.messages[0].text, "update failed");
+    EXPECT_NE(console.messages[0].stackTrace.find("Recorder.Update"), std::string::npos);
+}
+
+TEST(Lifecycle, ObjectsBuiltTogetherAwakenAfterTheWholeTreeIsWired) {
+    Runtime runtime;
+    struct Needy : Component {
+        Component* wired = nullptr;
+        bool wiredAtAwake = false;
+        void Awake() override { wiredAtAwake = wired != nullptr; }
+    };
+    Needy* needy = nullptr;
+    {
+        Runtime::DeferredAwakeScope scope(runtime);
+        needy = &GameObject::Create("a").AddComponent<Needy>();
+        needy->wired = &GameObject::Create("b").AddComponent<Counter>();
+    }
+    EXPECT_TRUE(needy->wiredAtAwake);
+}
+
+TEST(Lifecycle, ApplicationNotificationsReachActiveComponents) {
+    Runtime runtime;
+    struct Listener : Component {
+        std::vector<std::string> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    auto& active = GameObject::Create().AddComponent<Listener>();
+    GameObject& sleeping = GameObject::Create();
+    auto& inactive = sleeping.AddComponent<Listener>();
+    sleeping.SetActive(false);
+    int quitting = 0;
+    runtime.OnQuitting().Add([&] { ++quitting; });
+
+    runtime.SetApplicationFocused(false);
+    runtime.SetApplicationPaused(true);
+    runtime.SetApplicationPaused(true); // no change, no notification
+    runtime.SetApplicationPaused(false);
+    runtime.Quit();
+    EXPECT_EQ(active.seen, (std::vector<std::string>{"blur", "pause", "resume", "quit"}));
+    EXPECT_TRUE(inactive.seen.empty());
+    EXPECT_EQ(quitting, 1);
+    EXPECT_TRUE(runtime.IsQuitRequested());
+}
