@@ -11,8 +11,9 @@ namespace Assets::VornGames::Game::Scripts
 CalvixGameplayLevelGeneratorController::CalvixGameplayLevelGeneratorController(ICalvixBoardGrid& grid,
                                                                                CalvixGameplayUtilController& util,
                                                                                CalvixBoardRandom& random,
-                                                                               ICalvixLevelServices& services)
-    : _grid(grid), _util(util), _random(random), _services(services)
+                                                                               ICalvixLevelServices& services,
+                                                                               engine::TweenManager& tweens)
+    : _grid(grid), _util(util), _random(random), _services(services), _tweens(tweens)
 {
 }
 
@@ -428,8 +429,8 @@ void CalvixGameplayLevelGeneratorController::StartReleaseBlocksSequence(float de
         return sa->BlockGridPoint.X < sb->BlockGridPoint.X;
     });
 
-    _releaseMoves.clear();
-    _releaseDuration = 0.0f;
+    // A running drop-in is left to finish, as a new one simply starts beside it.
+    _releaseBlocksSequence = _tweens.CreateSequence();
     int highestRow = 0;
     for (CalvixBlockHandle block : sorted)
     {
@@ -441,49 +442,32 @@ void CalvixGameplayLevelGeneratorController::StartReleaseBlocksSequence(float de
             delay += 0.1f;
             highestRow = state->BlockGridPoint.Y;
         }
-        _releaseMoves.push_back({block, state->Position, state->TargetPosition, delay});
-        _releaseDuration = std::max(_releaseDuration, delay + ReleaseMoveDuration);
+        CalvixBlockStore* blocks = &_blocks;
+        const engine::Tween move = _tweens.To<Vector3>(
+            [blocks, block] {
+                const CalvixBlockState* s = blocks->Get(block);
+                return s ? s->Position : Vector3{};
+            },
+            [blocks, block](Vector3 p) {
+                if (CalvixBlockState* s = blocks->Get(block))
+                    s->Position = p;
+            },
+            state->TargetPosition, 0.3);
+        _releaseBlocksSequence.Insert(delay, engine::Tween(move).SetEase(engine::Ease::Linear));
     }
-    _releaseElapsed = 0.0f;
-    _releaseRunning = true;
-    _releaseStarted = false;
-    _releaseIsTutorial = isTutorial;
+    _releaseBlocksSequence.OnStart([this] { OnReleaseBlocksSequenceStarted.SafeInvoke(); });
+    _releaseBlocksSequence.OnComplete([this, isTutorial] { CompleteReleaseBlocksSequence(isTutorial); });
 }
 
 void CalvixGameplayLevelGeneratorController::StopReleaseBlocksSequence()
 {
-    _releaseRunning = false;
-    _releaseMoves.clear();
+    _releaseBlocksSequence.Kill();
+    _releaseBlocksSequence = {};
 }
 
-void CalvixGameplayLevelGeneratorController::Update(float dt)
+void CalvixGameplayLevelGeneratorController::CompleteReleaseBlocksSequence(bool isTutorial)
 {
-    if (!_releaseRunning)
-        return;
-    if (!_releaseStarted)
-    {
-        _releaseStarted = true;
-        OnReleaseBlocksSequenceStarted.SafeInvoke();
-    }
-    _releaseElapsed += dt;
-    for (const ReleaseMove& move : _releaseMoves)
-    {
-        CalvixBlockState* state = _blocks.Get(move.Block);
-        if (!state || _releaseElapsed < move.Start)
-            continue;
-        const float p = std::min(1.0f, (_releaseElapsed - move.Start) / ReleaseMoveDuration);
-        state->Position = {move.From.x + (move.To.x - move.From.x) * p, move.From.y + (move.To.y - move.From.y) * p,
-                           move.From.z + (move.To.z - move.From.z) * p};
-    }
-    if (_releaseElapsed >= _releaseDuration)
-        CompleteReleaseBlocksSequence();
-}
-
-void CalvixGameplayLevelGeneratorController::CompleteReleaseBlocksSequence()
-{
-    _releaseRunning = false;
-    _releaseMoves.clear();
-    if (!_releaseIsTutorial)
+    if (!isTutorial)
     {
         for (auto it = _instantiatedBlockList->rbegin(); it != _instantiatedBlockList->rend(); ++it)
             ReleaseBlock(*it);

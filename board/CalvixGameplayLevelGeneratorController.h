@@ -5,6 +5,7 @@
 #include "board/CalvixEvent.h"
 #include "board/ICalvixBoardGrid.h"
 #include "board/ICalvixBoardPresenter.h"
+#include "engine/tween/TweenManager.h"
 #include "gameplay/CalvixGameplayProgressBlockItem.h"
 
 #include <memory>
@@ -64,7 +65,8 @@ class CalvixGameplayLevelGeneratorController
 {
 public:
     CalvixGameplayLevelGeneratorController(ICalvixBoardGrid& grid, CalvixGameplayUtilController& util,
-                                           CalvixBoardRandom& random, ICalvixLevelServices& services);
+                                           CalvixBoardRandom& random, ICalvixLevelServices& services,
+                                           engine::TweenManager& tweens);
 
     void SetPresenter(ICalvixBoardPresenter* presenter) { _presenter = presenter; }
 
@@ -113,12 +115,11 @@ public:
     void ReleaseBlock(CalvixBlockHandle block);
     void StopBlock(CalvixBlockHandle block);
 
-    // Drop-in: blocks move to their cells row by row, 0.1 s apart, each move 0.3 s.
+    // Drop-in: blocks move to their cells row by row, 0.1 s apart, each move 0.3 s; then (outside the
+    // tutorial) every block is released for play.
     void StartReleaseBlocksSequence(float delay, bool isTutorial);
     void StopReleaseBlocksSequence();
-    bool IsReleaseBlocksSequenceRunning() const { return _releaseRunning; }
-    // Advances the drop-in by dt seconds of game time.
-    void Update(float dt);
+    bool IsReleaseBlocksSequenceRunning() const { return _releaseBlocksSequence.IsAlive(); }
 
     CalvixObjectiveDecoration GetWeeklyChallengeObjectiveDecoration(int weeklyChallengeType) const;
 
@@ -167,12 +168,13 @@ private:
     void GenerateLevelFromProgress(const std::vector<CalvixGameplayProgressBlockItem>& list);
     int DrawTier();
     CalvixBlockHandle Spawn(CalvixBlockTypes type, int tier, int row, int column, Vector3 position);
-    void CompleteReleaseBlocksSequence();
+    void CompleteReleaseBlocksSequence(bool isTutorial);
 
     ICalvixBoardGrid& _grid;
     CalvixGameplayUtilController& _util;
     CalvixBoardRandom& _random;
     ICalvixLevelServices& _services;
+    engine::TweenManager& _tweens;
     ICalvixBoardPresenter* _presenter = nullptr;
 
     CalvixBlockStore _blocks;
@@ -188,19 +190,6 @@ private:
     std::shared_ptr<CalvixBlockList> _instantiatedBlockList = std::make_shared<CalvixBlockList>();
     std::shared_ptr<CalvixBlockArray> _instantiatedBoardArray = std::make_shared<CalvixBlockArray>();
 
-    struct ReleaseMove
-    {
-        CalvixBlockHandle Block;
-        Vector3 From;
-        Vector3 To;
-        float Start = 0.0f;
-    };
-    static constexpr float ReleaseMoveDuration = 0.3f;
-    std::vector<ReleaseMove> _releaseMoves;
-    float _releaseElapsed = 0.0f;
-    float _releaseDuration = 0.0f;
-    bool _releaseRunning = false;
-    bool _releaseStarted = false;
-    bool _releaseIsTutorial = false;
+    engine::Sequence _releaseBlocksSequence;
 };
 } // namespace Assets::VornGames::Game::Scripts

@@ -5,6 +5,7 @@
 #include "board/CalvixGameplayLevelGeneratorController.h"
 #include "board/CalvixGameplayQuintaraController.h"
 #include "board/CalvixGameplayUtilController.h"
+#include "engine/tween/TweenManager.h"
 
 #include <map>
 #include <memory>
@@ -46,12 +47,13 @@ struct Board
     std::map<std::string, int> remote;
     FakeBoardGrid grid;
     FakeLevelServices services;
+    engine::TweenManager tweens;
     CalvixBoardRandom random{12345};
     CalvixGameplayUtilController util{[this](const std::string& key) {
         auto it = remote.find(key);
         return it == remote.end() ? 0 : it->second;
     }};
-    CalvixGameplayLevelGeneratorController generator{grid, util, random, services};
+    CalvixGameplayLevelGeneratorController generator{grid, util, random, services, tweens};
     CalvixGameplayQuintaraController board{grid, generator, util, random};
 
     // Lays out the given tiers (top row first, as on screen) and starts play.
@@ -65,8 +67,11 @@ struct Board
                 items.emplace_back(CalvixBlockTypes::Standard, topFirst[rows - 1 - r][c], VornGridPoint{c, r});
         generator.PrepareLevelGenerationFromProgress(maxReachTier, rows, columns, CellScale, CellGap, items);
         Adopt(maxReachTier, newAnimations);
-        generator.Update(10.0f); // the drop-in lands and releases every block
+        Settle();
     }
+
+    // Lets the drop-in land: every block in its cell and released.
+    void Settle() { tweens.Update(10.0, 10.0); }
 
     void Adopt(int maxReachTier, int newAnimations = 0)
     {

@@ -115,7 +115,7 @@ TEST(BoardProperty, RandomChainsKeepRegistryArrayAndOccupancyInAgreement)
         const bool newAnimations = game % 2 == 0;
         b.generator.PrepareLevelGeneration(6, game % 3 == 0 ? 8 : 7, 5, CellScale, CellGap);
         b.Adopt(6, newAnimations ? 1 : 0);
-        b.generator.Update(10.0f);
+        b.Settle();
         ASSERT_TRUE(RegistryAgrees(b)) << "fresh board of game " << game;
 
         for (int move = 0; move < 100; ++move)

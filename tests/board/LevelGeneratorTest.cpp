@@ -161,7 +161,7 @@ struct DropIn : ::testing::Test
         for (float t = 0; t < seconds - 1e-4f; t += step)
         {
             clock += step;
-            b.generator.Update(step);
+            b.tweens.Update(step, step);
         }
     }
     bool AllReleased() const
