@@ -1,22 +1,16 @@
 #pragma once
 
 #include "engine/Color.h"
+#include "engine/Vector3.h"
 
 #include <cstdint>
 
-// Small value types the board rules are written in. The vector and the cell address mirror the engine's
-// vector and the plug-in grid's point field for field.
+// Value types the board rules are written in. The cell address mirrors the plug-in grid's point.
 namespace Assets::VornGames::Game::Scripts
 {
 using engine::Color32;
 
-struct Vector3
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    constexpr bool operator==(const Vector3&) const = default;
-};
+using engine::Vector3;
 
 struct VornGridPoint
 {

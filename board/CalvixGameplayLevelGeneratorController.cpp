@@ -10,7 +10,7 @@ namespace Assets::VornGames::Game::Scripts
 {
 CalvixGameplayLevelGeneratorController::CalvixGameplayLevelGeneratorController(ICalvixBoardGrid& grid,
                                                                                CalvixGameplayUtilController& util,
-                                                                               CalvixBoardRandom& random,
+                                                                               engine::Random& random,
                                                                                ICalvixLevelServices& services,
                                                                                engine::TweenManager& tweens)
     : _grid(grid), _util(util), _random(random), _services(services), _tweens(tweens)
@@ -455,7 +455,7 @@ void CalvixGameplayLevelGeneratorController::StartReleaseBlocksSequence(float de
             state->TargetPosition, 0.3);
         _releaseBlocksSequence.Insert(delay, engine::Tween(move).SetEase(engine::Ease::Linear));
     }
-    _releaseBlocksSequence.OnStart([this] { OnReleaseBlocksSequenceStarted.SafeInvoke(); });
+    _releaseBlocksSequence.OnStart([this] { OnReleaseBlocksSequenceStarted.Invoke(); });
     _releaseBlocksSequence.OnComplete([this, isTutorial] { CompleteReleaseBlocksSequence(isTutorial); });
 }
 
@@ -472,6 +472,6 @@ void CalvixGameplayLevelGeneratorController::CompleteReleaseBlocksSequence(bool 
         for (auto it = _instantiatedBlockList->rbegin(); it != _instantiatedBlockList->rend(); ++it)
             ReleaseBlock(*it);
     }
-    OnReleaseBlocksSequenceCompleted.SafeInvoke();
+    OnReleaseBlocksSequenceCompleted.Invoke();
 }
 } // namespace Assets::VornGames::Game::Scripts

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "board/CalvixBlockArray.h"
-#include "board/CalvixBoardRandom.h"
-#include "board/CalvixEvent.h"
 #include "board/ICalvixBoardGrid.h"
 #include "board/ICalvixBoardPresenter.h"
+#include "engine/Event.h"
+#include "engine/Random.h"
 #include "engine/tween/TweenManager.h"
 #include "gameplay/CalvixGameplayProgressBlockItem.h"
 
@@ -65,13 +65,13 @@ class CalvixGameplayLevelGeneratorController
 {
 public:
     CalvixGameplayLevelGeneratorController(ICalvixBoardGrid& grid, CalvixGameplayUtilController& util,
-                                           CalvixBoardRandom& random, ICalvixLevelServices& services,
+                                           engine::Random& random, ICalvixLevelServices& services,
                                            engine::TweenManager& tweens);
 
     void SetPresenter(ICalvixBoardPresenter* presenter) { _presenter = presenter; }
 
-    CalvixEvent<> OnReleaseBlocksSequenceStarted;
-    CalvixEvent<> OnReleaseBlocksSequenceCompleted;
+    engine::Event<> OnReleaseBlocksSequenceStarted;
+    engine::Event<> OnReleaseBlocksSequenceCompleted;
 
     // Camera tuning and black-out scales.
     float _targetAspectRatio = 0.565f;
@@ -155,12 +155,6 @@ public:
     Vector3 GetItemScale() const { return _itemScale; }
 
 private:
-    enum class Fill
-    {
-        Random,
-        Tutorial,
-        Progress,
-    };
     void PrepareVariables(int maxReachTier, int rowCount, int columnCount, Vector3 scale, Vector3 offset);
     void PrepareBoard(bool fitCamera);
     void GenerateLevel();
@@ -172,7 +166,7 @@ private:
 
     ICalvixBoardGrid& _grid;
     CalvixGameplayUtilController& _util;
-    CalvixBoardRandom& _random;
+    engine::Random& _random;
     ICalvixLevelServices& _services;
     engine::TweenManager& _tweens;
     ICalvixBoardPresenter* _presenter = nullptr;

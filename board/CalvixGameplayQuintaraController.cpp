@@ -1,6 +1,6 @@
 #include "board/CalvixGameplayQuintaraController.h"
 
-#include "board/CalvixBoardRandom.h"
+#include "engine/Random.h"
 #include "board/CalvixGameplayLevelGeneratorController.h"
 #include "board/CalvixGameplayUtilController.h"
 
@@ -13,7 +13,7 @@ namespace Assets::VornGames::Game::Scripts
 CalvixGameplayQuintaraController::CalvixGameplayQuintaraController(ICalvixBoardGrid& grid,
                                                                    CalvixGameplayLevelGeneratorController& generator,
                                                                    CalvixGameplayUtilController& util,
-                                                                   CalvixBoardRandom& random)
+                                                                   engine::Random& random)
     : _grid(grid), _generator(generator), _util(util), _random(random)
 {
     InitializeVariables();
@@ -344,7 +344,7 @@ void CalvixGameplayQuintaraController::CalculateDetectedBlockItemsMergeTier()
         if (const CalvixBlockState* state = Block(block))
             tiers.push_back(state->BlockTier);
     _currentDetectedBlockItemsMergeTier = CalvixGameplayUtilController::CalculateBlockItemsTier(tiers);
-    OnMergeBlockItemsTierChanged.SafeInvoke(_currentDetectedBlockItemsMergeTier);
+    OnMergeBlockItemsTierChanged.Invoke(_currentDetectedBlockItemsMergeTier);
 }
 
 void CalvixGameplayQuintaraController::PlayBlockSelectAudio()

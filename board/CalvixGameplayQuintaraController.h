@@ -2,11 +2,12 @@
 
 #include "board/BlockSelectPitch.h"
 #include "board/CalvixBlockArray.h"
-#include "board/CalvixEvent.h"
 #include "board/CalvixHintData.h"
 #include "board/ICalvixBoardGrid.h"
 #include "board/ICalvixBoardPresenter.h"
 #include "board/ValuesFromSR.h"
+#include "engine/Event.h"
+#include "engine/Random.h"
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,7 @@ namespace Assets::VornGames::Game::Scripts
 {
 class CalvixGameplayLevelGeneratorController;
 class CalvixGameplayUtilController;
-class CalvixBoardRandom;
+
 
 // The board: its blocks, the chain under the finger, the spawn window, the busy flags that keep a new
 // chain from starting while a step runs, and the events the gameplay scene listens to.
@@ -25,23 +26,23 @@ class CalvixGameplayQuintaraController
 {
 public:
     CalvixGameplayQuintaraController(ICalvixBoardGrid& grid, CalvixGameplayLevelGeneratorController& generator,
-                                     CalvixGameplayUtilController& util, CalvixBoardRandom& random);
+                                     CalvixGameplayUtilController& util, engine::Random& random);
 
     // ---- Events ---------------------------------------------------------------------------------------
-    CalvixEvent<> OnGameOver;
-    CalvixEvent<> OnUsePowerUpStarted;
-    CalvixEvent<> OnUsePowerUpCompleted;
-    CalvixEvent<> OnDetectBlockItemFailed;
-    CalvixEvent<int> OnMergeBlockItemsTierChanged;
-    CalvixEvent<int, const CalvixBlockList&, bool> OnMergeBlockItemsStarted;   // tier, blocks, fromMagnet
-    CalvixEvent<int, const CalvixBlockList&, bool> OnMergeBlockItemsCompleted; // tier, blocks, unlock input now
-    CalvixEvent<> OnMergeBlockItemsAnimationStarted;
-    CalvixEvent<> OnMergeBlockItemsAnimationCompleted;
-    CalvixEvent<int> OnTierUpBlockItem;
-    CalvixEvent<> OnTierChangePopupOpened;
-    CalvixEvent<> OnTierChangePopupClosed;
-    CalvixEvent<CalvixBlockHandle> OnRemoveBlockItemStarted;
-    CalvixEvent<CalvixBlockHandle> OnRemoveBlockItemCompleted;
+    engine::Event<> OnGameOver;
+    engine::Event<> OnUsePowerUpStarted;
+    engine::Event<> OnUsePowerUpCompleted;
+    engine::Event<> OnDetectBlockItemFailed;
+    engine::Event<int> OnMergeBlockItemsTierChanged;
+    engine::Event<int, const CalvixBlockList&, bool> OnMergeBlockItemsStarted;   // tier, blocks, fromMagnet
+    engine::Event<int, const CalvixBlockList&, bool> OnMergeBlockItemsCompleted; // tier, blocks, unlock input now
+    engine::Event<> OnMergeBlockItemsAnimationStarted;
+    engine::Event<> OnMergeBlockItemsAnimationCompleted;
+    engine::Event<int> OnTierUpBlockItem;
+    engine::Event<> OnTierChangePopupOpened;
+    engine::Event<> OnTierChangePopupClosed;
+    engine::Event<CalvixBlockHandle> OnRemoveBlockItemStarted;
+    engine::Event<CalvixBlockHandle> OnRemoveBlockItemCompleted;
 
     // ---- Settings (the scene may override) ---------------------------------------------------------------
     float _weeklyChallengeObjectiveBlockSpawnChance = 0.01f;
@@ -232,7 +233,7 @@ private:
     ICalvixBoardGrid& _grid;
     CalvixGameplayLevelGeneratorController& _generator;
     CalvixGameplayUtilController& _util;
-    CalvixBoardRandom& _random;
+    engine::Random& _random;
     ICalvixBoardPresenter* _presenter = nullptr;
     std::function<CalvixBlockHandle()> _detectBlockItem;
     std::function<float()> _realTimeSinceStartup;

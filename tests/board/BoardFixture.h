@@ -48,7 +48,7 @@ struct Board
     FakeBoardGrid grid;
     FakeLevelServices services;
     engine::TweenManager tweens;
-    CalvixBoardRandom random{12345};
+    engine::Random random;
     CalvixGameplayUtilController util{[this](const std::string& key) {
         auto it = remote.find(key);
         return it == remote.end() ? 0 : it->second;

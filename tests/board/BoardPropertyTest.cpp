@@ -111,7 +111,7 @@ TEST(BoardProperty, RandomChainsKeepRegistryArrayAndOccupancyInAgreement)
     for (int game = 0; game < 40; ++game)
     {
         Board b;
-        b.random.Seed(game);
+        b.random.InitState(game);
         const bool newAnimations = game % 2 == 0;
         b.generator.PrepareLevelGeneration(6, game % 3 == 0 ? 8 : 7, 5, CellScale, CellGap);
         b.Adopt(6, newAnimations ? 1 : 0);

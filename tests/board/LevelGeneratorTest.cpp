@@ -64,7 +64,7 @@ TEST(FirstBoard, AlwaysHoldsAHorizontalPairInsideTheBoard)
         for (uint64_t seed = 0; seed < 200; ++seed)
         {
             Board b;
-            b.random.Seed(seed);
+            b.random.InitState(static_cast<int32_t>(seed));
             b.generator.PrepareLevelGeneration(6, rows, 5, CellScale, CellGap);
             b.Adopt(6);
             ASSERT_EQ(b.board.GetInstantiatedBoardBlockItemList().size(), static_cast<std::size_t>(rows * 5));
@@ -104,7 +104,7 @@ TEST(FirstBoard, OneObjectiveBlockAfterTheUnlockAndNeverTheLastSpawned)
     for (uint64_t seed = 0; seed < 50; ++seed)
     {
         Board b;
-        b.random.Seed(seed);
+        b.random.InitState(static_cast<int32_t>(seed));
         b.services.weeklyOnline = b.services.weeklyAvailable = b.services.afterUnlock = true;
         b.generator.PrepareLevelGeneration(6, 7, 5, CellScale, CellGap);
         b.Adopt(6);
