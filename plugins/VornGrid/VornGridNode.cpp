@@ -1,5 +1,8 @@
 #include "plugins/VornGrid/VornGridNode.h"
 
+#include "engine/ObjectPool.h"
+#include "engine/Runtime.h"
+
 namespace Assets::Plugins::Vorn::VornGrid::Model {
 
 void VornGridNode::PrepareGridNode(VornGridPoint gridPoint) {
@@ -13,6 +16,24 @@ void VornGridNode::ResetGridNodeParameters() {
     ExtraCost = 0;
     ParentGridNode = nullptr;
 }
+
+void VornGridNode::DestroyGridNode() {
+    if (_isDestroyed) {
+        return;
+    }
+    _isDestroyed = true;
+    ParentGridNode = nullptr;
+    _fourSideAdjacents.Clear();
+    _eightSideAdjacents.Clear();
+    if (const std::shared_ptr<engine::ObjectPool> pool = _pool.lock(); pool && pool->IsSpawned(GetGameObject())) {
+        pool->Despawn(GetGameObject());
+    } else {
+        // A node that came from no pool, or outlived its pool, has nowhere to go back to.
+        GetRuntime().Destroy(GetGameObject());
+    }
+}
+
+engine::Vector3 VornGridNode::GetWorldPosition() const { return GetTransform().Position(); }
 
 void VornGridNode::ResetGridNode() {
     ResetGridNodeParameters();

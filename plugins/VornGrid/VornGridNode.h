@@ -2,9 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/Component.h"
+#include "engine/Vector3.h"
 #include "plugins/VornGrid/VornGridPoint.h"
+
+namespace engine {
+class ObjectPool;
+}
+namespace Assets::Plugins::Vorn::VornGrid::Controller {
+class BaseGridController;
+}
 
 namespace Assets::Plugins::Vorn::VornGrid::Model {
 
@@ -37,9 +47,9 @@ private:
     std::vector<VornGridNode*> _nodes;
 };
 
-// One cell of a grid. The path finders use the costs and the parent link; the board uses the
-// blocked flag while a block stands in the cell.
-class VornGridNode {
+// One cell of a grid, on a scene object taken from the grid's pool. The path finders use the costs
+// and the parent link; the board uses the blocked flag while a block stands in the cell.
+class VornGridNode : public engine::Component {
 public:
     int32_t GCost = 0;
     int32_t HCost = 0;
@@ -65,15 +75,23 @@ public:
     // Costs and parent back to none; the blocked flag and the neighbours stay.
     void ResetGridNodeParameters();
 
+    // Returns the node's object to its pool, once; a later call does nothing. The node lets go of
+    // its neighbours and parent, so a parked node refers to no other node.
+    void DestroyGridNode();
     bool IsDestroyed() const { return _isDestroyed; }
 
-protected:
+    engine::Vector3 GetWorldPosition() const;
+
+private:
+    friend class Controller::BaseGridController;
+
     // Everything back to a fresh cell: costs, parent, blocked flag, neighbours.
     void ResetGridNode();
 
     VornGridNodeSet _fourSideAdjacents;
     VornGridNodeSet _eightSideAdjacents;
     bool _isDestroyed = false;
+    std::weak_ptr<engine::ObjectPool> _pool; // the pool the node's object came from
 };
 
 } // namespace Assets::Plugins::Vorn::VornGrid::Model
