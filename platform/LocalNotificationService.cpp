@@ -3,10 +3,23 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Runtime.h"
+#include "engine/TimeSource.h"
+
 namespace platform {
 
 namespace {
-LocalNotificationService::TimePoint DefaultNow() { return std::chrono::system_clock::now(); }
+// The device's local time from the running engine's clock (the device clock when none runs).
+LocalNotificationService::TimePoint DefaultNow() {
+    std::int64_t localMilliseconds = 0;
+    if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull()) {
+        localMilliseconds = runtime->GetTime().LocalNowMilliseconds();
+    } else {
+        const engine::SystemTimeSource device;
+        localMilliseconds = device.UtcNowMilliseconds() + std::int64_t{device.UtcOffsetSeconds()} * 1000;
+    }
+    return LocalNotificationService::TimePoint(std::chrono::milliseconds(localMilliseconds));
+}
 } // namespace
 
 LocalNotificationService::LocalNotificationService() : _now(DefaultNow) {}

@@ -77,7 +77,7 @@ public:
     const std::vector<int32_t>& CancelledIds() const { return _cancelledIds; }
     int32_t CancelAllCount() const { return _cancelAllCount; }
 
-    // The clock notifications fire against; the device's local time unless replaced.
+    // The clock notifications fire against: the engine clock's local time unless replaced.
     void SetTimeSource(std::function<TimePoint()> now);
     // Back to a fresh device with the default clock.
     void Reset();
