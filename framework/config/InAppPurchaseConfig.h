@@ -51,6 +51,10 @@ struct StoreProduct {
     const std::string& GetAppropriateProductId() const { return ProductIdGoogle; }
 };
 
+// The configuration's items as store products, in list order. A product type listed again keeps its
+// first item; each later one is left out and reported on the console.
+std::vector<StoreProduct> BuildStoreProducts(const InAppPurchaseConfig& config);
+
 struct InAppPurchaseItemConfigJSON {
     int productType = 0;
     int purchaseType = 0;

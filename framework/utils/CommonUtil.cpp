@@ -1,12 +1,15 @@
 #include "framework/utils/CommonUtil.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <cwctype>
 #include <limits>
 #include <locale.h>
 #include <stdexcept>
 
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "platform/Crypto.h"
 
 namespace Assets::VornGames::Common::Scripts {
@@ -95,6 +98,49 @@ std::string TextOfBytes(std::span<const uint8_t> bytes, TextEncoding encoding) {
 }
 
 } // namespace
+
+float CommonUtil::_aspectRatio = 0.0f;
+
+float CommonUtil::AspectRatio() {
+    if (_aspectRatio <= 0.0f) {
+        const engine::ApplicationSettings& settings = engine::Runtime::Current().Settings();
+        if (settings.ScreenHeight != 0) {
+            _aspectRatio = static_cast<float>(settings.ScreenWidth) / static_cast<float>(settings.ScreenHeight);
+        }
+    }
+    return _aspectRatio;
+}
+
+void CommonUtil::SetLayerRecursively(engine::GameObject& object, int layerNumber) {
+    object.SetLayer(layerNumber);
+    for (engine::Transform* child : object.GetTransform().Children()) {
+        SetLayerRecursively(child->GetGameObject(), layerNumber);
+    }
+}
+
+engine::Vector3 CommonUtil::GetComplementaryAngle(float angle, engine::Vector3 referenceEulerAngles) {
+    return {0.0f, -std::fmod(referenceEulerAngles.y, angle), 0.0f};
+}
+
+int CommonUtil::RandomIndex(int count) { return engine::Runtime::Current().GetRandom().Range(0, count); }
+
+std::string CommonUtil::NewGuid() { return platform::NewGuid(); }
+
+std::string CommonUtil::GetSystemLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') {
+            continue;
+        }
+        std::string language(value);
+        language = language.substr(0, language.find_first_of("_.@"));
+        if (language.empty() || language == "C" || language == "POSIX") {
+            break;
+        }
+        return language;
+    }
+    return "en";
+}
 
 int CommonUtil::CalculateFibonacciWithAddValue(int iterations, int addValue) {
     int64_t fib = 0;

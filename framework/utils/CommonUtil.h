@@ -1,10 +1,21 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <locale>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace Assets::VornGames::Common::Scripts {
 
@@ -24,17 +35,30 @@ public:
     static int CalculateFibonacciWithAddValue(int iterations, int addValue);
     static int CalculateFibonacci(int iterations) { return CalculateFibonacciWithAddValue(iterations, 0); }
 
-    // --- Screen shape --------------------------------------------------------------------------------
+    // --- Screen shape and positions ----------------------------------------------------------------
+    // Screen width / height in pixels; computed on the first read and kept (recomputed only while the
+    // kept value is 0 or less), so a later rotation does not change it.
+    static float AspectRatio();
+    static bool IsUltraWide() { return IsUltraWide(AspectRatio()); }
+    static bool IsTablet() { return IsTablet(AspectRatio()); }
     // r below 0.56 (or 1/r when r > 1, so either orientation counts).
     static bool IsUltraWide(float aspectRatio);
     // The same r above 0.65.
     static bool IsTablet(float aspectRatio);
+
+    // The object's render layer and that of every descendant, inactive ones included.
+    static void SetLayerRecursively(engine::GameObject& object, int layerNumber);
+    // (0, -(referenceEulerAngles.y mod angle), 0); the remainder keeps the sign of y.
+    static engine::Vector3 GetComplementaryAngle(float angle, engine::Vector3 referenceEulerAngles);
 
     // --- Rounding ------------------------------------------------------------------------------------
     // value * 10^precision in single precision, rounded half to even, divided back.
     static float PrecisionRoundFloat(float value, int precision);
     // Ceiling when the fractional part (which keeps the sign) is above 0.5, else floor.
     static int RoundCrystalCountToInt(float count);
+    static engine::Vector2 PrecisionRoundVector(engine::Vector2 vector, int precision) {
+        return {PrecisionRoundFloat(vector.x, precision), PrecisionRoundFloat(vector.y, precision)};
+    }
 
     // --- Text ----------------------------------------------------------------------------------------
     // Empty equals empty; otherwise ordinal equality.
@@ -71,6 +95,52 @@ public:
 
     // --- Platform ------------------------------------------------------------------------------------
     static std::string GetCurrentPlatform() { return "android"; }
+    // The device's language as its locale settings name it ("en", "de"); "en" when none is set.
+    static std::string GetSystemLanguage();
+    // The culture numbers are formatted in for analytics and attribution: en-US conventions
+    // (a point before the decimals, no grouping).
+    static std::locale GetUniversalCultureInfo() { return std::locale::classic(); }
+
+    // --- Random picks ------------------------------------------------------------------------------
+    // An element drawn with the engine's seeded generator; the list must not be empty.
+    template <class T>
+    static const T& GetRandomElementFromList(const std::vector<T>& list) {
+        return list[static_cast<size_t>(RandomIndex(static_cast<int>(list.size())))];
+    }
+    // Up to `randomElementsCount` distinct elements in random order (each keyed by a fresh GUID).
+    template <class T>
+    static std::vector<T> GetRandomElementsFromList(const std::vector<T>& list, int randomElementsCount) {
+        std::vector<std::pair<std::string, const T*>> keyed;
+        keyed.reserve(list.size());
+        for (const T& element : list) {
+            keyed.emplace_back(NewGuid(), &element);
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<T> out;
+        for (const auto& [key, element] : keyed) {
+            if (static_cast<int>(out.size()) >= randomElementsCount) {
+                break;
+            }
+            out.push_back(*element);
+        }
+        return out;
+    }
+    // Fisher-Yates with a fresh, unpredictably seeded generator.
+    template <class T>
+    static void ShuffleList(std::vector<T>& list) {
+        std::mt19937 generator(std::random_device{}());
+        for (size_t n = list.size(); n > 1; --n) {
+            std::uniform_int_distribution<size_t> pick(0, n - 1);
+            std::swap(list[pick(generator)], list[n - 1]);
+        }
+    }
+
+private:
+    // An index in [0, count) from the engine's seeded generator.
+    static int RandomIndex(int count);
+    static std::string NewGuid();
+
+    static float _aspectRatio;
 };
 
 } // namespace Assets::VornGames::Common::Scripts

@@ -2,9 +2,32 @@
 
 #include <cmath>
 
+#include "engine/Runtime.h"
+#include "engine/TimeSource.h"
 #include "framework/utils/CommonUtil.h"
 
 namespace Assets::VornGames::Common::Scripts {
+
+namespace {
+
+// 100 ns ticks from 0001-01-01 to 1970-01-01.
+constexpr int64_t kTicksAtUnixEpoch = 621355968000000000LL;
+constexpr int64_t kTicksPerMillisecond = 10000;
+
+int64_t LocalNowTicks() {
+    int64_t localMs = 0;
+    if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull()) {
+        localMs = runtime->GetTime().LocalNowMilliseconds();
+    } else {
+        const engine::SystemTimeSource device;
+        localMs = device.UtcNowMilliseconds() + static_cast<int64_t>(device.UtcOffsetSeconds()) * 1000;
+    }
+    return kTicksAtUnixEpoch + localMs * kTicksPerMillisecond;
+}
+
+} // namespace
+
+CustomRandom::CustomRandom() : _seed(SeedFromTicks(LocalNowTicks())) {}
 
 int64_t CustomRandom::Next() {
     // Two's-complement wrap like the original 64-bit arithmetic, without signed-overflow UB.

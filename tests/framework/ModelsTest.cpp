@@ -58,3 +58,26 @@ TEST(Models, StoreIdentifierIsTheGoogleIdEvenWithAnAppleId) {
                                "apple.gold2", "google.gold2");
     EXPECT_EQ(product.GetAppropriateProductId(), "google.gold2");
 }
+
+#include <vector>
+
+#include "FrameworkTestSupport.h"
+
+TEST(Models, APurchaseItemListedAgainKeepsTheFirstAndIsReported) {
+    using namespace Assets::Scripts;
+    frameworktest::ConsoleCapture console;
+    InAppPurchaseConfig config;
+    config.InAppPurchaseItemConfigList = {
+        {ProductTypes::GoldPack1, StoreProductKinds::Consumable, "first", "", "gold1", 100, false},
+        {ProductTypes::RemoveAds, StoreProductKinds::NonConsumable, "ads", "", "noads", 1, true},
+        {ProductTypes::GoldPack1, StoreProductKinds::Consumable, "second", "", "gold1b", 999, false},
+    };
+    const std::vector<StoreProduct> products = BuildStoreProducts(config);
+    ASSERT_EQ(products.size(), 2u);
+    EXPECT_EQ(products[0].ProductName, "first");
+    EXPECT_EQ(products[0].Quantity, 100);
+    EXPECT_EQ(products[1].ProductType, ProductTypes::RemoveAds);
+    EXPECT_TRUE(products[1].OneTimeOnly);
+    EXPECT_EQ(console.Texts(engine::LogType::Warning),
+              std::vector<std::string>{"Product GoldPack1 is configured more than once; the first entry is kept."});
+}
