@@ -8,7 +8,7 @@
 
 namespace Assets::VornGames::Game::Scripts
 {
-CalvixGameplayLevelGeneratorController::CalvixGameplayLevelGeneratorController(ICalvixBoardGrid& grid,
+CalvixGameplayLevelGeneratorController::CalvixGameplayLevelGeneratorController(VornGridController& grid,
                                                                                CalvixGameplayUtilController& util,
                                                                                engine::Random& random,
                                                                                ICalvixLevelServices& services,
@@ -257,11 +257,11 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::Spawn(CalvixBlockTypes
                                                                 Vector3 position)
 {
     const VornGridPoint point{column, row};
-    if (!_grid.HasNode(point))
+    if (!HasGridNode(_grid, point))
         return {};
     const Color32 blockColor = _util.GetAppropriateBlockColorFromTier(tier);
     const CalvixBlockItemData data(type, tier, NumberUtils::ConvertTierToNumber(tier), blockColor,
-                                   _util.GetAppropriateTextColorFromTier(blockColor), point, _grid.GetNodePosition(point));
+                                   _util.GetAppropriateTextColorFromTier(blockColor), point, GridNodePosition(_grid, point));
     const CalvixBlockHandle block = _blocks.Spawn(data, position);
     if (_presenter)
         _presenter->OnBlockSpawned(block);
@@ -271,17 +271,17 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::Spawn(CalvixBlockTypes
 CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlock(CalvixBlockTypes type, int tier, int row, int column)
 {
     const VornGridPoint point{column, row};
-    if (!_grid.HasNode(point))
+    if (!HasGridNode(_grid, point))
         return {};
     // One board height above its cell, to drop in.
     const float boardHeight =
-        _grid.GetNodePosition({_columnCount - 1, _rowCount - 1}).y - _grid.GetNodePosition({0, 0}).y;
-    Vector3 position = _grid.GetNodePosition(point);
+        _grid.GetTopRightGridNode()->GetWorldPosition().y - _grid.GetBottomLeftGridNode()->GetWorldPosition().y;
+    Vector3 position = GridNodePosition(_grid, point);
     position.y += boardHeight;
     const CalvixBlockHandle block = Spawn(type, tier, row, column, position);
     if (!block)
         return {};
-    _grid.SetBlocked(point, true);
+    SetGridNodeBlocked(_grid, point, true);
     if (std::find(_instantiatedBlockList->begin(), _instantiatedBlockList->end(), block) == _instantiatedBlockList->end())
         _instantiatedBlockList->push_back(block);
     _instantiatedBoardArray->Set(row, column, block);
@@ -291,12 +291,12 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlock(CalvixBlock
 CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlockFromProgress(CalvixBlockTypes type, int tier,
                                                                                  VornGridPoint point)
 {
-    if (!_grid.HasNode(point))
+    if (!HasGridNode(_grid, point))
         return {};
-    const CalvixBlockHandle block = Spawn(type, tier, point.Y, point.X, _grid.GetNodePosition(point));
+    const CalvixBlockHandle block = Spawn(type, tier, point.Y, point.X, GridNodePosition(_grid, point));
     if (!block)
         return {};
-    _grid.SetBlocked(point, true);
+    SetGridNodeBlocked(_grid, point, true);
     if (std::find(_instantiatedBlockList->begin(), _instantiatedBlockList->end(), block) == _instantiatedBlockList->end())
         _instantiatedBlockList->push_back(block);
     _instantiatedBoardArray->Set(point.Y, point.X, block);
@@ -318,8 +318,8 @@ void CalvixGameplayLevelGeneratorController::DespawnBlock(CalvixBlockHandle bloc
     if (!state)
         return;
     const VornGridPoint point = state->BlockGridPoint;
-    if (_grid.HasNode(point))
-        _grid.SetBlocked(point, false);
+    if (HasGridNode(_grid, point))
+        SetGridNodeBlocked(_grid, point, false);
     std::erase(*_instantiatedBlockList, block);
     _instantiatedBoardArray->Set(point.Y, point.X, {});
     DespawnBlockInGame(block);

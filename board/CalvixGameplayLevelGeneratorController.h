@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/CalvixBlockArray.h"
-#include "board/ICalvixBoardGrid.h"
+#include "board/CalvixBoardGrid.h"
 #include "board/ICalvixBoardPresenter.h"
 #include "engine/Event.h"
 #include "engine/Random.h"
@@ -64,7 +64,7 @@ struct CalvixObjectiveDecoration
 class CalvixGameplayLevelGeneratorController
 {
 public:
-    CalvixGameplayLevelGeneratorController(ICalvixBoardGrid& grid, CalvixGameplayUtilController& util,
+    CalvixGameplayLevelGeneratorController(VornGridController& grid, CalvixGameplayUtilController& util,
                                            engine::Random& random, ICalvixLevelServices& services,
                                            engine::TweenManager& tweens);
 
@@ -164,7 +164,7 @@ private:
     CalvixBlockHandle Spawn(CalvixBlockTypes type, int tier, int row, int column, Vector3 position);
     void CompleteReleaseBlocksSequence(bool isTutorial);
 
-    ICalvixBoardGrid& _grid;
+    VornGridController& _grid;
     CalvixGameplayUtilController& _util;
     engine::Random& _random;
     ICalvixLevelServices& _services;

@@ -10,7 +10,7 @@
 
 namespace Assets::VornGames::Game::Scripts
 {
-CalvixGameplayQuintaraController::CalvixGameplayQuintaraController(ICalvixBoardGrid& grid,
+CalvixGameplayQuintaraController::CalvixGameplayQuintaraController(VornGridController& grid,
                                                                    CalvixGameplayLevelGeneratorController& generator,
                                                                    CalvixGameplayUtilController& util,
                                                                    engine::Random& random)
@@ -198,8 +198,8 @@ void CalvixGameplayQuintaraController::DestroyBlockItemNewGameplay(CalvixBlockHa
     const CalvixBlockState* state = Block(block);
     if (!state)
         return;
-    if (_grid.HasNode(state->BlockGridPoint))
-        _grid.SetBlocked(state->BlockGridPoint, false);
+    if (HasGridNode(_grid, state->BlockGridPoint))
+        SetGridNodeBlocked(_grid, state->BlockGridPoint, false);
     RemoveBlockItemFromInstantiatedBoardBlockItemList(block);
     RemoveBlockItemFromMaxReachTierBlockItemList(block);
 }
@@ -223,7 +223,7 @@ int CalvixGameplayQuintaraController::GetBlockItemTierFromBlockTierBoardArray(
 std::optional<VornGridPoint> CalvixGameplayQuintaraController::GetBlockItemGridNode(CalvixBlockHandle block) const
 {
     const CalvixBlockState* state = Block(block);
-    if (!state || !_grid.HasNode(state->BlockGridPoint))
+    if (!state || !HasGridNode(_grid, state->BlockGridPoint))
         return std::nullopt;
     return state->BlockGridPoint;
 }
@@ -306,22 +306,14 @@ void CalvixGameplayQuintaraController::RemoveBlockItemFromDetectedBlockItemList(
         _detectedBlockItemList.erase(it);
 }
 
-namespace
-{
-bool Contains(std::span<const VornGridPoint> points, VornGridPoint point)
-{
-    return std::find(points.begin(), points.end(), point) != points.end();
-}
-} // namespace
-
 bool CalvixGameplayQuintaraController::CheckBlockItemsMerge(CalvixBlockHandle last, CalvixBlockHandle candidate,
                                                             const CalvixBlockList& chain) const
 {
     const CalvixBlockState* l = Block(last);
     const CalvixBlockState* c = Block(candidate);
-    if (!l || !c || !_grid.HasNode(l->BlockGridPoint) || !_grid.HasNode(c->BlockGridPoint))
+    if (!l || !c || !HasGridNode(_grid, l->BlockGridPoint) || !HasGridNode(_grid, c->BlockGridPoint))
         return false;
-    if (!Contains(_grid.GetEightSideAdjacents(l->BlockGridPoint), c->BlockGridPoint))
+    if (!IsEightSideNeighbour(_grid, l->BlockGridPoint, c->BlockGridPoint))
         return false;
     return c->BlockTier == l->BlockTier || (chain.size() > 1 && c->BlockTier == l->BlockTier + 1);
 }
@@ -331,9 +323,9 @@ bool CalvixGameplayQuintaraController::CheckBlockItemsSameTierMerge(CalvixBlockH
 {
     const CalvixBlockState* a = Block(block);
     const CalvixBlockState* b = Block(other);
-    if (!a || !b || !_grid.HasNode(a->BlockGridPoint) || !_grid.HasNode(b->BlockGridPoint))
+    if (!a || !b || !HasGridNode(_grid, a->BlockGridPoint) || !HasGridNode(_grid, b->BlockGridPoint))
         return false;
-    return Contains(_grid.GetEightSideAdjacents(a->BlockGridPoint), b->BlockGridPoint) && a->BlockTier == b->BlockTier;
+    return IsEightSideNeighbour(_grid, a->BlockGridPoint, b->BlockGridPoint) && a->BlockTier == b->BlockTier;
 }
 
 void CalvixGameplayQuintaraController::CalculateDetectedBlockItemsMergeTier()
@@ -551,11 +543,11 @@ void CalvixGameplayQuintaraController::ExploreMatch(CalvixBlockHandle block, std
         return;
     visited.push_back(block);
     group.push_back(block);
-    if (!_grid.HasNode(state->BlockGridPoint))
+    if (!HasGridNode(_grid, state->BlockGridPoint))
         return;
-    for (VornGridPoint p : _grid.GetEightSideAdjacents(state->BlockGridPoint))
+    for (const VornGridNode* node : _grid.GetGridNodeFromGridPoint(state->BlockGridPoint)->EightSideAdjacents())
     {
-        const CalvixBlockHandle neighbour = FirstListedBlockAt(p);
+        const CalvixBlockHandle neighbour = FirstListedBlockAt(node->GridPoint);
         if (!neighbour || IsInList(visited, neighbour))
             continue;
         if (CheckBlockItemsSameTierMerge(block, neighbour))
@@ -608,10 +600,10 @@ bool CalvixGameplayQuintaraController::CheckGameOver() const
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
     {
         const CalvixBlockState* state = Block(*it);
-        if (!state || !_grid.HasNode(state->BlockGridPoint))
+        if (!state || !HasGridNode(_grid, state->BlockGridPoint))
             continue;
-        for (VornGridPoint p : _grid.GetEightSideAdjacents(state->BlockGridPoint))
-            if (CheckBlockItemsSameTierMerge(*it, FirstListedBlockAt(p)))
+        for (const VornGridNode* node : _grid.GetGridNodeFromGridPoint(state->BlockGridPoint)->EightSideAdjacents())
+            if (CheckBlockItemsSameTierMerge(*it, FirstListedBlockAt(node->GridPoint)))
                 return false;
     }
     return true;
@@ -718,13 +710,13 @@ CalvixBlockTypes CalvixGameplayQuintaraController::GetAppropriateSpawnInGameBloc
 
 CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItem(CalvixBlockTypes type, int tier, VornGridPoint point)
 {
-    if (!_grid.HasNode(point))
+    if (!HasGridNode(_grid, point))
         return {};
-    _grid.SetBlocked(point, true);
-    const CalvixBlockHandle block = _generator.SpawnBlockInGame(type, tier, point.Y, point.X, _grid.GetNodePosition(point));
+    SetGridNodeBlocked(_grid, point, true);
+    const CalvixBlockHandle block = _generator.SpawnBlockInGame(type, tier, point.Y, point.X, GridNodePosition(_grid, point));
     if (!block)
     {
-        _grid.SetBlocked(point, false);
+        SetGridNodeBlocked(_grid, point, false);
         return {};
     }
     AddBlockItemToInstantiatedBoardBlockItemList(block);
@@ -740,17 +732,17 @@ CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItem(CalvixBlockTy
 
 CalvixBlockHandle CalvixGameplayQuintaraController::SpawnRandomBlockItem(VornGridPoint point, Vector3 spawnPosition)
 {
-    if (!_grid.HasNode(point))
+    if (!HasGridNode(_grid, point))
         return {};
     const CalvixBlockTypes type = GetAppropriateSpawnInGameBlockType();
     const auto& tiers = *_spawnBoardBlockItemTierList;
     const int tier = tiers.empty() ? std::max(1, _minSpawnTier)
                                    : tiers[static_cast<std::size_t>(_random.Range(0, static_cast<int>(tiers.size())))];
-    _grid.SetBlocked(point, true);
+    SetGridNodeBlocked(_grid, point, true);
     const CalvixBlockHandle block = _generator.SpawnBlockInGame(type, tier, point.Y, point.X, spawnPosition);
     if (!block)
     {
-        _grid.SetBlocked(point, false);
+        SetGridNodeBlocked(_grid, point, false);
         return {};
     }
     AddBlockItemToInstantiatedBoardBlockItemList(block);
@@ -770,7 +762,7 @@ std::optional<VornGridPoint> CalvixGameplayQuintaraController::GetAvailableShift
     for (int row = point.Y - 1; row >= 0; --row)
     {
         const VornGridPoint below{point.X, row};
-        if (!_grid.HasNode(below) || _grid.IsBlocked(below))
+        if (!HasGridNode(_grid, below) || IsGridNodeBlocked(_grid, below))
             break;
         result = below;
     }
@@ -783,15 +775,15 @@ CalvixBlockList CalvixGameplayQuintaraController::ProcessShiftToCurrentBoardAfte
     for (CalvixBlockHandle block : blocks)
     {
         CalvixBlockState* state = _generator.Blocks().Get(block);
-        if (!state || !_grid.HasNode(state->BlockGridPoint))
+        if (!state || !HasGridNode(_grid, state->BlockGridPoint))
             continue;
         const std::optional<VornGridPoint> target = GetAvailableShiftGridNode(state->BlockGridPoint);
         if (!target)
             continue;
-        _grid.SetBlocked(state->BlockGridPoint, false);
+        SetGridNodeBlocked(_grid, state->BlockGridPoint, false);
         state->BlockGridPoint = *target;
-        state->TargetPosition = _grid.GetNodePosition(*target);
-        _grid.SetBlocked(*target, true);
+        state->TargetPosition = GridNodePosition(_grid, *target);
+        SetGridNodeBlocked(_grid, *target, true);
         SetBlockItemToInstantiatedBoardBlockItemArray(*target, block);
         if (_presenter)
             _presenter->OnBlockUpdated(block);
@@ -804,7 +796,7 @@ void CalvixGameplayQuintaraController::FillEmptyBlockGridNodes(CalvixBlockList& 
     std::vector<VornGridPoint> free;
     for (int row = 0; row < _rowCount; ++row)
         for (int column = 0; column < _columnCount; ++column)
-            if (_grid.HasNode({column, row}) && !_grid.IsBlocked({column, row}))
+            if (HasGridNode(_grid, {column, row}) && !IsGridNodeBlocked(_grid, {column, row}))
                 free.emplace_back(column, row);
     free = SortGridNodeListByShiftDirection(std::move(free));
 
@@ -815,7 +807,7 @@ void CalvixGameplayQuintaraController::FillEmptyBlockGridNodes(CalvixBlockList& 
     {
         float& offset = columnOffset[static_cast<std::size_t>(cell.X)];
         offset += pitch;
-        const Vector3 node = _grid.GetNodePosition(cell);
+        const Vector3 node = GridNodePosition(_grid, cell);
         const CalvixBlockHandle block = SpawnRandomBlockItem(cell, {node.x, top + offset, node.z});
         if (block)
             shiftList.push_back(block);

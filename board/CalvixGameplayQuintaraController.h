@@ -3,7 +3,7 @@
 #include "board/BlockSelectPitch.h"
 #include "board/CalvixBlockArray.h"
 #include "board/CalvixHintData.h"
-#include "board/ICalvixBoardGrid.h"
+#include "board/CalvixBoardGrid.h"
 #include "board/ICalvixBoardPresenter.h"
 #include "board/ValuesFromSR.h"
 #include "engine/Event.h"
@@ -25,7 +25,7 @@ class CalvixGameplayUtilController;
 class CalvixGameplayQuintaraController
 {
 public:
-    CalvixGameplayQuintaraController(ICalvixBoardGrid& grid, CalvixGameplayLevelGeneratorController& generator,
+    CalvixGameplayQuintaraController(VornGridController& grid, CalvixGameplayLevelGeneratorController& generator,
                                      CalvixGameplayUtilController& util, engine::Random& random);
 
     // ---- Events ---------------------------------------------------------------------------------------
@@ -140,7 +140,11 @@ public:
     // The block's cell when the grid has it.
     std::optional<VornGridPoint> GetBlockItemGridNode(CalvixBlockHandle block) const;
     Vector3 GetGridNodeOffset() const { return _grid.GetGridNodeOffset(); }
-    Vector3 GetTopRightGridNodePosition() const { return _grid.GetNodePosition({_columnCount - 1, _rowCount - 1}); }
+    Vector3 GetTopRightGridNodePosition() const
+    {
+        const VornGridNode* node = _grid.GetTopRightGridNode();
+        return node ? node->GetWorldPosition() : Vector3{};
+    }
 
     // Orderings (stable; each returns a new list).
     static std::vector<VornGridPoint> SortGridNodeListByShiftDirection(std::vector<VornGridPoint> nodes);
@@ -230,7 +234,7 @@ private:
     void ExploreMatch(CalvixBlockHandle block, std::vector<CalvixBlockHandle>& group,
                       std::vector<CalvixBlockHandle>& visited) const;
 
-    ICalvixBoardGrid& _grid;
+    VornGridController& _grid;
     CalvixGameplayLevelGeneratorController& _generator;
     CalvixGameplayUtilController& _util;
     engine::Random& _random;

@@ -1,19 +1,28 @@
 #pragma once
 
-#include "FakeBoardGrid.h"
-
 #include "board/CalvixGameplayLevelGeneratorController.h"
 #include "board/CalvixGameplayQuintaraController.h"
 #include "board/CalvixGameplayUtilController.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Template.h"
 #include "engine/tween/TweenManager.h"
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace Assets::VornGames::Game::Scripts
+{
+inline void PrintTo(const VornGridPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
+} // namespace Assets::VornGames::Game::Scripts
+
 namespace boardtest
 {
+using namespace Assets::VornGames::Game::Scripts;
+
 struct FakeLevelServices : ICalvixLevelServices
 {
     bool checkpoint = false;
@@ -41,11 +50,12 @@ struct FakeLevelServices : ICalvixLevelServices
 inline const Vector3 CellScale{1, 1, 1};
 inline const Vector3 CellGap{0.67f, 0.67f, 0.67f};
 
-// A board controller on a fake grid, with its generator, tables and random source.
+// A board controller on a grid of its own runtime, with its generator, tables and random source.
 struct Board
 {
     std::map<std::string, int> remote;
-    FakeBoardGrid grid;
+    std::unique_ptr<engine::Runtime> runtime = std::make_unique<engine::Runtime>();
+    VornGridController& grid = MakeGrid();
     FakeLevelServices services;
     engine::TweenManager tweens;
     engine::Random random;
@@ -69,6 +79,16 @@ struct Board
         Adopt(maxReachTier, newAnimations);
         Settle();
     }
+
+    static VornGridController& MakeGrid()
+    {
+        auto& grid = engine::GameObject::Create("Grid").AddComponent<VornGridController>();
+        grid.SetGridNodePrefab(
+            engine::Template("GridNode", [](engine::GameObject& root) { root.AddComponent<VornGridNode>(); }));
+        return grid;
+    }
+    bool Blocked(VornGridPoint p) const { return IsGridNodeBlocked(grid, p); }
+    Vector3 NodePosition(VornGridPoint p) const { return GridNodePosition(grid, p); }
 
     // Lets the drop-in land: every block in its cell and released.
     void Settle() { tweens.Update(10.0, 10.0); }

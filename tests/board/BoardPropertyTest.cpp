@@ -36,7 +36,7 @@ namespace
                                                      << state->BlockGridPoint.X << ", " << state->BlockGridPoint.Y << ")";
             if (std::count(list.begin(), list.end(), block) != 1)
                 return ::testing::AssertionFailure() << "block at (" << x << ", " << y << ") is not listed once";
-            if (!b.grid.IsBlocked({x, y}))
+            if (!b.Blocked({x, y}))
                 return ::testing::AssertionFailure() << "cell (" << x << ", " << y << ") is not marked occupied";
         }
     for (CalvixBlockHandle crowned : b.board.GetMaxReachTierBlockItemList())
@@ -60,9 +60,9 @@ std::vector<CalvixBlockHandle> RandomChain(const Board& b, std::mt19937& rng)
     {
         const CalvixBlockState* last = b.board.Block(chain.back());
         std::vector<CalvixBlockHandle> options;
-        for (VornGridPoint p : b.grid.GetEightSideAdjacents(last->BlockGridPoint))
+        for (const VornGridNode* node : b.grid.GetGridNodeFromGridPoint(last->BlockGridPoint)->EightSideAdjacents())
         {
-            const CalvixBlockHandle next = b.At(p.X, p.Y);
+            const CalvixBlockHandle next = b.At(node->GridPoint.X, node->GridPoint.Y);
             const int tier = b.board.Block(next)->BlockTier;
             if (std::find(chain.begin(), chain.end(), next) == chain.end() &&
                 (tier == last->BlockTier || tier == last->BlockTier + 1))
@@ -84,7 +84,7 @@ void MergeAndSettle(Board& b, int tier, const std::vector<CalvixBlockHandle>& me
         b.board.SpawnBlockItem(CalvixBlockTypes::Standard, tier, end);
         for (CalvixBlockHandle block : merged)
             b.board.DestroyBlockItemNewGameplay(block);
-        b.grid.SetBlocked(end, true);
+        SetGridNodeBlocked(b.grid, end, true);
         CalvixBlockList shift = b.board.ProcessShiftToCurrentBoardAfterMerge();
         b.board.FillEmptyBlockGridNodes(shift);
         // The merge animation ends after the fall has begun.
@@ -96,7 +96,7 @@ void MergeAndSettle(Board& b, int tier, const std::vector<CalvixBlockHandle>& me
         b.board.SpawnBlockItem(CalvixBlockTypes::Standard, tier, end);
         for (CalvixBlockHandle block : merged)
             b.board.DestroyBlockItem(block, true);
-        b.grid.SetBlocked(end, true);
+        SetGridNodeBlocked(b.grid, end, true);
         CalvixBlockList shift = b.board.ProcessShiftToCurrentBoardAfterMerge();
         b.board.FillEmptyBlockGridNodes(shift);
     }

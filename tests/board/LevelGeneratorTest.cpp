@@ -19,8 +19,8 @@ TEST(LevelGeometry, BackgroundMaskAndGridOfASevenByFiveBoard)
     EXPECT_NEAR(layout.MaskScale.y, 11.91f, 1e-4f);
     EXPECT_EQ(layout.BlackOutScale, (Vector3{211.5f, 293.5f, 0.0f}));
     // The cells are centred on the board centre.
-    const Vector3 first = b.grid.GetNodePosition({0, 0});
-    const Vector3 last = b.grid.GetNodePosition({4, 6});
+    const Vector3 first = b.NodePosition({0, 0});
+    const Vector3 last = b.NodePosition({4, 6});
     EXPECT_NEAR(first.x + last.x, 0.0f, 1e-4f);
     EXPECT_NEAR(first.y + last.y, 0.0f, 1e-4f);
     EXPECT_NEAR(b.grid.GetGridNodeOffset().x, 1.67f, 1e-5f);
@@ -33,8 +33,8 @@ TEST(LevelGeometry, EightRowConfigurationAndTablet)
     b.generator.PrepareLevelGeneration(6, 8, 5, Vector3{0.9f, 0.9f, 0.9f}, Vector3{0.603f, 0.603f, 0.603f});
     EXPECT_EQ(b.generator.GetLayout().BackgroundPosition, (Vector3{0.0f, -0.2f, 0.0f}));
     EXPECT_EQ(b.generator.GetLayout().BlackOutScale, (Vector3{190.0f, 302.0f, 0.0f}));
-    const Vector3 first = b.grid.GetNodePosition({0, 0});
-    const Vector3 last = b.grid.GetNodePosition({4, 7});
+    const Vector3 first = b.NodePosition({0, 0});
+    const Vector3 last = b.NodePosition({4, 7});
     EXPECT_NEAR((first.y + last.y) / 2, -0.2f, 1e-4f);
 
     b.services.tablet = true;
@@ -178,7 +178,7 @@ TEST_F(DropIn, NewBoardLandsRowByRowAndIsReleasedAtTheEnd)
     b.generator.PrepareLevelGeneration(6, 7, 5, CellScale, CellGap);
     const CalvixBlockHandle top = b.generator.GetInstantiatedBoardArray()->Get(6, 0);
     const float topStart = b.generator.Blocks().Get(top)->Position.y;
-    const float topCell = b.grid.GetNodePosition({0, 6}).y;
+    const float topCell = b.NodePosition({0, 6}).y;
     Run(0.91f);
     EXPECT_TRUE(started);
     EXPECT_FLOAT_EQ(b.generator.Blocks().Get(top)->Position.y, topStart) << "the last row starts at 0.92 s";
