@@ -233,7 +233,7 @@ SoftwareRenderer::PixelBox SoftwareRenderer::Bounds(float xMin, float yMin, floa
     return box;
 }
 
-void SoftwareRenderer::Render(const DrawList& list, Image& target, Color clearColor) {
+void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearColor) {
     _target = &target;
     target.Fill(Color32::From(clearColor));
     _clips.assign(1, PixelBox{0, 0, target.Width(), target.Height()});

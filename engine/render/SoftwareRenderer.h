@@ -5,7 +5,7 @@
 #include "engine/Color.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Fonts.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ public:
     void SetTextRasterizer(ITextRasterizer* text) { _text = text; }
 
     // Fills the target with the clear colour, then draws every command in order.
-    void Render(const DrawList& list, Image& target, Color clearColor = Color::Black());
+    void Render(const DrawList& list, Bitmap& target, Color clearColor = Color::Black());
 
 private:
     struct PixelBox {
@@ -34,7 +34,7 @@ private:
     void BlitMask(const TextMask& mask, int x, int row, const Color& color);
 
     ITextRasterizer* _text = nullptr;
-    Image* _target = nullptr;
+    Bitmap* _target = nullptr;
     std::vector<PixelBox> _clips;
 };
 

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-bool SavePng(const Image& image, const std::string& path, std::string* error) {
+bool SavePng(const Bitmap& image, const std::string& path, std::string* error) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(image.Data()), image.Width(),
                                                               image.Height(), 32, static_cast<int>(image.PitchBytes()),
                                                               SDL_PIXELFORMAT_RGBA32);
@@ -25,7 +25,7 @@ bool SavePng(const Image& image, const std::string& path, std::string* error) {
     return ok;
 }
 
-std::optional<Image> LoadPng(const std::string& path, std::string* error) {
+std::optional<Bitmap> LoadPng(const std::string& path, std::string* error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         if (error) {
@@ -41,7 +41,7 @@ std::optional<Image> LoadPng(const std::string& path, std::string* error) {
         }
         return std::nullopt;
     }
-    Image image(rgba->w, rgba->h);
+    Bitmap image(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int row = 0; row < rgba->h; ++row) {
         std::memcpy(image.Row(row), static_cast<const Uint8*>(rgba->pixels) + row * rgba->pitch, image.PitchBytes());

@@ -102,7 +102,7 @@ bool SdlWindow::PollEvents(Input& input) {
     return open;
 }
 
-void SdlWindow::Present(const Image& frame) {
+void SdlWindow::Present(const Bitmap& frame) {
     if (!_renderer) {
         return;
     }
@@ -125,7 +125,7 @@ void SdlWindow::Present(const Image& frame) {
     SDL_RenderPresent(_renderer);
 }
 
-bool SdlWindow::ReadPixels(Image& out) {
+bool SdlWindow::ReadPixels(Bitmap& out) {
     if (!_renderer) {
         return false;
     }

@@ -4,7 +4,7 @@
 
 #include "engine/Vector2.h"
 #include "engine/input/Input.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -29,9 +29,9 @@ public:
     bool PollEvents(Input& input);
     // The drawable size in pixels, which the frame image should match.
     Vector2 Size() const;
-    void Present(const Image& frame);
+    void Present(const Bitmap& frame);
     // Reads back what the window shows now (after Present).
-    bool ReadPixels(Image& out);
+    bool ReadPixels(Bitmap& out);
 
 private:
     SDL_Window* _window = nullptr;

@@ -15,15 +15,15 @@ namespace {
 constexpr Color32 kBlack{0, 0, 0, 255};
 constexpr Color32 kRed{255, 0, 0, 255};
 
-Image Draw(const DrawList& list, int w = 100, int h = 100, ITextRasterizer* text = nullptr) {
-    Image image(w, h);
+Bitmap Draw(const DrawList& list, int w = 100, int h = 100, ITextRasterizer* text = nullptr) {
+    Bitmap image(w, h);
     SoftwareRenderer renderer(text);
     renderer.Render(list, image, Color::Black());
     return image;
 }
 
 // Counts pixels that differ from black inside (or outside) a screen rectangle.
-int Painted(const Image& image, const Rect& r, bool inside) {
+int Painted(const Bitmap& image, const Rect& r, bool inside) {
     int n = 0;
     for (int row = 0; row < image.Height(); ++row) {
         for (int x = 0; x < image.Width(); ++x) {
@@ -41,7 +41,7 @@ int Painted(const Image& image, const Rect& r, bool inside) {
 TEST(SoftwareRenderer, RectCoversExactlyItsPixelsWithYGrowingUp) {
     DrawList list;
     list.FillRect({10, 20, 30, 40}, Color(1, 0, 0));
-    Image image = Draw(list);
+    Bitmap image = Draw(list);
     EXPECT_EQ(image.AtScreen(10.5f, 20.5f), kRed);
     EXPECT_EQ(image.AtScreen(39.5f, 59.5f), kRed);
     EXPECT_EQ(image.AtScreen(9.5f, 20.5f), kBlack);
@@ -55,7 +55,7 @@ TEST(SoftwareRenderer, HalfAlphaBlendsOverWhatIsBelow) {
     DrawList list;
     list.FillRect({0, 0, 100, 100}, Color(0, 0, 1));
     list.FillRect({0, 0, 50, 100}, Color(1, 0, 0, 0.5f));
-    Image image = Draw(list);
+    Bitmap image = Draw(list);
     Color32 mixed = image.AtScreen(10, 10);
     EXPECT_NEAR(mixed.r, 128, 1);
     EXPECT_NEAR(mixed.b, 127, 1);
@@ -71,7 +71,7 @@ TEST(SoftwareRenderer, ClipsNestAndPopBackToTheOuterClip) {
     list.FillRect({0, 0, 10, 10}, Color(1, 0, 0));
     list.PopClip();
     list.FillRect({90, 90, 10, 10}, Color(1, 0, 0));
-    Image image = Draw(list);
+    Bitmap image = Draw(list);
     EXPECT_EQ(image.AtScreen(30, 30), kRed);
     EXPECT_EQ(image.AtScreen(60, 30), kBlack);
     EXPECT_EQ(image.AtScreen(5, 5), kRed);
@@ -82,14 +82,14 @@ TEST(SoftwareRenderer, ClipsNestAndPopBackToTheOuterClip) {
 TEST(SoftwareRenderer, RoundedCornersAndEllipsesLeaveTheirCornersEmpty) {
     DrawList rounded;
     rounded.FillRect({0, 0, 100, 100}, Color(1, 0, 0), 30);
-    Image a = Draw(rounded);
+    Bitmap a = Draw(rounded);
     EXPECT_EQ(a.AtScreen(1, 1), kBlack);
     EXPECT_EQ(a.AtScreen(50, 1), kRed);
     EXPECT_EQ(a.AtScreen(98, 98), kBlack);
 
     DrawList ellipse;
     ellipse.FillEllipse({0, 0, 100, 50}, Color(1, 0, 0));
-    Image b = Draw(ellipse);
+    Bitmap b = Draw(ellipse);
     EXPECT_EQ(b.AtScreen(50, 25), kRed);
     EXPECT_EQ(b.AtScreen(2, 25), kRed);
     EXPECT_EQ(b.AtScreen(5, 5), kBlack);
@@ -99,7 +99,7 @@ TEST(SoftwareRenderer, RoundedCornersAndEllipsesLeaveTheirCornersEmpty) {
 TEST(SoftwareRenderer, RadialFillSweepsClockwiseFromTheTop) {
     DrawList list;
     list.FillEllipse({0, 0, 100, 100}, Color(1, 0, 0), 0.25f);
-    Image image = Draw(list);
+    Bitmap image = Draw(list);
     EXPECT_EQ(image.AtScreen(70, 70), kRed);   // upper right quarter
     EXPECT_EQ(image.AtScreen(70, 30), kBlack); // lower right
     EXPECT_EQ(image.AtScreen(30, 70), kBlack); // upper left
@@ -110,7 +110,7 @@ TEST(SoftwareRenderer, EveryIconDrawsInsideItsRectangleOnly) {
     for (int i = 0; i <= static_cast<int>(IconShape::Lock); ++i) {
         DrawList list;
         list.FillIcon(static_cast<IconShape>(i), box, Color(1, 1, 1));
-        Image image = Draw(list);
+        Bitmap image = Draw(list);
         const Rect grown{box.x - 1, box.y - 1, box.width + 2, box.height + 2};
         EXPECT_GT(Painted(image, box, true), 200) << "icon " << i;
         EXPECT_EQ(Painted(image, grown, false), 0) << "icon " << i;
@@ -120,7 +120,7 @@ TEST(SoftwareRenderer, EveryIconDrawsInsideItsRectangleOnly) {
 TEST(SoftwareRenderer, LineIsAQuadAlongItsSegment) {
     DrawList list;
     list.Line({10, 10}, {90, 90}, 4, Color(1, 0, 0));
-    Image image = Draw(list);
+    Bitmap image = Draw(list);
     EXPECT_EQ(image.AtScreen(50, 50), kRed);
     EXPECT_EQ(image.AtScreen(30, 70), kBlack);
 }
@@ -132,14 +132,14 @@ TEST(SoftwareRenderer, TextRunDrawsGlyphsInsideItsBoxWithAnOutlineAround) {
     const Vector2 box(fonts.MeasureWidth("HI", size, true), fonts.LineHeight(size, true));
     DrawList list;
     list.Text({20, 80}, box, "HI", size, true, Color(1, 1, 1));
-    Image plain = Draw(list, 100, 100, &fonts);
+    Bitmap plain = Draw(list, 100, 100, &fonts);
     const Rect textBox{20, 80 - box.y, box.x, box.y};
     EXPECT_GT(Painted(plain, textBox, true), 60);
     EXPECT_EQ(Painted(plain, textBox, false), 0);
 
     DrawList outlined;
     outlined.Text({20, 80}, box, "HI", size, true, Color(1, 1, 1), 2, Color(1, 0, 0));
-    Image withOutline = Draw(outlined, 100, 100, &fonts);
+    Bitmap withOutline = Draw(outlined, 100, 100, &fonts);
     int red = 0;
     for (int row = 0; row < 100; ++row) {
         for (int x = 0; x < 100; ++x) {
@@ -150,7 +150,7 @@ TEST(SoftwareRenderer, TextRunDrawsGlyphsInsideItsBoxWithAnOutlineAround) {
 }
 
 TEST(PngFile, SavedImageReadsBackTheSame) {
-    Image image(7, 5, {10, 20, 30, 255});
+    Bitmap image(7, 5, {10, 20, 30, 255});
     image.At(3, 1) = {200, 100, 50, 128};
     const std::string path = (std::filesystem::temp_directory_path() / "png_roundtrip_test.png").string();
     std::string error;
@@ -165,7 +165,7 @@ TEST(PngFile, SavedImageReadsBackTheSame) {
 }
 
 TEST(PngFile, UnwritablePathIsReported) {
-    Image image(2, 2);
+    Bitmap image(2, 2);
     std::string error;
     EXPECT_FALSE(SavePng(image, "/nonexistent-folder/x.png", &error));
     EXPECT_FALSE(error.empty());

@@ -8,10 +8,10 @@
 namespace engine {
 
 // An RGBA8 picture, rows from the top as image files store them.
-class Image {
+class Bitmap {
 public:
-    Image() = default;
-    Image(int width, int height, Color32 fill = {0, 0, 0, 255});
+    Bitmap() = default;
+    Bitmap(int width, int height, Color32 fill = {0, 0, 0, 255});
 
     int Width() const { return _width; }
     int Height() const { return _height; }

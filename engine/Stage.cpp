@@ -1,0 +1,196 @@
+#include "engine/Stage.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/Runtime.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Renderer2D.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::pair<const Runtime*, Stage*>>& Registry() {
+    static std::vector<std::pair<const Runtime*, Stage*>> stages;
+    return stages;
+}
+
+void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alpha) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (const Canvas* c = object.GetComponent<Canvas>(); c && c != &unit && c->Enabled() && c->IsSortingUnit()) {
+        return;
+    }
+    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
+        if (g->Enabled()) {
+            alpha = g->IgnoreParentGroups ? g->Alpha : alpha * g->Alpha;
+        }
+    }
+    if (alpha <= 0.0f) {
+        return; // an invisible group hides its whole subtree
+    }
+    const RectMask2D* mask = object.GetComponent<RectMask2D>();
+    const bool masked = mask && mask->Enabled();
+    if (masked) {
+        list.PushClip(mask->ScreenClip());
+    }
+    UiPaintContext context{list, unit, alpha};
+    for (Graphic* g : object.GetComponents<Graphic>()) {
+        if (!g->Enabled()) {
+            continue;
+        }
+        const bool clipped = g->ClipRect().has_value();
+        if (clipped) {
+            const Rect r = *g->ClipRect();
+            const Transform& root = const_cast<Canvas&>(unit).RootCanvas().GetTransform();
+            const Vector2 a = unit.WorldToScreen(root.TransformPoint({r.xMin(), r.yMin(), 0}));
+            const Vector2 b = unit.WorldToScreen(root.TransformPoint({r.xMax(), r.yMax(), 0}));
+            list.PushClip(Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
+        }
+        g->Paint(context);
+        if (clipped) {
+            list.PopClip();
+        }
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        PaintTree(child->GetGameObject(), unit, list, alpha);
+    }
+    if (masked) {
+        list.PopClip();
+    }
+}
+} // namespace
+
+Stage::Stage(Runtime& runtime, Screen screen)
+    : _runtime(runtime), _screen(screen), _events(std::make_unique<EventSystem>(runtime)) {
+    Registry().emplace_back(&runtime, this);
+    _input.SetScreenSize(_screen.Size());
+    _inputHook = runtime.OnPhase(FramePhase::Input).Add([this] {
+        _input.BeginFrame();
+        LayOut();
+        _events->Process(_input);
+    });
+    _renderHook = runtime.OnPhase(FramePhase::Render).Add([this] { BuildFrame(); });
+}
+
+Stage::~Stage() {
+    _runtime.OnPhase(FramePhase::Input).Remove(_inputHook);
+    _runtime.OnPhase(FramePhase::Render).Remove(_renderHook);
+    std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
+}
+
+Stage* Stage::Of(const Runtime& runtime) {
+    for (auto it = Registry().rbegin(); it != Registry().rend(); ++it) {
+        if (it->first == &runtime) {
+            return it->second;
+        }
+    }
+    return nullptr;
+}
+
+Stage& Stage::Of(const Component& component) {
+    Stage* stage = Of(component.GetRuntime());
+    if (!stage) {
+        throw std::logic_error("the runtime has no stage: make an engine::Stage beside it");
+    }
+    return *stage;
+}
+
+void Stage::SetScreen(const Screen& screen) {
+    _screen = screen;
+    _input.SetScreenSize(_screen.Size());
+}
+
+void Stage::SetScreenSize(int width, int height) {
+    SetScreen({width, height, Rect(0, 0, static_cast<float>(width), static_cast<float>(height))});
+}
+
+void Stage::LayOut() {
+    for (Canvas* canvas : _runtime.FindObjectsOfType<Canvas>()) {
+        if (canvas->IsRootCanvas()) {
+            canvas->ApplyScreen();
+        }
+    }
+    for (SafeArea* area : _runtime.FindObjectsOfType<SafeArea>()) {
+        if (area->Enabled()) {
+            area->Apply();
+        }
+    }
+    LayoutRebuilder::RebuildAll(_runtime);
+}
+
+const DrawList& Stage::BuildFrame() {
+    LayOut();
+    _frame.Clear();
+    const std::vector<Canvas*> units = _events->SortedCanvases();
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : _runtime.FindObjectsOfType<Camera>()) {
+        if (c->Enabled()) {
+            cameras.push_back(c);
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
+
+    struct Item {
+        int layer;
+        int order;
+        float z;
+        std::size_t sequence;
+        Renderer2D* renderer;
+        Canvas* canvas;
+    };
+    std::vector<Item> items;
+    for (Camera* camera : cameras) {
+        if (camera->ClearsBackground) {
+            _frame.FillRect({0, 0, static_cast<float>(_screen.width), static_cast<float>(_screen.height)},
+                            camera->BackgroundColor);
+        }
+        items.clear();
+        for (Renderer2D* r : _runtime.FindObjectsOfType<Renderer2D>()) {
+            if (r->Enabled() && camera->Shows(r->GetGameObject().Layer())) {
+                items.push_back({SortingLayers::IndexOf(r->SortingLayerName()), r->SortingOrder(),
+                                 r->GetTransform().Position().z, items.size(), r, nullptr});
+            }
+        }
+        for (Canvas* c : units) {
+            if (!c->IsScreenSpace() && c->RootCanvas().WorldCamera() == camera) {
+                items.push_back({SortingLayers::IndexOf(c->SortingLayerName()), c->SortingOrder(),
+                                 c->GetTransform().Position().z, items.size(), nullptr, c});
+            }
+        }
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.layer != b.layer) {
+                return a.layer < b.layer;
+            }
+            if (a.order != b.order) {
+                return a.order < b.order;
+            }
+            return a.z > b.z; // farther from the camera first
+        });
+        WorldPaintContext context{_frame, *camera};
+        for (const Item& item : items) {
+            if (item.renderer) {
+                item.renderer->Paint(context);
+            } else {
+                PaintTree(item.canvas->GetGameObject(), *item.canvas, _frame, 1.0f);
+            }
+        }
+    }
+    for (Canvas* c : units) {
+        if (c->IsScreenSpace()) {
+            PaintTree(c->GetGameObject(), *c, _frame, 1.0f);
+        }
+    }
+    return _frame;
+}
+
+} // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Rect.h"
+#include "engine/Vector2.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Component;
+class EventSystem;
+class Runtime;
+
+// The device's screen in pixels, and the part of it that no notch or rounded corner covers.
+struct Screen {
+    int width = 720;
+    int height = 1280;
+    Rect safeArea{0, 0, 720, 1280};
+
+    Vector2 Size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+};
+
+// What a runtime shows, hears and feels: the screen, touches and keys, sound, haptics, the interface's
+// touch dispatch and the frame's draw list. A front end (window, headless runner, test) makes one beside
+// its runtime; it hooks itself into the runtime's frame:
+//   Input phase:  this frame's touches and keys, then the interface's pointer events
+//   Render phase: layout of every canvas, then the draw list of the frame
+class Stage {
+public:
+    explicit Stage(Runtime& runtime, Screen screen = {});
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    // The stage of the runtime, or null when it has none.
+    static Stage* Of(const Runtime& runtime);
+    // The stage of the component's runtime; throws when the runtime has no stage.
+    static Stage& Of(const Component& component);
+
+    Runtime& GetRuntime() const { return _runtime; }
+    const Screen& GetScreen() const { return _screen; }
+    // A resize (window or test); the safe area follows unless one is given.
+    void SetScreen(const Screen& screen);
+    void SetScreenSize(int width, int height);
+
+    Input& GetInput() { return _input; }
+    AudioMixer& Audio() { return _audio; }
+    Haptics& GetHaptics() { return _haptics; }
+    EventSystem& Events() { return *_events; }
+
+    // Lays out every canvas now (the render phase does it each frame).
+    void LayOut();
+    // The draw list of the last rendered frame.
+    const DrawList& Frame() const { return _frame; }
+    // Builds the draw list now, without waiting for the render phase.
+    const DrawList& BuildFrame();
+
+private:
+    Runtime& _runtime;
+    Screen _screen;
+    Input _input;
+    AudioMixer _audio;
+    Haptics _haptics;
+    std::unique_ptr<EventSystem> _events;
+    DrawList _frame;
+    unsigned long long _inputHook = 0;
+    unsigned long long _renderHook = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Stage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
+
+namespace engine {
+
+namespace {
+Screen ScreenOf(const Component& c) {
+    const Stage* stage = Stage::Of(c.GetRuntime());
+    return stage ? stage->GetScreen() : Screen{};
+}
+} // namespace
+
+Canvas::Canvas() {
+    if (!GetComponent<RectTransform>()) {
+        GetGameObject().AddComponent<RectTransform>();
+    }
+}
+
+bool Canvas::IsRootCanvas() const {
+    const Transform* parent = GetTransform().Parent();
+    return !parent || !parent->GetGameObject().GetComponentInParent<Canvas>(true);
+}
+
+Canvas& Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
+        if (Canvas* c = t->GetGameObject().GetComponent<Canvas>()) {
+            root = c;
+        }
+    }
+    return *root;
+}
+
+bool Canvas::IsScreenSpace() const {
+    return const_cast<Canvas*>(this)->RootCanvas()._renderMode == RenderMode::ScreenSpaceOverlay;
+}
+
+void Canvas::SetWorldCamera(Camera* camera) { _camera = camera; }
+
+Camera* Canvas::WorldCamera() const { return _camera ? _camera.Get() : Camera::Main(GetRuntime()); }
+
+Vector2 Canvas::CanvasSize() const {
+    if (IsRootCanvas() && _renderMode == RenderMode::ScreenSpaceOverlay) {
+        return ScreenOf(*this).Size() / _scaleFactor;
+    }
+    const RectTransform* rect = GetComponent<RectTransform>();
+    return rect ? rect->SizeDelta() : Vector2{};
+}
+
+bool Canvas::ScreenToCanvasWorld(Vector2 screen, Vector3& world) const {
+    const Camera* camera = const_cast<Canvas*>(this)->RootCanvas().WorldCamera();
+    if (!camera) {
+        return false;
+    }
+    world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    world.z = GetTransform().Position().z;
+    return true;
+}
+
+Vector2 Canvas::WorldToScreen(Vector3 world) const {
+    if (IsScreenSpace()) {
+        return {world.x, world.y};
+    }
+    const Camera* camera = const_cast<Canvas*>(this)->RootCanvas().WorldCamera();
+    if (!camera) {
+        return {world.x, world.y};
+    }
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+void Canvas::ApplyScreen() {
+    if (!IsRootCanvas() || _renderMode != RenderMode::ScreenSpaceOverlay) {
+        return;
+    }
+    if (CanvasScaler* scaler = GetComponent<CanvasScaler>()) {
+        scaler->Apply();
+    }
+    const Screen screen = ScreenOf(*this);
+    RectTransform& rect = *GetComponent<RectTransform>();
+    Transform& t = GetTransform();
+    t.SetLocalRotation(Quaternion::Identity());
+    t.SetLocalScale({_scaleFactor, _scaleFactor, 1.0f});
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta({});
+    rect.SetAnchoredPosition(screen.Size() * 0.5f);
+}
+
+float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
+    if (UiScaleMode == ScaleMode::ConstantPixelSize) {
+        return ConstantScaleFactor;
+    }
+    if (ReferenceResolution.x <= 0.0f || ReferenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) {
+        return 1.0f;
+    }
+    const float logWidth = std::log2(screen.x / ReferenceResolution.x);
+    const float logHeight = std::log2(screen.y / ReferenceResolution.y);
+    const float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
+    return std::pow(2.0f, logWidth + (logHeight - logWidth) * match);
+}
+
+void CanvasScaler::Apply() {
+    if (Canvas* canvas = GetComponent<Canvas>()) {
+        canvas->SetScaleFactor(ScaleFactorFor(ScreenOf(*this).Size()));
+    }
+}
+
+void SafeArea::Apply() {
+    RectTransform* rect = GetComponent<RectTransform>();
+    const Screen screen = ScreenOf(*this);
+    if (!rect || screen.width <= 0 || screen.height <= 0) {
+        return;
+    }
+    const Vector2 size = screen.Size();
+    rect->SetAnchors({screen.safeArea.xMin() / size.x, screen.safeArea.yMin() / size.y},
+                     {screen.safeArea.xMax() / size.x, screen.safeArea.yMax() / size.y});
+    rect->SetSizeDelta({});
+    rect->SetAnchoredPosition({});
+}
+
+namespace {
+template <class F>
+void WalkGroups(const GameObject& object, F&& visit) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        const GameObject& o = t->GetGameObject();
+        for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+            if (g->Enabled() && !visit(*g)) {
+                return;
+            }
+        }
+        if (o.GetComponent<Canvas>() && o.GetComponent<Canvas>()->IsRootCanvas()) {
+            return;
+        }
+    }
+}
+} // namespace
+
+float CanvasGroup::EffectiveAlpha(const GameObject& object) {
+    float alpha = 1.0f;
+    WalkGroups(object, [&](const CanvasGroup& g) {
+        alpha *= g.Alpha;
+        return !g.IgnoreParentGroups;
+    });
+    return alpha;
+}
+
+bool CanvasGroup::EffectiveInteractable(const GameObject& object) {
+    bool result = true;
+    WalkGroups(object, [&](const CanvasGroup& g) {
+        result = result && g.Interactable;
+        return result && !g.IgnoreParentGroups;
+    });
+    return result;
+}
+
+bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject& object) {
+    bool result = true;
+    WalkGroups(object, [&](const CanvasGroup& g) {
+        result = result && g.BlocksRaycasts;
+        return result && !g.IgnoreParentGroups;
+    });
+    return result;
+}
+
+} // namespace engine

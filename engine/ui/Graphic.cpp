@@ -1,0 +1,182 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+std::array<Vector2, 4> UiPaintContext::ScreenCorners(const RectTransform& rect, const Rect& local) const {
+    const Transform& t = rect.GetTransform();
+    auto at = [&](float x, float y) { return canvas.WorldToScreen(t.TransformPoint({x, y, 0})); };
+    return {at(local.xMin(), local.yMin()), at(local.xMin(), local.yMax()), at(local.xMax(), local.yMax()),
+            at(local.xMax(), local.yMin())};
+}
+
+Graphic::Graphic() {
+    _rect = GetComponent<RectTransform>();
+    if (!_rect) {
+        _rect = &GetGameObject().AddComponent<RectTransform>();
+    }
+}
+
+void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha) {
+    const Color to = useAlpha ? target : target.WithAlpha(_tint.a);
+    if (duration <= 0.0f) {
+        _tint = to;
+        _tintDuration = 0.0f;
+        return;
+    }
+    _tintFrom = _tint;
+    _tintTo = to;
+    _tintElapsed = 0.0f;
+    _tintDuration = duration;
+    _tintUnscaled = ignoreTimeScale;
+}
+
+void Graphic::Update() {
+    if (_tintDuration <= 0.0f) {
+        return;
+    }
+    _tintElapsed += _tintUnscaled ? GetTime().UnscaledDeltaTime() : GetTime().DeltaTime();
+    const float t = std::min(1.0f, _tintElapsed / _tintDuration);
+    _tint = Color::Lerp(_tintFrom, _tintTo, t);
+    if (t >= 1.0f) {
+        _tintDuration = 0.0f;
+    }
+}
+
+Color Graphic::DrawColor(float groupAlpha) const {
+    Color c = _color * _tint;
+    c.a *= groupAlpha;
+    return c;
+}
+
+Vector2 Graphic::PreferredSize() const { return _rect->Size(); }
+
+void Image::Paint(UiPaintContext& context) {
+    const Color color = DrawColor(context.alpha);
+    if (color.a <= 0.0f) {
+        return;
+    }
+    Rect local = GetRectTransform().GetRect();
+    float radial = 1.0f;
+    if (ImageType == Type::Filled) {
+        const float amount = std::clamp(FillAmount, 0.0f, 1.0f);
+        if (amount <= 0.0f) {
+            return;
+        }
+        switch (Method) {
+        case FillMethod::Horizontal:
+            if (FillOrigin == 1) {
+                local.x += local.width * (1.0f - amount);
+            }
+            local.width *= amount;
+            break;
+        case FillMethod::Vertical:
+            if (FillOrigin == 1) {
+                local.y += local.height * (1.0f - amount);
+            }
+            local.height *= amount;
+            break;
+        case FillMethod::Radial360: radial = amount; break;
+        }
+    }
+    const Sprite sprite = ImageSprite ? *ImageSprite : Sprite::Box("");
+    PaintSprite(context.list, sprite, context.ScreenCorners(GetRectTransform(), local), color, radial);
+}
+
+Label::Label() { RaycastTarget = false; }
+
+namespace {
+TextLayoutOptions OptionsFor(const Label& label, const Rect& box) {
+    TextLayoutOptions o;
+    o.boxWidth = box.width;
+    o.boxHeight = box.height;
+    o.alignment = label.Alignment;
+    o.wrap = label.Wrap;
+    o.lineSpacing = label.LineSpacing;
+    o.autoSize = label.AutoSize;
+    o.minScale = label.FontSize > 0.0f ? std::min(1.0f, label.AutoSizeMin / label.FontSize) : 1.0f;
+    return o;
+}
+} // namespace
+
+TextLayoutResult Label::Layout() const {
+    const Rect box = GetRectTransform().GetRect();
+    return LayoutText(ParseRichText(_text, RichText, FontSize, Bold), OptionsFor(*this, box), CurrentFontMetrics());
+}
+
+Vector2 Label::PreferredSize() const {
+    TextLayoutOptions o = OptionsFor(*this, GetRectTransform().GetRect());
+    o.autoSize = false;
+    if (!Wrap) {
+        o.boxWidth = 1e9f;
+    }
+    const TextLayoutResult r = LayoutText(ParseRichText(_text, RichText, FontSize, Bold), o, CurrentFontMetrics());
+    return {r.width, r.height};
+}
+
+void Label::Paint(UiPaintContext& context) {
+    const Color color = DrawColor(context.alpha);
+    const Outline* outline = GetComponent<Outline>();
+    if (_text.empty() || (color.a <= 0.0f && !outline)) {
+        return;
+    }
+    const RectTransform& rect = GetRectTransform();
+    const Rect box = rect.GetRect();
+    const auto corners = context.ScreenCorners(rect, box);
+    // Text is drawn upright: a turned label is drawn at its bounds.
+    const float x0 = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const float y1 = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const float pixelsPerUnit = box.width > 0.0f ? (corners[3] - corners[0]).Magnitude() / box.width
+                                : box.height > 0.0f ? (corners[1] - corners[0]).Magnitude() / box.height
+                                                    : 1.0f;
+    if (pixelsPerUnit <= 0.0f) {
+        return;
+    }
+    TextLayoutOptions o = OptionsFor(*this, box);
+    o.pixelsPerUnit = pixelsPerUnit;
+    const TextLayoutResult layout =
+        LayoutText(ParseRichText(_text, RichText, FontSize, Bold), o, CurrentFontMetrics());
+    float outlineWidth = 0.0f;
+    Color outlineColor;
+    if (outline && outline->Enabled()) {
+        outlineWidth = std::max(std::abs(outline->EffectDistance.x), std::abs(outline->EffectDistance.y)) * pixelsPerUnit;
+        outlineColor = outline->EffectColor;
+        outlineColor.a *= context.alpha * Tint().a;
+    }
+    for (const TextRun& run : layout.runs) {
+        Color c = run.color ? *run.color * Tint() : GetColor() * Tint();
+        c.a *= context.alpha;
+        context.list.Text({x0 + run.x * pixelsPerUnit, y1 - run.top * pixelsPerUnit},
+                          {run.width * pixelsPerUnit, run.height * pixelsPerUnit}, run.text, run.size * pixelsPerUnit,
+                          run.bold, c, outlineWidth, outlineColor);
+    }
+}
+
+Rect RectMask2D::ScreenClip() const {
+    const RectTransform* rect = GetComponent<RectTransform>();
+    if (!rect) {
+        return {};
+    }
+    Rect local = rect->GetRect();
+    local = Rect::MinMax(local.xMin() + PaddingLeft, local.yMin() + PaddingBottom, local.xMax() - PaddingRight,
+                         local.yMax() - PaddingTop);
+    const Canvas* canvas = rect->GetCanvas();
+    const Transform& t = GetTransform();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vector2 p : {local.min(), Vector2(local.xMin(), local.yMax()), local.max(), Vector2(local.xMax(), local.yMin())}) {
+        const Vector3 w = t.TransformPoint({p.x, p.y, 0});
+        const Vector2 s = canvas ? canvas->WorldToScreen(w) : Vector2(w.x, w.y);
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+        y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    return Rect::MinMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+} // namespace engine

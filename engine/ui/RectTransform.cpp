@@ -1,0 +1,167 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Stage.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+RectTransform* RectTransform::ParentRect() const {
+    Transform* parent = GetTransform().Parent();
+    return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(true); }
+
+Vector2 RectTransform::ParentSize() const {
+    if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+        return canvas->CanvasSize();
+    }
+    const RectTransform* parent = ParentRect();
+    return parent ? parent->Size() : Vector2{};
+}
+
+Rect RectTransform::GetRect() const {
+    const Vector2 parent = ParentSize();
+    const Vector2 size = Vector2::Scale(parent, _anchorMax - _anchorMin) + _sizeDelta;
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+// The point in the parent's local space that the anchored position is measured from.
+Vector2 RectTransform::ReferencePoint() const {
+    if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+        return {};
+    }
+    const RectTransform* parent = ParentRect();
+    if (!parent) {
+        return {};
+    }
+    const Rect pr = parent->GetRect();
+    const Vector2 anchor = _anchorMin + Vector2::Scale(_anchorMax - _anchorMin, _pivot);
+    return pr.min() + Vector2::Scale(pr.size(), anchor);
+}
+
+void RectTransform::Refresh() const {
+    Transform& t = GetTransform();
+    const Vector3 local = t.LocalPosition();
+    if (_written && (t.Parent() != _lastParent || !(Vector2(local.x, local.y) == _lastWritten))) {
+        // Someone moved or re-parented the transform: the anchored position follows it.
+        _anchoredPosition = Vector2(local.x, local.y) - ReferencePoint();
+    }
+    const Vector2 p = ReferencePoint() + _anchoredPosition;
+    if (!_written || !(p == Vector2(local.x, local.y))) {
+        t.SetLocalPosition({p.x, p.y, local.z});
+    }
+    _lastWritten = p;
+    _lastParent = t.Parent();
+    _written = true;
+}
+
+Vector2 RectTransform::AnchoredPosition() const {
+    Refresh();
+    return _anchoredPosition;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    Refresh();
+    _anchoredPosition = v;
+    Refresh();
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    Refresh();
+    _anchorMin = v;
+    Refresh();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+    Refresh();
+    _anchorMax = v;
+    Refresh();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    Refresh();
+    _anchorMin = min;
+    _anchorMax = max;
+    Refresh();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    Refresh();
+    _pivot = v;
+    Refresh();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    Refresh();
+    _sizeDelta = v;
+    Refresh();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const Vector2 parent = ParentSize();
+    if (axis == Axis::Horizontal) {
+        SetSizeDelta({size - parent.x * (_anchorMax.x - _anchorMin.x), _sizeDelta.y});
+    } else {
+        SetSizeDelta({_sizeDelta.x, size - parent.y * (_anchorMax.y - _anchorMin.y)});
+    }
+}
+
+void RectTransform::Stretch() {
+    Refresh();
+    _anchorMin = {0, 0};
+    _anchorMax = {1, 1};
+    _sizeDelta = {};
+    _anchoredPosition = {};
+    Refresh();
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    // Parents first, so that every local position on the way up is current.
+    for (const RectTransform* r = ParentRect(); r; r = r->ParentRect()) {
+        r->Refresh();
+    }
+    Refresh();
+    const Rect r = GetRect();
+    const Transform& t = GetTransform();
+    return {t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0}),
+            t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.yMin(), 0})};
+}
+
+Rect RectTransform::WorldBounds() const {
+    const auto c = GetWorldCorners();
+    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+    for (const Vector3& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMax(x0, y0, x1, y1);
+}
+
+bool RectTransform::ScreenPointToLocal(Vector2 screen, Vector2& local) const {
+    GetWorldCorners(); // brings the chain up to date
+    Vector3 world{screen.x, screen.y, 0};
+    if (const Canvas* canvas = GetCanvas(); canvas && !canvas->IsScreenSpace()) {
+        if (!canvas->ScreenToCanvasWorld(screen, world)) {
+            return false;
+        }
+    }
+    const Vector3 p = GetTransform().InverseTransformPoint(world);
+    local = {p.x, p.y};
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+    Vector2 local;
+    if (!ScreenPointToLocal(screen, local)) {
+        return false;
+    }
+    const Rect r = GetRect();
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+} // namespace engine

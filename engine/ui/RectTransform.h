@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+
+#include "engine/Component.h"
+#include "engine/Rect.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+class Canvas;
+
+// The rectangle of an interface element, placed in its parent's rectangle by anchors (fractions of the
+// parent's size), a pivot (a fraction of its own size) and an anchored position (the pivot's offset from
+// the anchors' reference point). Its size is the anchors' span plus the size delta.
+//
+// The object's transform keeps the resulting local position, so rotation, scale and world conversions are
+// the transform's; moving the transform directly (a tween, for instance) moves the anchored position too.
+class RectTransform : public Component {
+public:
+    enum class Axis { Horizontal, Vertical };
+
+    Vector2 AnchorMin() const { return _anchorMin; }
+    Vector2 AnchorMax() const { return _anchorMax; }
+    Vector2 Pivot() const { return _pivot; }
+    Vector2 AnchoredPosition() const;
+    Vector2 SizeDelta() const { return _sizeDelta; }
+    void SetAnchorMin(Vector2 v);
+    void SetAnchorMax(Vector2 v);
+    void SetAnchors(Vector2 min, Vector2 max);
+    // Keeps the anchored position, so the rectangle moves around the new pivot.
+    void SetPivot(Vector2 v);
+    void SetAnchoredPosition(Vector2 v);
+    void SetSizeDelta(Vector2 v);
+    // Sets the size along one axis, whatever the anchors.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Fills the parent: anchors 0 to 1, no size delta, no offset.
+    void Stretch();
+
+    // The rectangle in its own local space (the pivot at the origin).
+    Rect GetRect() const;
+    Vector2 Size() const { return GetRect().size(); }
+    // The parent's rectangle size, or the canvas's size for a canvas root.
+    Vector2 ParentSize() const;
+
+    // Corners in world space: bottom left, top left, top right, bottom right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    // The smallest world-space rectangle (x, y) holding the corners.
+    Rect WorldBounds() const;
+    // A screen point in this rectangle's local space (pivot at the origin); false when the plane cannot be
+    // reached (an edge-on canvas).
+    bool ScreenPointToLocal(Vector2 screen, Vector2& local) const;
+    bool ContainsScreenPoint(Vector2 screen) const;
+
+    RectTransform* ParentRect() const;
+    Canvas* GetCanvas() const;
+    // Writes the anchored position into the transform after the parent's size changed.
+    void Refresh() const;
+
+private:
+    Vector2 ReferencePoint() const;
+
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _sizeDelta{100.0f, 100.0f};
+    mutable Vector2 _anchoredPosition;
+    mutable Vector2 _lastWritten;
+    mutable const Transform* _lastParent = nullptr;
+    mutable bool _written = false;
+};
+
+} // namespace engine
