@@ -175,7 +175,7 @@ bool ReadValue(const J& in, T& value, ReadError& error) {
         const bool fits = in.is_number_unsigned() ? std::in_range<T>(in.template get<std::uint64_t>())
                                                   : std::in_range<T>(in.template get<std::int64_t>());
         if (!fits) {
-            error.what = "integer out of range: " + in.dump();
+            error.what = "integer out of range";  // the value is left out: it may be a setting's secret
             return false;
         }
         value = in.is_number_unsigned() ? static_cast<T>(in.template get<std::uint64_t>())

@@ -1,0 +1,59 @@
+#pragma once
+
+// Files in the game's data folder (the persistent folder that also holds the preferences).
+//
+//   DataFiles files(DefaultDataFolder());
+//   files.AppendAllText("support.log", lines);
+//   Result<std::vector<std::string>> all = files.ReadAllLines("support.log");
+//   files.WriteAllLines("support.log", lastLines);   // replaces the file whole, or not at all
+//   Result<std::int64_t> free = files.FreeSpaceMegabytes();
+//
+// Names are relative to the folder; a name that is absolute, empty, or leads outside the folder
+// (through "..", or a symbolic link) is refused. Failures come back as results, never thrown.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace platform {
+
+// The data folder: $CALVIX_DATA_DIR when set and not empty; else $XDG_DATA_HOME/calvix; else
+// ~/.local/share/calvix.
+std::filesystem::path DefaultDataFolder();
+
+class DataFiles {
+public:
+    explicit DataFiles(std::filesystem::path folder);
+
+    const std::filesystem::path& Folder() const { return _folder; }
+
+    // The full path of a name inside the folder, or why the name is refused.
+    Result<std::filesystem::path> PathOf(std::string_view name) const;
+
+    bool Exists(std::string_view name) const;
+    // Appends, creating the file (and the folder) when missing.
+    Status AppendAllText(std::string_view name, std::string_view text);
+    // Replace the file atomically: readers see the old content or the new one, never a part.
+    Status WriteAllText(std::string_view name, std::string_view text);
+    // Each line followed by "\n".
+    Status WriteAllLines(std::string_view name, const std::vector<std::string>& lines);
+    Result<std::string> ReadAllText(std::string_view name) const;
+    // Lines end at "\n", "\r\n" or "\r"; a final line break adds no empty line.
+    Result<std::vector<std::string>> ReadAllLines(std::string_view name) const;
+    // Removing a file that does not exist is not an error.
+    Status Delete(std::string_view name);
+
+    // Space available to the game on the folder's file system, in whole megabytes (MiB).
+    Result<std::int64_t> FreeSpaceMegabytes() const;
+
+private:
+    Status EnsureFolder() const;
+
+    std::filesystem::path _folder;
+};
+
+}  // namespace platform
