@@ -284,26 +284,43 @@ void WriteFrame(Table& plain, Table& secure, int j) {
     secure.SetString("current_user", std::string(3000, static_cast<char>('a' + j % 26)) + std::to_string(j));
 }
 
-[[noreturn]] void RunWriter(const std::filesystem::path& folder) {
+// Writes frames until killed, telling the parent each frame number once it is committed.
+[[noreturn]] void RunWriter(const std::filesystem::path& folder, int reportFd) {
     auto opened = PreferenceStore::Open(folder, [](std::string_view) { _exit(3); });
     if (!opened) _exit(2);
     PreferenceStore& store = *opened.Value();
     for (int j = store.Plain().GetInt("frame", 0) + 1;; ++j) {
         WriteFrame(store.Plain(), store.Secure(), j);
         if (!(j % 10 == 0 ? store.Save() : store.CommitPending())) _exit(4);
+        if (::write(reportFd, &j, sizeof j) != sizeof j) _exit(5);
     }
 }
 
 TEST_F(Fixture, AWriterKilledAtAnyMomentLeavesExactlyACommittedPrefix) {
     std::mt19937 random(20240101);
     int lastFrame = 0;
-    int distinctFrames = 0;
     for (int run = 0; run < 120; ++run) {
+        // Let the writer commit a few frames (none at all: the kill may land while it opens), then
+        // kill it a moment later, most often in the middle of writing a frame.
+        const int framesFirst = std::uniform_int_distribution<int>(0, 4)(random);
+        const auto delay = std::uniform_int_distribution<useconds_t>(0, 1500)(random);
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) RunWriter(folder.Path());
-        usleep(std::uniform_int_distribution<useconds_t>(500, 8000)(random));
+        if (child == 0) {
+            close(report[0]);
+            RunWriter(folder.Path(), report[1]);
+        }
+        close(report[1]);
+        int reported = lastFrame;
+        for (int i = 0; i < framesFirst; ++i) {
+            ASSERT_EQ(read(report[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported))
+                << "the writer died";
+        }
+        usleep(delay);
         kill(child, SIGKILL);
+        close(report[0]);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
@@ -311,8 +328,7 @@ TEST_F(Fixture, AWriterKilledAtAnyMomentLeavesExactlyACommittedPrefix) {
         auto store = Open();
         ASSERT_TRUE(store);
         const int frame = store->Plain().GetInt("frame", 0);
-        ASSERT_GE(frame, lastFrame) << "a committed frame was lost";
-        distinctFrames += frame != lastFrame;
+        ASSERT_GE(frame, reported) << "a committed frame was lost";
         lastFrame = frame;
 
         ModelTable plain, secure;
@@ -333,7 +349,6 @@ TEST_F(Fixture, AWriterKilledAtAnyMomentLeavesExactlyACommittedPrefix) {
         }
         ASSERT_TRUE(log.empty()) << log.front();
     }
-    EXPECT_GT(distinctFrames, 60) << "the writer was rarely killed mid-stream";
 }
 
 }  // namespace
