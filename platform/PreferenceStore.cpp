@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <bit>
-#include <cstdio>
 #include <cstring>
 
+#include "engine/Console.h"
+#include "engine/Runtime.h"
 #include "platform/Crypto.h"
 
 namespace platform {
@@ -69,10 +70,6 @@ std::string ColumnBytes(sqlite3_stmt* statement, int column) {
     const void* data = sqlite3_column_blob(statement, column);
     int size = sqlite3_column_bytes(statement, column);
     return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
-}
-
-void WriteToStandardError(std::string_view message) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
 }
 
 std::string Encode(const std::variant<std::int32_t, float, std::string>& value) {
@@ -225,7 +222,7 @@ Status Preferences::Save() { return _store.Save(); }
 Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesystem::path& folder, LogSink log) {
     using Opened = Result<std::unique_ptr<PreferenceStore>>;
     if (!log) {
-        log = WriteToStandardError;
+        log = [](std::string_view message) { engine::Console::LogWarning(message); };
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -292,7 +289,8 @@ PreferenceStore::PreferenceStore(sqlite3* db, std::string key, LogSink log)
       _log(std::move(log)),
       _statements(std::make_unique<Statements>()),
       _plain(new Preferences(*this, kPlainTable)),
-      _secure(new Preferences(*this, kSecureTable)) {}
+      _secure(new Preferences(*this, kSecureTable)),
+      _self(std::make_shared<PreferenceStore*>(this)) {}
 
 PreferenceStore::~PreferenceStore() {
     if (HasPendingWrites()) {
@@ -396,6 +394,14 @@ Status PreferenceStore::CommitPending() {
     _pending.clear();
     _clearPlain = _clearSecure = false;
     return Status::Ok();
+}
+
+void PreferenceStore::CommitAtEndOfFrames(engine::Runtime& runtime) {
+    runtime.OnPhase(engine::FramePhase::EndOfFrame).Add([store = std::weak_ptr<PreferenceStore*>(_self)] {
+        if (auto alive = store.lock()) {
+            (*alive)->CommitPending();
+        }
+    });
 }
 
 Status PreferenceStore::Save() {

@@ -10,8 +10,9 @@
 //   store.Secure().SetString("current_user", userJson);   // enciphered and authenticated on disk
 //   int gold = store.Secure().GetInt("gold", 0);
 //
-//   // Once per frame, after every update of the frame has run:
-//   store.CommitPending();
+//   // Commit at the end of every frame of the engine (or call CommitPending() yourself once per frame,
+//   // after every update of the frame has run):
+//   store.CommitAtEndOfFrames(engine::Runtime::Current());
 //
 // Writes land in memory at once (reads see them) and reach the database together, in one
 // transaction, when CommitPending runs at the end of the frame; Save() commits at once and also
@@ -39,6 +40,10 @@
 #include "platform/Result.h"
 
 struct sqlite3;
+
+namespace engine {
+class Runtime;
+}
 
 namespace platform {
 
@@ -83,13 +88,13 @@ private:
 class PreferenceStore {
 public:
     // Receives warnings (a failed commit, a value that failed authentication, a replaced key file).
+    // The default writes them to the engine console as warnings.
     using LogSink = std::function<void(std::string_view)>;
 
     static constexpr const char* kDatabaseFileName = "preferences.db";
     static constexpr const char* kKeyFileName = "preferences.key";
 
-    // Opens or creates the store in `folder` (created when missing). The default sink writes to the
-    // engine console.
+    // Opens or creates the store in `folder` (created when missing).
     static Result<std::unique_ptr<PreferenceStore>> Open(const std::filesystem::path& folder, LogSink log = {});
 
     ~PreferenceStore();
@@ -104,6 +109,10 @@ public:
     Status CommitPending();
     // CommitPending, then a checkpoint of the write-ahead log into the database file.
     Status Save();
+
+    // Runs CommitPending in every end-of-frame phase of the runtime from now on. Either the store or
+    // the runtime may go first.
+    void CommitAtEndOfFrames(engine::Runtime& runtime);
 
     bool HasPendingWrites() const { return !_pending.empty() || _clearPlain || _clearSecure; }
 
@@ -127,6 +136,8 @@ private:
     std::map<std::pair<int, std::string>, std::optional<Preferences::Value>> _pending;
     bool _clearPlain = false;
     bool _clearSecure = false;
+    // What end-of-frame listeners hold, so that a store that is gone is skipped.
+    std::shared_ptr<PreferenceStore*> _self;
 };
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include <variant>
 
 #include "TempFolder.h"
+#include "engine/Runtime.h"
+#include "engine/TimeSource.h"
 
 using platform::Preferences;
 using platform::PreferenceStore;
@@ -151,6 +153,25 @@ TEST_F(Fixture, WritesReachTheDatabaseAtTheFrameCommitAndSaveForcesThem) {
     writer->Plain().SetInt("gold", 50);
     ASSERT_TRUE(writer->Plain().Save());
     EXPECT_EQ(Open()->Plain().GetInt("gold"), 50);
+}
+
+TEST_F(Fixture, TheEngineCommitsAtTheEndOfEachFrame) {
+    engine::Runtime runtime(std::make_shared<engine::ManualTimeSource>());
+    auto store = Open();
+    store->CommitAtEndOfFrames(runtime);
+    int gold = 0;
+    runtime.OnPhase(engine::FramePhase::Input).Add([&] {
+        store->Secure().SetInt("gold", ++gold);
+        EXPECT_FALSE(Open()->Secure().HasKey("gold") && Open()->Secure().GetInt("gold") == gold);
+    });
+    runtime.Tick(1.0 / 60);
+    EXPECT_EQ(Open()->Secure().GetInt("gold"), 1);
+    runtime.Tick(1.0 / 60);
+    EXPECT_EQ(Open()->Secure().GetInt("gold"), 2);
+
+    runtime.OnPhase(engine::FramePhase::Input).Clear();
+    store.reset();
+    runtime.Tick(1.0 / 60);  // the hook outlives the store harmlessly
 }
 
 TEST_F(Fixture, AFailedCommitIsLoggedAndKeptForTheNextFrame) {
