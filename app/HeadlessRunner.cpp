@@ -1,0 +1,82 @@
+#include "app/HeadlessRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "app/GameSetup.h"
+#include "engine/Runtime.h"
+#include "engine/Stage.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/sdl/PngFile.h"
+#include "engine/sdl/TtfTextRasterizer.h"
+
+namespace calvix {
+
+int RunHeadless(const AppOptions& options) {
+    std::optional<engine::InputScript> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        script = engine::InputScript::Load(options.inputScript, &error);
+        if (!script) {
+            std::fprintf(stderr, "calvix: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    engine::TtfTextRasterizer fonts;
+    if (!fonts.Ok()) {
+        std::fprintf(stderr, "calvix: text will not be drawn: %s\n", fonts.Error().c_str());
+    } else {
+        engine::SetFontMetrics(&fonts);
+    }
+
+    // Without a limit, one second of frames.
+    long frames = options.frames.value_or(0);
+    if (options.seconds) {
+        const long bySeconds = static_cast<long>(std::ceil(*options.seconds / options.step - 1e-9));
+        frames = options.frames ? std::min(frames, bySeconds) : bySeconds;
+    }
+    if (frames <= 0) {
+        frames = static_cast<long>(std::lround(1.0 / options.step));
+    }
+
+    int status = 0;
+    {
+        engine::Runtime runtime; // its clock moves with the frames only
+        engine::Stage stage(runtime);
+        stage.SetScreenSize(options.width, options.height);
+        engine::SilentAudioOutput audio;
+        engine::SoftwareRenderer renderer(fonts.Ok() ? &fonts : nullptr);
+        engine::Bitmap image(options.width, options.height);
+        auto shoot = [&](const std::string& path) {
+            renderer.Render(stage.Frame(), image);
+            std::string error;
+            if (!engine::SavePng(image, path, &error)) {
+                std::fprintf(stderr, "calvix: cannot write %s: %s\n", path.c_str(), error.c_str());
+                status = 1;
+            }
+        };
+
+        SetUpGame(runtime, {options.dataFolder, options.configFile});
+        for (long frame = 0; frame < frames && !runtime.IsQuitRequested(); ++frame) {
+            std::vector<std::string> shots;
+            if (script) {
+                shots = script->Feed(static_cast<double>(frame) * options.step, stage.GetInput());
+            }
+            runtime.Tick(options.step);
+            audio.Pump(stage.Audio(), options.step);
+            for (const std::string& path : shots) {
+                shoot(path);
+            }
+        }
+        if (!options.screenshot.empty()) {
+            shoot(options.screenshot);
+        }
+    }
+    engine::SetFontMetrics(nullptr);
+    return status;
+}
+
+} // namespace calvix

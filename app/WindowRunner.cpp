@@ -1,0 +1,106 @@
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/GameSetup.h"
+#include "engine/Runtime.h"
+#include "engine/Stage.h"
+#include "engine/TimeSource.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/sdl/PngFile.h"
+#include "engine/sdl/SdlAudioOutput.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/TtfTextRasterizer.h"
+
+namespace calvix {
+
+int RunWindow(const AppOptions& options) {
+    engine::SdlWindow window;
+    std::string error;
+    if (!window.Open("Calvix", options.width, options.height, &error)) {
+        std::fprintf(stderr, "calvix: %s\n", error.c_str());
+        std::fprintf(stderr, "calvix: without a display, run it under Xvfb (xvfb-run ./scripts/play.sh) "
+                             "or headless (--headless)\n");
+        return 1;
+    }
+    engine::TtfTextRasterizer fonts;
+    if (!fonts.Ok()) {
+        std::fprintf(stderr, "calvix: text will not be drawn: %s\n", fonts.Error().c_str());
+    } else {
+        engine::SetFontMetrics(&fonts);
+    }
+
+    int status = 0;
+    {
+        engine::Runtime runtime(std::make_shared<engine::SystemTimeSource>());
+        engine::Stage stage(runtime);
+        auto sound = std::make_unique<engine::SdlAudioOutput>();
+        std::unique_ptr<engine::IAudioOutput> audio;
+        if (sound->Open(stage.Audio().SampleRate(), &error)) {
+            audio = std::move(sound);
+        } else {
+            std::fprintf(stderr, "calvix: no sound (%s)\n", error.c_str());
+            audio = std::make_unique<engine::SilentAudioOutput>();
+        }
+        engine::SoftwareRenderer renderer(fonts.Ok() ? &fonts : nullptr);
+        engine::Bitmap image;
+
+        SetUpGame(runtime, {options.dataFolder, options.configFile});
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        double elapsed = 0.0;
+        for (long frame = 0;; ++frame) {
+            if (!window.PollEvents(stage.GetInput()) || runtime.IsQuitRequested()) {
+                runtime.Quit();
+                break;
+            }
+            if ((options.frames && frame >= *options.frames) || (options.seconds && elapsed >= *options.seconds)) {
+                break;
+            }
+            const engine::Vector2 size = window.Size();
+            if (size.x != stage.GetScreen().width || size.y != stage.GetScreen().height) {
+                stage.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+            }
+
+            const int fps = runtime.Settings().TargetFrameRate > 0 ? runtime.Settings().TargetFrameRate : 60;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a burst of time.
+            const double delta = frame == 0 ? 1.0 / fps : std::min(0.1, static_cast<double>(now - last) / frequency);
+            last = now;
+            elapsed += delta;
+
+            runtime.Tick(delta);
+            audio->Pump(stage.Audio(), delta);
+            image.Resize(stage.GetScreen().width, stage.GetScreen().height);
+            renderer.Render(stage.Frame(), image);
+            window.Present(image);
+
+            // Hold the frame rate when the display does not.
+            const double budget = 1.0 / fps;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < budget) {
+                SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            }
+        }
+        if (!options.screenshot.empty()) {
+            engine::Bitmap shown;
+            if (!window.ReadPixels(shown)) {
+                error = SDL_GetError();
+            }
+            if (shown.Width() == 0 || !engine::SavePng(shown, options.screenshot, &error)) {
+                std::fprintf(stderr, "calvix: cannot write %s: %s\n", options.screenshot.c_str(), error.c_str());
+                status = 1;
+            }
+        }
+    }
+    engine::SetFontMetrics(nullptr);
+    window.Close();
+    return status;
+}
+
+} // namespace calvix
