@@ -19,6 +19,8 @@ Transform& Component::GetTransform() const { return _gameObject->GetTransform();
 Runtime& Component::GetRuntime() const { return _gameObject->GetRuntime(); }
 Time& Component::GetTime() const { return GetRuntime().GetTime(); }
 
+bool Component::IsDestroyRequested() const { return _destroyRequested || _gameObject->IsDestroyRequested(); }
+
 void Component::SetEnabled(bool enabled) { GetRuntime().SetComponentEnabled(*this, enabled); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -41,6 +41,8 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return _enabledCalled; }
+    // True from the destroy call (of the component or its object) until it is gone.
+    bool IsDestroyRequested() const;
 
     // Expires when this component is destroyed.
     std::weak_ptr<const void> LifeToken() const { return _token; }

@@ -115,7 +115,8 @@ public:
         void await_suspend(Routine::HandleType waiting) const;
         void await_resume() const noexcept {}
     };
-    // Waits until the routine has ended (at once when it already has).
+    // Waits until the routine has ended: goes on at once when it already has, right after its last
+    // step when it returns, and on the next frame's routine pass when it was stopped.
     Awaiter operator co_await() const { return Awaiter{_state}; }
 
 private:

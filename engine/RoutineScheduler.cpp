@@ -121,7 +121,11 @@ void RoutineScheduler::BeginConditionWait(Routine::HandleType waiting, WaitKind 
 
 void RoutineScheduler::BeginRoutineWait(Routine::HandleType waiting, std::weak_ptr<RoutineState> awaited) {
     BeginWait(waiting, WaitKind::Routine);
-    waiting.promise().state->awaited = std::move(awaited);
+    RoutineState& state = *waiting.promise().state;
+    if (const auto target = awaited.lock()) {
+        target->waiters.push_back(state.weak_from_this());
+    }
+    state.awaited = std::move(awaited);
 }
 
 void RoutineScheduler::ResumeAfterFixedStep() { Resume(Phase::FixedStep); }
@@ -200,8 +204,21 @@ void RoutineScheduler::Step(RoutineState& state) {
         if (error) {
             Report(state, error);
         }
+        ResumeWaiters(state);
     } else if (state.stopRequested) {
         Finish(state);
+    }
+}
+
+void RoutineScheduler::ResumeWaiters(RoutineState& state) {
+    auto waiters = std::move(state.waiters);
+    state.waiters.clear();
+    for (const auto& weak : waiters) {
+        const auto waiter = weak.lock();
+        if (waiter && !waiter->finished && !waiter->running && waiter->wait == WaitKind::Routine &&
+            waiter->awaited.lock().get() == &state) {
+            Step(*waiter);
+        }
     }
 }
 

@@ -15,7 +15,7 @@ class RoutineScheduler;
 class Time;
 
 // One running routine: its coroutine frames and what it waits for.
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
     RoutineScheduler* scheduler = nullptr;
     Routine::HandleType root;
     std::coroutine_handle<> current;
@@ -25,6 +25,8 @@ struct RoutineState {
     std::int64_t stamp = 0;
     std::function<bool()> condition;
     std::weak_ptr<RoutineState> awaited;
+    // Routines waiting for this one; they resume as soon as it returns.
+    std::vector<std::weak_ptr<RoutineState>> waiters;
     bool running = false;
     bool stopRequested = false;
     bool finished = false;
@@ -63,6 +65,7 @@ private:
     bool IsReady(RoutineState& state, Phase phase);
     void Step(RoutineState& state);
     void Finish(RoutineState& state);
+    void ResumeWaiters(RoutineState& state);
     void Report(const RoutineState& state, const std::exception_ptr& error) const;
     void Compact();
 

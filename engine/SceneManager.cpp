@@ -5,7 +5,7 @@
 
 namespace engine {
 
-SceneManager::SceneManager(Runtime& runtime) : _runtime(runtime), _active{_nextHandle++, ""} {}
+SceneManager::SceneManager(Runtime& runtime) : _runtime(runtime) { _active = Scene{_nextHandle++, ""}; }
 
 void SceneManager::Register(std::string name, Builder builder) { _builders[std::move(name)] = std::move(builder); }
 
