@@ -20,11 +20,4 @@ VornScrollPoolRows ComputeScrollPoolRows(int32_t itemStartIndex, int32_t totalIt
                                          int32_t groupBufferSize, int32_t groupShowOffset, float viewportHeight,
                                          float rowPitch);
 
-// The data index shown at a position of a row. With snake numbering the odd rows run right to left.
-constexpr int32_t GetScrollPoolItemIndex(int32_t group, int32_t position, int32_t itemsPerRow,
-                                         bool isConsecutiveLayout) {
-    const bool reversed = isConsecutiveLayout && group % 2 != 0;
-    return group * itemsPerRow + (reversed ? itemsPerRow - 1 - position : position);
-}
-
 } // namespace Assets::Plugins::Vorn::VornScrollRectPool::Model

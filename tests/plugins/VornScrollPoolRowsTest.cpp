@@ -48,11 +48,4 @@ TEST(VornScrollPoolRowsTest, NoItemsPerRowOrNoPitchGivesNoRows) {
     EXPECT_EQ(ComputeScrollPoolRows(0, 30, 3, 2, 0, 500.0f, 0.0f).TotalGroupSize, 0);
 }
 
-TEST(VornScrollPoolRowsTest, SnakeNumberingRunsOddRowsRightToLeft) {
-    EXPECT_EQ(GetScrollPoolItemIndex(1, 0, 3, true), 5);
-    EXPECT_EQ(GetScrollPoolItemIndex(1, 2, 3, true), 3);
-    EXPECT_EQ(GetScrollPoolItemIndex(2, 0, 3, true), 6);
-    EXPECT_EQ(GetScrollPoolItemIndex(1, 0, 3, false), 3);
-}
-
 } // namespace
