@@ -1,0 +1,144 @@
+#include "board/CalvixGameplayBoard.h"
+
+#include "framework/config/ConfigController.h"
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Stage.h"
+#include "engine/Template.h"
+#include "engine/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Physics2D.h"
+#include "engine/world/Renderer2D.h"
+
+namespace Assets::VornGames::Game::Scripts
+{
+namespace
+{
+const Vector3 CellSize{1.0f, 1.0f, 1.0f};
+const Vector3 CellGap{0.67f, 0.67f, 0.67f};
+} // namespace
+
+int CalvixGameplayBoard::ReadInt(const char* key) const
+{
+    return _config ? _config->GetIntConfig(key) : 0;
+}
+
+void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera, Assets::Scripts::ConfigController* config,
+                                ICalvixLevelServices& services)
+{
+    _stage = &stage;
+    _camera = &camera;
+    _config = config;
+    _services = &services;
+
+    engine::Runtime& runtime = GetRuntime();
+    _tweenHook = runtime.OnPhase(engine::FramePhase::Tweens).Add([this] {
+        _tweens.Update(GetTime().DeltaTime(), GetTime().UnscaledDeltaTime());
+    });
+    _releaseHook = runtime.OnObjectReleased().Add(
+        [this](engine::GameObject& object) { _tweens.KillAllLinkedTo(object.LifeToken()); });
+
+    engine::GameObject& root = GetGameObject();
+    engine::GameObject& boardRoot = engine::GameObject::Create("BoardRoot", &root);
+    engine::GameObject& backgroundObject = engine::GameObject::Create("Background", &boardRoot);
+    auto& background = backgroundObject.AddComponent<engine::SpriteRenderer>();
+    background.SetSprite(engine::Sprite::RoundedRect("board-background", 0.04f));
+    background.SetColor(engine::Color::FromBytes(43, 45, 66));
+    background.SetSortingOrder(0);
+    engine::GameObject& mask = engine::GameObject::Create("BackgroundMask", &backgroundObject);
+    engine::GameObject& blackOut = engine::GameObject::Create("BlackOut", &boardRoot);
+    blackOut.SetActive(false);
+
+    engine::GameObject& gridContainer = engine::GameObject::Create("Grid", &root);
+    _grid = &gridContainer.AddComponent<VornGridController>();
+    _grid->SetGridNodePrefab(engine::Template("GridNode", [](engine::GameObject& node) {
+        node.AddComponent<VornGridNode>();
+        auto& cell = node.AddComponent<engine::SpriteRenderer>();
+        cell.SetSprite(engine::Sprite::RoundedRect("grid-cell", 0.2f));
+        cell.SetColor(engine::Color::FromBytes(58, 61, 88));
+        cell.SetSortingOrder(1);
+    }));
+    engine::GameObject& blockContainer = engine::GameObject::Create("Blocks", &root);
+
+    _util = std::make_unique<CalvixGameplayUtilController>([this](const std::string& key) { return ReadInt(key.c_str()); });
+    _generator = std::make_unique<CalvixGameplayLevelGeneratorController>(*_grid, *_util, runtime.GetRandom(), services,
+                                                                          _tweens);
+    _board = std::make_unique<CalvixGameplayQuintaraController>(*_grid, *_generator, *_util, runtime.GetRandom());
+
+    _view = &root.AddComponent<CalvixGameplayBoardView>();
+    _view->Setup(_generator->Blocks(), _tweens, CalvixGameplayBlockController::MakeTemplate(), blockContainer, CellSize);
+    _view->SetCamera(&camera);
+    _view->SetBackground(&background, &mask, &blackOut, &boardRoot);
+    _view->SetFingerWorldPosition([this] {
+        const engine::Vector2 p = FingerPixel();
+        return _camera->ScreenToWorldPoint({p.x, p.y, _camera->NearClipPlane});
+    });
+    _generator->SetPresenter(_view);
+    _board->SetPresenter(_view);
+    _board->SetBlockItemDetector([this] { return DetectBlockItem(FingerPixel()); });
+    _board->SetRealTimeSource([this] { return static_cast<float>(GetTime().RealtimeSinceStartup()); });
+}
+
+engine::Vector2 CalvixGameplayBoard::FingerPixel() const
+{
+    const engine::Input& input = _stage->GetInput();
+    return input.TouchCount() > 0 ? input.GetTouch(0).position : engine::Vector2{};
+}
+
+CalvixBlockHandle CalvixGameplayBoard::DetectBlockItem(engine::Vector2 pixel) const
+{
+    const Vector3 world = _camera->ScreenToWorldPoint({pixel.x, pixel.y, _camera->NearClipPlane});
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::Raycast(GetRuntime(), world.XY(), engine::Vector2{}, 10.0f, BlockItemLayerMask);
+    if (!hit)
+        return {};
+    auto* block = hit.collider->GetComponentInParent<CalvixGameplayBlockController>();
+    return block ? block->Handle : CalvixBlockHandle{};
+}
+
+void CalvixGameplayBoard::ConnectInput(InputGameplayController& input)
+{
+    input.SetInput(&_stage->GetInput());
+    input.SetInputCamera([this] { return _camera && _camera->Enabled(); },
+                         [this](engine::Vector2 pixel) { return _stage->Events().IsPointerOverUi(pixel); });
+    input.OnTouchDown.Add([this] { _board->StartDetectQuintaraItem(); });
+    input.OnTouchDrag.Add([this](Vector3 delta, Vector3 total) { _board->OnDetectQuintaraItem(delta, total); });
+    input.OnTouchUp.Add([this] { _board->StopDetectQuintaraItem(); });
+}
+
+void CalvixGameplayBoard::PrepareNewGame(int maxReachTier)
+{
+    const bool eightRows = ReadInt(CalvixSystemConfigKey) != 0;
+    const int animations = ReadInt(NewGameplayAnimationsKey);
+    const float scale = eightRows || (_services && _services->IsTablet()) ? 0.9f : 1.0f;
+    _view->SetNewGameplayAnimations(animations == 1);
+    _view->SetItemScale(CellSize * scale);
+    _generator->PrepareLevelGeneration(maxReachTier, eightRows ? 8 : 7, 5, CellSize * scale, CellGap * scale);
+    _board->PrepareQuintara(_generator->GetRowCount(), _generator->GetColumnCount(), maxReachTier, 0,
+                            _generator->GetSpawnBlockTierList(), _generator->GetInstantiatedBlockList(),
+                            _generator->GetInstantiatedBoardArray(), animations);
+}
+
+void CalvixGameplayBoard::StartGame()
+{
+    _generator->StartLevel();
+    _board->StartQuintara();
+}
+
+void CalvixGameplayBoard::Update()
+{
+    if (_board)
+        _board->Update(GetTime().DeltaTime());
+}
+
+void CalvixGameplayBoard::OnDestroy()
+{
+    engine::Runtime& runtime = GetRuntime();
+    runtime.OnPhase(engine::FramePhase::Tweens).Remove(_tweenHook);
+    runtime.OnObjectReleased().Remove(_releaseHook);
+    _tweens.KillAll();
+}
+} // namespace Assets::VornGames::Game::Scripts

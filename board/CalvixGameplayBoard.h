@@ -1,0 +1,74 @@
+#pragma once
+
+#include "board/CalvixGameplayBoardView.h"
+#include "board/CalvixGameplayLevelGeneratorController.h"
+#include "board/CalvixGameplayQuintaraController.h"
+#include "board/CalvixGameplayUtilController.h"
+#include "board/InputGameplayController.h"
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/tween/TweenManager.h"
+
+#include <memory>
+
+namespace engine {
+class Camera;
+class Stage;
+} // namespace engine
+namespace Assets::Scripts {
+class ConfigController;
+}
+
+namespace Assets::VornGames::Game::Scripts
+{
+// The board's part of the gameplay scene: its grid, generator, controller and views, built under this
+// object and wired to the camera, the touch input and the remote configuration.
+class CalvixGameplayBoard : public engine::Component
+{
+public:
+    static constexpr unsigned BlockItemLayerMask = 1u << CalvixGameplayBlockController::BlockActiveLayer;
+
+    // Builds the board's objects. The configuration may be absent (every remote value then reads 0).
+    void Build(engine::Stage& stage, engine::Camera& camera, Assets::Scripts::ConfigController* config,
+               ICalvixLevelServices& services);
+    // Forwards the first finger to the board: down, drag, up.
+    void ConnectInput(InputGameplayController& input);
+
+    // A new random board (7 or 8 rows by 5 columns) brought under the board controller; the animation
+    // switch is read here, once for the game.
+    void PrepareNewGame(int maxReachTier = 6);
+    void StartGame();
+
+    CalvixGameplayQuintaraController& Board() { return *_board; }
+    CalvixGameplayLevelGeneratorController& Generator() { return *_generator; }
+    CalvixGameplayUtilController& Util() { return *_util; }
+    CalvixGameplayBoardView& View() { return *_view; }
+    VornGridController& Grid() { return *_grid; }
+    engine::TweenManager& Tweens() { return _tweens; }
+
+    // The block under a screen pixel, among the blocks released for play.
+    CalvixBlockHandle DetectBlockItem(engine::Vector2 pixel) const;
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    int ReadInt(const char* key) const;
+    engine::Vector2 FingerPixel() const;
+
+    engine::Stage* _stage = nullptr;
+    engine::Camera* _camera = nullptr;
+    Assets::Scripts::ConfigController* _config = nullptr;
+    ICalvixLevelServices* _services = nullptr;
+    engine::TweenManager _tweens;
+    engine::ListenerId _tweenHook = 0;
+    engine::ListenerId _releaseHook = 0;
+    VornGridController* _grid = nullptr;
+    CalvixGameplayBoardView* _view = nullptr;
+    std::unique_ptr<CalvixGameplayUtilController> _util;
+    std::unique_ptr<CalvixGameplayLevelGeneratorController> _generator;
+    std::unique_ptr<CalvixGameplayQuintaraController> _board;
+};
+} // namespace Assets::VornGames::Game::Scripts

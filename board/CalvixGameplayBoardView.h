@@ -1,0 +1,86 @@
+#pragma once
+
+#include "board/CalvixGameplayBlockController.h"
+#include "board/ICalvixBoardPresenter.h"
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/ObjectPool.h"
+#include "engine/tween/Tween.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Camera;
+class SpriteRenderer;
+class TweenManager;
+} // namespace engine
+
+namespace Assets::VornGames::Game::Scripts
+{
+// Shows the board: a pooled block view for every block record, the background and camera of the
+// layout, and the chain and hint feedback the board asks for. It follows the records and keeps no
+// game state of its own.
+class CalvixGameplayBoardView : public engine::Component, public ICalvixBoardPresenter
+{
+public:
+    void Setup(const CalvixBlockStore& blocks, engine::TweenManager& tweens, engine::Template blockTemplate,
+               engine::GameObject& blockContainer, Vector3 itemScale);
+    void SetNewGameplayAnimations(bool newAnimations) { _isNewGameplayAnimations = newAnimations; }
+    void SetItemScale(Vector3 itemScale) { _itemScale = itemScale; }
+    // Where the finger is in the world, for the chain line.
+    void SetFingerWorldPosition(std::function<Vector3()> finger) { _fingerWorldPosition = std::move(finger); }
+    void SetCamera(engine::Camera* camera) { _camera = camera; }
+    void SetBackground(engine::SpriteRenderer* background, engine::GameObject* mask, engine::GameObject* blackOut,
+                       engine::GameObject* boardRoot);
+
+    // The picture of a block, or null.
+    CalvixGameplayBlockController* ViewOf(CalvixBlockHandle block) const;
+    float LastSelectPitch() const { return _lastSelectPitch; }
+    int SelectSoundCount() const { return _selectSoundCount; }
+
+    // ICalvixBoardPresenter
+    void OnBoardLayout(const CalvixBoardLayout& layout) override;
+    void OnBlockSpawned(CalvixBlockHandle block) override;
+    void OnBlockUpdated(CalvixBlockHandle block) override;
+    void OnBlockPlayStateChanged(CalvixBlockHandle block) override;
+    void OnBlockDespawned(CalvixBlockHandle block) override;
+    void PlayBlockSelectAudio(float pitch) override;
+    void ActivateGlow(CalvixBlockHandle block, bool active) override;
+    void PushBlock(CalvixBlockHandle block, Vector3 localOffset) override;
+    void DrawLineToFinger(CalvixBlockHandle block) override;
+    void FixLine(CalvixBlockHandle block, Vector3 end) override;
+    void ResetLine(CalvixBlockHandle block) override;
+    void StopAllSequences(CalvixBlockHandle block, bool complete) override;
+    void StartDetectSequence(CalvixBlockHandle block) override;
+    void StartPreviousLastSequence(CalvixBlockHandle block) override;
+    void StartUndetectSequence(CalvixBlockHandle block) override;
+    void ShowCrown(CalvixBlockHandle block) override;
+    void HideCrown(CalvixBlockHandle block) override;
+    bool StartHintFlash(const CalvixHintData& hint, std::function<void()> onComplete) override;
+    void StopHintFlash() override;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    const CalvixBlockStore* _blocks = nullptr;
+    engine::TweenManager* _tweens = nullptr;
+    std::unique_ptr<engine::ObjectPool> _pool;
+    engine::Handle<engine::GameObject> _blockContainer;
+    Vector3 _itemScale{1.0f, 1.0f, 1.0f};
+    bool _isNewGameplayAnimations = false;
+    std::vector<engine::Handle<CalvixGameplayBlockController>> _views; // by block slot
+    std::function<Vector3()> _fingerWorldPosition;
+    engine::Camera* _camera = nullptr;
+    engine::SpriteRenderer* _background = nullptr;
+    engine::GameObject* _mask = nullptr;
+    engine::GameObject* _blackOut = nullptr;
+    engine::GameObject* _boardRoot = nullptr;
+    engine::Sequence _showHintSequence;
+    float _lastSelectPitch = 1.0f;
+    int _selectSoundCount = 0;
+};
+} // namespace Assets::VornGames::Game::Scripts
