@@ -130,3 +130,24 @@ TEST_F(BoardScene, AScriptedDragHighlightsTheChain)
     EXPECT_NEAR(last->_content->LocalScale().x, 1.0f, 1e-4f);
 }
 } // namespace
+
+namespace
+{
+TEST_F(BoardScene, TheAnimationSwitchIsReadOncePerGameAndOnlyOneMeansNew)
+{
+    struct Case
+    {
+        int remote;
+        bool isNew;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{-1, false}})
+    {
+        config->SetIntConfig(NewGameplayAnimationsKey, c.remote);
+        board->PrepareNewGame();
+        EXPECT_EQ(board->Board().IsNewGameplayAnimations(), c.isNew) << c.remote;
+        // A fetch that lands during the game changes nothing until the next one.
+        config->SetIntConfig(NewGameplayAnimationsKey, c.isNew ? 0 : 1);
+        EXPECT_EQ(board->Board().IsNewGameplayAnimations(), c.isNew) << c.remote;
+    }
+}
+} // namespace
