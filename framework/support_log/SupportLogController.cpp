@@ -1,0 +1,146 @@
+#include "framework/support_log/SupportLogController.h"
+
+#include <chrono>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/TypeName.h"
+#include "framework/registry/ControllerManager.h"
+#include "platform/Files.h"
+
+namespace Assets::Scripts {
+
+std::string SupportLogController::FormatDateTime(int64_t utcMilliseconds) {
+    using namespace std::chrono;
+    const sys_time<milliseconds> instant{milliseconds{utcMilliseconds}};
+    const sys_days day = floor<days>(instant);
+    const year_month_day date{day};
+    const hh_mm_ss<seconds> clock{floor<seconds>(instant - day)};
+    const auto hour24 = clock.hours().count();
+    const auto hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
+    return fmt::format("{}/{}/{} {}:{:02}:{:02} {}", static_cast<unsigned>(date.month()),
+                       static_cast<unsigned>(date.day()), static_cast<int>(date.year()), hour12,
+                       clock.minutes().count(), clock.seconds().count(), hour24 < 12 ? "AM" : "PM");
+}
+
+std::string SupportLogController::FormatLine(int64_t utcMilliseconds, SupportLogType logType,
+                                             std::string_view sourceName, std::string_view message) {
+    return fmt::format("{} {} [{}] {}\n", FormatDateTime(utcMilliseconds), ToString(logType), sourceName, message);
+}
+
+void SupportLogController::Log(std::string_view message, const std::type_info& sourceType, SupportLogType logType) {
+    Log(message, engine::ShortTypeName(sourceType), logType);
+}
+
+void SupportLogController::Log(std::string_view message, std::string_view sourceName, SupportLogType logType) {
+    _cache += FormatLine(GetTime().UtcNowMilliseconds(), logType, sourceName, message);
+}
+
+void SupportLogController::Start() {
+    if (ControllerManager* registry = ControllerManager::Instance()) {
+        _userController = registry->UserController;
+        _timeController = registry->TimeController;
+        _sessionDataController = registry->SessionDataController;
+        _iosSupportController = registry->IosSupportController;
+        _projectConfigController = registry->ProjectConfigController;
+    }
+    _logListener = engine::Console::OnLogMessageReceived().Add(
+        [this](const std::string& condition, const std::string& stackTrace, engine::LogType type) {
+            ErrorCallback(condition, stackTrace, type);
+        });
+    _sceneLoadedListener = GetRuntime().Scenes().SceneLoaded.Add(
+        [this](engine::Scene scene, engine::LoadSceneMode mode) { OnSceneLoaded(std::move(scene), mode); });
+}
+
+void SupportLogController::OnDestroy() {
+    engine::Console::OnLogMessageReceived().Remove(_logListener);
+    GetRuntime().Scenes().SceneLoaded.Remove(_sceneLoadedListener);
+    _logListener = 0;
+    _sceneLoadedListener = 0;
+}
+
+void SupportLogController::ErrorCallback(const std::string& condition, const std::string& stackTrace,
+                                         engine::LogType type) {
+    if (type != engine::LogType::Error) {
+        return;
+    }
+    Log(condition + "\n" + stackTrace, typeid(SupportLogController), SupportLogType::ERROR);
+}
+
+void SupportLogController::OnSceneLoaded(engine::Scene /*scene*/, engine::LoadSceneMode /*mode*/) {
+    ++_sceneLoadCount;
+    if (_sceneLoadCount >= 2) {
+        InvokeActionAfterGivenTime(kSaveDelayAfterSceneLoadSeconds, [this] { SaveLog(); });
+    }
+}
+
+void SupportLogController::OnApplicationFocus(bool focused) {
+    if (!focused) {
+        SaveLog();
+    }
+}
+
+// Lines still cached when the application quits would otherwise be lost.
+void SupportLogController::OnApplicationQuit() { SaveLog(); }
+
+std::filesystem::path SupportLogController::GetProgressDataPath() const {
+    return platform::DataFolder() / kLogFileName;
+}
+
+void SupportLogController::SaveLog() {
+    try {
+        const std::filesystem::path path = GetProgressDataPath();
+        const platform::Result<double> freeSpace = platform::FreeSpaceMegabytes();
+        if (freeSpace && freeSpace.Value() <= kLowStorageMegabytes) {
+            platform::DeleteFile(path);
+        }
+        if (_cache.empty()) {
+            return;
+        }
+        if (!platform::AppendText(path, _cache)) {
+            engine::Console::LogWarning("Can't save support log!");
+            return;
+        }
+        _cache.clear();
+        SpliceLogFileIfNecessary();
+    } catch (const std::exception&) {
+        engine::Console::LogWarning("Can't save support log!");
+    }
+}
+
+void SupportLogController::SpliceLogFileIfNecessary() {
+    try {
+        const std::filesystem::path path = GetProgressDataPath();
+        platform::Result<std::vector<std::string>> lines = platform::ReadAllLines(path);
+        if (!lines) {
+            engine::Console::LogWarning("Can't splice support log!");
+            return;
+        }
+        std::vector<std::string>& all = lines.Value();
+        if (all.size() <= static_cast<size_t>(kMaxLineCount)) {
+            return;
+        }
+        all.erase(all.begin(), all.end() - kMaxLineCount);
+        if (!platform::WriteAllLines(path, all)) {
+            engine::Console::LogWarning("Can't splice support log!");
+        }
+    } catch (const std::exception&) {
+        engine::Console::LogWarning("Can't splice support log!");
+    }
+}
+
+void SupportLogController::InvokeActionAfterGivenTime(double seconds, std::function<void()> action) {
+    StartRoutine(InvokeAfter(seconds, std::move(action)));
+}
+
+engine::Routine SupportLogController::InvokeAfter(double seconds, std::function<void()> action) {
+    co_await engine::WaitForSeconds(seconds);
+    if (action) {
+        action();
+    }
+}
+
+} // namespace Assets::Scripts
