@@ -9,7 +9,6 @@
 #include "engine/Runtime.h"
 #include "engine/TypeName.h"
 #include "framework/registry/ControllerManager.h"
-#include "platform/Files.h"
 
 namespace Assets::Scripts {
 
@@ -86,21 +85,20 @@ void SupportLogController::OnApplicationFocus(bool focused) {
 // Lines still cached when the application quits would otherwise be lost.
 void SupportLogController::OnApplicationQuit() { SaveLog(); }
 
-std::filesystem::path SupportLogController::GetProgressDataPath() const {
-    return platform::DataFolder() / kLogFileName;
-}
+std::filesystem::path SupportLogController::GetProgressDataPath() const { return _files.Folder() / kLogFileName; }
 
 void SupportLogController::SaveLog() {
     try {
-        const std::filesystem::path path = GetProgressDataPath();
-        const platform::Result<double> freeSpace = platform::FreeSpaceMegabytes();
-        if (freeSpace && freeSpace.Value() <= kLowStorageMegabytes) {
-            platform::DeleteFile(path);
+        const platform::Result<int64_t> freeSpace = FreeSpaceMegabytes();
+        if (freeSpace && static_cast<double>(freeSpace.Value()) <= kLowStorageMegabytes) {
+            _files.Delete(kLogFileName);
         }
         if (_cache.empty()) {
             return;
         }
-        if (!platform::AppendText(path, _cache)) {
+        // The cache is cleared only once the lines are in the file; a failed append keeps them for the
+        // next save.
+        if (!_files.AppendAllText(kLogFileName, _cache)) {
             engine::Console::LogWarning("Can't save support log!");
             return;
         }
@@ -113,8 +111,7 @@ void SupportLogController::SaveLog() {
 
 void SupportLogController::SpliceLogFileIfNecessary() {
     try {
-        const std::filesystem::path path = GetProgressDataPath();
-        platform::Result<std::vector<std::string>> lines = platform::ReadAllLines(path);
+        platform::Result<std::vector<std::string>> lines = _files.ReadAllLines(kLogFileName);
         if (!lines) {
             engine::Console::LogWarning("Can't splice support log!");
             return;
@@ -124,7 +121,7 @@ void SupportLogController::SpliceLogFileIfNecessary() {
             return;
         }
         all.erase(all.begin(), all.end() - kMaxLineCount);
-        if (!platform::WriteAllLines(path, all)) {
+        if (!_files.WriteAllLines(kLogFileName, all)) {
             engine::Console::LogWarning("Can't splice support log!");
         }
     } catch (const std::exception&) {

@@ -14,6 +14,8 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "framework/support_log/SupportLogType.h"
+#include "platform/DataFiles.h"
+#include "platform/Result.h"
 
 namespace Assets::Scripts {
 
@@ -49,6 +51,10 @@ public:
     void ErrorCallback(const std::string& condition, const std::string& stackTrace, engine::LogType type);
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
+    // The folder "support.log" lives in; the game's data folder unless set.
+    void SetDataFolder(std::filesystem::path folder) { _files = platform::DataFiles(std::move(folder)); }
+    const platform::DataFiles& Files() const { return _files; }
+
     // Lines not yet written to the file.
     const std::string& CachedText() const { return _cache; }
 
@@ -58,6 +64,9 @@ public:
                                   std::string_view message);
 
 protected:
+    // Free space of the storage that holds the data folder, in megabytes.
+    virtual platform::Result<int64_t> FreeSpaceMegabytes() const { return _files.FreeSpaceMegabytes(); }
+
     void Start() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
@@ -66,6 +75,7 @@ protected:
 private:
     engine::Routine InvokeAfter(double seconds, std::function<void()> action);
 
+    platform::DataFiles _files{platform::DefaultDataFolder()};
     std::string _cache;
     int _sceneLoadCount = 0;
 
