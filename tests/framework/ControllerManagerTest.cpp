@@ -41,7 +41,7 @@ TEST(ControllerManager, FirstRegistryBecomesInstanceAndAppliesTheSettings) {
     engine::Runtime runtime(clock);
     runtime.Settings().SetResolution(1080, 2340, false);
     runtime.Settings().RunInBackground = true;
-    Assets::VornLog::VornLogController::IsLoggingEnabled = true;
+    VornLog::VornLogController::IsLoggingEnabled = true;
     ConsoleCapture console;
     int raised = 0;
     const auto id = ControllerManager::OnInitialized().Add([&] {
@@ -54,7 +54,7 @@ TEST(ControllerManager, FirstRegistryBecomesInstanceAndAppliesTheSettings) {
 
     EXPECT_EQ(ControllerManager::Instance(), &registry);
     EXPECT_EQ(raised, 1);
-    EXPECT_FALSE(Assets::VornLog::VornLogController::IsLoggingEnabled);
+    EXPECT_FALSE(VornLog::VornLogController::IsLoggingEnabled);
     const engine::ApplicationSettings& settings = runtime.Settings();
     EXPECT_FALSE(settings.RunInBackground);
     EXPECT_EQ(settings.TargetFrameRate, 60);
@@ -94,7 +94,7 @@ TEST(ControllerManager, ASecondRegistryLogsAnErrorAndStillAppliesTheSettings) {
     const auto id = ControllerManager::OnInitialized().Add([&] { ++raised; });
     runtime.Settings().SetResolution(1080, 2340, false);
     runtime.Settings().TargetFrameRate = 30;
-    Assets::VornLog::VornLogController::IsLoggingEnabled = true;
+    VornLog::VornLogController::IsLoggingEnabled = true;
 
     EXPECT_NO_THROW(MakeRegistry("second"));
     ControllerManager::OnInitialized().Remove(id);
@@ -102,7 +102,7 @@ TEST(ControllerManager, ASecondRegistryLogsAnErrorAndStillAppliesTheSettings) {
     EXPECT_EQ(ControllerManager::Instance(), &first);
     EXPECT_EQ(raised, 0);
     EXPECT_EQ(console.Texts(engine::LogType::Error), std::vector<std::string>{"ControllerManager already exist!"});
-    EXPECT_FALSE(Assets::VornLog::VornLogController::IsLoggingEnabled);
+    EXPECT_FALSE(VornLog::VornLogController::IsLoggingEnabled);
     EXPECT_EQ(runtime.Settings().TargetFrameRate, 60);
     EXPECT_EQ(runtime.Settings().ScreenWidth, 810);
     EXPECT_EQ(runtime.FindObjectsOfType<ControllerManager>().size(), 2u) << "the second one is not destroyed";
