@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/Time.h"
+#include "framework/time/TimeZoneOffset.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 
 namespace Assets::Scripts {
@@ -75,6 +76,35 @@ int64_t TimeController::GetServerLocalTimestampInSeconds() const {
 
 int64_t TimeController::GetServerLocalTimestampInMinutes() const {
     return GetServerUTCTimestampInMinutes() - UtcMinusLocalSeconds() / 60;
+}
+
+std::optional<int64_t> TimeController::ZoneNowMilliseconds(std::string_view zoneId) const {
+    const int64_t utcMs = UtcNowMilliseconds();
+    const std::optional<int32_t> offset = UtcOffsetOfZone(zoneId, FloorDiv(utcMs, kMsPerSecond));
+    if (!offset) {
+        return std::nullopt;
+    }
+    return utcMs + static_cast<int64_t>(*offset) * kMsPerSecond;
+}
+
+int64_t TimeController::GetServerTimestampInSecondsForSpecificTimezone(std::string_view zoneId) const {
+    const std::optional<int64_t> zoneMs = ZoneNowMilliseconds(zoneId);
+    return zoneMs ? *zoneMs / kMsPerSecond + _serverDeltaTimestamp : GetServerUTCTimestampInSeconds();
+}
+
+int64_t TimeController::GetServerTimestampInMinutesForSpecificTimezone(std::string_view zoneId) const {
+    const std::optional<int64_t> zoneMs = ZoneNowMilliseconds(zoneId);
+    return zoneMs ? *zoneMs / kMsPerMinute + _serverDeltaTimestamp / 60 : GetServerUTCTimestampInMinutes();
+}
+
+int64_t TimeController::GetClientTimestampInSecondsForSpecificTimezone(std::string_view zoneId) const {
+    const std::optional<int64_t> zoneMs = ZoneNowMilliseconds(zoneId);
+    return zoneMs ? *zoneMs / kMsPerSecond : GetClientUTCTimestampInSeconds();
+}
+
+int64_t TimeController::GetClientTimestampInMinutesForSpecificTimezone(std::string_view zoneId) const {
+    const std::optional<int64_t> zoneMs = ZoneNowMilliseconds(zoneId);
+    return zoneMs ? *zoneMs / kMsPerMinute : GetClientUTCTimestampInMinutes();
 }
 
 void TimeController::SetServerTimestampInSeconds(int64_t serverTime) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,13 @@ public:
     // Server time in the device's time zone; daily resets compare day ticks of this clock.
     virtual int64_t GetServerLocalTimestampInSeconds() const;
     virtual int64_t GetServerLocalTimestampInMinutes() const;
+
+    // The wall clock of the named zone ("Europe/Istanbul"), with or without the server offset; server
+    // or client UTC when the id is empty or unknown.
+    int64_t GetServerTimestampInSecondsForSpecificTimezone(std::string_view zoneId) const;
+    int64_t GetServerTimestampInMinutesForSpecificTimezone(std::string_view zoneId) const;
+    int64_t GetClientTimestampInSecondsForSpecificTimezone(std::string_view zoneId) const;
+    int64_t GetClientTimestampInMinutesForSpecificTimezone(std::string_view zoneId) const;
 
     // Learns the offset from a verified server response's timestamp; each call replaces it.
     void SetServerTimestampInSeconds(int64_t serverTime);
@@ -112,6 +120,8 @@ private:
     int64_t LocalNowMilliseconds() const;
     // Whole seconds of (device UTC now - device local now).
     int64_t UtcMinusLocalSeconds() const;
+    // Milliseconds of the named zone's wall clock now, or nothing when the zone is unknown.
+    std::optional<int64_t> ZoneNowMilliseconds(std::string_view zoneId) const;
 
     int64_t _serverDeltaTimestamp = 0; // server UTC minus client UTC, seconds
     bool _isServerDeltaTimestampSet = false;

@@ -123,3 +123,23 @@ TEST(TimeControllerAfter2038, ClocksKeepCountingPastThe32BitLimit) {
     EXPECT_EQ(time.GetServerUTCTimestampInSeconds(), 4102444860);
     EXPECT_EQ(time.GetClientUTCDayOfWeek(), 5); // a Friday
 }
+
+TEST_F(TimeControllerTest, NamedTimeZonesUseTheSystemZoneDatabase) {
+    time.SetServerTimestampInSeconds(kNow + 120);
+    // Istanbul keeps UTC+3 all year; New York is on standard time (UTC-5) on 4 March 2026.
+    EXPECT_EQ(time.GetClientTimestampInSecondsForSpecificTimezone("Europe/Istanbul"), kNow + 3 * 3600);
+    EXPECT_EQ(time.GetClientTimestampInSecondsForSpecificTimezone("America/New_York"), kNow - 5 * 3600);
+    EXPECT_EQ(time.GetServerTimestampInSecondsForSpecificTimezone("America/New_York"), kNow - 5 * 3600 + 120);
+    EXPECT_EQ(time.GetServerTimestampInMinutesForSpecificTimezone("Europe/Istanbul"), (kNow + 3 * 3600) / 60 + 2);
+    EXPECT_EQ(time.GetClientTimestampInMinutesForSpecificTimezone("UTC"), kNow / 60);
+
+    // Summer time: New York is at UTC-4 on 1 July 2026.
+    clock->SetUtcMilliseconds(1782907200000);
+    EXPECT_EQ(time.GetClientTimestampInSecondsForSpecificTimezone("America/New_York"), 1782907200 - 4 * 3600);
+
+    // Unknown, empty or path-like ids fall back to UTC.
+    for (const char* id : {"", "Mars/Olympus", "../../etc/passwd", "/usr/share/zoneinfo/UTC"}) {
+        EXPECT_EQ(time.GetClientTimestampInSecondsForSpecificTimezone(id), 1782907200) << id;
+        EXPECT_EQ(time.GetServerTimestampInSecondsForSpecificTimezone(id), time.GetServerUTCTimestampInSeconds()) << id;
+    }
+}
