@@ -19,11 +19,13 @@ inline void Blend(Color32& d, const Color32& s, int alpha) {
         d = {s.r, s.g, s.b, 255};
         return;
     }
-    int inv = 255 - alpha;
-    d.r = static_cast<std::uint8_t>((s.r * alpha + d.r * inv + 127) / 255);
-    d.g = static_cast<std::uint8_t>((s.g * alpha + d.g * inv + 127) / 255);
-    d.b = static_cast<std::uint8_t>((s.b * alpha + d.b * inv + 127) / 255);
-    d.a = static_cast<std::uint8_t>(alpha + (d.a * inv + 127) / 255);
+    const int inv = 255 - alpha;
+    // x / 255, rounded, without a division.
+    auto div255 = [](int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    d.r = static_cast<std::uint8_t>(div255(s.r * alpha + d.r * inv));
+    d.g = static_cast<std::uint8_t>(div255(s.g * alpha + d.g * inv));
+    d.b = static_cast<std::uint8_t>(div255(s.b * alpha + d.b * inv));
+    d.a = static_cast<std::uint8_t>(alpha + div255(d.a * inv));
 }
 
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -51,19 +53,18 @@ struct Part {
     Vector2 centre;
     Vector2 radii;
     float inner = 0.0f; // ring: inner radius as a share of the outer one
+    // Poly: each edge as a unit normal pointing inwards and its offset, and the bounds, set by Prepare.
+    float nx[4] = {}, ny[4] = {}, offset[4] = {};
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 float PolyCoverage(const Part& part, Vector2 p) {
+    if (p.x < part.x0 || p.x > part.x1 || p.y < part.y0 || p.y > part.y1) {
+        return 0.0f;
+    }
     float d = 1e9f;
     for (int i = 0; i < part.count; ++i) {
-        Vector2 a = part.pts[i];
-        Vector2 b = part.pts[(i + 1) % part.count];
-        Vector2 e = b - a;
-        float len = e.Magnitude();
-        if (len <= 1e-6f) {
-            continue;
-        }
-        d = std::min(d, (e.x * (p.y - a.y) - e.y * (p.x - a.x)) / len);
+        d = std::min(d, part.nx[i] * p.x + part.ny[i] * p.y - part.offset[i]);
     }
     return Clamp01(d + 0.5f);
 }
@@ -94,7 +95,7 @@ float PartCoverage(const Part& part, Vector2 p) {
     return 0.0f;
 }
 
-// Puts a polygon counter-clockwise, so that inside distances are positive.
+// Puts a polygon counter-clockwise, so that inside distances are positive, and works out its edges.
 void MakeCounterClockwise(Part& part) {
     float area = 0.0f;
     for (int i = 0; i < part.count; ++i) {
@@ -103,6 +104,23 @@ void MakeCounterClockwise(Part& part) {
     }
     if (area < 0.0f) {
         std::reverse(part.pts, part.pts + part.count);
+    }
+    part.x0 = part.y0 = 1e9f;
+    part.x1 = part.y1 = -1e9f;
+    for (int i = 0; i < part.count; ++i) {
+        const Vector2 a = part.pts[i], b = part.pts[(i + 1) % part.count];
+        const Vector2 e = b - a;
+        const float len = e.Magnitude();
+        if (len <= 1e-6f) { // a degenerate edge never limits
+            part.nx[i] = part.ny[i] = 0.0f;
+            part.offset[i] = -1e9f;
+        } else {
+            part.nx[i] = -e.y / len;
+            part.ny[i] = e.x / len;
+            part.offset[i] = part.nx[i] * a.x + part.ny[i] * a.y;
+        }
+        part.x0 = std::min(part.x0, a.x - 1), part.x1 = std::max(part.x1, a.x + 1);
+        part.y0 = std::min(part.y0, a.y - 1), part.y1 = std::max(part.y1, a.y + 1);
     }
 }
 
@@ -286,15 +304,38 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
         const float cy = Clamp01(std::min(py + 0.5f, r.yMax()) - std::max(py - 0.5f, r.yMin()));
         const bool cornerBand = radius > 0.0f && (py < r.yMin() + radius || py > r.yMax() - radius);
         if (!cornerBand && c.fill >= 1.0f) {
-            // Straight rows: full coverage inside, the overlap at the two edge pixels.
-            for (int x = box.x0; x < box.x1; ++x) {
+            // Straight rows: the inner pixels are covered whole; only the two edge pixels are partial.
+            const int inner0 = std::max(box.x0, static_cast<int>(std::ceil(r.xMin())));
+            const int inner1 = std::min(box.x1, static_cast<int>(std::floor(r.xMax())));
+            auto edge = [&](int x) {
                 const float px = static_cast<float>(x) + 0.5f;
                 const float cx = Clamp01(std::min(px + 0.5f, r.xMax()) - std::max(px - 0.5f, r.xMin()));
                 Blend(line[x], src, static_cast<int>(alpha * cx * cy + 0.5f));
+            };
+            for (int x = box.x0; x < std::min(inner0, box.x1); ++x) {
+                edge(x);
+            }
+            const int a = static_cast<int>(alpha * cy + 0.5f);
+            if (a >= 255) {
+                std::fill(line + inner0, line + std::max(inner0, inner1), Color32{src.r, src.g, src.b, 255});
+            } else {
+                for (int x = inner0; x < inner1; ++x) {
+                    Blend(line[x], src, a);
+                }
+            }
+            for (int x = std::max(inner0, inner1); x < box.x1; ++x) {
+                edge(x);
             }
             continue;
         }
+        // In a corner band, pixels clear of both corners are whole (when not swept).
+        const int clear0 = c.fill >= 1.0f ? static_cast<int>(std::ceil(r.xMin() + radius)) : box.x1;
+        const int clear1 = c.fill >= 1.0f ? static_cast<int>(std::floor(r.xMax() - radius)) : box.x1;
         for (int x = box.x0; x < box.x1; ++x) {
+            if (x >= clear0 && x < clear1) {
+                Blend(line[x], src, static_cast<int>(alpha * cy + 0.5f));
+                continue;
+            }
             const Vector2 p(static_cast<float>(x) + 0.5f, py);
             if (!InSweep(p, centre, c.fill)) {
                 continue;
@@ -339,20 +380,25 @@ void SoftwareRenderer::DrawEllipse(const DrawCommand& c) {
     }
 }
 
-void SoftwareRenderer::DrawIcon(const DrawCommand& c) {
-    const Rect& r = c.rect;
-    if (r.Empty() || c.color.a <= 0.0f) {
-        return;
+const TextMask& SoftwareRenderer::IconMask(IconShape icon, int width, int height) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(icon) << 40) | (static_cast<std::uint64_t>(width) << 20) |
+                              static_cast<std::uint64_t>(height);
+    auto it = _iconMasks.find(key);
+    if (it != _iconMasks.end()) {
+        return it->second;
     }
-    const std::vector<Part> parts = BuildIcon(c.icon, r);
-    PixelBox box = Bounds(r.xMin() - 1, r.yMin() - 1, r.xMax() + 1, r.yMax() + 1);
-    const Color32 src = Color32::From(c.color);
-    const float alpha = c.color.a * 255.0f;
-    const int h = _target->Height();
-    for (int row = box.row0; row < box.row1; ++row) {
-        Color32* line = _target->Row(row);
-        const float py = static_cast<float>(h - row) - 0.5f;
-        for (int x = box.x0; x < box.x1; ++x) {
+    if (_iconMasks.size() >= 256) {
+        _iconMasks.clear();
+    }
+    // The shape in a box of whole pixels with a pixel of margin for the soft edge; rows from the top.
+    const std::vector<Part> parts = BuildIcon(icon, Rect(1, 1, static_cast<float>(width), static_cast<float>(height)));
+    TextMask mask;
+    mask.width = width + 2;
+    mask.height = height + 2;
+    mask.coverage.resize(static_cast<std::size_t>(mask.width) * mask.height);
+    for (int row = 0; row < mask.height; ++row) {
+        const float py = static_cast<float>(mask.height - row) - 0.5f;
+        for (int x = 0; x < mask.width; ++x) {
             const Vector2 p(static_cast<float>(x) + 0.5f, py);
             float coverage = 0.0f;
             for (const Part& part : parts) { // union: the strongest part wins, so overlaps do not darken
@@ -361,9 +407,25 @@ void SoftwareRenderer::DrawIcon(const DrawCommand& c) {
                     break;
                 }
             }
-            Blend(line[x], src, static_cast<int>(alpha * coverage + 0.5f));
+            mask.coverage[static_cast<std::size_t>(row) * mask.width + x] =
+                static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
         }
     }
+    return _iconMasks.emplace(key, std::move(mask)).first->second;
+}
+
+void SoftwareRenderer::DrawIcon(const DrawCommand& c) {
+    const Rect& r = c.rect;
+    if (r.Empty() || c.color.a <= 0.0f) {
+        return;
+    }
+    // Icons are drawn from a mask made once per shape and pixel size, placed on whole pixels.
+    const int width = std::max(1, static_cast<int>(std::lround(r.width)));
+    const int height = std::max(1, static_cast<int>(std::lround(r.height)));
+    const TextMask& mask = IconMask(c.icon, width, height);
+    const int x = static_cast<int>(std::lround(r.x)) - 1;
+    const int row = _target->Height() - static_cast<int>(std::lround(r.y)) - height - 1;
+    BlitMask(mask, x, row, c.color);
 }
 
 void SoftwareRenderer::DrawQuad(const DrawCommand& c) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Color.h"
@@ -32,10 +34,12 @@ private:
     void DrawQuad(const DrawCommand& c);
     void DrawText(const DrawList& list, const DrawCommand& c);
     void BlitMask(const TextMask& mask, int x, int row, const Color& color);
+    const TextMask& IconMask(IconShape icon, int width, int height);
 
     ITextRasterizer* _text = nullptr;
     Bitmap* _target = nullptr;
     std::vector<PixelBox> _clips;
+    std::unordered_map<std::uint64_t, TextMask> _iconMasks;
 };
 
 } // namespace engine
