@@ -54,10 +54,28 @@ int RunWindow(const AppOptions& options) {
         const Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0.0;
+        bool minimized = false;
         for (long frame = 0;; ++frame) {
-            if (!window.PollEvents(stage.GetInput()) || runtime.IsQuitRequested()) {
-                runtime.Quit();
+            const engine::SdlWindow::WindowEvents events = window.PollEvents(stage.GetInput());
+            if (events.closeRequested && !runtime.IsQuitRequested()) {
+                runtime.Quit(); // the components hear of it before the window goes
+            }
+            if (runtime.IsQuitRequested()) {
                 break;
+            }
+            if (events.focused) {
+                runtime.SetApplicationFocused(*events.focused);
+            }
+            if (events.minimized && *events.minimized != minimized) {
+                // A minimised window is a game in the background: paused, with no frames.
+                minimized = *events.minimized;
+                runtime.SetApplicationPaused(minimized);
+            }
+            if (minimized) {
+                SDL_Delay(50);
+                last = SDL_GetPerformanceCounter();
+                --frame;
+                continue;
             }
             if ((options.frames && frame >= *options.frames) || (options.seconds && elapsed >= *options.seconds)) {
                 break;

@@ -7,7 +7,8 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   echo "No display found: the game needs a desktop session to open its window."
   echo "On a machine without one, run it under a virtual display:"
   echo "  xvfb-run -s '-screen 0 720x1280x24' ./scripts/play.sh"
-  echo "or headless: ./build/app/calvix --headless --frames 600"
+  echo "or headless, with a picture of the last frame:"
+  echo "  ./build/app/calvix --headless --seconds 10 --screenshot last-frame.png"
   exit 1
 fi
 exec "./${BUILD_DIR:-build}/app/calvix" "$@"

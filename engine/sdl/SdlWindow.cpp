@@ -56,15 +56,24 @@ Vector2 SdlWindow::Size() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-bool SdlWindow::PollEvents(Input& input) {
+SdlWindow::WindowEvents SdlWindow::PollEvents(Input& input) {
     const float height = Size().y;
     // Window coordinates run down from the top; the engine's screen space runs up from the bottom.
     auto toScreen = [height](int x, int y) { return Vector2(static_cast<float>(x), height - static_cast<float>(y)); };
-    bool open = true;
+    WindowEvents events;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT: events.closeRequested = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: events.focused = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: events.focused = false; break;
+            case SDL_WINDOWEVENT_MINIMIZED: events.minimized = true; break;
+            case SDL_WINDOWEVENT_RESTORED: events.minimized = false; break;
+            default: break;
+            }
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !_mouseDown) {
                 _mouseDown = true;
@@ -99,7 +108,7 @@ bool SdlWindow::PollEvents(Input& input) {
         }
     }
     input.SetScreenSize(Size());
-    return open;
+    return events;
 }
 
 void SdlWindow::Present(const Bitmap& frame) {

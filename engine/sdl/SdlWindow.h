@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Vector2.h"
@@ -25,8 +26,14 @@ public:
     void Close();
     bool IsOpen() const { return _window != nullptr; }
 
-    // Hands the waiting events to input; false once the player asked to close the window.
-    bool PollEvents(Input& input);
+    // What happened to the window itself since the last poll.
+    struct WindowEvents {
+        bool closeRequested = false;
+        std::optional<bool> focused;   // set when the window gained or lost the keyboard focus
+        std::optional<bool> minimized; // set when it was minimised or restored
+    };
+    // Hands the waiting touch and key events to input and reports the window's own.
+    WindowEvents PollEvents(Input& input);
     // The drawable size in pixels, which the frame image should match.
     Vector2 Size() const;
     void Present(const Bitmap& frame);
