@@ -111,6 +111,33 @@ TextLayoutResult Label::Layout() const {
     return LayoutText(ParseRichText(_text, RichText, FontSize, Bold), OptionsFor(*this, box), CurrentFontMetrics());
 }
 
+std::vector<Label::Character> Label::Characters() const {
+    std::vector<Character> out;
+    const Rect box = GetRectTransform().GetRect();
+    IFontMetrics& metrics = CurrentFontMetrics();
+    for (const TextRun& run : Layout().runs) {
+        std::size_t i = 0;
+        float x = run.x;
+        while (i < run.text.size()) {
+            std::size_t j = i + 1;
+            while (j < run.text.size() && (static_cast<unsigned char>(run.text[j]) & 0xC0) == 0x80) {
+                ++j;
+            }
+            const float next = run.x + metrics.MeasureWidth(std::string_view(run.text).substr(0, j), run.size, run.bold);
+            Character c;
+            c.text = run.text.substr(i, j - i);
+            c.minX = box.xMin() + x;
+            c.maxX = box.xMin() + next;
+            c.baseline = box.yMax() - (run.top + run.height);
+            c.visible = c.text != " ";
+            out.push_back(std::move(c));
+            x = next;
+            i = j;
+        }
+    }
+    return out;
+}
+
 Vector2 Label::PreferredSize() const {
     TextLayoutOptions o = OptionsFor(*this, GetRectTransform().GetRect());
     o.autoSize = false;
@@ -150,12 +177,28 @@ void Label::Paint(UiPaintContext& context) {
         outlineColor = outline->EffectColor;
         outlineColor.a *= context.alpha * Tint().a;
     }
+    const std::vector<Character> characters = _characterOffsets.empty() ? std::vector<Character>{} : Characters();
+    const bool perCharacter = !characters.empty() && characters.size() == _characterOffsets.size();
+    std::size_t index = 0;
     for (const TextRun& run : layout.runs) {
         Color c = run.color ? *run.color * Tint() : GetColor() * Tint();
         c.a *= context.alpha;
-        context.list.Text({x0 + run.x * pixelsPerUnit, y1 - run.top * pixelsPerUnit},
-                          {run.width * pixelsPerUnit, run.height * pixelsPerUnit}, run.text, run.size * pixelsPerUnit,
-                          run.bold, c, outlineWidth, outlineColor);
+        if (!perCharacter) {
+            context.list.Text({x0 + run.x * pixelsPerUnit, y1 - run.top * pixelsPerUnit},
+                              {run.width * pixelsPerUnit, run.height * pixelsPerUnit}, run.text,
+                              run.size * pixelsPerUnit, run.bold, c, outlineWidth, outlineColor);
+            continue;
+        }
+        // Each character on its own, moved by its offset.
+        for (std::size_t i = 0; i < run.text.size() && index < characters.size(); ++index) {
+            const Character& ch = characters[index];
+            const Vector2 offset = _characterOffsets[index] * pixelsPerUnit;
+            const float left = x0 + (ch.minX - box.xMin()) * pixelsPerUnit + offset.x;
+            context.list.Text({left, y1 - run.top * pixelsPerUnit + offset.y},
+                              {(ch.maxX - ch.minX) * pixelsPerUnit, run.height * pixelsPerUnit}, ch.text,
+                              run.size * pixelsPerUnit, run.bold, c, outlineWidth, outlineColor);
+            i += ch.text.size();
+        }
     }
 }
 

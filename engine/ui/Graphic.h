@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
@@ -114,11 +115,25 @@ public:
 
     // The laid-out text in the current rectangle, in canvas units.
     TextLayoutResult Layout() const;
+
+    // One character of the laid-out text, in the label's local space (canvas units, pivot at the origin).
+    struct Character {
+        std::string text; // its UTF-8 bytes
+        float minX = 0.0f, maxX = 0.0f;
+        float baseline = 0.0f; // y of the bottom of its line box
+        bool visible = true;   // false for spaces
+    };
+    std::vector<Character> Characters() const;
+    // Moves each character by its offset (canvas units) when drawn, for effects that bend or wave the
+    // text; characters stay upright. An empty list, or one of another length, draws the text plainly.
+    void SetCharacterOffsets(std::vector<Vector2> offsets) { _characterOffsets = std::move(offsets); }
+    const std::vector<Vector2>& CharacterOffsets() const { return _characterOffsets; }
     Vector2 PreferredSize() const override;
     void Paint(UiPaintContext& context) override;
 
 private:
     std::string _text;
+    std::vector<Vector2> _characterOffsets;
 };
 
 // Outlines the label on the same object.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "engine/Stage.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -58,6 +57,13 @@ void RectTransform::Refresh() const {
     _lastWritten = p;
     _lastParent = t.Parent();
     _written = true;
+    const Vector2 size = Size();
+    const bool changed = _sized && !(size == _lastSize);
+    _lastSize = size;
+    _sized = true;
+    if (changed) {
+        OnDimensionsChanged.Invoke();
+    }
 }
 
 Vector2 RectTransform::AnchoredPosition() const {

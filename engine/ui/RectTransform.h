@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Rect.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -53,6 +54,10 @@ public:
     bool ScreenPointToLocal(Vector2 screen, Vector2& local) const;
     bool ContainsScreenPoint(Vector2 screen) const;
 
+    // Raised when the rectangle's size has changed (by its own values or its parent's), at the latest in
+    // the next layout pass.
+    Event<> OnDimensionsChanged;
+
     RectTransform* ParentRect() const;
     Canvas* GetCanvas() const;
     // Writes the anchored position into the transform after the parent's size changed.
@@ -69,6 +74,8 @@ private:
     mutable Vector2 _lastWritten;
     mutable const Transform* _lastParent = nullptr;
     mutable bool _written = false;
+    mutable Vector2 _lastSize;
+    mutable bool _sized = false;
 };
 
 } // namespace engine

@@ -63,6 +63,24 @@ TEST_F(StageTest, TransformMovesAndParentResizesKeepTheAnchoredPositionRight) {
     EXPECT_FALSE(r.ContainsScreenPoint({362, 580}));
 }
 
+TEST_F(StageTest, StretchedRectangleReportsItsNewSizeWhenTheScreenChanges) {
+    GameObject& canvas = MakeCanvas();
+    canvas.GetComponent<CanvasScaler>()->UiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    GameObject& o = engine::GameObject::Create("panel", &canvas);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.Stretch();
+    int changes = 0;
+    rect.OnDimensionsChanged.Add([&] { ++changes; });
+    runtime.Tick(1.0 / 60.0);
+    runtime.Tick(1.0 / 60.0);
+    const int settled = changes;
+    stage.SetScreenSize(300, 500);
+    runtime.Tick(1.0 / 60.0);
+    runtime.Tick(1.0 / 60.0);
+    EXPECT_EQ(changes, settled + 1);
+    EXPECT_EQ(rect.Size(), Vector2(300, 500));
+}
+
 TEST_F(StageTest, ScalerFitsTheReferenceResolutionAndSafeAreaInsetsTheScreen) {
     GameObject& canvas = MakeCanvas();
     auto& scaler = *canvas.GetComponent<CanvasScaler>();
@@ -136,6 +154,34 @@ TEST_F(StageTest, AutoSizedLabelShrinksToItsRectangle) {
     EXPECT_LE(fitted.width, 60.01f);
     EXPECT_LT(fitted.scale, 0.5f);
     EXPECT_GT(label.PreferredSize().x, 60); // the preferred size is the unshrunk one
+}
+
+TEST_F(StageTest, LabelCharactersCanBeMovedOneByOne) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& o = MakeElement("curved", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 60});
+    auto& label = o.AddComponent<Label>();
+    label.SetText("W W");
+    label.FontSize = 30;
+    label.Wrap = false;
+    const auto characters = label.Characters();
+    ASSERT_EQ(characters.size(), 3u);
+    EXPECT_LT(characters[0].maxX, characters[2].minX);
+    EXPECT_FALSE(characters[1].visible);
+    EXPECT_EQ(characters[0].baseline, characters[2].baseline);
+    auto inkAbove = [&](float y) {
+        Bitmap image = Render();
+        int n = 0;
+        for (int x = 0; x < kWidth; ++x) {
+            for (int row = 0; row < kHeight - static_cast<int>(y); ++row) {
+                n += image.At(x, row).r > 128;
+            }
+        }
+        return n;
+    };
+    const float top = 150 + 30; // the label box's top edge
+    EXPECT_EQ(inkAbove(top), 0);
+    label.SetCharacterOffsets({{0, 0}, {0, 0}, {0, 40}}); // lift the last letter out of the box
+    EXPECT_GT(inkAbove(top), 20);
 }
 
 TEST_F(StageTest, InputFieldTakesTypedTextUntilReturn) {
