@@ -2,6 +2,7 @@
 
 #include "engine/ObjectPool.h"
 #include "engine/Runtime.h"
+#include "engine/world/Renderer2D.h"
 
 namespace Assets::Plugins::Vorn::VornGrid::Model {
 
@@ -30,6 +31,12 @@ void VornGridNode::DestroyGridNode() {
     } else {
         // A node that came from no pool, or outlived its pool, has nowhere to go back to.
         GetRuntime().Destroy(GetGameObject());
+    }
+}
+
+void VornGridNode::SetColor(engine::Color color) {
+    if (engine::SpriteRenderer* sprite = GetComponentInChildren<engine::SpriteRenderer>()) {
+        sprite->SetColor(color);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Vector3.h"
 #include "plugins/VornGrid/VornGridPoint.h"
@@ -79,6 +80,9 @@ public:
     // its neighbours and parent, so a parked node refers to no other node.
     void DestroyGridNode();
     bool IsDestroyed() const { return _isDestroyed; }
+
+    // Tints the first sprite on the node or below it.
+    void SetColor(engine::Color color);
 
     engine::Vector3 GetWorldPosition() const;
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "engine/world/Renderer2D.h"
 #include "plugins/VornGrid/VornGrid3DController.h"
 
 namespace {
@@ -127,6 +128,17 @@ TEST_F(VornGridControllerTest, GridWithoutRowsOrColumnsIsEmpty) {
         grid.DestroyGrid();
     }
     EXPECT_EQ(released, 0);
+}
+
+TEST_F(VornGridControllerTest, SetColorTintsTheSpriteBelowTheNode) {
+    grid.SetGridNodePrefab(engine::Template("TintedNode", [](engine::GameObject& root) {
+        root.AddComponent<VornGridNode>();
+        engine::GameObject::Create("Sprite", &root).AddComponent<engine::SpriteRenderer>();
+    }));
+    grid.PrepareGrid(1, 1, {0, 0, 0}, {1, 1, 1}, {0, 0, 0});
+    VornGridNode* node = grid.GetGridNodeFromGridPoint({0, 0});
+    node->SetColor(engine::Color::Black());
+    EXPECT_EQ(node->GetComponentInChildren<engine::SpriteRenderer>()->GetColor(), engine::Color::Black());
 }
 
 TEST_F(VornGridControllerTest, FloorGridRunsRowsAlongDepthAtTheStartHeight) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "plugins/VornPathFinding/BreadthFirstSearchPathFinder.h"
 #include "plugins/VornPathFinding/VornPathFindingController.h"
 
 namespace {
@@ -182,6 +183,16 @@ TEST_F(VornPathFindingControllerTest, FewestTurnsJoinsAnyTwoCellsWithAtMostOneTu
             EXPECT_LE(path.TurnPositions().size(), 1u);
         }
     }
+}
+
+TEST_F(VornPathFindingControllerTest, StraightCellsCanBeLinkedBackToTheirStart) {
+    Prepare(3, 3);
+    Assets::Plugins::Vorn::VornPathFinding::Core::Finders::BreadthFirstSearchPathFinder breadthFirst(grid.GridNodes());
+    VornGridNode* fake = grid.GetGridNodeFromGridPoint({0, 2});
+    VornGridNode* target = grid.GetGridNodeFromGridPoint({2, 2});
+    breadthFirst.AssignAppropriateParentGridNodesToPath(target, fake);
+    EXPECT_EQ(target->ParentGridNode, grid.GetGridNodeFromGridPoint({1, 2}));
+    EXPECT_EQ(grid.GetGridNodeFromGridPoint({1, 2})->ParentGridNode, fake);
 }
 
 } // namespace
