@@ -10,6 +10,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/Stage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
 #include "platform/Crypto.h"
 
 namespace Assets::VornGames::Common::Scripts {
@@ -103,12 +107,46 @@ float CommonUtil::_aspectRatio = 0.0f;
 
 float CommonUtil::AspectRatio() {
     if (_aspectRatio <= 0.0f) {
-        const engine::ApplicationSettings& settings = engine::Runtime::Current().Settings();
-        if (settings.ScreenHeight != 0) {
-            _aspectRatio = static_cast<float>(settings.ScreenWidth) / static_cast<float>(settings.ScreenHeight);
+        // The screen the stage draws on; without one (headless logic), the configured resolution.
+        engine::Runtime& runtime = engine::Runtime::Current();
+        const engine::Stage* stage = engine::Stage::Of(runtime);
+        const int width = stage ? stage->GetScreen().width : runtime.Settings().ScreenWidth;
+        const int height = stage ? stage->GetScreen().height : runtime.Settings().ScreenHeight;
+        if (height != 0) {
+            _aspectRatio = static_cast<float>(width) / static_cast<float>(height);
         }
     }
     return _aspectRatio;
+}
+
+Bounds CommonUtil::OrthographicBounds(const engine::Camera& camera) {
+    if (!camera.Orthographic) {
+        return {};
+    }
+    const float height = 2.0f * camera.OrthographicSize;
+    return {camera.GetTransform().Position(), {height * AspectRatio(), height, 0.0f}};
+}
+
+engine::Vector2 CommonUtil::WorldPositionToRectTransformPosition(const engine::RectTransform& rectTransform,
+                                                                 engine::Vector3 worldPosition,
+                                                                 const engine::Camera* camera) {
+    if (camera == nullptr) {
+        camera = engine::Camera::Main(rectTransform.GetRuntime());
+    }
+    if (camera == nullptr) {
+        return {};
+    }
+    const engine::Vector2 screen = camera->ScreenSize();
+    const engine::Vector3 point = camera->WorldToScreenPoint(worldPosition);
+    const engine::Vector2 viewport{screen.x > 0 ? point.x / screen.x : 0.0f, screen.y > 0 ? point.y / screen.y : 0.0f};
+    const engine::Vector2 size = rectTransform.Size();
+    return {viewport.x * size.x - size.x * 0.5f, viewport.y * size.y - size.y * 0.5f};
+}
+
+engine::Vector2 CommonUtil::WorldPositionToCanvasPosition(const engine::Canvas& canvas, engine::Vector3 worldPosition,
+                                                          const engine::Camera* camera) {
+    const engine::RectTransform* rect = canvas.GetComponent<engine::RectTransform>();
+    return rect ? WorldPositionToRectTransformPosition(*rect, worldPosition, camera) : engine::Vector2{};
 }
 
 void CommonUtil::SetLayerRecursively(engine::GameObject& object, int layerNumber) {

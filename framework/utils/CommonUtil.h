@@ -14,10 +14,19 @@
 #include "engine/Vector3.h"
 
 namespace engine {
+class Camera;
+class Canvas;
 class GameObject;
-}
+class RectTransform;
+} // namespace engine
 
 namespace Assets::VornGames::Common::Scripts {
+
+// An axis-aligned box by its centre and size.
+struct Bounds {
+    engine::Vector3 center;
+    engine::Vector3 size;
+};
 
 // Text encodings the hex conversions can read and write.
 enum class TextEncoding { UTF8, UTF16LE };
@@ -46,6 +55,16 @@ public:
     // The same r above 0.65.
     static bool IsTablet(float aspectRatio);
 
+    // What an orthographic camera sees: centred on the camera, 2 * size * AspectRatio wide and 2 * size
+    // high; an empty box for any other camera.
+    static Bounds OrthographicBounds(const engine::Camera& camera);
+    // The world position as seen by the camera (the main camera when none is given), relative to the
+    // centre of the rectangle, in the rectangle's units.
+    static engine::Vector2 WorldPositionToRectTransformPosition(const engine::RectTransform& rectTransform,
+                                                                engine::Vector3 worldPosition,
+                                                                const engine::Camera* camera = nullptr);
+    static engine::Vector2 WorldPositionToCanvasPosition(const engine::Canvas& canvas, engine::Vector3 worldPosition,
+                                                         const engine::Camera* camera = nullptr);
     // The object's render layer and that of every descendant, inactive ones included.
     static void SetLayerRecursively(engine::GameObject& object, int layerNumber);
     // (0, -(referenceEulerAngles.y mod angle), 0); the remainder keeps the sign of y.

@@ -112,3 +112,35 @@ TEST(YieldTask, ARoutineWaitsUntilTheTaskHasAResultOrAnError) {
     EXPECT_TRUE(b.done);
     EXPECT_TRUE(b.failed);
 }
+
+#include "engine/Stage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
+
+TEST(CommonUtilScreen, CameraViewAndWorldToRectanglePositions) {
+    engine::Runtime runtime;
+    engine::Stage stage(runtime, engine::Screen{1000, 2000, {0, 0, 1000, 2000}});
+    engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject.GetTransform().SetLocalPosition({1.0f, 2.0f, -10.0f});
+    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.OrthographicSize = 5.0f;
+
+    const Assets::VornGames::Common::Scripts::Bounds view = CommonUtil::OrthographicBounds(camera);
+    EXPECT_FLOAT_EQ(view.center.x, 1.0f);
+    EXPECT_FLOAT_EQ(view.center.y, 2.0f);
+    EXPECT_FLOAT_EQ(view.size.x, 10.0f * CommonUtil::AspectRatio());
+    EXPECT_FLOAT_EQ(view.size.y, 10.0f);
+    camera.Orthographic = false;
+    EXPECT_FLOAT_EQ(CommonUtil::OrthographicBounds(camera).size.y, 0.0f);
+    camera.Orthographic = true;
+
+    // 200 pixels per unit: (3.5, 2) is at the screen's right edge, half way up.
+    engine::RectTransform& rect = engine::GameObject::Create("panel").AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta({800.0f, 600.0f});
+    const engine::Vector2 p = CommonUtil::WorldPositionToRectTransformPosition(rect, {3.5f, 2.0f, 0.0f});
+    EXPECT_FLOAT_EQ(p.x, 400.0f);
+    EXPECT_FLOAT_EQ(p.y, 0.0f);
+    const engine::Vector2 q = CommonUtil::WorldPositionToRectTransformPosition(rect, {1.0f, -3.0f, 0.0f}, &camera);
+    EXPECT_FLOAT_EQ(q.x, 0.0f);
+    EXPECT_FLOAT_EQ(q.y, -300.0f);
+}
