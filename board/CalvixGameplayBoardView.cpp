@@ -5,6 +5,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Renderer2D.h"
@@ -20,6 +22,8 @@ void CalvixGameplayBoardView::Setup(const CalvixBlockStore& blocks, engine::Twee
     _blockContainer = engine::Handle<engine::GameObject>(blockContainer);
     _pool = std::make_unique<engine::ObjectPool>(std::move(blockTemplate), &blockContainer);
     _itemScale = itemScale;
+    _blockSelectAudioSource = &GetGameObject().AddComponent<engine::AudioSource>();
+    _blockSelectAudioClip = engine::AudioClip::Tone("block-select", 740.0f, 0.07f, engine::Waveform::Triangle, 0.35f, 980.0f);
 }
 
 void CalvixGameplayBoardView::SetBackground(engine::SpriteRenderer* background, engine::GameObject* mask,
@@ -122,6 +126,11 @@ void CalvixGameplayBoardView::PlayBlockSelectAudio(float pitch)
 {
     _lastSelectPitch = pitch;
     ++_selectSoundCount;
+    if (_blockSelectAudioSource)
+    {
+        _blockSelectAudioSource->SetPitch(pitch);
+        _blockSelectAudioSource->PlayOneShot(_blockSelectAudioClip);
+    }
 }
 
 void CalvixGameplayBoardView::ActivateGlow(CalvixBlockHandle block, bool active)

@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class Camera;
 class SpriteRenderer;
 class TweenManager;
@@ -80,6 +82,8 @@ private:
     engine::GameObject* _blackOut = nullptr;
     engine::GameObject* _boardRoot = nullptr;
     engine::Sequence _showHintSequence;
+    engine::AudioSource* _blockSelectAudioSource = nullptr;
+    std::shared_ptr<const engine::AudioClip> _blockSelectAudioClip;
     float _lastSelectPitch = 1.0f;
     int _selectSoundCount = 0;
 };

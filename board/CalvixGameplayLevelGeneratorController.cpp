@@ -303,10 +303,11 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlockFromProgress
     return block;
 }
 
-CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnTutorialBlock(CalvixBlockTypes, int tier, int row,
+CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnTutorialBlock(CalvixBlockTypes type, int tier, int row,
                                                                              int column, bool shouldReleaseImmediately)
 {
-    const CalvixBlockHandle block = SpawnBlock(CalvixBlockTypes::Standard, tier, row, column);
+    // Always a standard block's picture; the tutorial board carries no objective.
+    const CalvixBlockHandle block = SpawnBlock(type, tier, row, column);
     if (block && shouldReleaseImmediately)
         ReleaseBlock(block);
     return block;
