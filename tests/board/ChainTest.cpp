@@ -150,3 +150,51 @@ TEST_F(ChainTest, AChainStartedRightAfterAnotherStartsAtTheSecondStep)
     EXPECT_FLOAT_EQ(sound.pitches[2], 1.04f);
 }
 } // namespace
+
+namespace
+{
+// Records the last push target of every block.
+struct PushRecorder : ICalvixBoardPresenter
+{
+    std::map<uint32_t, Vector3> offsets;
+    void PushBlock(CalvixBlockHandle block, Vector3 offset) override { offsets[block.Slot] = offset; }
+};
+
+TEST(NeighbourPush, BlocksAroundTheFingerMakeRoomAndReturnOnRelease)
+{
+    Board b;
+    b.Load({{1, 2, 3, 4, 5},
+            {6, 7, 8, 9, 1},
+            {2, 3, 5, 5, 4},
+            {7, 8, 9, 1, 2},
+            {3, 4, 5, 6, 7}},
+           6, 1);
+    PushRecorder push;
+    b.board.SetPresenter(&push);
+    b.Drag({{2, 2}, {3, 2}}); // the two 5s in the middle row
+    auto at = [&](int x, int y) { return push.offsets.at(b.At(x, y).Slot); };
+    // Pushed away from the last block at (3, 2).
+    EXPECT_EQ(at(4, 2), (Vector3{0.07f, 0, 0}));
+    EXPECT_EQ(at(3, 3), (Vector3{0, 0.07f, 0}));
+    EXPECT_EQ(at(4, 1), (Vector3{0.05f, -0.05f, 0}));
+    EXPECT_NEAR(at(1, 2).x, -2 * 0.07f * 0.2f, 1e-6f);
+    EXPECT_EQ(at(0, 2), Vector3::Zero()) << "three columns away";
+    EXPECT_EQ(at(2, 2), Vector3::Zero()) << "chained blocks stay put";
+    EXPECT_EQ(push.offsets.size(), 25u) << "every block gets a target";
+
+    b.board.StopDetectQuintaraItem();
+    for (const auto& [slot, offset] : push.offsets)
+        EXPECT_EQ(offset, Vector3::Zero());
+}
+
+TEST(NeighbourPush, NoPushUnderTheClassicAnimations)
+{
+    Board b;
+    b.Load({{1, 1, 2}, {3, 4, 5}}, 6, 0);
+    PushRecorder push;
+    b.board.SetPresenter(&push);
+    b.Drag({{0, 1}, {1, 1}});
+    b.board.StopDetectQuintaraItem();
+    EXPECT_TRUE(push.offsets.empty());
+}
+} // namespace
