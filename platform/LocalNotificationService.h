@@ -34,7 +34,7 @@ struct LocalNotification {
 
     std::string Title{};
     std::string Text{};
-    TimePoint FireTime{};                  // device local date and time
+    TimePoint FireTime{};                     // device local date and time
     std::optional<Duration> RepeatInterval{}; // fires again every interval after the first time
     std::optional<std::string> SmallIcon{};
     std::optional<std::string> LargeIcon{};

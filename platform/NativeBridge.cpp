@@ -24,7 +24,8 @@ NativeValue NativeBridge::CallStatic(std::string className, std::string methodNa
     return result;
 }
 
-void NativeBridge::SetAnswer(const std::string& className, const std::string& methodName, NativeValue answer) {
+void NativeBridge::SetAnswer(const std::string& className, const std::string& methodName,
+                             NativeValue answer) {
     GetState().Answers[{className, methodName}] = std::move(answer);
 }
 
@@ -32,8 +33,12 @@ void NativeBridge::SetMissing(const std::string& className, const std::string& m
     GetState().Missing.emplace_back(className, methodName);
 }
 
-const std::vector<NativeCall>& NativeBridge::Calls() { return GetState().Calls; }
+const std::vector<NativeCall>& NativeBridge::Calls() {
+    return GetState().Calls;
+}
 
-void NativeBridge::Reset() { GetState() = State{}; }
+void NativeBridge::Reset() {
+    GetState() = State{};
+}
 
 } // namespace platform

@@ -16,7 +16,8 @@ struct NativeObject {
     bool operator==(const NativeObject&) const = default;
 };
 
-using NativeValue = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, NativeObject>;
+using NativeValue =
+    std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, NativeObject>;
 
 // One static call made into a native class.
 struct NativeCall {

@@ -7,7 +7,9 @@
 
 namespace Assets::Plugins::Vorn::VornGrid::Controller {
 
-void BaseGridController::SetContainer(engine::GameObject* container) { _container = container; }
+void BaseGridController::SetContainer(engine::GameObject* container) {
+    _container = container;
+}
 
 void BaseGridController::SetGridNodePrefab(engine::Template gridNodePrefab) {
     _gridNodePrefab = std::move(gridNodePrefab);
@@ -29,8 +31,9 @@ void BaseGridController::ResetGrid() {
     _instantiatedGridNodesList.clear();
 }
 
-void BaseGridController::PrepareGrid(int32_t gridRowCount, int32_t gridColumnCount, engine::Vector3 startPosition,
-                                     engine::Vector3 gridNodeScale, engine::Vector3 gridNodeOffset) {
+void BaseGridController::PrepareGrid(int32_t gridRowCount, int32_t gridColumnCount,
+                                     engine::Vector3 startPosition, engine::Vector3 gridNodeScale,
+                                     engine::Vector3 gridNodeOffset) {
     DestroyGrid();
     ResetGrid();
     if (gridRowCount <= 0 || gridColumnCount <= 0) {
@@ -56,7 +59,8 @@ void BaseGridController::PrepareGrid(int32_t gridRowCount, int32_t gridColumnCou
             object.GetTransform().SetLocalScale(engine::Vector3::One());
             VornGridNode* node = object.GetComponent<VornGridNode>();
             if (node == nullptr) {
-                throw std::logic_error("grid node template '" + _gridNodePrefab.Name() + "' has no VornGridNode");
+                throw std::logic_error("grid node template '" + _gridNodePrefab.Name() +
+                                       "' has no VornGridNode");
             }
             node->ResetGridNode();
             node->GridPoint = VornGridPoint(column, row);

@@ -14,7 +14,8 @@ public:
 protected:
     engine::Vector3 GetGridNodePosition(int32_t row, int32_t column, engine::Vector3 start,
                                         engine::Vector3 spacing) const override {
-        return {start.x + spacing.x * static_cast<float>(column), start.y + spacing.y * static_cast<float>(row), 0.0f};
+        return {start.x + spacing.x * static_cast<float>(column),
+                start.y + spacing.y * static_cast<float>(row), 0.0f};
     }
     engine::Vector3 GetGridNodeStep(engine::Vector3 scale, engine::Vector3 offset) const override {
         return {scale.x + offset.x, scale.y + offset.y, 0.0f};

@@ -26,7 +26,8 @@ void VornGridNode::DestroyGridNode() {
     ParentGridNode = nullptr;
     _fourSideAdjacents.Clear();
     _eightSideAdjacents.Clear();
-    if (const std::shared_ptr<engine::ObjectPool> pool = _pool.lock(); pool && pool->IsSpawned(GetGameObject())) {
+    if (const std::shared_ptr<engine::ObjectPool> pool = _pool.lock();
+        pool && pool->IsSpawned(GetGameObject())) {
         pool->Despawn(GetGameObject());
     } else {
         // A node that came from no pool, or outlived its pool, has nowhere to go back to.
@@ -40,7 +41,9 @@ void VornGridNode::SetColor(engine::Color color) {
     }
 }
 
-engine::Vector3 VornGridNode::GetWorldPosition() const { return GetTransform().Position(); }
+engine::Vector3 VornGridNode::GetWorldPosition() const {
+    return GetTransform().Position();
+}
 
 void VornGridNode::ResetGridNode() {
     ResetGridNodeParameters();

@@ -26,7 +26,8 @@ public:
 
     // Index of a cell inside the grid, row-major; for per-cell tables kept beside the grid.
     std::size_t IndexOf(VornGridPoint p) const {
-        return static_cast<std::size_t>(p.Y) * static_cast<std::size_t>(_columns) + static_cast<std::size_t>(p.X);
+        return static_cast<std::size_t>(p.Y) * static_cast<std::size_t>(_columns) +
+               static_cast<std::size_t>(p.X);
     }
     std::size_t Size() const { return _nodes.size(); }
 

@@ -19,8 +19,7 @@ struct VornGridPoint {
 
 } // namespace Assets::Plugins::Vorn::VornGrid::Model
 
-template <>
-struct std::hash<Assets::Plugins::Vorn::VornGrid::Model::VornGridPoint> {
+template <> struct std::hash<Assets::Plugins::Vorn::VornGrid::Model::VornGridPoint> {
     std::size_t operator()(const Assets::Plugins::Vorn::VornGrid::Model::VornGridPoint& p) const noexcept {
         return std::hash<uint64_t>{}((static_cast<uint64_t>(static_cast<uint32_t>(p.X)) << 32) |
                                      static_cast<uint32_t>(p.Y));

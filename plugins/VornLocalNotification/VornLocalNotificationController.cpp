@@ -12,7 +12,9 @@ namespace {
 
 // A 32-bit whole number, allowing surrounding blanks and a sign.
 std::optional<int32_t> ParseNotificationId(const std::string& text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    const auto isBlank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     std::size_t first = 0;
     std::size_t last = text.size();
     while (first < last && isBlank(text[first])) {
@@ -62,17 +64,18 @@ void VornLocalNotificationController::Initialize(bool cancelPendingNotifications
 }
 
 std::optional<std::string> VornLocalNotificationController::ScheduleNotification(
-    const std::string& title, const std::string& text, const std::string& /*subtitle*/, TimeSpan timeDelayFromNow,
-    const std::string& smallIconId, const std::string& largeIconId, const std::string& customData, bool repeats) {
+    const std::string& title, const std::string& text, const std::string& /*subtitle*/,
+    TimeSpan timeDelayFromNow, const std::string& smallIconId, const std::string& largeIconId,
+    const std::string& customData, bool repeats) {
     if (!_isInitialized) {
         return std::nullopt;
     }
     platform::LocalNotification notification;
     notification.Title = title;
     notification.Text = text;
-    notification.FireTime = platform::LocalNotification::TimePoint(
-                                std::chrono::milliseconds(GetTime().LocalNowMilliseconds())) +
-                            timeDelayFromNow;
+    notification.FireTime =
+        platform::LocalNotification::TimePoint(std::chrono::milliseconds(GetTime().LocalNowMilliseconds())) +
+        timeDelayFromNow;
     if (!smallIconId.empty()) {
         notification.SmallIcon = smallIconId;
     }
@@ -85,7 +88,8 @@ std::optional<std::string> VornLocalNotificationController::ScheduleNotification
     if (repeats) {
         notification.RepeatInterval = timeDelayFromNow;
     }
-    const int32_t id = platform::LocalNotificationService::Instance().SendNotification(notification, _androidChannelId);
+    const int32_t id =
+        platform::LocalNotificationService::Instance().SendNotification(notification, _androidChannelId);
     return std::to_string(id);
 }
 

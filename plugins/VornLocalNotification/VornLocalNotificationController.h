@@ -28,7 +28,8 @@ public:
     // before Initialize.
     std::optional<std::string> ScheduleNotification(const std::string& title, const std::string& text,
                                                     const std::string& subtitle, TimeSpan timeDelayFromNow,
-                                                    const std::string& smallIconId, const std::string& largeIconId,
+                                                    const std::string& smallIconId,
+                                                    const std::string& largeIconId,
                                                     const std::string& customData, bool repeats);
     // Cancels the notification, scheduled or shown, when the id is a whole number.
     void CancelNotification(const std::string& notificationId);
@@ -39,7 +40,8 @@ public:
 private:
     bool _isInitialized = false;
     std::string _androidChannelId = "channel_id";
-    ::VornLog::VornLogController _logController{::VornLog::VornLogLevels::Log, "VornLocalNotificationController"};
+    ::VornLog::VornLogController _logController{::VornLog::VornLogLevels::Log,
+                                                "VornLocalNotificationController"};
 };
 
 } // namespace Assets::Plugins::Vorn::VornLocalNotification

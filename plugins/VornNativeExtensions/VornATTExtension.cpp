@@ -4,9 +4,13 @@
 
 namespace Assets::Plugins::Vorn::VornNativeExtensions {
 
-bool VornATTExtension::IsATTFlowAvailable() { return false; }
+bool VornATTExtension::IsATTFlowAvailable() {
+    return false;
+}
 
-int VornATTExtension::GetATTStatus() { return -1; }
+int VornATTExtension::GetATTStatus() {
+    return -1;
+}
 
 void VornATTExtension::RequestATTPermission(const std::string&, const std::string&) {
     engine::Console::LogWarning("RequestATTPermission is only works on iOS version 14");

@@ -11,7 +11,9 @@ void CallWithContext(const char* methodName, bool toggle) {
 }
 } // namespace
 
-void VornFacebookHelperExtension::ToggleAutoInit(bool toggle) { CallWithContext("toggleAutoInit", toggle); }
+void VornFacebookHelperExtension::ToggleAutoInit(bool toggle) {
+    CallWithContext("toggleAutoInit", toggle);
+}
 
 void VornFacebookHelperExtension::ToggleAutoLogAppEvents(bool toggle) {
     CallWithContext("toggleAutoLogAppEvents", toggle);

@@ -14,14 +14,18 @@ bool VornNativeAppStoreExtension::IsShowBannerAvailable() {
     return false;
 }
 
-void VornNativeAppStoreExtension::ShowAppStoreBanner(const std::string&, const std::string&, const std::string&) {
+void VornNativeAppStoreExtension::ShowAppStoreBanner(const std::string&, const std::string&,
+                                                     const std::string&) {
     engine::Console::Log("Show App Store Banner Editor!");
 }
 
-void VornNativeAppStoreExtension::ShowAppStoreFullScreen(const std::string&, const std::string&, const std::string&) {
+void VornNativeAppStoreExtension::ShowAppStoreFullScreen(const std::string&, const std::string&,
+                                                         const std::string&) {
     engine::Console::Log("Show App Store Full Screen Editor!");
 }
 
-void VornNativeAppStoreExtension::HideAppStoreBanner() { engine::Console::Log("Hide App Store Banner Editor!"); }
+void VornNativeAppStoreExtension::HideAppStoreBanner() {
+    engine::Console::Log("Hide App Store Banner Editor!");
+}
 
 } // namespace Assets::Plugins::Vorn::VornNativeExtensions

@@ -14,7 +14,8 @@ int32_t AStarPathFinder::GetDistance(VornGridPoint a, VornGridPoint b) {
     return 14 * std::min(dx, dy) + 10 * std::abs(dx - dy);
 }
 
-std::optional<GridNodeList> AStarPathFinder::FindPath(VornGridPoint startGridPoint, VornGridPoint targetGridPoint,
+std::optional<GridNodeList> AStarPathFinder::FindPath(VornGridPoint startGridPoint,
+                                                      VornGridPoint targetGridPoint,
                                                       bool ignoreBlockedGridNodes) {
     VornGridNode* start = NodeAt(startGridPoint);
     VornGridNode* target = NodeAt(targetGridPoint);

@@ -15,7 +15,8 @@ void BreadthFirstSearchPathFinder::Enqueue(VornGridNode* node) {
 void BreadthFirstSearchPathFinder::ExpandNeighbours(VornGridNode* node, bool ignoreBlockedGridNodes) {
     for (VornGridNode* neighbour : node->GetFourSideAdjacents()) {
         const std::size_t index = _gridNodes.IndexOf(neighbour->GridPoint);
-        if (IsEnterable(neighbour, ignoreBlockedGridNodes) && _closedSet[index] == 0 && _queuedSet[index] == 0) {
+        if (IsEnterable(neighbour, ignoreBlockedGridNodes) && _closedSet[index] == 0 &&
+            _queuedSet[index] == 0) {
             neighbour->ParentGridNode = node;
             Enqueue(neighbour);
         }
@@ -52,8 +53,9 @@ std::optional<GridNodeList> BreadthFirstSearchPathFinder::FindPath(VornGridPoint
     return std::nullopt;
 }
 
-std::optional<std::vector<GridNodeList>> BreadthFirstSearchPathFinder::FindAllPaths(
-    VornGridPoint startGridPoint, VornGridPoint targetGridPoint, bool ignoreBlockedGridNodes) {
+std::optional<std::vector<GridNodeList>>
+BreadthFirstSearchPathFinder::FindAllPaths(VornGridPoint startGridPoint, VornGridPoint targetGridPoint,
+                                           bool ignoreBlockedGridNodes) {
     VornGridNode* start = NodeAt(startGridPoint);
     VornGridNode* target = NodeAt(targetGridPoint);
     if (start == nullptr || target == nullptr) {
@@ -63,8 +65,9 @@ std::optional<std::vector<GridNodeList>> BreadthFirstSearchPathFinder::FindAllPa
     SearchStep(start, target, target, false, ignoreBlockedGridNodes);
     SearchStep(target, start, start, true, ignoreBlockedGridNodes);
 
-    const bool hasShortPath = std::any_of(_foundAllPaths.begin(), _foundAllPaths.end(),
-                                          [](const GridNodeList& path) { return path.size() < ShortPathNodeCount; });
+    const bool hasShortPath =
+        std::any_of(_foundAllPaths.begin(), _foundAllPaths.end(),
+                    [](const GridNodeList& path) { return path.size() < ShortPathNodeCount; });
     if (hasShortPath) {
         return _foundAllPaths;
     }
@@ -78,8 +81,8 @@ std::optional<std::vector<GridNodeList>> BreadthFirstSearchPathFinder::FindAllPa
     return _foundAllPaths;
 }
 
-void BreadthFirstSearchPathFinder::SearchStep(VornGridNode* from, VornGridNode* to, VornGridNode* stop, bool reverse,
-                                              bool ignoreBlockedGridNodes) {
+void BreadthFirstSearchPathFinder::SearchStep(VornGridNode* from, VornGridNode* to, VornGridNode* stop,
+                                              bool reverse, bool ignoreBlockedGridNodes) {
     for (VornGridNode* node : _foundPath) {
         node->ResetGridNodeParameters();
     }

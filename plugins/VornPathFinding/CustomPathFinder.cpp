@@ -9,7 +9,8 @@ CustomPathFinder::CustomPathFinder(const VornGridNodeArray& gridNodes)
     : BasePathFinder(gridNodes), _closedSet(gridNodes.Size(), 0),
       _gridCosts(gridNodes.Size(), std::numeric_limits<int32_t>::max()) {}
 
-std::optional<GridNodeList> CustomPathFinder::FindPath(VornGridPoint startGridPoint, VornGridPoint targetGridPoint,
+std::optional<GridNodeList> CustomPathFinder::FindPath(VornGridPoint startGridPoint,
+                                                       VornGridPoint targetGridPoint,
                                                        bool ignoreBlockedGridNodes) {
     VornGridNode* start = NodeAt(startGridPoint);
     VornGridNode* target = NodeAt(targetGridPoint);

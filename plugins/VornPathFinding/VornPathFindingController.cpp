@@ -16,7 +16,8 @@ using Core::Finders::BasePathFinder;
 using Core::Finders::GridNodeList;
 using VornGrid::Model::VornGridNode;
 
-std::unique_ptr<BasePathFinder> MakeFinder(PathFindingAlgorithm algorithm, const VornGridNodeArray& gridNodes) {
+std::unique_ptr<BasePathFinder> MakeFinder(PathFindingAlgorithm algorithm,
+                                           const VornGridNodeArray& gridNodes) {
     switch (algorithm) {
     case PathFindingAlgorithm::AStar:
         return std::make_unique<Core::Finders::AStarPathFinder>(gridNodes);
@@ -30,7 +31,8 @@ std::unique_ptr<BasePathFinder> MakeFinder(PathFindingAlgorithm algorithm, const
     return nullptr;
 }
 
-std::unique_ptr<BasePathFinder> PrepareSearch(PathFindingAlgorithm algorithm, const VornGridNodeArray& gridNodes) {
+std::unique_ptr<BasePathFinder> PrepareSearch(PathFindingAlgorithm algorithm,
+                                              const VornGridNodeArray& gridNodes) {
     for (VornGridNode* node : gridNodes) {
         if (node != nullptr) {
             node->ResetGridNodeParameters();
@@ -48,7 +50,8 @@ VornGridPath ToGridPath(const GridNodeList& nodes) {
         points.push_back(node->GridPoint);
         positions.push_back(node->GetWorldPosition());
     }
-    std::vector<engine::Vector3> turns = VornPathFindingController::GetTurnPositionsFromPathPositions(positions);
+    std::vector<engine::Vector3> turns =
+        VornPathFindingController::GetTurnPositionsFromPathPositions(positions);
     return VornGridPath(std::move(points), std::move(positions), std::move(turns));
 }
 
@@ -69,7 +72,8 @@ std::optional<VornGridPath> VornPathFindingController::FindPath(VornGridPoint st
     if (!finder) {
         return std::nullopt;
     }
-    const std::optional<GridNodeList> found = finder->FindPath(startGridPoint, targetGridPoint, ignoreBlockedGridNodes);
+    const std::optional<GridNodeList> found =
+        finder->FindPath(startGridPoint, targetGridPoint, ignoreBlockedGridNodes);
     if (!found) {
         return std::nullopt;
     }

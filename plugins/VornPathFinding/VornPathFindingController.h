@@ -23,17 +23,19 @@ using VornGrid::Model::VornGridPoint;
 class VornPathFindingController : public engine::Component {
 public:
     std::optional<VornGridPath> FindPath(VornGridPoint startGridPoint, VornGridPoint targetGridPoint,
-                                         const VornGridNodeArray& gridNodes, PathFindingAlgorithm pathFindingAlgorithm,
+                                         const VornGridNodeArray& gridNodes,
+                                         PathFindingAlgorithm pathFindingAlgorithm,
                                          bool ignoreBlockedGridNodes) const;
     // None also when the finder lists no path.
-    std::optional<std::vector<VornGridPath>> FindAllPaths(VornGridPoint startGridPoint, VornGridPoint targetGridPoint,
+    std::optional<std::vector<VornGridPath>> FindAllPaths(VornGridPoint startGridPoint,
+                                                          VornGridPoint targetGridPoint,
                                                           const VornGridNodeArray& gridNodes,
                                                           PathFindingAlgorithm pathFindingAlgorithm,
                                                           bool ignoreBlockedGridNodes) const;
 
     // The positions at which a run of positions changes direction; never the first or the last.
-    static std::vector<engine::Vector3> GetTurnPositionsFromPathPositions(
-        const std::vector<engine::Vector3>& pathPositions);
+    static std::vector<engine::Vector3>
+    GetTurnPositionsFromPathPositions(const std::vector<engine::Vector3>& pathPositions);
 };
 
 } // namespace Assets::Plugins::Vorn::VornPathFinding::Controller

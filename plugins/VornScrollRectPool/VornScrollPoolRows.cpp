@@ -13,8 +13,8 @@ int32_t FloorDivide(int32_t a, int32_t b) {
 } // namespace
 
 VornScrollPoolRows ComputeScrollPoolRows(int32_t itemStartIndex, int32_t totalItemSize, int32_t itemsPerRow,
-                                         int32_t groupBufferSize, int32_t groupShowOffset, float viewportHeight,
-                                         float rowPitch) {
+                                         int32_t groupBufferSize, int32_t groupShowOffset,
+                                         float viewportHeight, float rowPitch) {
     VornScrollPoolRows rows;
     if (itemsPerRow <= 0 || rowPitch <= 0.0f) {
         return rows;

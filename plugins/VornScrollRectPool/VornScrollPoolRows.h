@@ -17,7 +17,7 @@ struct VornScrollPoolRows {
 // The rows for a list of totalItemSize items, itemsPerRow to a row, with the row of itemStartIndex
 // near the top. Needs at least one item per row and a positive row pitch.
 VornScrollPoolRows ComputeScrollPoolRows(int32_t itemStartIndex, int32_t totalItemSize, int32_t itemsPerRow,
-                                         int32_t groupBufferSize, int32_t groupShowOffset, float viewportHeight,
-                                         float rowPitch);
+                                         int32_t groupBufferSize, int32_t groupShowOffset,
+                                         float viewportHeight, float rowPitch);
 
 } // namespace Assets::Plugins::Vorn::VornScrollRectPool::Model

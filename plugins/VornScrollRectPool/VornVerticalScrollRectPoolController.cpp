@@ -32,9 +32,13 @@ bool IsCornerAnchored(const engine::RectTransform& item) {
 
 } // namespace
 
-VornVerticalScrollRectPoolController::~VornVerticalScrollRectPoolController() { Unsubscribe(); }
+VornVerticalScrollRectPoolController::~VornVerticalScrollRectPoolController() {
+    Unsubscribe();
+}
 
-void VornVerticalScrollRectPoolController::OnDestroy() { Unsubscribe(); }
+void VornVerticalScrollRectPoolController::OnDestroy() {
+    Unsubscribe();
+}
 
 void VornVerticalScrollRectPoolController::SetScrollRect(engine::ScrollRect* scrollRect) {
     Unsubscribe();
@@ -75,7 +79,8 @@ void VornVerticalScrollRectPoolController::Unsubscribe() {
     }
 }
 
-int32_t VornVerticalScrollRectPoolController::ItemIndex(int32_t group, int32_t position, int32_t rowLength) const {
+int32_t VornVerticalScrollRectPoolController::ItemIndex(int32_t group, int32_t position,
+                                                        int32_t rowLength) const {
     const bool reversed = _layout.IsConsecutiveLayout && group % 2 != 0;
     return group * _layout.ItemSizePerColumn + (reversed ? rowLength - 1 - position : position);
 }
@@ -90,9 +95,9 @@ void VornVerticalScrollRectPoolController::Setup(int32_t itemStartIndex, int32_t
     const float viewportHeight = viewport != nullptr ? viewport->GetRect().height : 0.0f;
     const float rowPitch = GetTotalItemHeight();
 
-    const Model::VornScrollPoolRows rows =
-        Model::ComputeScrollPoolRows(itemStartIndex, totalItemSize, _layout.ItemSizePerColumn, _layout.GroupBufferSize,
-                                     _layout.GroupShowOffset, viewportHeight, rowPitch);
+    const Model::VornScrollPoolRows rows = Model::ComputeScrollPoolRows(
+        itemStartIndex, totalItemSize, _layout.ItemSizePerColumn, _layout.GroupBufferSize,
+        _layout.GroupShowOffset, viewportHeight, rowPitch);
     _totalGroupSize = rows.TotalGroupSize;
     _visibleGroupSize = rows.VisibleGroupSize;
     _topGroupIndex = rows.TopGroupIndex;
@@ -123,12 +128,14 @@ void VornVerticalScrollRectPoolController::CreateGroup(int32_t group) {
         }
         SetupItem(*item, ItemIndex(group, position, itemsPerRow));
 
-        const float y = -(height / 2.0f + _layout.ItemSpacing.y + GetTotalItemHeight() * static_cast<float>(group));
+        const float y =
+            -(height / 2.0f + _layout.ItemSpacing.y + GetTotalItemHeight() * static_cast<float>(group));
         // Items anchored at a left corner line up from the left margin; others centre the row.
-        const float x = IsCornerAnchored(*item)
-                            ? _layout.LeftPadding + width / 2.0f + GetTotalItemWidth() * static_cast<float>(position)
-                            : GetTotalItemWidth() *
-                                  (static_cast<float>(position) - static_cast<float>(itemsPerRow - 1) / 2.0f);
+        const float x =
+            IsCornerAnchored(*item)
+                ? _layout.LeftPadding + width / 2.0f + GetTotalItemWidth() * static_cast<float>(position)
+                : GetTotalItemWidth() *
+                      (static_cast<float>(position) - static_cast<float>(itemsPerRow - 1) / 2.0f);
         item->SetAnchoredPosition({x, y});
         object.SetActive(true);
         _instantiatedPoolItemList.emplace_back(item);
@@ -139,12 +146,15 @@ void VornVerticalScrollRectPoolController::RebuildEdgeGroups() {
     const auto itemsPerRow = static_cast<std::size_t>(std::max(_layout.ItemSizePerColumn, 0));
     _instantiatedPoolItemTopGroupList.clear();
     if (_instantiatedPoolItemList.size() < itemsPerRow || itemsPerRow == 0) {
-        _instantiatedPoolItemTopGroupList.assign(_instantiatedPoolItemList.begin(), _instantiatedPoolItemList.end());
+        _instantiatedPoolItemTopGroupList.assign(_instantiatedPoolItemList.begin(),
+                                                 _instantiatedPoolItemList.end());
         return;
     }
     _instantiatedPoolItemTopGroupList.assign(_instantiatedPoolItemList.begin(),
-                                             _instantiatedPoolItemList.begin() + static_cast<std::ptrdiff_t>(itemsPerRow));
-    _instantiatedPoolItemBottomGroupList.assign(_instantiatedPoolItemList.end() - static_cast<std::ptrdiff_t>(itemsPerRow),
+                                             _instantiatedPoolItemList.begin() +
+                                                 static_cast<std::ptrdiff_t>(itemsPerRow));
+    _instantiatedPoolItemBottomGroupList.assign(_instantiatedPoolItemList.end() -
+                                                    static_cast<std::ptrdiff_t>(itemsPerRow),
                                                 _instantiatedPoolItemList.end());
 }
 
@@ -183,7 +193,8 @@ void VornVerticalScrollRectPoolController::MoveBottomGroupToTop() {
     const auto count = static_cast<int32_t>(bottom.size());
     for (int32_t k = count - 1; k >= 0; --k) {
         engine::RectTransform* item = bottom[static_cast<std::size_t>(k)].Get();
-        const engine::RectTransform* above = k < static_cast<int32_t>(top.size()) ? top[static_cast<std::size_t>(k)].Get() : nullptr;
+        const engine::RectTransform* above =
+            k < static_cast<int32_t>(top.size()) ? top[static_cast<std::size_t>(k)].Get() : nullptr;
         if (item == nullptr || above == nullptr) {
             continue;
         }
@@ -191,7 +202,8 @@ void VornVerticalScrollRectPoolController::MoveBottomGroupToTop() {
         const engine::Vector3 local = above->GetTransform().LocalPosition();
         item->GetTransform().SetLocalPosition({local.x, local.y + GetTotalItemHeight(), 0.0f});
         std::erase(_instantiatedPoolItemList, bottom[static_cast<std::size_t>(k)]);
-        _instantiatedPoolItemList.insert(_instantiatedPoolItemList.begin(), bottom[static_cast<std::size_t>(k)]);
+        _instantiatedPoolItemList.insert(_instantiatedPoolItemList.begin(),
+                                         bottom[static_cast<std::size_t>(k)]);
     }
     --_topGroupIndex;
     --_bottomGroupIndex;

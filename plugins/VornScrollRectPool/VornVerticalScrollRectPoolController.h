@@ -19,11 +19,11 @@ namespace Assets::Plugins::Vorn::VornScrollRectPool::Controller {
 
 // What the scroll pool is set up with.
 struct VornScrollPoolLayout {
-    engine::Vector2 ItemSize;     // width, height
-    engine::Vector2 ItemSpacing;  // horizontal, vertical
-    int32_t ItemSizePerColumn = 1; // items side by side in one row
-    int32_t GroupBufferSize = 0;   // rows kept beyond the visible ones
-    int32_t GroupShowOffset = 0;   // rows shown above the row of the requested start item
+    engine::Vector2 ItemSize;         // width, height
+    engine::Vector2 ItemSpacing;      // horizontal, vertical
+    int32_t ItemSizePerColumn = 1;    // items side by side in one row
+    int32_t GroupBufferSize = 0;      // rows kept beyond the visible ones
+    int32_t GroupShowOffset = 0;      // rows shown above the row of the requested start item
     bool IsConsecutiveLayout = false; // snake numbering: odd rows run right to left
     float TopPadding = 0.0f;
     float BottomPadding = 0.0f;
@@ -63,7 +63,9 @@ public:
     int32_t TopGroupIndex() const { return _topGroupIndex; }
     int32_t BottomGroupIndex() const { return _bottomGroupIndex; }
     // Item objects, highest row first and each row left to right.
-    const std::vector<engine::Handle<engine::RectTransform>>& Items() const { return _instantiatedPoolItemList; }
+    const std::vector<engine::Handle<engine::RectTransform>>& Items() const {
+        return _instantiatedPoolItemList;
+    }
 
 protected:
     void OnDestroy() override;

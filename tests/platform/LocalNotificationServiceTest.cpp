@@ -18,9 +18,10 @@ protected:
     }
     void TearDown() override { service.Reset(); }
 
-    int32_t Schedule(LocalNotification::Duration delay, std::optional<LocalNotification::Duration> repeat = {}) {
-        return service.SendNotification({.Title = "t", .Text = "x", .FireTime = now + delay, .RepeatInterval = repeat},
-                                        "channel");
+    int32_t Schedule(LocalNotification::Duration delay,
+                     std::optional<LocalNotification::Duration> repeat = {}) {
+        return service.SendNotification(
+            {.Title = "t", .Text = "x", .FireTime = now + delay, .RepeatInterval = repeat}, "channel");
     }
     std::vector<int32_t> FiredIds() {
         std::vector<int32_t> ids;

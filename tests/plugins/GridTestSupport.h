@@ -31,9 +31,7 @@ inline Points ToPoints(const VornGridNodeSet& set) {
 
 // A runtime with one screen-plane grid whose node positions equal their grid points.
 struct GridScene {
-    GridScene() {
-        grid.SetGridNodePrefab(GridNodeTemplate());
-    }
+    GridScene() { grid.SetGridNodePrefab(GridNodeTemplate()); }
     void Prepare(int rows, int columns, const Points& blocked = {}) {
         grid.PrepareGrid(rows, columns, {0, 0, 0}, {1, 1, 1}, {0, 0, 0});
         for (VornGridPoint p : blocked) {

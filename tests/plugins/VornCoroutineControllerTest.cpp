@@ -62,7 +62,8 @@ TEST(VornCoroutineController, ChainedRoutinesRunOneAfterAnotherThenTheAction) {
     std::vector<engine::Routine> routines;
     routines.push_back(Step(log, "a", 0.1));
     routines.push_back(Step(log, "b", 0.1));
-    VornCoroutineController::ProcessMultipleChildCoroutines(std::move(routines), [&] { log.push_back("done"); });
+    VornCoroutineController::ProcessMultipleChildCoroutines(std::move(routines),
+                                                            [&] { log.push_back("done"); });
     EXPECT_EQ(log, (std::vector<std::string>{"a start"}));
     runtime.Tick(0.1);
     EXPECT_EQ(log, (std::vector<std::string>{"a start", "a end", "b start"}));

@@ -23,11 +23,12 @@ protected:
     std::optional<std::string> Schedule(LocalNotification::Duration delay, bool repeats = false,
                                         const std::string& smallIcon = "", const std::string& largeIcon = "",
                                         const std::string& customData = "") {
-        return notifications.ScheduleNotification("Title", "Text", "Subtitle", delay, smallIcon, largeIcon, customData,
-                                                  repeats);
+        return notifications.ScheduleNotification("Title", "Text", "Subtitle", delay, smallIcon, largeIcon,
+                                                  customData, repeats);
     }
     LocalNotification::TimePoint LocalNow() {
-        return LocalNotification::TimePoint(std::chrono::milliseconds(runtime.GetTime().LocalNowMilliseconds()));
+        return LocalNotification::TimePoint(
+            std::chrono::milliseconds(runtime.GetTime().LocalNowMilliseconds()));
     }
 
     LocalNotificationService& service = LocalNotificationService::Instance();
@@ -57,7 +58,8 @@ TEST_F(VornLocalNotificationControllerTest, InitializeRegistersTheChannelOnce) {
     EXPECT_EQ(channel.Description, "Generic notifications");
     EXPECT_FALSE(channel.Group.has_value());
     EXPECT_EQ(channel.Importance, platform::NotificationImportance::High);
-    EXPECT_FALSE(channel.CanBypassDnd || channel.CanShowBadge || channel.EnableLights || channel.EnableVibration);
+    EXPECT_FALSE(channel.CanBypassDnd || channel.CanShowBadge || channel.EnableLights ||
+                 channel.EnableVibration);
     EXPECT_FALSE(channel.VibrationPattern.has_value());
     EXPECT_EQ(channel.LockScreenVisibility, platform::NotificationVisibility::Private);
     EXPECT_EQ(service.CancelAllCount(), 0);

@@ -43,8 +43,8 @@ TEST_F(LoggerTest, EachLevelGoesToItsChannelWithTheBracketedBase) {
 TEST_F(LoggerTest, TheSwitchSilencesEveryLevel) {
     VornLogController::IsLoggingEnabled = false;
     VornLogController logger(VornLogLevels::Log, "X");
-    for (auto level : {VornLogLevels::Log, VornLogLevels::Warning, VornLogLevels::Error, VornLogLevels::Exception,
-                       VornLogLevels::None}) {
+    for (auto level : {VornLogLevels::Log, VornLogLevels::Warning, VornLogLevels::Error,
+                       VornLogLevels::Exception, VornLogLevels::None}) {
         logger.Log(level, "text");
     }
     EXPECT_TRUE(console.messages.empty());

@@ -25,7 +25,9 @@ public:
     ConsoleLines() : _echo(engine::Console::IsEchoEnabled()) {
         engine::Console::SetEchoEnabled(false);
         _id = engine::Console::OnLogMessageReceived().Add(
-            [this](const std::string& text, const std::string&, engine::LogType type) { lines.push_back({text, type}); });
+            [this](const std::string& text, const std::string&, engine::LogType type) {
+                lines.push_back({text, type});
+            });
     }
     ~ConsoleLines() {
         engine::Console::OnLogMessageReceived().Remove(_id);
@@ -74,18 +76,18 @@ TEST_F(VornNativeExtensionsTest, IosOnlyFeaturesAnswerFixedValuesAndOnlyWriteToT
     VornNativeAppStoreExtension::HideAppStoreBanner();
 
     using engine::LogType;
-    EXPECT_THAT(console.lines,
-                testing::ElementsAre(std::pair{std::string("Is Show Full Screen Available Editor!"), LogType::Log},
-                                     std::pair{std::string("Is Show Banner Available Editor!"), LogType::Log},
-                                     std::pair{std::string("RequestATTPermission is only works on iOS version 14"),
-                                               LogType::Warning},
-                                     std::pair{std::string("ShowNativeGDPRDialog is only works on iOS version 14"),
-                                               LogType::Warning},
-                                     std::pair{std::string("InitReCaptcha is only works on iOS"), LogType::Warning},
-                                     std::pair{std::string("ExecuteReCaptcha is only works on iOS"), LogType::Warning},
-                                     std::pair{std::string("Show App Store Banner Editor!"), LogType::Log},
-                                     std::pair{std::string("Show App Store Full Screen Editor!"), LogType::Log},
-                                     std::pair{std::string("Hide App Store Banner Editor!"), LogType::Log}));
+    EXPECT_THAT(
+        console.lines,
+        testing::ElementsAre(
+            std::pair{std::string("Is Show Full Screen Available Editor!"), LogType::Log},
+            std::pair{std::string("Is Show Banner Available Editor!"), LogType::Log},
+            std::pair{std::string("RequestATTPermission is only works on iOS version 14"), LogType::Warning},
+            std::pair{std::string("ShowNativeGDPRDialog is only works on iOS version 14"), LogType::Warning},
+            std::pair{std::string("InitReCaptcha is only works on iOS"), LogType::Warning},
+            std::pair{std::string("ExecuteReCaptcha is only works on iOS"), LogType::Warning},
+            std::pair{std::string("Show App Store Banner Editor!"), LogType::Log},
+            std::pair{std::string("Show App Store Full Screen Editor!"), LogType::Log},
+            std::pair{std::string("Hide App Store Banner Editor!"), LogType::Log}));
     EXPECT_THAT(NativeBridge::Calls(), testing::IsEmpty());
 }
 

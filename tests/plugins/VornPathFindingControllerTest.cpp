@@ -13,8 +13,9 @@ using Assets::Plugins::Vorn::VornPathFinding::Controller::PathFindingAlgorithm;
 using Assets::Plugins::Vorn::VornPathFinding::Controller::VornPathFindingController;
 using engine::Vector3;
 
-constexpr PathFindingAlgorithm AllAlgorithms[] = {PathFindingAlgorithm::AStar, PathFindingAlgorithm::BreadthFirstSearch,
-                                                  PathFindingAlgorithm::DepthFirstSearch, PathFindingAlgorithm::Custom};
+constexpr PathFindingAlgorithm AllAlgorithms[] = {
+    PathFindingAlgorithm::AStar, PathFindingAlgorithm::BreadthFirstSearch,
+    PathFindingAlgorithm::DepthFirstSearch, PathFindingAlgorithm::Custom};
 
 class VornPathFindingControllerTest : public testing::Test, protected GridScene {
 protected:
@@ -67,9 +68,9 @@ TEST_F(VornPathFindingControllerTest, TurnPositionsAreWhereThePathChangesDirecti
     const std::pair<Positions, Positions> cases[] = {
         {{}, {}},
         {{{0, 0, 0}, {5, 0, 0}}, {}},
-        {{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, {}},                         // straight, uneven steps
-        {{{0, 0, 0}, {1, 0, 0}, {1, 2, 0}}, {{1, 0, 0}}},                // one corner
-        {{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}}},                // no direction, then one
+        {{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, {}},          // straight, uneven steps
+        {{{0, 0, 0}, {1, 0, 0}, {1, 2, 0}}, {{1, 0, 0}}}, // one corner
+        {{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}}}, // no direction, then one
     };
     for (const auto& [positions, turns] : cases) {
         EXPECT_EQ(VornPathFindingController::GetTurnPositionsFromPathPositions(positions), turns);
@@ -109,8 +110,9 @@ TEST_F(VornPathFindingControllerTest, BlockedCellsAreWallsUnlessIgnored) {
     Prepare(3, 3, {{0, 1}, {1, 1}});
     const Points around = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}};
     const Points through = {{0, 0}, {0, 1}, {0, 2}};
-    for (PathFindingAlgorithm algorithm : {PathFindingAlgorithm::AStar, PathFindingAlgorithm::BreadthFirstSearch,
-                                           PathFindingAlgorithm::Custom}) {
+    for (PathFindingAlgorithm algorithm :
+         {PathFindingAlgorithm::AStar, PathFindingAlgorithm::BreadthFirstSearch,
+          PathFindingAlgorithm::Custom}) {
         SCOPED_TRACE(static_cast<int>(algorithm));
         EXPECT_EQ(Find({0, 0}, {0, 2}, algorithm)->PathPoints(), around);
         EXPECT_EQ(Find({0, 0}, {0, 2}, algorithm, true)->PathPoints(), through);
@@ -136,7 +138,8 @@ TEST_F(VornPathFindingControllerTest, StartEqualToTargetGivesAnEmptyPath) {
         SCOPED_TRACE(static_cast<int>(algorithm));
         EXPECT_TRUE(IsEmptyPath(*Find({1, 1}, {1, 1}, algorithm)));
     }
-    for (PathFindingAlgorithm algorithm : {PathFindingAlgorithm::BreadthFirstSearch, PathFindingAlgorithm::Custom}) {
+    for (PathFindingAlgorithm algorithm :
+         {PathFindingAlgorithm::BreadthFirstSearch, PathFindingAlgorithm::Custom}) {
         const auto paths = finder.FindAllPaths({1, 1}, {1, 1}, grid.GridNodes(), algorithm, false);
         ASSERT_TRUE(paths.has_value());
         ASSERT_EQ(paths->size(), 1u);
@@ -178,7 +181,8 @@ TEST_F(VornPathFindingControllerTest, FewestTurnsJoinsAnyTwoCellsWithAtMostOneTu
             EXPECT_EQ(points.front(), from->GridPoint);
             EXPECT_EQ(points.back(), to->GridPoint);
             for (std::size_t i = 1; i < points.size(); ++i) {
-                ASSERT_EQ(std::abs(points[i].X - points[i - 1].X) + std::abs(points[i].Y - points[i - 1].Y), 1);
+                ASSERT_EQ(std::abs(points[i].X - points[i - 1].X) + std::abs(points[i].Y - points[i - 1].Y),
+                          1);
             }
             EXPECT_LE(path.TurnPositions().size(), 1u);
         }
@@ -187,7 +191,8 @@ TEST_F(VornPathFindingControllerTest, FewestTurnsJoinsAnyTwoCellsWithAtMostOneTu
 
 TEST_F(VornPathFindingControllerTest, StraightCellsCanBeLinkedBackToTheirStart) {
     Prepare(3, 3);
-    Assets::Plugins::Vorn::VornPathFinding::Core::Finders::BreadthFirstSearchPathFinder breadthFirst(grid.GridNodes());
+    Assets::Plugins::Vorn::VornPathFinding::Core::Finders::BreadthFirstSearchPathFinder breadthFirst(
+        grid.GridNodes());
     VornGridNode* fake = grid.GetGridNodeFromGridPoint({0, 2});
     VornGridNode* target = grid.GetGridNodeFromGridPoint({2, 2});
     breadthFirst.AssignAppropriateParentGridNodesToPath(target, fake);

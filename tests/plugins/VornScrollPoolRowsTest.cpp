@@ -16,7 +16,8 @@ TEST(VornScrollPoolRowsTest, SetUpRowsFollowTheRequestedStartItem) {
         bool toBottom;
     };
     const Case cases[] = {
-        {0, 0, 0, 8, false}, {9, 3, 1, 9, false}, {15, 5, 3, 11, false}, {18, 6, 2, 10, false}, {27, 6, 2, 10, true},
+        {0, 0, 0, 8, false},   {9, 3, 1, 9, false},  {15, 5, 3, 11, false},
+        {18, 6, 2, 10, false}, {27, 6, 2, 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startItem);

@@ -138,7 +138,8 @@ TEST_F(VornVerticalScrollRectPoolControllerTest, CentredItemsAndSnakeNumbering) 
     pool.SetLayout(layout);
     pool.Setup(0, 30);
     const std::vector<int32_t> shown = Shown();
-    EXPECT_THAT(std::vector<int32_t>(shown.begin(), shown.begin() + 9), testing::ElementsAre(0, 1, 2, 5, 4, 3, 6, 7, 8));
+    EXPECT_THAT(std::vector<int32_t>(shown.begin(), shown.begin() + 9),
+                testing::ElementsAre(0, 1, 2, 5, 4, 3, 6, 7, 8));
     EXPECT_FLOAT_EQ(pool.Items()[3]->AnchoredPosition().x, -100);
     EXPECT_FLOAT_EQ(pool.Items()[4]->AnchoredPosition().x, 0);
     EXPECT_FLOAT_EQ(pool.Items()[5]->AnchoredPosition().x, 100);
