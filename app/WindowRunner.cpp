@@ -118,6 +118,7 @@ int RunWindow(const AppOptions& options) {
     }
     engine::SetFontMetrics(nullptr);
     window.Close();
+    SDL_Quit();
     return status;
 }
 
