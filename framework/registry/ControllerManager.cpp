@@ -40,11 +40,8 @@ void ControllerManager::Awake() {
     ApplyAppropriateGameSettings();
 
     // Every registry adds the handler once more; it only ever switches the capture off.
-    static const auto stopCrashCapture = [](engine::Runtime& runtime) {
-        runtime.Settings().CrashReporterCapturesExceptions = false;
-    };
     engine::Runtime& runtime = GetRuntime();
-    runtime.OnQuitting().Add([&runtime] { stopCrashCapture(runtime); });
+    runtime.OnQuitting().Add([&runtime] { runtime.Settings().CrashReporterCapturesExceptions = false; });
 }
 
 void ControllerManager::ApplyAppropriateGameSettings() {
