@@ -7,8 +7,11 @@ namespace platform {
 Result<Json> ParseJson(std::string_view text) {
     try {
         return Result<Json>::Ok(Json::parse(text.begin(), text.end()));
-    } catch (const Json::exception& e) {
-        return Result<Json>::Fail(std::string("malformed JSON: ") + e.what());
+    } catch (const Json::parse_error& e) {
+        // Only the position: the parser's own message quotes the text, which may hold a password.
+        return Result<Json>::Fail("malformed JSON near byte " + std::to_string(e.byte));
+    } catch (const Json::exception&) {
+        return Result<Json>::Fail("malformed JSON");
     }
 }
 

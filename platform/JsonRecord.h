@@ -34,7 +34,8 @@
 // - Reading: a missing key, or a JSON null, keeps the field's current value (its default for a new
 //   record); unknown keys are ignored; a list replaces the field's list whole.
 // - Malformed JSON, a wrong JSON type or an integer out of the field's range is an error returned to
-//   the caller; the target record is then left exactly as it was. Nothing throws.
+//   the caller; the target record is then left exactly as it was. Nothing throws. Error texts name
+//   the place and the kind of fault, never the input's text (records carry passwords).
 
 #include <cmath>
 #include <concepts>

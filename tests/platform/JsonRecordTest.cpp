@@ -91,7 +91,8 @@ TEST(JsonRecord, BadInputIsAnErrorWithItsPathAndLeavesTheRecordUntouched) {
     };
     const Case cases[] = {
         {"", "malformed JSON"},
-        {R"({"salt":"x")", "malformed JSON"},
+        {R"({"salt":"x")", "malformed JSON near byte 12"},
+        {R"({"salt":"password-9f2"x})", "malformed JSON near byte"},
         {"[1,2]", "expected an object, got array"},
         {R"({"salt":5})", "salt: expected a string, got number"},
         {R"({"isSuccess":"true"})", "isSuccess: expected a boolean, got string"},
@@ -111,6 +112,7 @@ TEST(JsonRecord, BadInputIsAnErrorWithItsPathAndLeavesTheRecordUntouched) {
         platform::Status status = platform::ReadJson(c.text, target);
         EXPECT_FALSE(status) << c.text;
         EXPECT_NE(status.Error().find(c.error), std::string::npos) << c.text << " gave " << status.Error();
+        EXPECT_EQ(status.Error().find("password"), std::string::npos) << status.Error();
         EXPECT_EQ(target.salt, "before") << c.text;
         EXPECT_EQ(target.Days, std::vector<int>{1}) << c.text;
     }
