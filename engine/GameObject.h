@@ -95,6 +95,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyRequested = false;
+    bool _tornDown = false;
 };
 
 template <class T, class... Args>

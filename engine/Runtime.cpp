@@ -298,41 +298,75 @@ void Runtime::CollectTree(GameObject& root, std::vector<GameObject*>& out) {
 }
 
 void Runtime::DestroyObjectNow(GameObject& root) {
+    // Disable and destroy callbacks may add children to the tree or move members out of it, so the
+    // tree is walked again until every member has had its callbacks.
+    std::vector<GameObject*> all;
     std::vector<GameObject*> tree;
-    tree.swap(_treeScratch);
-    tree.clear();
-    CollectTree(root, tree);
-    std::vector<Handle<GameObject>> handles(tree.begin(), tree.end());
-    for (GameObject* object : tree) {
-        object->_destroyRequested = true;
-        for (std::size_t i = 0; i < object->_components.size(); ++i) {
-            Component& component = *object->_components[i];
-            component._destroyRequested = true;
-            DeactivateComponent(component, true);
+    std::vector<GameObject*> fresh;
+    for (int pass = 0; pass < 8; ++pass) {
+        tree.clear();
+        CollectTree(root, tree);
+        fresh.clear();
+        for (GameObject* object : tree) {
+            if (!object->_tornDown) {
+                object->_tornDown = true;
+                object->_destroyRequested = true;
+                fresh.push_back(object);
+                all.push_back(object);
+            }
         }
-    }
-    for (GameObject* object : tree) {
-        for (std::size_t i = 0; i < object->_components.size(); ++i) {
-            Component& component = *object->_components[i];
-            _routines.StopAllOf(component);
-            if (component._awoken) {
-                Call(component, [&] { component.OnDestroy(); }, "OnDestroy");
+        if (fresh.empty()) {
+            break;
+        }
+        const std::vector<Handle<GameObject>> handles(fresh.begin(), fresh.end());
+        for (const auto& handle : handles) {
+            GameObject* object = handle.Get();
+            for (std::size_t i = 0; object != nullptr && i < object->_components.size(); ++i) {
+                Component& component = *object->_components[i];
+                component._destroyRequested = true;
+                DeactivateComponent(component, true);
+            }
+        }
+        for (const auto& handle : handles) {
+            GameObject* object = handle.Get();
+            for (std::size_t i = 0; object != nullptr && i < object->_components.size(); ++i) {
+                Component& component = *object->_components[i];
+                _routines.StopAllOf(component);
+                if (component._awoken) {
+                    Call(component, [&] { component.OnDestroy(); }, "OnDestroy");
+                }
+            }
+        }
+        for (const auto& handle : handles) {
+            if (GameObject* object = handle.Get()) {
+                try {
+                    _objectReleased.Invoke(*object);
+                } catch (...) {
+                    Console::LogException(std::current_exception(), "object released hook");
+                }
             }
         }
     }
-    for (auto& handle : handles) {
-        if (GameObject* object = handle.Get()) {
-            try {
-                _objectReleased.Invoke(*object);
-            } catch (...) {
-                Console::LogException(std::current_exception(), "object released hook");
+
+    // Members leave their parents; children that joined too late to be torn down become top-level
+    // objects rather than point at a freed parent.
+    for (GameObject* object : all) {
+        Transform& transform = object->_transform;
+        if (transform._parent != nullptr && !transform._parent->_gameObject->_tornDown) {
+            transform.DetachFromParent();
+        }
+        transform._parent = nullptr;
+    }
+    for (GameObject* object : all) {
+        for (Transform* child : object->_transform._children) {
+            if (!child->_gameObject->_tornDown) {
+                child->_parent = nullptr;
+                RefreshActiveInHierarchy(*child->_gameObject);
             }
         }
-    }
-    // Components added by the callbacks above go with their objects too.
-    for (GameObject* object : tree) {
-        object->_transform.DetachFromParent();
         object->_transform._children.clear();
+    }
+    for (GameObject* object : all) {
         object->_token.reset();
         for (auto& component : object->_components) {
             _routines.StopAllOf(*component);
@@ -346,14 +380,10 @@ void Runtime::DestroyObjectNow(GameObject& root) {
             }
         }
     }
-    for (GameObject* object : tree) {
+    for (GameObject* object : all) {
         _objects[object->_runtimeIndex].reset();
     }
     _storageDirty = true;
-    tree.clear();
-    if (_treeScratch.capacity() < tree.capacity()) {
-        _treeScratch.swap(tree);
-    }
 }
 
 void Runtime::DestroyComponentNow(Component& component) {

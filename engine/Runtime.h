@@ -134,7 +134,6 @@ private:
     std::vector<Component*> _awakeBatch;
     std::vector<Handle<GameObject>> _objectDestroyQueue;
     std::vector<Handle<Component>> _componentDestroyQueue;
-    std::vector<GameObject*> _treeScratch;
     std::array<Event<>, 4> _phaseEvents;
     Event<GameObject&> _objectReleased;
     Event<> _quitting;

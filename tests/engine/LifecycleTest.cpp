@@ -232,3 +232,16 @@ TEST(Lifecycle, ApplicationNotificationsReachActiveComponents) {
     EXPECT_EQ(quitting, 1);
     EXPECT_TRUE(runtime.IsQuitRequested());
 }
+
+TEST(Lifecycle, ChildrenAddedByDestroyCallbacksGoWithTheTree) {
+    Runtime runtime;
+    struct Spawner : Component {
+        void OnDestroy() override { GameObject::Create("late child", &GetGameObject()).AddComponent<Counter>(); }
+    };
+    GameObject& root = GameObject::Create("root");
+    GameObject::Create("child", &root).AddComponent<Spawner>();
+    Destroy(root);
+    runtime.Tick(0.016);
+    EXPECT_EQ(runtime.ObjectCount(), 0u);
+    EXPECT_EQ(runtime.FindObjectOfType<Counter>(true), nullptr);
+}
