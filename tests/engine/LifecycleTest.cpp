@@ -54,9 +54,9 @@ protected:
 } // namespace
 
 TEST(Lifecycle, AFrameRunsStartThenUpdatesInPhaseOrder) {
+    Log log;
     Runtime runtime;
     runtime.GetTime().SetFixedDeltaTime(0.02);
-    Log log;
     GameObject& object = GameObject::Create("a");
     object.AddComponent<Recorder>(log, "a");
     EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable"}));
@@ -95,8 +95,8 @@ TEST(Lifecycle, FixedStepsFollowTheScaledAccumulator) {
 }
 
 TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
-    Runtime runtime;
     Log log;
+    Runtime runtime;
     GameObject& parent = GameObject::Create("parent");
     GameObject& child = GameObject::Create("child", &parent);
     child.AddComponent<Recorder>(log, "child");
@@ -123,9 +123,9 @@ TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
 }
 
 TEST(Lifecycle, ADestroyedObjectIsStillThereUntilTheFrameEnds) {
+    Log log;
     Runtime runtime;
     runtime.GetTime().SetFixedDeltaTime(1.0);
-    Log log;
     GameObject& victim = GameObject::Create("victim");
     victim.AddComponent<Recorder>(log, "v");
     Handle<GameObject> handle(victim);
@@ -142,8 +142,8 @@ TEST(Lifecycle, ADestroyedObjectIsStillThereUntilTheFrameEnds) {
 }
 
 TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
-    Runtime runtime;
     Log log;
+    Runtime runtime;
     GameObject& object = GameObject::Create("o");
     auto& recorder = object.AddComponent<Recorder>(log, "r");
     Handle<Recorder> handle(recorder);
@@ -155,8 +155,8 @@ TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
 }
 
 TEST(Lifecycle, ActivationDrivesEnableAndDisableThroughTheHierarchy) {
-    Runtime runtime;
     Log log;
+    Runtime runtime;
     GameObject& parent = GameObject::Create("p");
     GameObject& child = GameObject::Create("c", &parent);
     parent.SetActive(false);
@@ -179,9 +179,9 @@ TEST(Lifecycle, ActivationDrivesEnableAndDisableThroughTheHierarchy) {
 }
 
 TEST(Lifecycle, AnExceptionInAnUpdateIsReportedAndTheFrameGoesOn) {
-    Runtime runtime;
-    enginetest::ConsoleCapture console;
     Log log;
+    enginetest::ConsoleCapture console;
+    Runtime runtime;
     GameObject::Create("bad").AddComponent<Recorder>(log, "bad").throwInUpdate = true;
     GameObject::Create("good").AddComponent<Recorder>(log, "good");
     runtime.Tick(0.016);

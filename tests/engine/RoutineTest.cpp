@@ -16,10 +16,10 @@ namespace {
 struct Host : Component {};
 
 struct RoutineFixture : ::testing::Test {
+    std::vector<std::string> log;
     Runtime runtime;
     GameObject& object = GameObject::Create("host");
     Host& host = object.AddComponent<Host>();
-    std::vector<std::string> log;
 };
 
 Routine MarkAfter(std::vector<std::string>& log, std::string tag, std::function<Routine()> wait) {

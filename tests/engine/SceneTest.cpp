@@ -23,8 +23,8 @@ struct Marker : Component {
 } // namespace
 
 TEST(Scenes, LoadingReplacesTheSceneAtTheNextFrameAndKeepsNeverDestroyedObjects) {
-    Runtime runtime;
     std::vector<std::string> log;
+    Runtime runtime;
     runtime.Scenes().Register("Menu", [&](Runtime&) {
         GameObject::Create("menu-root").AddComponent<Marker>().log = &log;
         GameObject& kept = GameObject::Create("kept");
