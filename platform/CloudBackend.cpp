@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -192,10 +193,14 @@ void CloudBackend::Enqueue(Operation operation, std::function<void(std::string)>
 void CloudBackend::Poll() {
     if (_pending.empty()) return;
     const auto now = NowMs();
+    auto ready = [now](const PendingAnswer& answer) {
+        return answer.DueMs <= now &&
+               (!answer.Hash.valid() || answer.Hash.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    };
     // Only answers queued before this poll; answers queued by completions wait for the next one.
     std::vector<PendingAnswer> due;
     for (auto it = _pending.begin(); it != _pending.end();) {
-        if (it->DueMs <= now) {
+        if (ready(*it)) {
             due.push_back(std::move(*it));
             it = _pending.erase(it);
         } else {
@@ -206,6 +211,12 @@ void CloudBackend::Poll() {
     for (auto& answer : due) {
         std::string hash = answer.Hash.valid() ? answer.Hash.get() : std::string();
         answer.Deliver(std::move(hash));
+    }
+}
+
+void CloudBackend::WaitForWork() const {
+    for (const auto& answer : _pending) {
+        if (answer.Hash.valid()) answer.Hash.wait();
     }
 }
 

@@ -16,8 +16,10 @@
 // Every asynchronous operation answers exactly once, never from inside the call: its completion is
 // queued and delivered by the first Poll() at or after its due time (the call's time plus the
 // scripted delay, 0 by default). The state an answer changes (the account file, the signed-in user)
-// changes on the main thread right before the completion runs. Password hashing runs on a worker
-// thread meanwhile; Poll() waits for it only when an answer is due and its hash is not ready.
+// changes on the main thread right before the completion runs. Password hashing (tens of
+// milliseconds by design) runs on a worker thread; an answer that waits for a hash is delivered by
+// the first poll after the hash is done, so the frame never waits for it. Tests call WaitForWork()
+// before polling to make that moment exact.
 //
 // Tests script the answers: an outcome (cancelled, faulted with a message, or completed, for tokens
 // with a chosen value) and a delay per operation, and the dependency status.
@@ -130,8 +132,10 @@ public:
     CloudBackend(const CloudBackend&) = delete;
     CloudBackend& operator=(const CloudBackend&) = delete;
 
-    // Delivers every answer whose time has come, in the order the calls were made.
+    // Delivers every answer whose time has come and whose work is done, in the order of the calls.
     void Poll();
+    // Blocks until the password hashing of every queued answer is done.
+    void WaitForWork() const;
     bool HasPendingAnswers() const { return !_pending.empty(); }
 
     // --- Start-up ---------------------------------------------------------------------------------

@@ -50,6 +50,7 @@ std::optional<CloudTask<T>> Answer(CloudBackend& backend, Start start) {
     std::optional<CloudTask<T>> answer;
     start([&](CloudTask<T> task) { answer = std::move(task); });
     EXPECT_FALSE(answer) << "answered inside the call";
+    backend.WaitForWork();
     backend.Poll();
     return answer;
 }
@@ -100,6 +101,20 @@ TEST_F(CloudBackendTest, AccountsPersistWithOnlyASaltedHashOfThePassword) {
     auto right = SignIn(*reopened, "a1@b2.com", "secret-pass-123");
     ASSERT_TRUE(right && right->IsCompleted());
     EXPECT_EQ(right->Value.UserId, userId);
+}
+
+TEST_F(CloudBackendTest, PollDoesNotWaitForPasswordHashing) {
+    CloudBackend::Options slow;
+    slow.PasswordHashIterations = 300'000;
+    CloudBackend backend(folder.Path(), [this] { return nowMs; }, slow);
+    std::optional<CloudTask<CloudUser>> answer;
+    backend.CreateUserWithEmailAndPassword("a@b.com", "secret-pass", [&](auto task) { answer = std::move(task); });
+    backend.Poll();  // due, but its hash takes far longer than this
+    EXPECT_FALSE(answer);
+    backend.WaitForWork();
+    backend.Poll();
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->IsCompleted());
 }
 
 TEST_F(CloudBackendTest, RefusesMalformedSignUps) {

@@ -56,7 +56,10 @@ protected:
     ~FirebaseControllerTest() override { VornLog::VornLogController::IsLoggingEnabled = false; }
 
     void Frames(int count, double seconds = kFrame) {
-        for (int i = 0; i < count; ++i) runtime.Tick(seconds);
+        for (int i = 0; i < count; ++i) {
+            backend.WaitForWork();
+            runtime.Tick(seconds);
+        }
     }
 
     bool Initialize() {
@@ -86,6 +89,7 @@ protected:
     int64_t MinuteOfNextTokenRequest(int maxSeconds) {
         const int before = backend.CallCount(Op::GetToken);
         for (int i = 0; i < maxSeconds; ++i) {
+            backend.WaitForWork();
             runtime.Tick(1.0);
             if (backend.CallCount(Op::GetToken) > before) return Minute();
         }
@@ -302,6 +306,7 @@ TEST_F(FirebaseControllerTest, AnswerAfterTheControllerIsGoneIsDropped) {
     engine::Destroy(firebase->GetGameObject());
     Frames(1);
     clock->Advance(1.0);
+    backend.WaitForWork();
     backend.Poll();
     EXPECT_FALSE(called);
 }
