@@ -1,60 +1,164 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "framework/config/ABTestingConfig.h"
+#include "framework/models/AdvertisementConfig.h"
+#include "framework/models/PowerUpsConfig.h"
+#include "platform/CloudBackend.h"
+#include "platform/RemoteConfigBackend.h"
+#include "plugins/VornLog/VornLogController.h"
+
+namespace platform {
+class Configuration;
+class PreferenceStore;
+}
 
 namespace Assets::Scripts {
 
-// A remote key with the default it has until a fetched value says otherwise.
-struct IntABVariantConfig {
-    std::string VariantKey;
-    int32_t DefaultValue = 0;
-};
+class UserController;
+class FirebaseController;
+class AnalyticsController;
 
-struct StringABVariantConfig {
-    std::string VariantKey;
-    std::string DefaultValue;
-};
-
-// The defaults of the remote keys, as the game ships them.
-struct ABTestingConfig {
-    std::vector<StringABVariantConfig> DefaultStringVariantsConfigList;
-    std::vector<IntABVariantConfig> DefaultIntVariantsConfigList;
-};
-
-// Typed access to the remote-configuration keys: a fetched value wins, else the key's shipped default.
-// Fetching from the cloud backend is not part of this controller yet, so until a value is fetched (or
-// set) every key reads its default.
+// Typed access to the remote-configuration keys (the A/B switches of the game).
+//
+// A read takes, in this order: the fetched-value cache (values the remote service delivered as
+// remote, in this run or an earlier one, plus debug writes) when its text reads as the asked type;
+// nothing (0, false, "") when the key has no default of that type; the default while the cloud
+// backend is not initialised; else the service's live value, falling back to the default when the
+// service cannot give one. No read throws.
+//
+// InitRemoteConfig pushes the defaults to the service, fetches, and activates once per run; a failed
+// fetch is tried again after 60 s of game time, without end. After the activation the service's
+// values are kept under the tamper-resistant preference "ab-testing-config", so the next run reads
+// them before it can reach the service.
 class ConfigController : public engine::Component {
 public:
+    static constexpr const char* kConfigSaveName = "ab-testing-config";
+    static constexpr double kFetchRetryWaitSeconds = 60.0;
+    static constexpr int64_t kFetchCacheExpirySeconds = 3600;
+
+    ConfigController();
+    ~ConfigController() override;
+
+    // Raised after each successful fetch, once its values are activated and saved.
     engine::Event<> OnRemoteConfigFetched;
 
-    // Rebuilds the default tables from the asset and forgets fetched values.
-    void Init(ABTestingConfig config);
+    ::Assets::Scripts::ABTestingConfig ABTestingConfig;
+    ::Assets::VornGames::Common::Scripts::AdvertisementConfig AdvertisementConfig;
+    ::Assets::VornGames::Common::Scripts::PowerUpsConfig PowerUpConfig;
 
-    bool HasIntConfig(const std::string& key) const { return _intConfigCache.contains(key); }
+    // Reads the defaults (section "ABTestingConfig") and, when present, the sections
+    // "AdvertisementConfig" and "PowerUpsConfig" of the shipped configuration. A missing or unreadable
+    // section is reported on the console and leaves its asset as it was.
+    void LoadFrom(const platform::Configuration& configuration);
+
+    // Where the local copy is kept. Without one, the store of the data folder is opened when needed.
+    void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
+    // The remote service. Without one, the service of the data folder's "remote_config.json" is
+    // made when needed, on the engine's clock.
+    void UseRemoteConfig(platform::RemoteConfigBackend& remote) { _remoteConfig = &remote; }
+    void SetDataFolder(std::filesystem::path folder) { _dataFolder = std::move(folder); }
+
+    // Takes the controllers from the registry, rebuilds the caches from ABTestingConfig, sets the
+    // game-server time-outs and loads the local copy.
+    void Init();
+    void Init(::Assets::Scripts::ABTestingConfig config);
+    // Sets the first-open user properties and starts pushing the defaults, fetching and activating.
+    void InitRemoteConfig();
+
+    bool HasBoolConfig(const std::string& key) const { return _boolConfigCache.contains(key); }
     bool HasStringConfig(const std::string& key) const { return _stringConfigCache.contains(key); }
+    bool HasIntConfig(const std::string& key) const { return _intConfigCache.contains(key); }
+    bool HasFloatConfig(const std::string& key) const { return _floatConfigCache.contains(key); }
+    bool HasLongConfig(const std::string& key) const { return _longConfigCache.contains(key); }
     bool HasFetchedConfig(const std::string& key) const { return _fetchedConfigCache.contains(key); }
 
-    // The fetched value when it reads as a 32-bit integer, else the default; 0 for a key without one.
-    int32_t GetIntConfig(const std::string& key) const;
-    // The fetched text as it stands, else the default; empty for a key without one.
+    bool GetBoolConfig(const std::string& key) const;
+    // The cached text as it stands, without parsing.
     std::string GetStringConfig(const std::string& key) const;
+    int32_t GetIntConfig(const std::string& key) const;
+    float GetFloatConfig(const std::string& key) const;
+    int64_t GetLongConfig(const std::string& key) const;
+    // The shipped default of a string key; empty when there is none.
     std::string GetStringConfigDefaultValue(const std::string& key) const;
 
-    // Put a value in the fetched cache (in memory only).
-    void SetIntConfig(const std::string& key, int32_t value) { _fetchedConfigCache[key] = std::to_string(value); }
-    void SetStringConfig(const std::string& key, std::string value) { _fetchedConfigCache[key] = std::move(value); }
+    // Put a value in the fetched-value cache, in memory only (the debug panel's overrides).
+    void SetBoolConfig(const std::string& key, bool value);
+    void SetStringConfig(const std::string& key, std::string value);
+    void SetIntConfig(const std::string& key, int32_t value);
+    void SetFloatConfig(const std::string& key, float value);
+    void SetLongConfig(const std::string& key, int64_t value);
+
+    bool IsRemoteFetchedSuccessfully() const { return _isRemoteFetchedSuccessfully; }
+    // Game-server request time-outs, in seconds.
+    int Timeout() const { return _timeout; }
+    int ConnectionTimeout() const { return _connectionTimeout; }
+
+    // The pending 60 s retry, if any.
+    bool IsFetchRetryPending() const { return _fetchRemoteDataCoroutine.IsRunning(); }
+    void StopWaitAndFetchRemoteData();
+
+    static std::string GetConfigSaveName() { return kConfigSaveName; }
+
+protected:
+    void Awake() override;
+    void Update() override;
 
 private:
+    void InitializeControllers();
+    void InitializeVariables();
+    void LoadConfigsFromLocal();
+    void SaveConfigsToLocal();
+
+    void SetUserProperties();
+    void SetRemoteDataDefaultsAsync();
+    void FetchRemoteDataAsync();
+    void OnFetchRemoteDataComplete(const platform::CloudTask<bool>& task);
+    void ActivateRemoteDataAsync();
+    void OnActivateRemoteDataComplete(const platform::CloudTask<bool>& task);
+    void StartWaitAndFetchRemoteData();
+    engine::Routine WaitAndFetchRemoteData();
+
+    // The cached text of a key, when there is one.
+    const std::string* FetchedText(const std::string& key) const;
+    bool IsServiceReady() const;
+    platform::RemoteConfigBackend& RemoteConfig() const;
+    platform::PreferenceStore* Store();
+    std::filesystem::path DataFolder() const;
+
+    engine::Handle<UserController> _userController;
+    engine::Handle<FirebaseController> _firebaseController;
+    engine::Handle<AnalyticsController> _analyticsController;
+    VornLog::VornLogController _logController{VornLog::VornLogLevels::Warning, "ConfigController"};
+
+    bool _isRemoteFetchedSuccessfully = false;
+    int _timeout = 15;
+    int _connectionTimeout = 10;
+    engine::RoutineHandle _fetchRemoteDataCoroutine;
+
     std::map<std::string, std::string> _fetchedConfigCache;
-    std::map<std::string, int32_t> _intConfigCache;
+    std::map<std::string, bool> _boolConfigCache;
     std::map<std::string, std::string> _stringConfigCache;
+    std::map<std::string, int32_t> _intConfigCache;
+    std::map<std::string, float> _floatConfigCache;
+    std::map<std::string, int64_t> _longConfigCache;
+
+    platform::PreferenceStore* _store = nullptr;
+    std::unique_ptr<platform::PreferenceStore> _ownedStore;
+    platform::RemoteConfigBackend* _remoteConfig = nullptr;
+    mutable std::unique_ptr<platform::RemoteConfigBackend> _ownedRemoteConfig;
+    std::optional<std::filesystem::path> _dataFolder;
 };
 
 } // namespace Assets::Scripts

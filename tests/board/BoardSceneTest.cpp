@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "../framework/FrameworkTestSupport.h"
 
 #include "board/CalvixGameplayBoard.h"
 #include "framework/config/ConfigController.h"
@@ -28,6 +29,7 @@ struct BoardScene : ::testing::Test
     engine::Runtime runtime;
     engine::Stage stage{runtime};
     FakeLevelServices services;
+    frameworktest::TempFolder dataFolder;
     Assets::Scripts::ConfigController* config = nullptr;
     engine::Camera* camera = nullptr;
     CalvixGameplayBoard* board = nullptr;
@@ -39,7 +41,10 @@ struct BoardScene : ::testing::Test
         stage.SetScreenSize(Width, Height);
         services.aspect = static_cast<float>(Width) / Height;
         config = &engine::GameObject::Create("Config").AddComponent<Assets::Scripts::ConfigController>();
-        config->Init({{}, {{NewGameplayAnimationsKey, 1}}});
+        config->SetDataFolder(dataFolder.Path());
+        Assets::Scripts::ABTestingConfig defaults;
+        defaults.DefaultIntVariantsConfigList = {{NewGameplayAnimationsKey, 1}};
+        config->Init(defaults);
         engine::GameObject& cameraObject = engine::GameObject::Create("GameCamera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});
         camera = &cameraObject.AddComponent<engine::Camera>();

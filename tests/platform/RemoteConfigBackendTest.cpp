@@ -1,0 +1,107 @@
+#include "platform/RemoteConfigBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempFolder.h"
+
+namespace {
+
+using platform::CloudTask;
+using platform::RemoteConfigBackend;
+using platform::RemoteConfigFetchStatus;
+using platform::RemoteConfigValueSource;
+
+struct RemoteConfigBackendTest : ::testing::Test {
+    testing_support::TempFolder folder;
+    int64_t nowMs = 1'000'000;
+    RemoteConfigBackend remote{RemoteConfigBackend::DefaultFile(folder.Path()), [this] { return nowMs; }};
+
+    void Write(const std::string& text) { std::ofstream(remote.RemoteValuesFile()) << text; }
+
+    // Runs one operation to its answer.
+    template <class Call>
+    CloudTask<bool> Answer(Call call) {
+        std::optional<CloudTask<bool>> answer;
+        call([&](CloudTask<bool> task) { answer = task; });
+        EXPECT_FALSE(answer) << "never answered from inside the call";
+        remote.Poll();
+        EXPECT_TRUE(answer);
+        return answer.value_or(CloudTask<bool>{});
+    }
+    CloudTask<bool> Fetch() { return Answer([&](auto done) { remote.Fetch(3600, done); }); }
+    CloudTask<bool> Activate() { return Answer([&](auto done) { remote.Activate(done); }); }
+};
+
+TEST_F(RemoteConfigBackendTest, FetchedValuesTakeEffectWhenActivatedAndWinOverDefaults) {
+    Answer([&](auto done) {
+        remote.SetDefaults({{"flag", true}, {"count", int32_t{3}}, {"ratio", 0.25f}, {"name", std::string("a")}}, done);
+    });
+    Write(R"({"count": 7, "extra": {"b": [1]}, "name": "z"})");
+    CloudTask<bool> fetched = Fetch();
+    EXPECT_TRUE(fetched.IsCompleted());
+    EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Success);
+    EXPECT_EQ(remote.Info().FetchTimeMs, nowMs);
+    EXPECT_EQ(remote.GetValue("count").StringValue(), "3") << "not active before the activation";
+
+    EXPECT_TRUE(Activate().Value);
+    EXPECT_FALSE(Activate().Value) << "nothing new the second time";
+    EXPECT_EQ(remote.GetKeys(), (std::vector<std::string>{"count", "extra", "flag", "name", "ratio"}));
+
+    struct Case {
+        const char* key;
+        const char* text;
+        RemoteConfigValueSource source;
+    };
+    for (const Case& c : {Case{"count", "7", RemoteConfigValueSource::Remote},
+                          Case{"extra", R"({"b":[1]})", RemoteConfigValueSource::Remote},
+                          Case{"name", "z", RemoteConfigValueSource::Remote},
+                          Case{"flag", "true", RemoteConfigValueSource::Default},
+                          Case{"ratio", "0.25", RemoteConfigValueSource::Default},
+                          Case{"missing", "", RemoteConfigValueSource::Static}}) {
+        EXPECT_EQ(remote.GetValue(c.key).StringValue(), c.text) << c.key;
+        EXPECT_EQ(remote.GetValue(c.key).Source(), c.source) << c.key;
+    }
+    EXPECT_EQ(remote.GetValue("count").LongValue().Value(), 7);
+    EXPECT_TRUE(remote.GetValue("flag").BooleanValue().Value());
+    EXPECT_DOUBLE_EQ(remote.GetValue("ratio").DoubleValue().Value(), 0.25);
+    EXPECT_FALSE(remote.GetValue("name").LongValue());
+    EXPECT_FALSE(remote.GetValue("name").BooleanValue());
+    EXPECT_EQ(remote.GetValue("missing").LongValue().Value(), 0);
+}
+
+TEST_F(RemoteConfigBackendTest, AnUnreadableFileIsAFailedFetchAndAMissingOneHasNoValues) {
+    Write("[1, 2]");
+    EXPECT_TRUE(Fetch().IsFaulted());
+    EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Failure);
+    EXPECT_EQ(remote.Info().LastFetchFailureReason, platform::RemoteConfigFailureReason::Error);
+
+    std::filesystem::remove(remote.RemoteValuesFile());
+    EXPECT_TRUE(Fetch().IsCompleted());
+    EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Success);
+    Activate();
+    EXPECT_TRUE(remote.GetKeys().empty());
+}
+
+TEST_F(RemoteConfigBackendTest, ScriptedAnswersAndDelays) {
+    Write(R"({"count": 1})");
+    Fetch();
+    Activate();
+    remote.ScriptNextAnswer(RemoteConfigBackend::Operation::Fetch, RemoteConfigBackend::ScriptedAnswer::Canceled());
+    EXPECT_TRUE(Fetch().IsCanceled());
+    EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Success) << "a cancel keeps the last state";
+
+    remote.SetDelay(RemoteConfigBackend::Operation::Activate, 500);
+    bool answered = false;
+    remote.Activate([&](CloudTask<bool>) { answered = true; });
+    nowMs += 499;
+    remote.Poll();
+    EXPECT_FALSE(answered);
+    nowMs += 1;
+    remote.Poll();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(remote.CallCount(RemoteConfigBackend::Operation::Fetch), 2);
+}
+
+} // namespace
