@@ -182,3 +182,48 @@ TEST_F(StageTest, DragInAScrollViewMovesItsContentAndCancelsTheClick) {
     scroll.SetVerticalNormalizedPosition(1.0f);
     EXPECT_FLOAT_EQ(content.GetComponent<RectTransform>()->AnchoredPosition().y, 0);
 }
+
+TEST_F(StageTest, FlungScrollViewGlidesThenSpringsBackInside) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& view = MakeElement("view", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    view.AddComponent<engine::Image>();
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.Horizontal = false;
+    GameObject& content = MakeElement("content", view, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 1000});
+    scroll.SetContent(content.GetComponent<RectTransform>());
+    auto& rect = *content.GetComponent<RectTransform>();
+    Render();
+    Input& input = stage.GetInput();
+    input.PointerDown(0, {100, 110});
+    runtime.Tick(1.0 / 60.0);
+    for (int i = 1; i <= 4; ++i) { // 20 px per frame upwards
+        input.PointerMove(0, {100, 110.0f + 20 * i});
+        runtime.Tick(1.0 / 60.0);
+    }
+    input.PointerUp(0, {100, 190});
+    runtime.Tick(1.0 / 60.0);
+    const float released = rect.AnchoredPosition().y;
+    EXPECT_GT(scroll.Velocity().y, 100.0f);
+    for (int i = 0; i < 30; ++i) {
+        runtime.Tick(1.0 / 60.0);
+    }
+    EXPECT_GT(rect.AnchoredPosition().y, released + 20); // still moving after the finger left
+    const float speed = scroll.Velocity().y;
+    runtime.Tick(1.0 / 60.0);
+    EXPECT_LT(scroll.Velocity().y, speed); // and slowing down
+
+    // Pulled down past the top, the content springs back within about a second.
+    scroll.StopMovement();
+    scroll.SetVerticalNormalizedPosition(1.0f);
+    input.PointerDown(0, {100, 150});
+    runtime.Tick(1.0 / 60.0);
+    input.PointerMove(0, {100, 100});
+    runtime.Tick(1.0 / 60.0);
+    EXPECT_LT(rect.AnchoredPosition().y, 0.0f);   // elastic: it follows past the edge
+    EXPECT_GT(rect.AnchoredPosition().y, -50.0f); // but less than the finger
+    input.PointerUp(0, {100, 100});
+    for (int i = 0; i < 60; ++i) {
+        runtime.Tick(1.0 / 60.0);
+    }
+    EXPECT_NEAR(rect.AnchoredPosition().y, 0.0f, 0.01f);
+}

@@ -206,3 +206,17 @@ TEST_F(WorldTest, AudioSourcePlaysDelaysLoopsAndStops) {
     AudioListener::SetVolume(runtime, 0.0f);
     EXPECT_EQ(AudioListener::Volume(runtime), 0.0f);
 }
+
+TEST_F(WorldTest, MaskedSpriteShowsOnlyInsideTheMask) {
+    SpriteRenderer& s = MakeSprite("tile", {0, 0, 0}, {1, 0, 0});
+    s.Size = {4, 1};
+    s.MaskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    GameObject& hole = GameObject::Create("hole");
+    hole.GetTransform().SetLocalPosition({1, 0, 0});
+    hole.AddComponent<SpriteMask>().Size = {1, 1};
+    Bitmap image = Render();
+    EXPECT_EQ(image.AtScreen(130, 150), kRed);   // world x = 1, inside the hole
+    EXPECT_NE(image.AtScreen(70, 150), kRed);    // world x = -1, covered
+    hole.SetActive(false);
+    EXPECT_NE(Render().AtScreen(130, 150), kRed); // no mask: nothing shows through
+}
