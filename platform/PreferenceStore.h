@@ -25,6 +25,10 @@
 // the value, so a value edited on disk or moved to another key fails authentication; such a value
 // reads as absent and is reported through the log sink (never its content).
 //
+// Open one store per data folder and process, and hand it to everyone who needs preferences: each
+// store keeps its own in-memory copy, so a second one on the same folder would not see the first's
+// writes until it is reopened.
+//
 // Main thread only.
 
 #include <cstdint>
