@@ -84,8 +84,8 @@ public:
     engine::Event<> OnUserAuthFlowCompleted;
 
     // --- Start-up and persistence ---------------------------------------------------------------------
-    // The preference store the record lives in. Without one, InitUser opens the store of the default
-    // data folder and commits it at the end of every frame.
+    // The preference store the record lives in: the application's one store. Without one, InitUser
+    // warns, opens the store of the default data folder and commits it at the end of every frame.
     void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
     // The version recorded by a first start; the build's version unless set.
     void SetApplicationVersion(std::string version) { _applicationVersion = std::move(version); }
