@@ -100,7 +100,7 @@ TEST(Crypto, AesCbcMatchesTheNistVectorsAndChecksPadding) {
     EXPECT_FALSE(AesCbcEncrypt(key, Bytes(12), plain));
 }
 
-// The GCM test vectors with 256-bit keys (test cases 13 to 16 of the mode's specification).
+// The GCM test vectors with 256-bit keys (test cases 13 to 16 of the mode's original paper).
 TEST(Crypto, AesGcmMatchesThePublishedVectorsAndRejectsAnyChange) {
     struct Case {
         const char *key, *nonce, *plain, *associated, *cipher, *tag;
