@@ -14,7 +14,9 @@
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
 #include "player/FirebaseController.h"
+#include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
+#include "services/AnalyticsController.h"
 
 namespace Assets::Scripts {
 
@@ -203,7 +205,20 @@ void ConfigController::InitRemoteConfig() {
     SetRemoteDataDefaultsAsync();
 }
 
-void ConfigController::SetUserProperties() {}
+void ConfigController::SetUserProperties() {
+    FirebaseController* firebase = _firebaseController.Get();
+    const UserController* user = _userController.Get();
+    if (firebase == nullptr || user == nullptr) {
+        return;
+    }
+    platform::CloudBackend& backend = firebase->Backend();
+    const std::string& version = user->GetFirstApplicationVersion();
+    const std::string timestamp = std::to_string(user->GetFirstOpenTimestamp());
+    backend.SetUserProperty("first_open_version", version);
+    backend.SetUserProperty("first_open_version_2", version);
+    backend.SetUserProperty("first_open_timestamp", timestamp);
+    backend.SetUserProperty("first_open_timestamp_2", timestamp);
+}
 
 void ConfigController::SetRemoteDataDefaultsAsync() {
     std::weak_ptr<const void> life = LifeToken();
@@ -273,6 +288,9 @@ void ConfigController::OnActivateRemoteDataComplete(const platform::CloudTask<bo
     _logController.Log(VornLogLevels::Log, "Remote data loaded and ready (last fetch time " +
                                                FormatUtc(RemoteConfig().Info().FetchTimeMs) + ").");
     SaveConfigsToLocal();
+    if (AnalyticsController* analytics = _analyticsController.Get()) {
+        analytics->SendSignupEvent();
+    }
     _isRemoteFetchedSuccessfully = true;
     VornActionExtension::SafeInvoke(OnRemoteConfigFetched);
 }

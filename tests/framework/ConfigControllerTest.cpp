@@ -11,12 +11,17 @@
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/support_log/SupportLogController.h"
+#include "framework/time/TimeController.h"
 #include "platform/CloudBackend.h"
 #include "platform/Configuration.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RemoteConfigBackend.h"
 #include "player/FirebaseController.h"
+#include "player/UserController.h"
 #include "plugins/VornLog/VornLogController.h"
+#include "services/AnalyticsController.h"
+#include <sstream>
 
 using namespace Assets::Scripts;
 using platform::RemoteConfigBackend;
@@ -349,6 +354,47 @@ TEST_F(ConfigControllerTest, AnUnreadableLocalCopyIsLoggedAndIgnored) {
         ASSERT_EQ(console.Texts(engine::LogType::Warning).size(), 1u) << c.stored;
         EXPECT_EQ(console.Texts(engine::LogType::Warning)[0].rfind(c.warning, 0), 0u) << c.stored;
     }
+}
+
+TEST_F(ConfigControllerTest, TheFirstOpenPropertiesGoOutAndTheSignupEventOncePerPlayer) {
+    registry.TimeController = engine::GameObject::Create("TimeController").AddComponent<TimeController>();
+    auto& supportLog = engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
+    supportLog.SetDataFolder(folder.Path());
+    registry.SupportLogController = supportLog;
+    auto& user = engine::GameObject::Create("UserController").AddComponent<UserController>();
+    registry.UserController = user;
+    user.UsePreferenceStore(*store);
+    user.SetApplicationVersion("1.4.0");
+    user.InitUser({});
+    registry.AnalyticsController = engine::GameObject::Create("AnalyticsController").AddComponent<AnalyticsController>();
+    Frames(1);
+    StartBackend();
+
+    for (int run = 0; run < 2; ++run) {
+        config->Init();
+        config->InitRemoteConfig();
+        Frames(4);
+        ASSERT_TRUE(config->IsRemoteFetchedSuccessfully());
+    }
+    EXPECT_TRUE(user.GetIsSignupEventSent());
+
+    std::ifstream lines(folder.Path() / platform::CloudBackend::kAnalyticsFileName);
+    std::vector<std::pair<std::string, std::string>> properties;
+    int signups = 0;
+    for (std::string line; std::getline(lines, line);) {
+        auto json = platform::ParseJson(line).Value();
+        if (json["type"] == "user_property") properties.emplace_back(json["name"], json["value"]);
+        if (json["type"] == "event" && json["name"] == "signup") ++signups;
+    }
+    const std::string timestamp = std::to_string(user.GetFirstOpenTimestamp());
+    const std::vector<std::pair<std::string, std::string>> once = {{"first_open_version", "1.4.0"},
+                                                                   {"first_open_version_2", "1.4.0"},
+                                                                   {"first_open_timestamp", timestamp},
+                                                                   {"first_open_timestamp_2", timestamp}};
+    std::vector<std::pair<std::string, std::string>> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(properties, twice);
+    EXPECT_EQ(signups, 1);
 }
 
 TEST_F(ConfigControllerTest, TheShippedDefaultsLoadWithTheKeysTheGameReads) {
