@@ -110,24 +110,6 @@ void ConfigController::InitializeVariables() {
     FillDefaults(_longConfigCache, ABTestingConfig.DefaultLongVariantsConfigList, "Long", _logController);
 }
 
-std::filesystem::path ConfigController::DataFolder() const {
-    return _dataFolder ? *_dataFolder : platform::DefaultDataFolder();
-}
-
-platform::PreferenceStore* ConfigController::Store() {
-    if (_store == nullptr) {
-        auto opened = platform::PreferenceStore::Open(DataFolder());
-        if (!opened) {
-            _logController.Log(VornLogLevels::Warning, "Couldn't open the preference store: " + opened.Error());
-            return nullptr;
-        }
-        _ownedStore = std::move(opened.Value());
-        _ownedStore->CommitAtEndOfFrames(GetRuntime());
-        _store = _ownedStore.get();
-    }
-    return _store;
-}
-
 platform::RemoteConfigBackend& ConfigController::RemoteConfig() const {
     if (_remoteConfig != nullptr) {
         return *_remoteConfig;
@@ -135,7 +117,7 @@ platform::RemoteConfigBackend& ConfigController::RemoteConfig() const {
     if (_ownedRemoteConfig == nullptr) {
         engine::Runtime* runtime = &GetRuntime();
         _ownedRemoteConfig = std::make_unique<platform::RemoteConfigBackend>(
-            platform::RemoteConfigBackend::DefaultFile(DataFolder()),
+            platform::RemoteConfigBackend::DefaultFile(_store.DataFolder()),
             [runtime] { return runtime->GetTime().UtcNowMilliseconds(); });
     }
     return *_ownedRemoteConfig;
@@ -149,7 +131,7 @@ bool ConfigController::IsServiceReady() const {
 // --- Local copy -----------------------------------------------------------------------------------
 
 void ConfigController::LoadConfigsFromLocal() {
-    platform::PreferenceStore* store = Store();
+    platform::PreferenceStore* store = _store.Get(GetRuntime());
     if (store == nullptr) {
         _logController.Log(VornLogLevels::Warning,
                            "Couldn't load configs from local! Exception: the preference store is not available");
@@ -178,7 +160,7 @@ void ConfigController::SaveConfigsToLocal() {
     if (!IsServiceReady()) {
         return;
     }
-    platform::PreferenceStore* store = Store();
+    platform::PreferenceStore* store = _store.Get(GetRuntime());
     if (store == nullptr) {
         _logController.Log(VornLogLevels::Warning,
                            "Couldn't save configs to local! Exception: the preference store is not available");

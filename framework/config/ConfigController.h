@@ -15,6 +15,7 @@
 #include "framework/config/ABTestingConfig.h"
 #include "framework/models/AdvertisementConfig.h"
 #include "framework/models/PowerUpsConfig.h"
+#include "framework/utils/PreferenceStoreSlot.h"
 #include "platform/CloudBackend.h"
 #include "platform/RemoteConfigBackend.h"
 #include "plugins/VornLog/VornLogController.h"
@@ -64,11 +65,11 @@ public:
     void LoadFrom(const platform::Configuration& configuration);
 
     // Where the local copy is kept. Without one, the store of the data folder is opened when needed.
-    void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
+    void UsePreferenceStore(platform::PreferenceStore& store) { _store.Use(store); }
     // The remote service. Without one, the service of the data folder's "remote_config.json" is
     // made when needed, on the engine's clock.
     void UseRemoteConfig(platform::RemoteConfigBackend& remote) { _remoteConfig = &remote; }
-    void SetDataFolder(std::filesystem::path folder) { _dataFolder = std::move(folder); }
+    void SetDataFolder(std::filesystem::path folder) { _store.SetDataFolder(std::move(folder)); }
 
     // Takes the controllers from the registry, rebuilds the caches from ABTestingConfig, sets the
     // game-server time-outs and loads the local copy.
@@ -134,8 +135,6 @@ private:
     const std::string* FetchedText(const std::string& key) const;
     bool IsServiceReady() const;
     platform::RemoteConfigBackend& RemoteConfig() const;
-    platform::PreferenceStore* Store();
-    std::filesystem::path DataFolder() const;
 
     engine::Handle<UserController> _userController;
     engine::Handle<FirebaseController> _firebaseController;
@@ -154,11 +153,9 @@ private:
     std::map<std::string, float> _floatConfigCache;
     std::map<std::string, int64_t> _longConfigCache;
 
-    platform::PreferenceStore* _store = nullptr;
-    std::unique_ptr<platform::PreferenceStore> _ownedStore;
+    PreferenceStoreSlot _store;
     platform::RemoteConfigBackend* _remoteConfig = nullptr;
     mutable std::unique_ptr<platform::RemoteConfigBackend> _ownedRemoteConfig;
-    std::optional<std::filesystem::path> _dataFolder;
 };
 
 } // namespace Assets::Scripts

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace engine {
+class Runtime;
+}
+
+namespace platform {
+class PreferenceStore;
+}
+
+namespace Assets::Scripts {
+
+// The preference store a controller keeps its values in: the one it was given, else the store of the
+// data folder, opened the first time it is needed and committed at the end of every frame.
+class PreferenceStoreSlot {
+public:
+    PreferenceStoreSlot();
+    ~PreferenceStoreSlot();
+    PreferenceStoreSlot(const PreferenceStoreSlot&) = delete;
+    PreferenceStoreSlot& operator=(const PreferenceStoreSlot&) = delete;
+
+    void Use(platform::PreferenceStore& store) { _store = &store; }
+    // The folder of the store opened when none was given; the game's data folder unless set.
+    void SetDataFolder(std::filesystem::path folder) { _dataFolder = std::move(folder); }
+    std::filesystem::path DataFolder() const;
+
+    // Null (after a console warning) when the data folder's store cannot be opened.
+    platform::PreferenceStore* Get(engine::Runtime& runtime);
+
+private:
+    platform::PreferenceStore* _store = nullptr;
+    std::unique_ptr<platform::PreferenceStore> _owned;
+    std::optional<std::filesystem::path> _dataFolder;
+};
+
+} // namespace Assets::Scripts
