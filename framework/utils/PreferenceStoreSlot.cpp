@@ -15,6 +15,7 @@ std::filesystem::path PreferenceStoreSlot::DataFolder() const {
 
 platform::PreferenceStore* PreferenceStoreSlot::Get(engine::Runtime& runtime) {
     if (_store == nullptr) {
+        engine::Console::LogWarning("No preference store was handed over; opening the data folder's.");
         auto opened = platform::PreferenceStore::Open(DataFolder());
         if (!opened) {
             engine::Console::LogWarning("The preference store cannot be opened: " + opened.Error());

@@ -14,8 +14,10 @@ class PreferenceStore;
 
 namespace Assets::Scripts {
 
-// The preference store a controller keeps its values in: the one it was given, else the store of the
-// data folder, opened the first time it is needed and committed at the end of every frame.
+// The preference store a controller keeps its values in: the application's one store, handed over
+// with Use. Without one, the store of the data folder is opened the first time it is needed (with a
+// warning: a second store on a folder does not see the first one's writes) and committed at the end
+// of every frame.
 class PreferenceStoreSlot {
 public:
     PreferenceStoreSlot();
