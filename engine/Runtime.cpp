@@ -17,6 +17,9 @@ Runtime* g_current = nullptr;
 Runtime::Runtime(std::shared_ptr<TimeSource> timeSource)
     : _time(std::move(timeSource)), _routines(_time), _scenes(*this) {
     _sceneForNewObjects = _scenes.GetActiveScene().handle;
+    OnPhase(FramePhase::Input).Add([this] { _tweens.BeginFrame(); });
+    OnPhase(FramePhase::Tweens).Add([this] { _tweens.Update(_time._deltaTime, _time._unscaledDeltaTime); });
+    _objectReleased.Add([this](GameObject& object) { _tweens.KillAllLinkedTo(object.LifeToken()); });
     _previous = g_current;
     g_current = this;
 }

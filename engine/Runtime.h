@@ -9,6 +9,7 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/tween/TweenManager.h"
 
 #include <array>
 #include <cstddef>
@@ -53,6 +54,8 @@ public:
     ApplicationSettings& Settings() { return _settings; }
     Random& GetRandom() { return _random; }
     RoutineScheduler& Routines() { return _routines; }
+    // Ticked in the Tweens phase; tweens linked to an object die when it is released.
+    TweenManager& Tweens() { return _tweens; }
 
     GameObject& CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
     void Destroy(GameObject& object);
@@ -126,6 +129,7 @@ private:
     ApplicationSettings _settings;
     RoutineScheduler _routines;
     SceneManager _scenes;
+    TweenManager _tweens;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;

@@ -103,6 +103,17 @@ void BasicTween<Self>::Complete() {
     Kill(true);
 }
 
+template <class Self>
+typename BasicTween<Self>::Awaiter BasicTween<Self>::operator co_await() const {
+    std::weak_ptr<TweenNode> node = _node;
+    auto alive = [node] {
+        const auto n = node.lock();
+        return n && !n->IsDead();
+    };
+    const bool done = !alive();
+    return Awaiter{WaitWhile(std::move(alive)), done};
+}
+
 template class BasicTween<Tween>;
 template class BasicTween<Sequence>;
 

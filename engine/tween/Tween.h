@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Routine.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenNode.h"
@@ -47,6 +48,17 @@ public:
     void Kill(bool complete = false);
     // The same as Kill(true).
     void Complete();
+
+    // In a routine, `co_await tween;` goes on once the tween has died (completed or killed): at
+    // once when it already has, else in the routines of the first frame after.
+    struct Awaiter {
+        WaitWhile wait;
+        bool done;
+        bool await_ready() const noexcept { return done; }
+        void await_suspend(Routine::HandleType waiting) { wait.await_suspend(waiting); }
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() const;
 
     friend bool operator==(const BasicTween& a, const BasicTween& b) {
         return !a._node.owner_before(b._node) && !b._node.owner_before(a._node);

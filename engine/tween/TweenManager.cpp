@@ -15,26 +15,44 @@ void ForEachNode(TweenNode& node, F& f) {
 
 } // namespace
 
+// Visits the roots and the not yet updated tweens by index, holding each, since what `f` does may
+// make new tweens.
+template <class F>
+void TweenManager::ForEachRoot(F&& f) {
+    for (std::size_t i = 0; i < _roots.size(); ++i) {
+        std::shared_ptr<TweenNode> node = _roots[i];
+        f(*node);
+    }
+    for (std::size_t i = 0; i < _made.size(); ++i) {
+        std::shared_ptr<TweenNode> node = _made[i].node;
+        f(*node);
+    }
+}
+
 TweenManager::~TweenManager() {
     auto silence = [](TweenNode& n) { n._onKill = nullptr; };
-    for (auto* list : {&_roots, &_made})
-        for (const auto& node : *list) {
-            ForEachNode(*node, silence);
-            node->Die();
-        }
+    ForEachRoot([&](TweenNode& node) {
+        ForEachNode(node, silence);
+        node.Die();
+    });
 }
 
 Tween TweenManager::Adopt(std::shared_ptr<TweenNode> node) {
     Tween handle(node);
-    _made.push_back(std::move(node));
+    _made.push_back({std::move(node), _frame});
     return handle;
 }
 
 Sequence TweenManager::CreateSequence() {
     auto node = std::make_shared<SequenceNode>();
     Sequence handle(node);
-    _made.push_back(std::move(node));
+    _made.push_back({std::move(node), _frame});
     return handle;
+}
+
+void TweenManager::BeginFrame() {
+    _framed = true;
+    ++_frame;
 }
 
 void TweenManager::Update(double scaledDelta, double unscaledDelta) {
@@ -46,11 +64,18 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
         ~Reset() { flag = false; }
     } reset{_updating};
 
-    // Tweens made since the last Update play from now on; those made below wait for the next.
-    for (auto& node : _made)
-        if (!node->IsDead() && !node->Parent())
-            _roots.push_back(std::move(node));
-    _made.clear();
+    // Tweens made before this frame (or, without frames, before this Update) play from now on.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _made.size(); ++i) {
+        Made& made = _made[i];
+        if (made.node->IsDead() || made.node->Parent())
+            continue;
+        if (!_framed || made.frame != _frame)
+            _roots.push_back(std::move(made.node));
+        else if (kept++ != i)
+            _made[kept - 1] = std::move(made);
+    }
+    _made.resize(kept);
 
     scaledDelta = std::max(0.0, scaledDelta);
     unscaledDelta = std::max(0.0, unscaledDelta);
@@ -75,37 +100,32 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
 }
 
 int TweenManager::KillAllLinkedTo(const std::weak_ptr<const void>& owner, bool complete) {
-    // Gather first: killing runs callbacks, which may add tweens.
     int killed = 0;
-    for (auto* list : {&_roots, &_made})
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            std::shared_ptr<TweenNode> root = (*list)[i];
-            auto kill = [&](TweenNode& n) {
-                if (!n.IsDead() && n.IsLinkedTo(owner)) {
-                    n.Kill(complete);
-                    ++killed;
-                }
-            };
-            ForEachNode(*root, kill);
+    auto kill = [&](TweenNode& n) {
+        if (!n.IsDead() && n.IsLinkedTo(owner)) {
+            n.Kill(complete);
+            ++killed;
         }
+    };
+    ForEachRoot([&](TweenNode& root) { ForEachNode(root, kill); });
     return killed;
 }
 
 void TweenManager::KillAll(bool complete) {
-    for (auto* list : {&_roots, &_made})
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            std::shared_ptr<TweenNode> root = (*list)[i];
-            if (!root->Parent())
-                root->Kill(complete);
-        }
+    ForEachRoot([&](TweenNode& root) {
+        if (!root.Parent())
+            root.Kill(complete);
+    });
 }
 
 std::size_t TweenManager::ActiveCount() const {
     std::size_t count = 0;
-    for (const auto* list : {&_roots, &_made})
-        for (const auto& node : *list)
-            if (!node->IsDead() && !node->Parent())
-                ++count;
+    for (const auto& node : _roots)
+        if (!node->IsDead())
+            ++count;
+    for (const Made& made : _made)
+        if (!made.node->IsDead() && !made.node->Parent())
+            ++count;
     return count;
 }
 

@@ -19,6 +19,10 @@ namespace engine {
 //
 // A tween first moves in the Update after it was made (one made by a callback during an Update
 // waits for the next one). It starts from the value its getter reads once its delay has passed.
+//
+// A runtime whose Update comes in the middle of its frame calls BeginFrame at the start of each
+// frame: a tween made during a frame then first moves in the next frame's Update, so it takes no
+// time from before it existed and ends on the same frame as a wait of the same length.
 class TweenManager {
 public:
     template <class T>
@@ -80,6 +84,7 @@ public:
     // Advances every live tween by the delta of its time mode; a negative delta counts as 0, and
     // a tween whose delta is 0 stands still. Calls from inside a tween's callback are ignored.
     void Update(double scaledDelta, double unscaledDelta);
+    void BeginFrame();
 
     // Kills every tween and sequence (nested ones included) linked to `owner`, for an owner that
     // goes away or back to its pool. Answers how many it killed.
@@ -90,11 +95,20 @@ public:
     std::size_t ActiveCount() const;
 
 private:
+    struct Made {
+        std::shared_ptr<TweenNode> node;
+        std::uint64_t frame; // the frame count when it was made
+    };
+
     Tween Adopt(std::shared_ptr<TweenNode> node);
     std::uint64_t NextSeed() { return _seed += 0xD1B54A32D192ED03ull; }
+    template <class F>
+    void ForEachRoot(F&& f);
 
     std::vector<std::shared_ptr<TweenNode>> _roots;
-    std::vector<std::shared_ptr<TweenNode>> _made; // not yet updated
+    std::vector<Made> _made; // not yet updated
+    std::uint64_t _frame = 0;
+    bool _framed = false; // BeginFrame is called
     std::uint64_t _seed = 0x5EED;
     bool _updating = false;
 };

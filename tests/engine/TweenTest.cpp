@@ -82,6 +82,22 @@ TEST_F(TweenTest, IntegersRoundToTheNearestWholeValue) {
     EXPECT_EQ(i, 5); // 4.6
 }
 
+TEST_F(TweenTest, WithFramesATweenMadeDuringAFrameFirstMovesInTheNext) {
+    float early = 0.0f;
+    tweens.To<float>([&] { return early; }, [&](float v) { early = v; }, 1.0f, 0.2).SetEase(Ease::Linear);
+    tweens.BeginFrame();
+    Tween late = TweenValue(1.0f, 0.2).SetEase(Ease::Linear); // made by this frame's game code
+    Step(0.1);
+    EXPECT_NEAR(early, 0.5f, 1e-6);
+    EXPECT_EQ(value, 0.0f);
+    tweens.BeginFrame();
+    Step(0.1);
+    tweens.BeginFrame();
+    Step(0.1);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_FALSE(late.IsAlive());
+}
+
 TEST_F(TweenTest, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
     bool started = false;
     TweenValue(10.0f, 1.0).SetEase(Ease::Linear).SetDelay(0.5).OnStart([&] { started = true; });
