@@ -87,6 +87,9 @@ public:
     // The preference store the record lives in: the application's one store. Without one, InitUser
     // warns, opens the store of the default data folder and commits it at the end of every frame.
     void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
+    // The store the record lives in (null before InitUser when none was given); the saved games
+    // share it, so a wipe of the record takes them along.
+    platform::PreferenceStore* GetPreferenceStore() const { return _store; }
     // The version recorded by a first start; the build's version unless set.
     void SetApplicationVersion(std::string version) { _applicationVersion = std::move(version); }
 
