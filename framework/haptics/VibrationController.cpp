@@ -1,0 +1,54 @@
+#include "framework/haptics/VibrationController.h"
+
+#include "engine/Runtime.h"
+#include "engine/Stage.h"
+#include "framework/registry/ControllerManager.h"
+#include "player/UserController.h"
+
+namespace Assets::Scripts {
+
+engine::Haptics* VibrationController::Device() const {
+    engine::Stage* stage = engine::Stage::Of(GetRuntime());
+    return stage != nullptr ? &stage->GetHaptics() : nullptr;
+}
+
+void VibrationController::OnEnable() {
+    if (_userController.Get() == nullptr) {
+        if (ControllerManager* registry = ControllerManager::Instance()) _userController = registry->UserController;
+    }
+    if (UserController* user = _userController.Get()) {
+        _userDataLoadedListener = user->OnUserDataLoaded.Add([this] { OnUserDataLoaded(); });
+    }
+}
+
+void VibrationController::OnDisable() {
+    if (engine::Haptics* haptics = Device()) haptics->Stop();
+    if (UserController* user = _userController.Get(); user != nullptr && _userDataLoadedListener != 0) {
+        user->OnUserDataLoaded.Remove(_userDataLoadedListener);
+    }
+    _userDataLoadedListener = 0;
+}
+
+void VibrationController::OnUserDataLoaded() {
+    if (UserController* user = _userController.Get()) SetHapticStatus(user->GetIsVibrationActive());
+}
+
+void VibrationController::SetHapticStatus(bool status) {
+    if (engine::Haptics* haptics = Device()) haptics->SetActive(status);
+}
+
+void VibrationController::VibrateDefault() { VibrateEmphasis(DefaultPreset.Duration, DefaultPreset.Amplitude); }
+
+void VibrationController::VibrateEmphasis(float amplitude, float frequency) {
+    if (engine::Haptics* haptics = Device()) haptics->PlayEmphasis(amplitude, frequency);
+}
+
+void VibrationController::VibrateConstant(float amplitude, float frequency, float duration) {
+    if (engine::Haptics* haptics = Device()) haptics->PlayConstant(amplitude, frequency, duration);
+}
+
+void VibrationController::VibratePreset(engine::HapticPresets presetType) {
+    if (engine::Haptics* haptics = Device()) haptics->PlayPreset(presetType);
+}
+
+} // namespace Assets::Scripts
