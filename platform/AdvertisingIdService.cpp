@@ -1,0 +1,23 @@
+#include "platform/AdvertisingIdService.h"
+
+namespace platform {
+
+bool AdvertisingIdService::RequestAdvertisingIdentifier(std::function<void(const AdvertisingIdAnswer&)> done) {
+    ++_requestCount;
+    if (_refuses) {
+        return false;
+    }
+    _pending.push_back([answer = _answer, done = std::move(done)] {
+        if (done) done(answer);
+    });
+    return true;
+}
+
+void AdvertisingIdService::Poll() {
+    // Answers queued by a callback wait for the next poll.
+    std::deque<std::function<void()>> due;
+    due.swap(_pending);
+    for (auto& deliver : due) deliver();
+}
+
+}  // namespace platform
