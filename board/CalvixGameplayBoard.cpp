@@ -35,11 +35,6 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera, As
     _services = &services;
 
     engine::Runtime& runtime = GetRuntime();
-    _tweenHook = runtime.OnPhase(engine::FramePhase::Tweens).Add([this] {
-        _tweens.Update(GetTime().DeltaTime(), GetTime().UnscaledDeltaTime());
-    });
-    _releaseHook = runtime.OnObjectReleased().Add(
-        [this](engine::GameObject& object) { _tweens.KillAllLinkedTo(object.LifeToken()); });
 
     engine::GameObject& root = GetGameObject();
     engine::GameObject& boardRoot = engine::GameObject::Create("BoardRoot", &root);
@@ -65,11 +60,11 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera, As
 
     _util = std::make_unique<CalvixGameplayUtilController>([this](const std::string& key) { return ReadInt(key.c_str()); });
     _generator = std::make_unique<CalvixGameplayLevelGeneratorController>(*_grid, *_util, runtime.GetRandom(), services,
-                                                                          _tweens);
+                                                                          runtime.Tweens());
     _board = std::make_unique<CalvixGameplayQuintaraController>(*_grid, *_generator, *_util, runtime.GetRandom());
 
     _view = &root.AddComponent<CalvixGameplayBoardView>();
-    _view->Setup(_generator->Blocks(), _tweens, CalvixGameplayBlockController::MakeTemplate(), blockContainer, CellSize);
+    _view->Setup(_generator->Blocks(), runtime.Tweens(), CalvixGameplayBlockController::MakeTemplate(), blockContainer, CellSize);
     _view->SetCamera(&camera);
     _view->SetBackground(&background, &mask, &blackOut, &boardRoot);
     _view->SetFingerWorldPosition([this] {
@@ -134,11 +129,8 @@ void CalvixGameplayBoard::Update()
         _board->Update(GetTime().DeltaTime());
 }
 
-void CalvixGameplayBoard::OnDestroy()
+engine::TweenManager& CalvixGameplayBoard::Tweens()
 {
-    engine::Runtime& runtime = GetRuntime();
-    runtime.OnPhase(engine::FramePhase::Tweens).Remove(_tweenHook);
-    runtime.OnObjectReleased().Remove(_releaseHook);
-    _tweens.KillAll();
+    return GetRuntime().Tweens();
 }
 } // namespace Assets::VornGames::Game::Scripts

@@ -45,14 +45,13 @@ public:
     CalvixGameplayUtilController& Util() { return *_util; }
     CalvixGameplayBoardView& View() { return *_view; }
     VornGridController& Grid() { return *_grid; }
-    engine::TweenManager& Tweens() { return _tweens; }
+    engine::TweenManager& Tweens();
 
     // The block under a screen pixel, among the blocks released for play.
     CalvixBlockHandle DetectBlockItem(engine::Vector2 pixel) const;
 
 protected:
     void Update() override;
-    void OnDestroy() override;
 
 private:
     int ReadInt(const char* key) const;
@@ -62,9 +61,6 @@ private:
     engine::Camera* _camera = nullptr;
     Assets::Scripts::ConfigController* _config = nullptr;
     ICalvixLevelServices* _services = nullptr;
-    engine::TweenManager _tweens;
-    engine::ListenerId _tweenHook = 0;
-    engine::ListenerId _releaseHook = 0;
     VornGridController* _grid = nullptr;
     CalvixGameplayBoardView* _view = nullptr;
     std::unique_ptr<CalvixGameplayUtilController> _util;
