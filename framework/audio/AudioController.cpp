@@ -2,19 +2,9 @@
 
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/tween/TweenManager.h"
 
 namespace Assets::Scripts {
-
-void AudioController::Awake() {
-    _tweenHook = GetRuntime().OnPhase(engine::FramePhase::Tweens).Add([this] {
-        _tweens.Update(GetTime().DeltaTime(), GetTime().UnscaledDeltaTime());
-    });
-}
-
-void AudioController::OnDestroy() {
-    GetRuntime().OnPhase(engine::FramePhase::Tweens).Remove(_tweenHook);
-    _tweens.KillAll();
-}
 
 void AudioController::PlayButtonClickSound() {
     if (engine::AudioSource* source = ButtonAudioSource.Get(); source != nullptr && ButtonAudioClip) {
@@ -80,7 +70,8 @@ void AudioController::FadeOut(engine::AudioSource* source) {
         return;
     }
     engine::Handle<engine::AudioSource> target(source);
-    _tweens
+    GetRuntime()
+        .Tweens()
         .To<float>([target] { return target.Get() != nullptr ? target->Volume() : 0.0f; },
                    [target](float volume) {
                        if (engine::AudioSource* live = target.Get()) live->SetVolume(volume);

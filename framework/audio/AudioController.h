@@ -7,7 +7,6 @@
 #include "engine/Handle.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/tween/TweenManager.h"
 
 namespace Assets::Scripts {
 
@@ -46,15 +45,8 @@ public:
     void StopMusicWithFade();
     void ResetPopPitch() {}
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
     void FadeOut(engine::AudioSource* source);
-
-    engine::TweenManager _tweens;
-    engine::ListenerId _tweenHook = 0;
 };
 
 } // namespace Assets::Scripts
