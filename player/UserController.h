@@ -14,6 +14,7 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "player/model/User.h"
+#include "player/model/dto/PowerUpDTOs.h"
 #include "plugins/VornLog/VornLogController.h"
 #include "services/ProductTypes.h"
 
@@ -149,7 +150,7 @@ public:
     void SetRequiredIosVersion(int value) { Store(&User::RequiredIosVersion, value); }
     int GetRequiredAndroidVersion() const { return _localUserData.RequiredAndroidVersion; }
     void SetRequiredAndroidVersion(int value) { Store(&User::RequiredAndroidVersion, value); }
-    // The gold balance; the ledger changes it.
+    // The gold balance; SetGold and the ledger below change it.
     int GetGold() const { return _localUserData.GoldAmount; }
 
     int GetDailyReviveWithAdUsageCount() const { return _localUserData.DailyReviveWithAdUsageCount; }
@@ -429,13 +430,59 @@ public:
     ::Assets::Scripts::PiggyBankQuestData& GetPiggyBankQuestData() { return _localUserData.PiggyBankQuestData; }
     void SetPiggyBankQuestData(::Assets::Scripts::PiggyBankQuestData record) { Store(&User::PiggyBankQuestData, std::move(record)); }
 
-    // --- Power-up lists (the ledger works on them) ------------------------------------------------------
+    // --- Gold (the ledger; player/UserControllerLedger.cpp) ---------------------------------------------
+    // Every change of the balance goes through SetGold: a negative value does nothing at all (no store,
+    // no save, no event); any other is stored, saved, and then OnGoldUpdated(delta, balance) is raised.
+    void SetGold(int goldAmount);
+    // Amounts of 0 or less do nothing. The new balance is worked out in 64 bits, so a sum above
+    // 2,147,483,647 or a spend above the balance is refused like a negative value.
+    void EarnGold(int earnGoldAmount);
+    void ConsumeGold(int consumeGoldAmount);
+
+    // --- Power-up lists (the ledger; player/UserControllerLedger.cpp) ------------------------------------
+    // Three lists of the record, each with at most one entry per type: the inventory (stock and the
+    // end of an unlimited-use period), the changes not yet reported to the game server, and the use
+    // counts. An operation on a type takes the list's first entry of it, or appends one (inventory:
+    // TOKEN_POWER_UP_DEFAULT_AMOUNT and no end; the other lists: 0). Increases, decreases and
+    // extensions ignore amounts of 0 or less and refuse a count that would leave the 32-bit range;
+    // every change saves the record. The inventory and change operations write an INFO support-log
+    // line. None raises an event.
     std::vector<PowerUpData>& GetPowerUps() { return _localUserData.PowerUps; }
     void SetPowerUps(std::vector<PowerUpData> list) { Store(&User::PowerUps, std::move(list)); }
+    // Appends the entry only when its type has none yet.
+    void AddPowerUpToPowerUps(const PowerUpData& powerUpData);
+    // Stores the stock as given (no lower bound).
+    void SetPowerUpAmount(PowerUpTypes powerUpType, int powerUpAmount);
+    void IncreasePowerUpAmount(PowerUpTypes powerUpType, int increasePowerUpAmount);
+    // No lower bound: the callers check the stock first.
+    void DecreasePowerUpAmount(PowerUpTypes powerUpType, int decreasePowerUpAmount);
+    // Extends the unlimited-use period by the minutes: from its end while it runs, else from now.
+    void InfinitePowerUpAmount(PowerUpTypes powerUpType, int infiniteMinutes);
+    // The game server's stock of each listed type; the record is saved also for an empty list.
+    void AssignPowerUpsToLocalUserData(const std::vector<Model::DTO::PowerUp::PowerUpDataDTO>& powerUps);
+
     std::vector<PowerUpData>& GetPowerUpsChangeAmounts() { return _localUserData.PowerUpsChangeAmounts; }
     void SetPowerUpsChangeAmounts(std::vector<PowerUpData> list) { Store(&User::PowerUpsChangeAmounts, std::move(list)); }
+    void AddPowerUpChangeAmountToPowerUpsChangeAmounts(const PowerUpData& powerUpData);
+    void IncreasePowerUpChangeAmount(PowerUpTypes powerUpType, int increasePowerUpChangeAmount);
+    // Below 0 when more were used than earned since the last reset.
+    void DecreasePowerUpChangeAmount(PowerUpTypes powerUpType, int decreasePowerUpChangeAmount);
+    void InfinitePowerUpChangeAmount(PowerUpTypes powerUpType, int infiniteMinutes);
+    // Back to Type1 and Type2 with 0, once the game server has taken the changes.
+    void ResetPowerUpsChangeAmounts() { SetDefaultPowerUpsChangeAmounts(); }
+
     std::vector<PowerUpUsageData>& GetPowerUpsUsageAmounts() { return _localUserData.PowerUpsUsageAmounts; }
     void SetPowerUpsUsageAmounts(std::vector<PowerUpUsageData> list) { Store(&User::PowerUpsUsageAmounts, std::move(list)); }
+    void AddPowerUpUsageAmountToPowerUpsUsageAmounts(const PowerUpUsageData& powerUpUsageData);
+    void IncreasePowerUpUsageAmount(PowerUpTypes powerUpType, int increasePowerUpUsageAmount);
+    void DecreasePowerUpUsageAmount(PowerUpTypes powerUpType, int decreasePowerUpUsageAmount);
+    // 0 when the type has no entry.
+    int GetPowerUpUsageAmount(PowerUpTypes powerUpType) const;
+    void ResetPowerUpsUsageAmounts() { SetDefaultPowerUpsUsageAmounts(); }
+
+    bool IsPowerUpsEmpty() const { return _localUserData.PowerUps.empty(); }
+    bool IsPowerUpsChangeAmountsEmpty() const { return _localUserData.PowerUpsChangeAmounts.empty(); }
+    bool IsPowerUpsUsageAmountsEmpty() const { return _localUserData.PowerUpsUsageAmounts.empty(); }
     // First-run defaults: Type1 and Type2 with 3 each in the inventory, 0 in the change and usage lists.
     void SetDefaultPowerUps();
     void SetDefaultPowerUpsChangeAmounts();

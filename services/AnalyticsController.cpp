@@ -1,5 +1,7 @@
 #include "services/AnalyticsController.h"
 
+#include <cctype>
+
 #include "framework/registry/ControllerManager.h"
 #include "player/FirebaseController.h"
 #include "player/UserController.h"
@@ -27,6 +29,54 @@ void AnalyticsController::SendSignupEvent() {
     }
     user->SetIsSignupEventSent(true);
     firebase->CustomEvent("signup");
+}
+
+void AnalyticsController::SendPowerUpEvent(std::string_view eventName, std::string_view gameParameterName,
+                                           const std::string& gameId, PowerUpTypes powerUpType) {
+    ControllerManager* registry = ControllerManager::Instance();
+    FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr;
+    if (firebase == nullptr) {
+        return;
+    }
+    auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return out;
+    };
+    firebase->CustomEvent(eventName, {{std::string(gameParameterName), lower(gameId)},
+                                      {"power_up_type", lower(ToString(powerUpType))}});
+}
+
+void AnalyticsController::SendPowerUpUseEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+    SendPowerUpEvent("power_up_use", "minigame_type", gameId, powerUpType);
+}
+void AnalyticsController::SendPowerUpEarnFromRewardedAdEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+    SendPowerUpEvent("power_up_earn_from_rewarded_ad", "minigame_type", gameId, powerUpType);
+}
+void AnalyticsController::SendPowerUpEarnFromGoldEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+    SendPowerUpEvent("power_up_earn_from_gold", "minigame_type", gameId, powerUpType);
+}
+void AnalyticsController::SendPowerUpEarnFromCheckpointRewardedAdEvent(const std::string& gameId,
+                                                                       PowerUpTypes powerUpType) {
+    SendPowerUpEvent("power_up_earn_from_checkpoint_rewarded_ad", "minigame_type", gameId, powerUpType);
+}
+void AnalyticsController::SendPowerUpEarnFromInAppPurchaseEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+    SendPowerUpEvent("power_up_earn_from_in_app_purchase", "minigame_type", gameId, powerUpType);
+}
+void AnalyticsController::SendPowerUpEarnFromChestEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+    SendPowerUpEvent("power_up_earn_from_chest", "minigame_type", gameId, powerUpType);
+}
+void AnalyticsController::SendPowerUpEarnFromDailyChallengeEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+    SendPowerUpEvent("power_up_earn_from_daily_challenge", "minigame_type", gameId, powerUpType);
+}
+void AnalyticsController::SendPowerUpEarnFromWeeklyChallengeEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+    SendPowerUpEvent("power_up_earn_from_weekly_challenge", "game_id", gameId, powerUpType);
+}
+void AnalyticsController::SendPowerUpInfiniteFromWeeklyChallengeEvent(const std::string& gameId,
+                                                                      PowerUpTypes powerUpType) {
+    SendPowerUpEvent("power_up_infinite_from_weekly_challenge", "game_id", gameId, powerUpType);
 }
 
 } // namespace Assets::Scripts

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "framework/models/PowerUpTypes.h"
 #include "framework/registry/RegistryBoundController.h"
 
 namespace Assets::Scripts {
@@ -7,6 +11,8 @@ namespace Assets::Scripts {
 // Created by the never-destroyed manager; binds itself into every new registry.
 class AnalyticsController : public RegistryBoundController {
 public:
+    using PowerUpTypes = ::Assets::VornGames::Common::Scripts::PowerUpTypes;
+
     // "local_user_data_initialized", without parameters; dropped while the cloud backend is not
     // initialised.
     virtual void SendLocalUserDataInitializedEvent();
@@ -14,8 +20,25 @@ public:
     // says it was not sent yet, which it then marks.
     virtual void SendSignupEvent();
 
+    // The power-up events: "minigame_type" (the game id in lower case) and "power_up_type" (the
+    // type's name in lower case, "type1"), in that order; the weekly-challenge events name the first
+    // parameter "game_id". Dropped while the cloud backend is not initialised.
+    virtual void SendPowerUpUseEvent(const std::string& gameId, PowerUpTypes powerUpType);
+    virtual void SendPowerUpEarnFromRewardedAdEvent(const std::string& gameId, PowerUpTypes powerUpType);
+    virtual void SendPowerUpEarnFromGoldEvent(const std::string& gameId, PowerUpTypes powerUpType);
+    virtual void SendPowerUpEarnFromCheckpointRewardedAdEvent(const std::string& gameId, PowerUpTypes powerUpType);
+    virtual void SendPowerUpEarnFromInAppPurchaseEvent(const std::string& gameId, PowerUpTypes powerUpType);
+    virtual void SendPowerUpEarnFromChestEvent(const std::string& gameId, PowerUpTypes powerUpType);
+    virtual void SendPowerUpEarnFromDailyChallengeEvent(const std::string& gameId, PowerUpTypes powerUpType);
+    virtual void SendPowerUpEarnFromWeeklyChallengeEvent(const std::string& gameId, PowerUpTypes powerUpType);
+    virtual void SendPowerUpInfiniteFromWeeklyChallengeEvent(const std::string& gameId, PowerUpTypes powerUpType);
+
 protected:
     void BindInto(ControllerManager& registry) override;
+
+private:
+    static void SendPowerUpEvent(std::string_view eventName, std::string_view gameParameterName,
+                                 const std::string& gameId, PowerUpTypes powerUpType);
 };
 
 } // namespace Assets::Scripts
