@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 #include "framework/config/CrossPromotionConfig.h"
 #include "framework/config/InAppPurchaseConfig.h"
 #include "framework/config/ProjectConfig.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 
 using platform::DataFiles;
 using testing_support::TempFolder;

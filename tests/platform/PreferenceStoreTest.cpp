@@ -12,7 +12,7 @@
 #include <sstream>
 #include <variant>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
 

@@ -1,7 +1,7 @@
 #include "platform/Mailer.h"
 #include "platform/UrlOpener.h"
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
