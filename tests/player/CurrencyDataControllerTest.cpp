@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,23 +49,23 @@ TEST_F(CurrencyDataControllerTest, SpendingTheWholeBalanceWorksAndOneMoreIsRefus
 
 TEST_F(CurrencyDataControllerTest, EachSourceLogsTheBalanceBeforeItsGold) {
     struct Source {
-        void (CurrencyDataController::*earn)(int);
+        std::function<void(int)> earn;
         const char* name;
     };
     const Source sources[] = {
-        {&CurrencyDataController::EarnGoldFromGameplay, "Gameplay"},
-        {&CurrencyDataController::EarnGoldFromInAppPurchase, "In App Purchase"},
-        {&CurrencyDataController::EarnGoldFromRewarded, "Rewarded"},
-        {&CurrencyDataController::EarnGoldFromChest, "Chest"},
-        {&CurrencyDataController::EarnGoldFromAdBreak, "Ad Break"},
-        {&CurrencyDataController::EarnGoldFromPiggyBank, "Piggy Bank"},
-        {&CurrencyDataController::EarnGoldFromWeeklyChallenge, "Weekly Challenge"},
+        {[&](int gold) { currency->EarnGoldFromGameplay(gold); }, "Gameplay"},
+        {[&](int gold) { currency->EarnGoldFromInAppPurchase(gold); }, "In App Purchase"},
+        {[&](int gold) { currency->EarnGoldFromRewarded(gold); }, "Rewarded"},
+        {[&](int gold) { currency->EarnGoldFromChest(gold); }, "Chest"},
+        {[&](int gold) { currency->EarnGoldFromAdBreak(gold); }, "Ad Break"},
+        {[&](int gold) { currency->EarnGoldFromPiggyBank(gold); }, "Piggy Bank"},
+        {[&](int gold) { currency->EarnGoldFromWeeklyChallenge(gold); }, "Weekly Challenge"},
     };
     TakeSupportLines();
     int balance = user->GetGold();
     for (const Source& source : sources) {
-        (currency->*source.earn)(0); // nothing, not even a line
-        (currency->*source.earn)(25);
+        source.earn(0); // nothing, not even a line
+        source.earn(25);
         EXPECT_EQ(TakeSupportLines(), (std::vector<std::string>{"INFO [CurrencyDataController] Earn Gold From " +
                                                                 std::string(source.name) + " -> User Gold Amount: " +
                                                                 std::to_string(balance) + " - Earn Gold Amount: 25"}))
