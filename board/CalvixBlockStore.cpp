@@ -2,22 +2,6 @@
 
 namespace Assets::VornGames::Game::Scripts
 {
-void CalvixBlockState::Apply(const CalvixBlockItemData& data)
-{
-    BlockType = data.BlockType;
-    BlockTier = data.BlockTier;
-    BlockNumber = data.BlockNumber;
-    BlockColor = data.BlockColor;
-    TextColor = data.TextColor;
-    BlockGridPoint = data.BlockGridPoint;
-    TargetPosition = data.TargetPosition;
-}
-
-CalvixBlockItemData CalvixBlockState::ToItemData() const
-{
-    return {BlockType, BlockTier, BlockNumber, BlockColor, TextColor, BlockGridPoint, TargetPosition};
-}
-
 CalvixBlockHandle CalvixBlockStore::Spawn(const CalvixBlockItemData& data, Vector3 position)
 {
     uint32_t index;

@@ -22,22 +22,15 @@ struct CalvixBlockHandle
 };
 
 // The record half of a block: what the board's rules read and write. Its picture, if any, follows it.
-struct CalvixBlockState
+struct CalvixBlockState : CalvixBlockItemData
 {
-    CalvixBlockTypes BlockType = CalvixBlockTypes::None;
-    int32_t BlockTier = 0;
-    mpz_class BlockNumber;
-    Color32 BlockColor;
-    Color32 TextColor;
-    VornGridPoint BlockGridPoint;
-    Vector3 TargetPosition;
     // Where the block stands now (it only differs from TargetPosition while it drops).
     Vector3 Position;
     bool IsActivated = false; // released for play
     bool IsDestroyed = false;
 
-    void Apply(const CalvixBlockItemData& data);
-    CalvixBlockItemData ToItemData() const;
+    void Apply(const CalvixBlockItemData& data) { static_cast<CalvixBlockItemData&>(*this) = data; }
+    CalvixBlockItemData ToItemData() const { return *this; }
 };
 
 // A pool of block records. Slots are reused; it grows whenever every slot is taken, so a spawn always

@@ -11,6 +11,7 @@
 #include "engine/world/Renderer2D.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace Assets::VornGames::Game::Scripts
 {
@@ -128,13 +129,7 @@ void CalvixGameplayBlockController::PrepareBlock(const CalvixBlockItemData& data
     ResetGlow();
     ActivateGlow(false);
 
-    BlockType = data.BlockType;
-    BlockTier = data.BlockTier;
-    SetBlockNumber(data.BlockNumber);
-    SetBlockColor(data.BlockColor);
-    SetTextColor(data.TextColor);
-    BlockGridPoint = data.BlockGridPoint;
-    TargetPosition = data.TargetPosition;
+    UpdateBlockItem(data);
 
     SetLayerRecursively(BlockInactiveLayer);
     HideMaxReachTierUI();
@@ -142,24 +137,15 @@ void CalvixGameplayBlockController::PrepareBlock(const CalvixBlockItemData& data
 
 void CalvixGameplayBlockController::UpdateBlockItem(const CalvixBlockItemData& data)
 {
-    BlockType = data.BlockType;
-    BlockTier = data.BlockTier;
-    SetBlockNumber(data.BlockNumber);
-    SetBlockColor(data.BlockColor);
-    SetTextColor(data.TextColor);
-    BlockGridPoint = data.BlockGridPoint;
-    TargetPosition = data.TargetPosition;
+    UpdateBlockItemWithoutUpdateUI(data);
+    SetBlockNumber(BlockNumber);
+    SetBlockColor(BlockColor);
+    SetTextColor(TextColor);
 }
 
 void CalvixGameplayBlockController::UpdateBlockItemWithoutUpdateUI(const CalvixBlockItemData& data)
 {
-    BlockType = data.BlockType;
-    BlockTier = data.BlockTier;
-    BlockNumber = data.BlockNumber;
-    BlockColor = data.BlockColor;
-    TextColor = data.TextColor;
-    BlockGridPoint = data.BlockGridPoint;
-    TargetPosition = data.TargetPosition;
+    static_cast<CalvixBlockItemData&>(*this) = data;
 }
 
 void CalvixGameplayBlockController::SetBlockNumber(const mpz_class& number)
@@ -180,6 +166,17 @@ void CalvixGameplayBlockController::SetTextColor(Color32 color)
 {
     TextColor = color;
     _numberText->TextColor = color.ToColor();
+}
+
+CalvixGameplayBlockController::Action CalvixGameplayBlockController::SettleContentScale(engine::Sequence& slot,
+                                                                                      Vector3 scale, Action onComplete)
+{
+    return [this, &slot, scale, onComplete = std::move(onComplete)] {
+        _content->SetLocalScale(scale);
+        slot = {};
+        if (onComplete)
+            onComplete();
+    };
 }
 
 void CalvixGameplayBlockController::SetLayerRecursively(int layer)
@@ -395,22 +392,12 @@ void CalvixGameplayBlockController::StartDetectBlockItemSequence(float delay, Ac
         _contentLastUndetectedLocalPosition = _content->LocalPosition();
         const Vector3 scale = Vector3::One() * _detectBlockNewGameplayScale;
         sequence.Insert(delay, ContentScaleTo(scale, _detectBlockNewGameplayScaleDuration));
-        sequence.OnComplete([this, scale, onComplete] {
-            _content->SetLocalScale(scale);
-            _detectBlockItemSequence = {};
-            if (onComplete)
-                onComplete();
-        });
+        sequence.OnComplete(SettleContentScale(_detectBlockItemSequence, scale, std::move(onComplete)));
     }
     else
     {
         sequence.Insert(delay, ContentScalePunch(_detectBlockScaleVectorPunch, _detectBlockScaleDuration));
-        sequence.OnComplete([this, onComplete] {
-            _content->SetLocalScale(Vector3::One());
-            _detectBlockItemSequence = {};
-            if (onComplete)
-                onComplete();
-        });
+        sequence.OnComplete(SettleContentScale(_detectBlockItemSequence, Vector3::One(), std::move(onComplete)));
     }
     _detectBlockItemSequence = sequence;
 }
@@ -424,12 +411,7 @@ void CalvixGameplayBlockController::StartPreviousLastBlockItemSequence(float del
     _detectedPreviousLastBlockItemSequence =
         NewSequence()
             .Insert(delay, ContentScaleTo(scale, _detectBlockNewGameplayScaleDuration))
-            .OnComplete([this, scale, onComplete] {
-                _content->SetLocalScale(scale);
-                _detectedPreviousLastBlockItemSequence = {};
-                if (onComplete)
-                    onComplete();
-            });
+            .OnComplete(SettleContentScale(_detectedPreviousLastBlockItemSequence, scale, std::move(onComplete)));
 }
 
 void CalvixGameplayBlockController::StartUndetectBlockItemSequence(float delay, Action onComplete)
@@ -442,23 +424,16 @@ void CalvixGameplayBlockController::StartUndetectBlockItemSequence(float delay, 
         const Vector3 rest = _contentLastUndetectedLocalPosition;
         sequence.Insert(delay, ContentScaleTo(scale, _undetectBlockNewGameplayScaleDuration));
         sequence.Insert(delay, ContentPositionTo(rest, _undetectBlockNewGameplayScaleDuration));
-        sequence.OnComplete([this, scale, rest, onComplete] {
-            _content->SetLocalScale(scale);
-            _content->SetLocalPosition(rest);
-            _undetectBlockItemSequence = {};
-            if (onComplete)
-                onComplete();
-        });
+        sequence.OnComplete(
+            [this, rest, settle = SettleContentScale(_undetectBlockItemSequence, scale, std::move(onComplete))] {
+                _content->SetLocalPosition(rest);
+                settle();
+            });
     }
     else
     {
         sequence.Insert(delay, ContentScalePunch(_undetectBlockScaleVectorPunch, _undetectBlockScaleDuration));
-        sequence.OnComplete([this, onComplete] {
-            _content->SetLocalScale(Vector3::One());
-            _undetectBlockItemSequence = {};
-            if (onComplete)
-                onComplete();
-        });
+        sequence.OnComplete(SettleContentScale(_undetectBlockItemSequence, Vector3::One(), std::move(onComplete)));
     }
     _undetectBlockItemSequence = sequence;
 }
@@ -500,6 +475,14 @@ engine::Sequence CalvixGameplayBlockController::StartMergeBlockItemSequence(Vect
             .SetShortestAngles()
             .SetLink(GetGameObject().LifeToken());
     };
+    // The block turns away while its sprites, glow and mask fade out.
+    auto turnAndFade = [&](float rotateDuration, float fadeDuration) {
+        sequence.Insert(delay, turnTo(_mergeBlockRotatePosition, rotateDuration));
+        fadeAll(fadeDuration);
+        sequence.Insert(delay, SpriteColorTo(_glowSprite, _glowSprite->GetColor().WithAlpha(0.0f), _mergeBlockFadeDuration));
+        if (mask)
+            sequence.Insert(delay, maskTo(fadeDuration));
+    };
 
     if (fromMagnet)
     {
@@ -509,11 +492,7 @@ engine::Sequence CalvixGameplayBlockController::StartMergeBlockItemSequence(Vect
             text->GetGameObject().SetActive(false);
             text->TextColor = Color::White();
         }));
-        sequence.Insert(delay, turnTo(_mergeBlockRotatePosition, magnetBlockRotateDuration));
-        fadeAll(magnetBlockFadeDuration);
-        sequence.Insert(delay, SpriteColorTo(_glowSprite, _glowSprite->GetColor().WithAlpha(0.0f), _mergeBlockFadeDuration));
-        if (mask)
-            sequence.Insert(delay, maskTo(magnetBlockFadeDuration));
+        turnAndFade(magnetBlockRotateDuration, magnetBlockFadeDuration);
     }
     else if (_isNewGameplayAnimations)
     {
@@ -544,11 +523,7 @@ engine::Sequence CalvixGameplayBlockController::StartMergeBlockItemSequence(Vect
     {
         _numberText->GetGameObject().SetActive(false);
         sequence.Insert(delay, PositionTo(target, _mergeBlockMoveDuration).SetEase(engine::Ease::OutQuad));
-        sequence.Insert(delay, turnTo(_mergeBlockRotatePosition, _mergeBlockRotateDuration));
-        fadeAll(_mergeBlockFadeDuration);
-        sequence.Insert(delay, SpriteColorTo(_glowSprite, _glowSprite->GetColor().WithAlpha(0.0f), _mergeBlockFadeDuration));
-        if (mask)
-            sequence.Insert(delay, maskTo(_mergeBlockFadeDuration));
+        turnAndFade(_mergeBlockRotateDuration, _mergeBlockFadeDuration);
     }
     sequence.OnComplete([this, onComplete] {
         _numberText->GetGameObject().SetActive(true);
@@ -574,12 +549,8 @@ engine::Sequence CalvixGameplayBlockController::StartRemoveBlockItemSequence(flo
                                        if (onStart)
                                            onStart();
                                    })
-                                   .OnComplete([this, scale, onComplete] {
-                                       _content->SetLocalScale(scale);
-                                       _removeBlockItemSequence = {};
-                                       if (onComplete)
-                                           onComplete();
-                                   });
+                                   .OnComplete(SettleContentScale(_removeBlockItemSequence, scale,
+                                                                  std::move(onComplete)));
     return _removeBlockItemSequence;
 }
 
@@ -603,12 +574,7 @@ engine::Sequence CalvixGameplayBlockController::StartTierUpBlockItemSequence(flo
         .AppendInterval(_tierUpBlockShowIntervalDuration)
         .AppendCallback([content] { content->SetActive(true); })
         .Append(ContentScaleTo(show, _tierUpBlockShowScaleDuration).SetEase(engine::Ease::OutBack))
-        .OnComplete([this, show, onComplete] {
-            _content->SetLocalScale(show);
-            _tierUpBlockItemSequence = {};
-            if (onComplete)
-                onComplete();
-        });
+        .OnComplete(SettleContentScale(_tierUpBlockItemSequence, show, std::move(onComplete)));
     _tierUpBlockItemSequence = sequence;
     return sequence;
 }

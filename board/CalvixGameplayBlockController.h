@@ -27,8 +27,8 @@ namespace Assets::VornGames::Game::Scripts
 // The picture of one block: a coloured tile with its number, outline, glow, saturation overlay, crown,
 // chain line and tutorial mask, and the block's own animations. Pooled and prepared again for every
 // spawn. Its animations act on the content, so the block object keeps its cell for the touch test; the
-// merge and swap move the whole block.
-class CalvixGameplayBlockController : public engine::Component
+// merge and swap move the whole block. The block's record it shows is its own CalvixBlockItemData part.
+class CalvixGameplayBlockController : public engine::Component, public CalvixBlockItemData
 {
 public:
     using Action = std::function<void()>;
@@ -45,14 +45,7 @@ public:
     void SetNewGameplayAnimations(bool newAnimations) { _isNewGameplayAnimations = newAnimations; }
 
     // ---- Record ---------------------------------------------------------------------------------------
-    CalvixBlockHandle Handle;      // the board's block this picture shows
-    CalvixBlockTypes BlockType = CalvixBlockTypes::None;
-    int32_t BlockTier = 0;
-    mpz_class BlockNumber;
-    Color32 BlockColor;
-    Color32 TextColor;
-    VornGridPoint BlockGridPoint;
-    Vector3 TargetPosition;
+    CalvixBlockHandle Handle; // the board's block this picture shows
     bool IsActivated = false;
     bool IsDestroyed = false;
     Vector3 InitialScale{1.0f, 1.0f, 1.0f};
@@ -183,6 +176,8 @@ private:
     engine::Tween TextColorTo(engine::Color color, float duration) const;
     engine::Sequence NewSequence() const;
     void SetLayerRecursively(int layer);
+    // The end of a scale animation: the content settles at scale, slot forgets its sequence, onComplete runs.
+    Action SettleContentScale(engine::Sequence& slot, Vector3 scale, Action onComplete);
 
     engine::TweenManager* _tweens = nullptr;
     bool _isNewGameplayAnimations = false;

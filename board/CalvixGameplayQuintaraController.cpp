@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace Assets::VornGames::Game::Scripts
 {
@@ -230,39 +231,44 @@ std::optional<VornGridPoint> CalvixGameplayQuintaraController::GetBlockItemGridN
 
 // ---- Orderings ----------------------------------------------------------------------------------------
 
+namespace
+{
+// Rows first, then across: the order in which blocks shift down.
+bool ShiftOrderLess(VornGridPoint a, VornGridPoint b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; }
+
+// Stable sort of blocks by their cells; blocks already gone come first.
+template <class Lookup, class CellLess>
+CalvixBlockList SortBlocksByCell(CalvixBlockList blocks, Lookup block, CellLess cellLess)
+{
+    std::stable_sort(blocks.begin(), blocks.end(), [&](CalvixBlockHandle a, CalvixBlockHandle b) {
+        const CalvixBlockState* sa = block(a);
+        const CalvixBlockState* sb = block(b);
+        if (!sa || !sb)
+            return !sa && sb;
+        return cellLess(sa->BlockGridPoint, sb->BlockGridPoint);
+    });
+    return blocks;
+}
+} // namespace
+
 std::vector<VornGridPoint> CalvixGameplayQuintaraController::SortGridNodeListByShiftDirection(
     std::vector<VornGridPoint> nodes)
 {
-    std::stable_sort(nodes.begin(), nodes.end(), [](VornGridPoint a, VornGridPoint b) {
-        return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
-    });
+    std::stable_sort(nodes.begin(), nodes.end(), ShiftOrderLess);
     return nodes;
 }
 
 CalvixBlockList CalvixGameplayQuintaraController::SortBlockItemListByShiftDirection(CalvixBlockList blocks) const
 {
-    std::stable_sort(blocks.begin(), blocks.end(), [this](CalvixBlockHandle a, CalvixBlockHandle b) {
-        const CalvixBlockState* sa = Block(a);
-        const CalvixBlockState* sb = Block(b);
-        if (!sa || !sb)
-            return !sa && sb;
-        const auto pa = sa->BlockGridPoint, pb = sb->BlockGridPoint;
-        return pa.Y != pb.Y ? pa.Y < pb.Y : pa.X < pb.X;
-    });
-    return blocks;
+    return SortBlocksByCell(
+        std::move(blocks), [this](CalvixBlockHandle h) { return Block(h); }, ShiftOrderLess);
 }
 
 CalvixBlockList CalvixGameplayQuintaraController::SortBlockItemListByColumn(CalvixBlockList blocks) const
 {
-    std::stable_sort(blocks.begin(), blocks.end(), [this](CalvixBlockHandle a, CalvixBlockHandle b) {
-        const CalvixBlockState* sa = Block(a);
-        const CalvixBlockState* sb = Block(b);
-        if (!sa || !sb)
-            return !sa && sb;
-        const auto pa = sa->BlockGridPoint, pb = sb->BlockGridPoint;
-        return pa.X != pb.X ? pa.X < pb.X : pa.Y < pb.Y;
-    });
-    return blocks;
+    return SortBlocksByCell(
+        std::move(blocks), [this](CalvixBlockHandle h) { return Block(h); },
+        [](VornGridPoint pa, VornGridPoint pb) { return pa.X != pb.X ? pa.X < pb.X : pa.Y < pb.Y; });
 }
 
 int CalvixGameplayQuintaraController::RowBasedGridComparer(CalvixBlockHandle x, CalvixBlockHandle y) const
