@@ -714,12 +714,11 @@ CalvixBlockTypes CalvixGameplayQuintaraController::GetAppropriateSpawnInGameBloc
     return CalvixBlockTypes::Standard;
 }
 
-CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItem(CalvixBlockTypes type, int tier, VornGridPoint point)
+CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItemAt(CalvixBlockTypes type, int tier,
+                                                                    VornGridPoint point, Vector3 position)
 {
-    if (!HasGridNode(_grid, point))
-        return {};
     SetGridNodeBlocked(_grid, point, true);
-    const CalvixBlockHandle block = _generator.SpawnBlockInGame(type, tier, point.Y, point.X, GridNodePosition(_grid, point));
+    const CalvixBlockHandle block = _generator.SpawnBlockInGame(type, tier, point.Y, point.X, position);
     if (!block)
     {
         SetGridNodeBlocked(_grid, point, false);
@@ -736,6 +735,13 @@ CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItem(CalvixBlockTy
     return block;
 }
 
+CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItem(CalvixBlockTypes type, int tier, VornGridPoint point)
+{
+    if (!HasGridNode(_grid, point))
+        return {};
+    return SpawnBlockItemAt(type, tier, point, GridNodePosition(_grid, point));
+}
+
 CalvixBlockHandle CalvixGameplayQuintaraController::SpawnRandomBlockItem(VornGridPoint point, Vector3 spawnPosition)
 {
     if (!HasGridNode(_grid, point))
@@ -744,22 +750,7 @@ CalvixBlockHandle CalvixGameplayQuintaraController::SpawnRandomBlockItem(VornGri
     const auto& tiers = *_spawnBoardBlockItemTierList;
     const int tier = tiers.empty() ? std::max(1, _minSpawnTier)
                                    : tiers[static_cast<std::size_t>(_random.Range(0, static_cast<int>(tiers.size())))];
-    SetGridNodeBlocked(_grid, point, true);
-    const CalvixBlockHandle block = _generator.SpawnBlockInGame(type, tier, point.Y, point.X, spawnPosition);
-    if (!block)
-    {
-        SetGridNodeBlocked(_grid, point, false);
-        return {};
-    }
-    AddBlockItemToInstantiatedBoardBlockItemList(block);
-    SetBlockItemToInstantiatedBoardBlockItemArray(point, block);
-    if (tier == _maxReachTier && tier > _util.GetMaxStarterSpawnTier())
-    {
-        AddBlockItemToMaxReachTierBlockItemList(block);
-        if (_presenter)
-            _presenter->ShowCrown(block);
-    }
-    return block;
+    return SpawnBlockItemAt(type, tier, point, spawnPosition);
 }
 
 std::optional<VornGridPoint> CalvixGameplayQuintaraController::GetAvailableShiftGridNode(VornGridPoint point) const

@@ -220,6 +220,9 @@ public:
     void FillEmptyBlockGridNodes(CalvixBlockList& shiftList);
 
 private:
+    // Spawns a block of type and tier into the free cell at point, starting at position, and enters it on
+    // the board (crowned when it holds the top tier); the cell is freed again when no block comes.
+    CalvixBlockHandle SpawnBlockItemAt(CalvixBlockTypes type, int tier, VornGridPoint point, Vector3 position);
     enum class HintPhase
     {
         Idle,
