@@ -24,21 +24,10 @@ struct GameServerConfig {
 };
 
 // The same for the AI server, plus the id appended to each request's salt before hashing.
-struct AIServerConfig {
-    std::string LocalServerUrl;
-    std::string DevelopmentServerUrl;
-    std::string ProductionServerUrl;
-    std::string DevelopmentCipherIV;
-    std::string DevelopmentCipherKey;
-    std::string ProductionCipherIV;
-    std::string ProductionCipherKey;
-    std::string DevelopmentHashSaltPassword;
-    std::string ProductionHashSaltPassword;
+struct AIServerConfig : GameServerConfig {
     std::string DevelopmentHashSaltId;
     std::string ProductionHashSaltId;
-    RECORD_FIELDS(LocalServerUrl, DevelopmentServerUrl, ProductionServerUrl, DevelopmentCipherIV,
-                  DevelopmentCipherKey, ProductionCipherIV, ProductionCipherKey, DevelopmentHashSaltPassword,
-                  ProductionHashSaltPassword, DevelopmentHashSaltId, ProductionHashSaltId)
+    RECORD_FIELDS_WITH_BASE(GameServerConfig, DevelopmentHashSaltId, ProductionHashSaltId)
 };
 
 struct GameServerConfigJSON {
@@ -56,21 +45,10 @@ struct GameServerConfigJSON {
                   productionHashSaltPassword)
 };
 
-struct AIServerConfigJSON {
-    std::string localServerUrl;
-    std::string developmentServerUrl;
-    std::string productionServerUrl;
-    std::string developmentCipherIV;
-    std::string developmentCipherKey;
-    std::string productionCipherIV;
-    std::string productionCipherKey;
-    std::string developmentHashSaltPassword;
-    std::string productionHashSaltPassword;
+struct AIServerConfigJSON : GameServerConfigJSON {
     std::string developmentHashSaltId;
     std::string productionHashSaltId;
-    RECORD_FIELDS(localServerUrl, developmentServerUrl, productionServerUrl, developmentCipherIV,
-                  developmentCipherKey, productionCipherIV, productionCipherKey, developmentHashSaltPassword,
-                  productionHashSaltPassword, developmentHashSaltId, productionHashSaltId)
+    RECORD_FIELDS_WITH_BASE(GameServerConfigJSON, developmentHashSaltId, productionHashSaltId)
 };
 
 } // namespace Assets::Scripts
