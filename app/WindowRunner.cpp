@@ -77,7 +77,8 @@ int RunWindow(const AppOptions& options) {
                 --frame;
                 continue;
             }
-            if ((options.frames && frame >= *options.frames) || (options.seconds && elapsed >= *options.seconds)) {
+            if ((options.frames && frame >= *options.frames) ||
+                (options.seconds && elapsed >= *options.seconds)) {
                 break;
             }
             const engine::Vector2 size = window.Size();
@@ -88,7 +89,8 @@ int RunWindow(const AppOptions& options) {
             const int fps = runtime.Settings().TargetFrameRate > 0 ? runtime.Settings().TargetFrameRate : 60;
             const Uint64 now = SDL_GetPerformanceCounter();
             // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a burst of time.
-            const double delta = frame == 0 ? 1.0 / fps : std::min(0.1, static_cast<double>(now - last) / frequency);
+            const double delta =
+                frame == 0 ? 1.0 / fps : std::min(0.1, static_cast<double>(now - last) / frequency);
             last = now;
             elapsed += delta;
 
@@ -111,7 +113,8 @@ int RunWindow(const AppOptions& options) {
                 error = SDL_GetError();
             }
             if (shown.Width() == 0 || !engine::SavePng(shown, options.screenshot, &error)) {
-                std::fprintf(stderr, "calvix: cannot write %s: %s\n", options.screenshot.c_str(), error.c_str());
+                std::fprintf(stderr, "calvix: cannot write %s: %s\n", options.screenshot.c_str(),
+                             error.c_str());
                 status = 1;
             }
         }

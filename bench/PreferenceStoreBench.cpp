@@ -34,8 +34,8 @@ PlayerLike TwentyKilobyteRecord() {
     record.Key3 = std::string(62, 'c');
     while (platform::ToJson(record).size() < 20 * 1024) {
         const int i = static_cast<int>(record.WeeklyLeaderboard.size());
-        record.WeeklyLeaderboard.push_back({"user-" + std::to_string(i * 7919), "Pet" + std::to_string(10000 + i),
-                                            100000 - i * 37, i + 1});
+        record.WeeklyLeaderboard.push_back(
+            {"user-" + std::to_string(i * 7919), "Pet" + std::to_string(10000 + i), 100000 - i * 37, i + 1});
     }
     return record;
 }
@@ -64,8 +64,12 @@ void WriteRecordAndCommit(benchmark::State& state, bool secure) {
                             static_cast<std::int64_t>(platform::ToJson(record).size()));
 }
 
-void BM_WriteRecordAndCommitSecure(benchmark::State& state) { WriteRecordAndCommit(state, true); }
-void BM_WriteRecordAndCommitPlain(benchmark::State& state) { WriteRecordAndCommit(state, false); }
+void BM_WriteRecordAndCommitSecure(benchmark::State& state) {
+    WriteRecordAndCommit(state, true);
+}
+void BM_WriteRecordAndCommitPlain(benchmark::State& state) {
+    WriteRecordAndCommit(state, false);
+}
 
 // The same write followed by Save, which also checkpoints the log into the database file (synced).
 void BM_WriteRecordAndSaveSecure(benchmark::State& state) {
@@ -79,7 +83,7 @@ void BM_WriteRecordAndSaveSecure(benchmark::State& state) {
     }
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_WriteRecordAndCommitSecure);
 BENCHMARK(BM_WriteRecordAndCommitPlain);

@@ -27,7 +27,8 @@ void BM_SupportLogSaveIntoFullFile(benchmark::State& state) {
     {
         std::ofstream out(std::filesystem::path(folder) / "support.log");
         for (int i = 0; i < SupportLogController::kMaxLineCount; ++i) {
-            out << "12/27/2026 4:43:49 PM INFO [UserController] Gold updated: " << i << " -> " << i + 5 << "\n";
+            out << "12/27/2026 4:43:49 PM INFO [UserController] Gold updated: " << i << " -> " << i + 5
+                << "\n";
         }
     }
     engine::Runtime runtime(std::make_shared<engine::ManualTimeSource>());
@@ -46,8 +47,8 @@ BENCHMARK(BM_SupportLogSaveIntoFullFile)->Unit(benchmark::kMillisecond);
 // Formatting one line, the cost every caller of Log pays before the line joins the cache.
 void BM_SupportLogFormatLine(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SupportLogController::FormatLine(1798389829250, SupportLogType::INFO, "PopupController",
-                                                                  "Popup shown: RevivePopup"));
+        benchmark::DoNotOptimize(SupportLogController::FormatLine(
+            1798389829250, SupportLogType::INFO, "PopupController", "Popup shown: RevivePopup"));
     }
 }
 BENCHMARK(BM_SupportLogFormatLine);

@@ -34,7 +34,8 @@ void FillCaches(UserController& user) {
     DTO::Leaderboard::WeeklyMinigameLeaderboardDTO weekly{"calvix", "weekly", "week-51", 1'800'000'000, {}};
     for (int i = 0; i < 100; ++i) {
         const std::string id = "user-id-" + std::to_string(1'000'000 + i * 7919);
-        allTime.leaderboardDataArr.push_back({id, "Pet" + std::to_string(10000 + i), "TR", "", i + 1, 900000 - i * 37});
+        allTime.leaderboardDataArr.push_back(
+            {id, "Pet" + std::to_string(10000 + i), "TR", "", i + 1, 900000 - i * 37});
         weekly.weeklyMinigameLeaderboardDataArr.push_back(
             {id, "week-51", "Pet" + std::to_string(10000 + i), "TR", "", i + 1, 90000 - i * 11});
     }
@@ -42,7 +43,13 @@ void FillCaches(UserController& user) {
     user.SetWeeklyMinigameLeaderboardList({weekly});
     std::vector<DTO::Reward::WeeklyMinigameLeaderboardRewardDTO> rewards;
     for (int i = 0; i < 5; ++i) {
-        rewards.push_back({"calvix", "reward-" + std::to_string(i), "week-" + std::to_string(46 + i), 1'799'000'000, i + 1, 5000, {250}});
+        rewards.push_back({"calvix",
+                           "reward-" + std::to_string(i),
+                           "week-" + std::to_string(46 + i),
+                           1'799'000'000,
+                           i + 1,
+                           5000,
+                           {250}});
     }
     user.SetWeeklyMinigameLeaderboardRewards(rewards);
 }
@@ -60,7 +67,8 @@ void SaveRecord(benchmark::State& state, bool filled) {
         FillCaches(user);
     }
     (void)store->CommitPending();
-    state.counters["json_bytes"] = static_cast<double>(store->Secure().GetString(UserController::kUserDataKey).size());
+    state.counters["json_bytes"] =
+        static_cast<double>(store->Secure().GetString(UserController::kUserDataKey).size());
 
     int gold = 0;
     for (auto _ : state) {
@@ -72,8 +80,12 @@ void SaveRecord(benchmark::State& state, bool filled) {
     }
 }
 
-void BM_UserRecordSave_NewPlayer(benchmark::State& state) { SaveRecord(state, false); }
-void BM_UserRecordSave_WithCachedLists(benchmark::State& state) { SaveRecord(state, true); }
+void BM_UserRecordSave_NewPlayer(benchmark::State& state) {
+    SaveRecord(state, false);
+}
+void BM_UserRecordSave_WithCachedLists(benchmark::State& state) {
+    SaveRecord(state, true);
+}
 
 BENCHMARK(BM_UserRecordSave_NewPlayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UserRecordSave_WithCachedLists)->Unit(benchmark::kMicrosecond);

@@ -1,22 +1,16 @@
 #pragma once
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // Pitch of the block select sound: quick selects climb by 0.04 up to just above 1.2, a pause of half a
 // second or more starts again at 1. Times are real seconds since start-up.
-class BlockSelectPitch
-{
+class BlockSelectPitch {
 public:
     // Pitch for a select at real time now; remembers now as the last select.
-    float Play(float now)
-    {
-        if (now - _lastBlockSelectTime < 0.5f)
-        {
+    float Play(float now) {
+        if (now - _lastBlockSelectTime < 0.5f) {
             if (_pitch < 1.2f)
                 _pitch += 0.04f;
-        }
-        else
-        {
+        } else {
             _pitch = 1.0f;
         }
         _lastBlockSelectTime = now;

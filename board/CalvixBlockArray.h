@@ -4,29 +4,25 @@
 
 #include <vector>
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // A [row, column] array of blocks; an empty cell holds a null handle.
-class CalvixBlockArray
-{
+class CalvixBlockArray {
 public:
     CalvixBlockArray() = default;
     CalvixBlockArray(int rows, int columns)
         : _rows(rows > 0 ? rows : 0), _columns(columns > 0 ? columns : 0),
-          _cells(static_cast<std::size_t>(_rows) * _columns)
-    {
-    }
+          _cells(static_cast<std::size_t>(_rows) * _columns) {}
 
     int Rows() const { return _rows; }
     int Columns() const { return _columns; }
-    bool Contains(int row, int column) const { return row >= 0 && row < _rows && column >= 0 && column < _columns; }
+    bool Contains(int row, int column) const {
+        return row >= 0 && row < _rows && column >= 0 && column < _columns;
+    }
 
-    CalvixBlockHandle Get(int row, int column) const
-    {
+    CalvixBlockHandle Get(int row, int column) const {
         return Contains(row, column) ? _cells[Index(row, column)] : CalvixBlockHandle{};
     }
-    void Set(int row, int column, CalvixBlockHandle block)
-    {
+    void Set(int row, int column, CalvixBlockHandle block) {
         if (Contains(row, column))
             _cells[Index(row, column)] = block;
     }

@@ -3,22 +3,20 @@
 #include "board/CalvixBoardTypes.h"
 #include "board/ValuesFromSR.h"
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // How a block flies into its merge target under the new animations.
-struct CalvixMergeDurations
-{
+struct CalvixMergeDurations {
     float Move = 0.0f;
     float Scale = 0.0f;
     float Rotation = 0.0f;
 };
 
 // The four distance bands, nearest first (Zero to Three); the block view may override each.
-struct CalvixMergeBandTuning
-{
-    float MoveDurations[4] = {
-        ValuesFromSR::mergeBlockNewGameplayZeroBlockMoveDuration, ValuesFromSR::mergeBlockNewGameplayOneBlockMoveDuration,
-        ValuesFromSR::mergeBlockNewGameplayTwoBlockMoveDuration, ValuesFromSR::mergeBlockNewGameplayThreeBlockMoveDuration};
+struct CalvixMergeBandTuning {
+    float MoveDurations[4] = {ValuesFromSR::mergeBlockNewGameplayZeroBlockMoveDuration,
+                              ValuesFromSR::mergeBlockNewGameplayOneBlockMoveDuration,
+                              ValuesFromSR::mergeBlockNewGameplayTwoBlockMoveDuration,
+                              ValuesFromSR::mergeBlockNewGameplayThreeBlockMoveDuration};
     float ScaleDurations[4] = {ValuesFromSR::_mergeBlockNewGameplayZeroBlockScaleDuration,
                                ValuesFromSR::_mergeBlockNewGameplayOneBlockScaleDuration,
                                ValuesFromSR::_mergeBlockNewGameplayTwoBlockScaleDuration,

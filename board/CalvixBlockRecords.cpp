@@ -1,9 +1,7 @@
 #include "board/CalvixBlockRecords.h"
 
-namespace Assets::VornGames::Game::Scripts
-{
-CalvixBlockConfig CalvixBlockConfig::Default()
-{
+namespace Assets::VornGames::Game::Scripts {
+CalvixBlockConfig CalvixBlockConfig::Default() {
     CalvixBlockConfig config;
     config.BlockColors = {
         {255, 214, 102, 255}, {255, 159, 67, 255}, {255, 107, 107, 255}, {240, 101, 149, 255},

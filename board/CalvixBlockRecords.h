@@ -7,10 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace Assets::VornGames::Game::Scripts
-{
-enum class CalvixBlockTypes : int32_t
-{
+namespace Assets::VornGames::Game::Scripts {
+enum class CalvixBlockTypes : int32_t {
     None = 0,
     Standard = 1,
     // A standard block that also carries the weekly objective and is collected when it leaves the board.
@@ -18,8 +16,7 @@ enum class CalvixBlockTypes : int32_t
 };
 
 // What a block is prepared or updated from.
-struct CalvixBlockItemData
-{
+struct CalvixBlockItemData {
     CalvixBlockTypes BlockType = CalvixBlockTypes::None;
     int32_t BlockTier = 0;
     mpz_class BlockNumber;
@@ -29,17 +26,16 @@ struct CalvixBlockItemData
     Vector3 TargetPosition;
 
     CalvixBlockItemData() = default;
-    CalvixBlockItemData(CalvixBlockTypes blockType, int32_t blockTier, mpz_class blockNumber, Color32 blockColor,
-                        Color32 textColor, VornGridPoint blockGridPoint, Vector3 targetPosition)
-        : BlockType(blockType), BlockTier(blockTier), BlockNumber(std::move(blockNumber)), BlockColor(blockColor),
-          TextColor(textColor), BlockGridPoint(blockGridPoint), TargetPosition(targetPosition)
-    {
-    }
+    CalvixBlockItemData(CalvixBlockTypes blockType, int32_t blockTier, mpz_class blockNumber,
+                        Color32 blockColor, Color32 textColor, VornGridPoint blockGridPoint,
+                        Vector3 targetPosition)
+        : BlockType(blockType), BlockTier(blockTier), BlockNumber(std::move(blockNumber)),
+          BlockColor(blockColor), TextColor(textColor), BlockGridPoint(blockGridPoint),
+          TargetPosition(targetPosition) {}
 };
 
 // One block tile of the block unlocked, blocks removed and tier-up popups.
-struct CalvixBlockPopupData
-{
+struct CalvixBlockPopupData {
     int32_t BlockTier = 0;
     mpz_class BlockNumber;
     Color32 BlockColor;
@@ -47,14 +43,12 @@ struct CalvixBlockPopupData
 
     CalvixBlockPopupData() = default;
     CalvixBlockPopupData(int32_t blockTier, mpz_class blockNumber, Color32 blockColor, Color32 textColor)
-        : BlockTier(blockTier), BlockNumber(std::move(blockNumber)), BlockColor(blockColor), TextColor(textColor)
-    {
-    }
+        : BlockTier(blockTier), BlockNumber(std::move(blockNumber)), BlockColor(blockColor),
+          TextColor(textColor) {}
 };
 
 // Colours of the blocks: tier t takes BlockColors[(t - 1) mod size].
-struct CalvixBlockConfig
-{
+struct CalvixBlockConfig {
     Color32 LightTextColor{255, 255, 255, 255};
     Color32 DarkTextColor{70, 60, 50, 255};
     std::vector<Color32> BlockColors;
@@ -63,8 +57,7 @@ struct CalvixBlockConfig
     static CalvixBlockConfig Default();
 };
 
-struct CalvixEliminationData
-{
+struct CalvixEliminationData {
     std::vector<int32_t> eliminationTierArray;
 };
 } // namespace Assets::VornGames::Game::Scripts

@@ -1,17 +1,12 @@
 #include "board/CalvixBlockStore.h"
 
-namespace Assets::VornGames::Game::Scripts
-{
-CalvixBlockHandle CalvixBlockStore::Spawn(const CalvixBlockItemData& data, Vector3 position)
-{
+namespace Assets::VornGames::Game::Scripts {
+CalvixBlockHandle CalvixBlockStore::Spawn(const CalvixBlockItemData& data, Vector3 position) {
     uint32_t index;
-    if (!_free.empty())
-    {
+    if (!_free.empty()) {
         index = _free.back();
         _free.pop_back();
-    }
-    else
-    {
+    } else {
         index = static_cast<uint32_t>(_slots.size());
         _slots.emplace_back();
     }
@@ -24,8 +19,7 @@ CalvixBlockHandle CalvixBlockStore::Spawn(const CalvixBlockItemData& data, Vecto
     return {index, slot.Generation};
 }
 
-bool CalvixBlockStore::Despawn(CalvixBlockHandle handle)
-{
+bool CalvixBlockStore::Despawn(CalvixBlockHandle handle) {
     if (!IsAlive(handle))
         return false;
     Slot& slot = _slots[handle.Slot];
@@ -38,10 +32,8 @@ bool CalvixBlockStore::Despawn(CalvixBlockHandle handle)
     return true;
 }
 
-void CalvixBlockStore::DespawnAll(const std::function<void(CalvixBlockHandle)>& beforeDespawn)
-{
-    for (uint32_t i = 0; i < _slots.size(); ++i)
-    {
+void CalvixBlockStore::DespawnAll(const std::function<void(CalvixBlockHandle)>& beforeDespawn) {
+    for (uint32_t i = 0; i < _slots.size(); ++i) {
         if (!_slots[i].InUse)
             continue;
         const CalvixBlockHandle handle{i, _slots[i].Generation};
@@ -51,16 +43,14 @@ void CalvixBlockStore::DespawnAll(const std::function<void(CalvixBlockHandle)>& 
     }
 }
 
-CalvixBlockState* CalvixBlockStore::Get(CalvixBlockHandle handle)
-{
+CalvixBlockState* CalvixBlockStore::Get(CalvixBlockHandle handle) {
     if (handle.Slot >= _slots.size())
         return nullptr;
     Slot& slot = _slots[handle.Slot];
     return slot.InUse && slot.Generation == handle.Generation ? &slot.State : nullptr;
 }
 
-const CalvixBlockState* CalvixBlockStore::Get(CalvixBlockHandle handle) const
-{
+const CalvixBlockState* CalvixBlockStore::Get(CalvixBlockHandle handle) const {
     return const_cast<CalvixBlockStore*>(this)->Get(handle);
 }
 } // namespace Assets::VornGames::Game::Scripts

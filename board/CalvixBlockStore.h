@@ -7,12 +7,10 @@
 #include <functional>
 #include <vector>
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // Refers to one block on the board. A handle outlives its block safely: once the block has gone back to
 // the store, the handle no longer resolves (its generation no longer matches the slot's).
-struct CalvixBlockHandle
-{
+struct CalvixBlockHandle {
     uint32_t Slot = UINT32_MAX;
     uint32_t Generation = 0;
 
@@ -22,8 +20,7 @@ struct CalvixBlockHandle
 };
 
 // The record half of a block: what the board's rules read and write. Its picture, if any, follows it.
-struct CalvixBlockState : CalvixBlockItemData
-{
+struct CalvixBlockState : CalvixBlockItemData {
     // Where the block stands now (it only differs from TargetPosition while it drops).
     Vector3 Position;
     bool IsActivated = false; // released for play
@@ -35,8 +32,7 @@ struct CalvixBlockState : CalvixBlockItemData
 
 // A pool of block records. Slots are reused; it grows whenever every slot is taken, so a spawn always
 // yields a block.
-class CalvixBlockStore
-{
+class CalvixBlockStore {
 public:
     CalvixBlockHandle Spawn(const CalvixBlockItemData& data, Vector3 position);
     // Returns the block to the pool; its handles stop resolving. Nothing for a stale handle.
@@ -52,8 +48,7 @@ public:
     std::size_t Capacity() const { return _slots.size(); }
 
 private:
-    struct Slot
-    {
+    struct Slot {
         CalvixBlockState State;
         uint32_t Generation = 1;
         bool InUse = false;

@@ -4,38 +4,32 @@
 #include "plugins/VornGrid/VornGridController.h"
 #include "plugins/VornGrid/VornGridNode.h"
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 using Assets::Plugins::Vorn::VornGrid::Controller::VornGridController;
 using Assets::Plugins::Vorn::VornGrid::Model::VornGridNode;
 
 // The board's questions to the grid, each safe for a point off the grid.
-inline bool HasGridNode(const VornGridController& grid, VornGridPoint point)
-{
+inline bool HasGridNode(const VornGridController& grid, VornGridPoint point) {
     return grid.GetGridNodeFromGridPoint(point) != nullptr;
 }
 
-inline bool IsGridNodeBlocked(const VornGridController& grid, VornGridPoint point)
-{
+inline bool IsGridNodeBlocked(const VornGridController& grid, VornGridPoint point) {
     const VornGridNode* node = grid.GetGridNodeFromGridPoint(point);
     return node && node->IsBlocked;
 }
 
-inline void SetGridNodeBlocked(const VornGridController& grid, VornGridPoint point, bool blocked)
-{
+inline void SetGridNodeBlocked(const VornGridController& grid, VornGridPoint point, bool blocked) {
     if (VornGridNode* node = grid.GetGridNodeFromGridPoint(point))
         node->IsBlocked = blocked;
 }
 
-inline Vector3 GridNodePosition(const VornGridController& grid, VornGridPoint point)
-{
+inline Vector3 GridNodePosition(const VornGridController& grid, VornGridPoint point) {
     const VornGridNode* node = grid.GetGridNodeFromGridPoint(point);
     return node ? node->GetWorldPosition() : Vector3{};
 }
 
 // Whether other is one of the eight cells around point.
-inline bool IsEightSideNeighbour(const VornGridController& grid, VornGridPoint point, VornGridPoint other)
-{
+inline bool IsEightSideNeighbour(const VornGridController& grid, VornGridPoint point, VornGridPoint other) {
     const VornGridNode* node = grid.GetGridNodeFromGridPoint(point);
     const VornGridNode* neighbour = grid.GetGridNodeFromGridPoint(other);
     return node && neighbour && node->EightSideAdjacents().Contains(neighbour);

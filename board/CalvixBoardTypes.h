@@ -7,8 +7,7 @@
 #include <cstdint>
 
 // Value types the board rules are written in.
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 using engine::Color32;
 
 using engine::Vector3;

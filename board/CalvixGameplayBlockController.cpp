@@ -13,10 +13,8 @@
 #include <stdexcept>
 #include <utility>
 
-namespace Assets::VornGames::Game::Scripts
-{
-namespace
-{
+namespace Assets::VornGames::Game::Scripts {
+namespace {
 using engine::Color;
 
 constexpr int LineOrder = 3;
@@ -26,17 +24,16 @@ constexpr int BlockOrder = 5;
 constexpr int CrownOrder = 7;
 constexpr int TextOrder = 10;
 
-Color WithAlpha(Color32 c, float alpha) { return c.ToColor().WithAlpha(alpha); }
+Color WithAlpha(Color32 c, float alpha) {
+    return c.ToColor().WithAlpha(alpha);
+}
 
-template <class T>
-T& Part(engine::GameObject& parent, const char* name)
-{
+template <class T> T& Part(engine::GameObject& parent, const char* name) {
     return engine::GameObject::Create(name, &parent).AddComponent<T>();
 }
 } // namespace
 
-engine::Template CalvixGameplayBlockController::MakeTemplate(const std::string& name, float cellSize)
-{
+engine::Template CalvixGameplayBlockController::MakeTemplate(const std::string& name, float cellSize) {
     return engine::Template(name, [cellSize](engine::GameObject& root) {
         auto& collider = root.AddComponent<engine::BoxCollider2D>();
         collider.Size = {cellSize, cellSize};
@@ -86,8 +83,7 @@ engine::Template CalvixGameplayBlockController::MakeTemplate(const std::string& 
     });
 }
 
-engine::TweenManager& CalvixGameplayBlockController::Tweens() const
-{
+engine::TweenManager& CalvixGameplayBlockController::Tweens() const {
     if (!_tweens)
         throw std::logic_error("block view has no tween manager");
     return *_tweens;
@@ -95,8 +91,7 @@ engine::TweenManager& CalvixGameplayBlockController::Tweens() const
 
 // ---- Record -------------------------------------------------------------------------------------------
 
-void CalvixGameplayBlockController::PrepareBlock(const CalvixBlockItemData& data)
-{
+void CalvixGameplayBlockController::PrepareBlock(const CalvixBlockItemData& data) {
     _isReleased = _isDestroyed = false;
     IsActivated = IsDestroyed = false;
     InitialScale = GetTransform().LocalScale();
@@ -135,42 +130,36 @@ void CalvixGameplayBlockController::PrepareBlock(const CalvixBlockItemData& data
     HideMaxReachTierUI();
 }
 
-void CalvixGameplayBlockController::UpdateBlockItem(const CalvixBlockItemData& data)
-{
+void CalvixGameplayBlockController::UpdateBlockItem(const CalvixBlockItemData& data) {
     UpdateBlockItemWithoutUpdateUI(data);
     SetBlockNumber(BlockNumber);
     SetBlockColor(BlockColor);
     SetTextColor(TextColor);
 }
 
-void CalvixGameplayBlockController::UpdateBlockItemWithoutUpdateUI(const CalvixBlockItemData& data)
-{
+void CalvixGameplayBlockController::UpdateBlockItemWithoutUpdateUI(const CalvixBlockItemData& data) {
     static_cast<CalvixBlockItemData&>(*this) = data;
 }
 
-void CalvixGameplayBlockController::SetBlockNumber(const mpz_class& number)
-{
+void CalvixGameplayBlockController::SetBlockNumber(const mpz_class& number) {
     BlockNumber = number;
     _numberText->Text = NumberUtils::FormatNumberAlphabeticNotation(number);
     _numberText->GetGameObject().SetActive(true);
 }
 
-void CalvixGameplayBlockController::SetBlockColor(Color32 color)
-{
+void CalvixGameplayBlockController::SetBlockColor(Color32 color) {
     BlockColor = color;
     _blockSprite->SetColor(color.ToColor());
     _blockSprite->GetGameObject().SetActive(true);
 }
 
-void CalvixGameplayBlockController::SetTextColor(Color32 color)
-{
+void CalvixGameplayBlockController::SetTextColor(Color32 color) {
     TextColor = color;
     _numberText->TextColor = color.ToColor();
 }
 
-CalvixGameplayBlockController::Action CalvixGameplayBlockController::SettleContentScale(engine::Sequence& slot,
-                                                                                      Vector3 scale, Action onComplete)
-{
+CalvixGameplayBlockController::Action
+CalvixGameplayBlockController::SettleContentScale(engine::Sequence& slot, Vector3 scale, Action onComplete) {
     return [this, &slot, scale, onComplete = std::move(onComplete)] {
         _content->SetLocalScale(scale);
         slot = {};
@@ -179,13 +168,11 @@ CalvixGameplayBlockController::Action CalvixGameplayBlockController::SettleConte
     };
 }
 
-void CalvixGameplayBlockController::SetLayerRecursively(int layer)
-{
+void CalvixGameplayBlockController::SetLayerRecursively(int layer) {
     Common::Scripts::CommonUtil::SetLayerRecursively(GetGameObject(), layer);
 }
 
-void CalvixGameplayBlockController::ReleaseBlock()
-{
+void CalvixGameplayBlockController::ReleaseBlock() {
     if (_isReleased)
         return;
     _isReleased = true;
@@ -194,8 +181,7 @@ void CalvixGameplayBlockController::ReleaseBlock()
     SetLayerRecursively(BlockActiveLayer);
 }
 
-void CalvixGameplayBlockController::StopBlock()
-{
+void CalvixGameplayBlockController::StopBlock() {
     if (!_isReleased)
         return;
     _isReleased = false;
@@ -203,8 +189,7 @@ void CalvixGameplayBlockController::StopBlock()
     _collider->SetEnabled(false);
 }
 
-void CalvixGameplayBlockController::DestroyBlock()
-{
+void CalvixGameplayBlockController::DestroyBlock() {
     if (_isDestroyed)
         return;
     _isDestroyed = true;
@@ -213,38 +198,55 @@ void CalvixGameplayBlockController::DestroyBlock()
     SetLayerRecursively(BlockInactiveLayer);
 }
 
-bool CalvixGameplayBlockController::IsColliderEnabled() const { return _collider->Enabled(); }
-bool CalvixGameplayBlockController::IsNumberVisible() const { return _numberText->GetGameObject().ActiveSelf(); }
+bool CalvixGameplayBlockController::IsColliderEnabled() const {
+    return _collider->Enabled();
+}
+bool CalvixGameplayBlockController::IsNumberVisible() const {
+    return _numberText->GetGameObject().ActiveSelf();
+}
 
 // ---- Look ---------------------------------------------------------------------------------------------
 
-void CalvixGameplayBlockController::SetBlockSpriteSortingLayer(const std::string& n) { _blockSprite->SetSortingLayerName(n); }
-void CalvixGameplayBlockController::SetBlockSpriteSortingOrder(int o) { _blockSprite->SetSortingOrder(o); }
-void CalvixGameplayBlockController::SetLineRendererSortingLayer(const std::string& n) { _lineRenderer->SetSortingLayerName(n); }
-void CalvixGameplayBlockController::SetLineRendererSortingOrder(int o) { _lineRenderer->SetSortingOrder(o); }
-void CalvixGameplayBlockController::SetGlowRendererSortingLayer(const std::string& n) { _glowSprite->SetSortingLayerName(n); }
-void CalvixGameplayBlockController::SetGlowRendererSortingOrder(int o) { _glowSprite->SetSortingOrder(o); }
-void CalvixGameplayBlockController::SetBlockNumberTextSortingLayer(const std::string& n) { _numberText->SetSortingLayerName(n); }
-void CalvixGameplayBlockController::SetBlockNumberTextSortingOrder(int o) { _numberText->SetSortingOrder(o); }
+void CalvixGameplayBlockController::SetBlockSpriteSortingLayer(const std::string& n) {
+    _blockSprite->SetSortingLayerName(n);
+}
+void CalvixGameplayBlockController::SetBlockSpriteSortingOrder(int o) {
+    _blockSprite->SetSortingOrder(o);
+}
+void CalvixGameplayBlockController::SetLineRendererSortingLayer(const std::string& n) {
+    _lineRenderer->SetSortingLayerName(n);
+}
+void CalvixGameplayBlockController::SetLineRendererSortingOrder(int o) {
+    _lineRenderer->SetSortingOrder(o);
+}
+void CalvixGameplayBlockController::SetGlowRendererSortingLayer(const std::string& n) {
+    _glowSprite->SetSortingLayerName(n);
+}
+void CalvixGameplayBlockController::SetGlowRendererSortingOrder(int o) {
+    _glowSprite->SetSortingOrder(o);
+}
+void CalvixGameplayBlockController::SetBlockNumberTextSortingLayer(const std::string& n) {
+    _numberText->SetSortingLayerName(n);
+}
+void CalvixGameplayBlockController::SetBlockNumberTextSortingOrder(int o) {
+    _numberText->SetSortingOrder(o);
+}
 
-void CalvixGameplayBlockController::ResetSortingLayers()
-{
+void CalvixGameplayBlockController::ResetSortingLayers() {
     SetBlockSpriteSortingLayer("Default");
     SetBlockNumberTextSortingLayer("Default");
     SetLineRendererSortingLayer("Default");
     SetGlowRendererSortingLayer("Default");
 }
 
-void CalvixGameplayBlockController::ResetSortingOrders()
-{
+void CalvixGameplayBlockController::ResetSortingOrders() {
     SetBlockSpriteSortingOrder(BlockOrder);
     SetBlockNumberTextSortingOrder(TextOrder);
     SetLineRendererSortingOrder(LineOrder);
     SetGlowRendererSortingOrder(GlowOrder);
 }
 
-void CalvixGameplayBlockController::ActivateMask(bool active)
-{
+void CalvixGameplayBlockController::ActivateMask(bool active) {
     if (!_maskObject)
         return;
     _maskObject->SetActive(active);
@@ -260,79 +262,87 @@ void CalvixGameplayBlockController::ActivateMask(bool active)
         .OnComplete([mask] { mask->SetLocalScale(Vector3::One() * 1.35f); });
 }
 
-void CalvixGameplayBlockController::MakeMagnetPullable()
-{
+void CalvixGameplayBlockController::MakeMagnetPullable() {
     SetBlockSpriteSortingLayer("Tutorial");
     SetBlockNumberTextSortingLayer("Tutorial");
-    if (_maskObject)
-    {
+    if (_maskObject) {
         _maskObject->SetActive(true);
         _maskObject->GetTransform().SetLocalScale(Vector3::One());
     }
 }
 
-void CalvixGameplayBlockController::ResetTutorialMask()
-{
+void CalvixGameplayBlockController::ResetTutorialMask() {
     if (!_maskObject)
         return;
     _maskObject->SetActive(false);
     _maskObject->GetTransform().SetLocalScale(Vector3::One() * 1.2f);
 }
 
-void CalvixGameplayBlockController::ActivateGlow(bool active) { _glowSprite->GetGameObject().SetActive(active); }
-void CalvixGameplayBlockController::ActivateSaturationSprite(bool active) { _saturationSprite->GetGameObject().SetActive(active); }
-void CalvixGameplayBlockController::ResetOutlineColor() { _outlineSprite->SetColor(Color::White()); }
-void CalvixGameplayBlockController::ResetCrownColor() { _crownSprite->SetColor(Color::White()); }
-void CalvixGameplayBlockController::ResetGlow() { _glowSprite->SetColor(Color::White()); }
-void CalvixGameplayBlockController::ShowMaxReachTierUI() { _crownHolder->SetActive(true); }
-void CalvixGameplayBlockController::HideMaxReachTierUI() { _crownHolder->SetActive(false); }
-bool CalvixGameplayBlockController::IsCrowned() const { return _crownHolder->ActiveInHierarchy(); }
+void CalvixGameplayBlockController::ActivateGlow(bool active) {
+    _glowSprite->GetGameObject().SetActive(active);
+}
+void CalvixGameplayBlockController::ActivateSaturationSprite(bool active) {
+    _saturationSprite->GetGameObject().SetActive(active);
+}
+void CalvixGameplayBlockController::ResetOutlineColor() {
+    _outlineSprite->SetColor(Color::White());
+}
+void CalvixGameplayBlockController::ResetCrownColor() {
+    _crownSprite->SetColor(Color::White());
+}
+void CalvixGameplayBlockController::ResetGlow() {
+    _glowSprite->SetColor(Color::White());
+}
+void CalvixGameplayBlockController::ShowMaxReachTierUI() {
+    _crownHolder->SetActive(true);
+}
+void CalvixGameplayBlockController::HideMaxReachTierUI() {
+    _crownHolder->SetActive(false);
+}
+bool CalvixGameplayBlockController::IsCrowned() const {
+    return _crownHolder->ActiveInHierarchy();
+}
 
-void CalvixGameplayBlockController::SetLineRenderer(float targetX, float targetY)
-{
+void CalvixGameplayBlockController::SetLineRenderer(float targetX, float targetY) {
     _lineRenderer->GetGameObject().SetActive(true);
     _lineRenderer->UseWorldSpace = true;
     _lineRenderer->Positions = {GetTransform().Position(), Vector3{targetX, targetY, 0.0f}};
     _lineRenderer->StartColor = _lineRenderer->EndColor = BlockColor.ToColor();
 }
 
-void CalvixGameplayBlockController::ResetLineRenderer()
-{
+void CalvixGameplayBlockController::ResetLineRenderer() {
     _lineRenderer->Positions.clear();
     _lineRenderer->GetGameObject().SetActive(false);
 }
 
 engine::Tween CalvixGameplayBlockController::StartChangeBlockColorTween(Color32 endValue, float duration,
-                                                                        engine::Ease ease)
-{
+                                                                        engine::Ease ease) {
     return SpriteColorTo(_blockSprite, endValue.ToColor(), duration).SetEase(ease);
 }
 
 // ---- Tween helpers ------------------------------------------------------------------------------------
 
-engine::Sequence CalvixGameplayBlockController::NewSequence() const
-{
+engine::Sequence CalvixGameplayBlockController::NewSequence() const {
     return Tweens().CreateSequence().SetLink(GetGameObject().LifeToken());
 }
 
-engine::Tween CalvixGameplayBlockController::ContentScaleTo(Vector3 scale, float duration) const
-{
+engine::Tween CalvixGameplayBlockController::ContentScaleTo(Vector3 scale, float duration) const {
     engine::Transform* c = _content;
     return Tweens()
-        .To<Vector3>([c] { return c->LocalScale(); }, [c](Vector3 s) { c->SetLocalScale(s); }, scale, duration)
+        .To<Vector3>([c] { return c->LocalScale(); }, [c](Vector3 s) { c->SetLocalScale(s); }, scale,
+                     duration)
         .SetLink(GetGameObject().LifeToken());
 }
 
-engine::Tween CalvixGameplayBlockController::ContentPositionTo(Vector3 position, float duration) const
-{
+engine::Tween CalvixGameplayBlockController::ContentPositionTo(Vector3 position, float duration) const {
     engine::Transform* c = _content;
     return Tweens()
-        .To<Vector3>([c] { return c->LocalPosition(); }, [c](Vector3 p) { c->SetLocalPosition(p); }, position, duration)
+        .To<Vector3>([c] { return c->LocalPosition(); }, [c](Vector3 p) { c->SetLocalPosition(p); }, position,
+                     duration)
         .SetLink(GetGameObject().LifeToken());
 }
 
-engine::Tween CalvixGameplayBlockController::ContentScalePunch(float punch, float duration) const
-{
+engine::Tween CalvixGameplayBlockController::ContentScalePunch(float punch, float duration) const {
     engine::Transform* c = _content;
     return Tweens()
         .Punch<Vector3>([c] { return c->LocalScale(); }, [c](Vector3 s) { c->SetLocalScale(s); },
@@ -340,8 +350,7 @@ engine::Tween CalvixGameplayBlockController::ContentScalePunch(float punch, floa
         .SetLink(GetGameObject().LifeToken());
 }
 
-engine::Tween CalvixGameplayBlockController::PositionTo(Vector3 position, float duration) const
-{
+engine::Tween CalvixGameplayBlockController::PositionTo(Vector3 position, float duration) const {
     engine::Transform* t = &GetTransform();
     return Tweens()
         .To<Vector3>([t] { return t->Position(); }, [t](Vector3 p) { t->SetPosition(p); }, position, duration)
@@ -349,25 +358,25 @@ engine::Tween CalvixGameplayBlockController::PositionTo(Vector3 position, float 
 }
 
 engine::Tween CalvixGameplayBlockController::SpriteColorTo(engine::SpriteRenderer* sprite, Color color,
-                                                           float duration) const
-{
+                                                           float duration) const {
     return Tweens()
-        .To<Color>([sprite] { return sprite->GetColor(); }, [sprite](Color c) { sprite->SetColor(c); }, color, duration)
+        .To<Color>([sprite] { return sprite->GetColor(); }, [sprite](Color c) { sprite->SetColor(c); }, color,
+                   duration)
         .SetLink(GetGameObject().LifeToken());
 }
 
-engine::Tween CalvixGameplayBlockController::TextColorTo(Color color, float duration) const
-{
+engine::Tween CalvixGameplayBlockController::TextColorTo(Color color, float duration) const {
     engine::TextRenderer* text = _numberText;
     return Tweens()
-        .To<Color>([text] { return text->TextColor; }, [text](Color c) { text->TextColor = c; }, color, duration)
+        .To<Color>([text] { return text->TextColor; }, [text](Color c) { text->TextColor = c; }, color,
+                   duration)
         .SetLink(GetGameObject().LifeToken());
 }
 
 // ---- Animations ---------------------------------------------------------------------------------------
 
-void CalvixGameplayBlockController::StartAppearSequence(float duration, engine::Ease ease, Action onComplete)
-{
+void CalvixGameplayBlockController::StartAppearSequence(float duration, engine::Ease ease,
+                                                        Action onComplete) {
     _content->SetLocalScale(Vector3::Zero());
     _blockSprite->SetColor(WithAlpha(BlockColor, 0.5f));
     _numberText->TextColor = WithAlpha(TextColor, 0.5f);
@@ -383,27 +392,23 @@ void CalvixGameplayBlockController::StartAppearSequence(float duration, engine::
         });
 }
 
-void CalvixGameplayBlockController::StartDetectBlockItemSequence(float delay, Action onComplete)
-{
+void CalvixGameplayBlockController::StartDetectBlockItemSequence(float delay, Action onComplete) {
     StopDetectBlockItemSequence(true);
     engine::Sequence sequence = NewSequence();
-    if (_isNewGameplayAnimations)
-    {
+    if (_isNewGameplayAnimations) {
         _contentLastUndetectedLocalPosition = _content->LocalPosition();
         const Vector3 scale = Vector3::One() * _detectBlockNewGameplayScale;
         sequence.Insert(delay, ContentScaleTo(scale, _detectBlockNewGameplayScaleDuration));
         sequence.OnComplete(SettleContentScale(_detectBlockItemSequence, scale, std::move(onComplete)));
-    }
-    else
-    {
+    } else {
         sequence.Insert(delay, ContentScalePunch(_detectBlockScaleVectorPunch, _detectBlockScaleDuration));
-        sequence.OnComplete(SettleContentScale(_detectBlockItemSequence, Vector3::One(), std::move(onComplete)));
+        sequence.OnComplete(
+            SettleContentScale(_detectBlockItemSequence, Vector3::One(), std::move(onComplete)));
     }
     _detectBlockItemSequence = sequence;
 }
 
-void CalvixGameplayBlockController::StartPreviousLastBlockItemSequence(float delay, Action onComplete)
-{
+void CalvixGameplayBlockController::StartPreviousLastBlockItemSequence(float delay, Action onComplete) {
     if (!_isNewGameplayAnimations)
         return;
     StopPreviousLastBlockItemSequence(true);
@@ -411,47 +416,47 @@ void CalvixGameplayBlockController::StartPreviousLastBlockItemSequence(float del
     _detectedPreviousLastBlockItemSequence =
         NewSequence()
             .Insert(delay, ContentScaleTo(scale, _detectBlockNewGameplayScaleDuration))
-            .OnComplete(SettleContentScale(_detectedPreviousLastBlockItemSequence, scale, std::move(onComplete)));
+            .OnComplete(
+                SettleContentScale(_detectedPreviousLastBlockItemSequence, scale, std::move(onComplete)));
 }
 
-void CalvixGameplayBlockController::StartUndetectBlockItemSequence(float delay, Action onComplete)
-{
+void CalvixGameplayBlockController::StartUndetectBlockItemSequence(float delay, Action onComplete) {
     StopUndetectBlockItemSequence(true);
     engine::Sequence sequence = NewSequence();
-    if (_isNewGameplayAnimations)
-    {
+    if (_isNewGameplayAnimations) {
         const Vector3 scale = Vector3::One() * _undetectBlockNewGameplayScale;
         const Vector3 rest = _contentLastUndetectedLocalPosition;
         sequence.Insert(delay, ContentScaleTo(scale, _undetectBlockNewGameplayScaleDuration));
         sequence.Insert(delay, ContentPositionTo(rest, _undetectBlockNewGameplayScaleDuration));
         sequence.OnComplete(
-            [this, rest, settle = SettleContentScale(_undetectBlockItemSequence, scale, std::move(onComplete))] {
+            [this, rest,
+             settle = SettleContentScale(_undetectBlockItemSequence, scale, std::move(onComplete))] {
                 _content->SetLocalPosition(rest);
                 settle();
             });
-    }
-    else
-    {
-        sequence.Insert(delay, ContentScalePunch(_undetectBlockScaleVectorPunch, _undetectBlockScaleDuration));
-        sequence.OnComplete(SettleContentScale(_undetectBlockItemSequence, Vector3::One(), std::move(onComplete)));
+    } else {
+        sequence.Insert(delay,
+                        ContentScalePunch(_undetectBlockScaleVectorPunch, _undetectBlockScaleDuration));
+        sequence.OnComplete(
+            SettleContentScale(_undetectBlockItemSequence, Vector3::One(), std::move(onComplete)));
     }
     _undetectBlockItemSequence = sequence;
 }
 
-void CalvixGameplayBlockController::PushRoutine(Vector3 localPosition)
-{
+void CalvixGameplayBlockController::PushRoutine(Vector3 localPosition) {
     StopUndetectBlockItemSequence(false);
     const Vector3 d = _content->LocalScale() - Vector3::One();
     if (Vector3::Dot(d, d) >= 1e-10f)
-        ContentScaleTo(Vector3::One() * _undetectBlockNewGameplayScale, _undetectBlockNewGameplayScaleDuration);
+        ContentScaleTo(Vector3::One() * _undetectBlockNewGameplayScale,
+                       _undetectBlockNewGameplayScaleDuration);
     _pushFromBlockTween.Kill();
     _pushFromBlockTween = ContentPositionTo(localPosition, _pushDuration);
 }
 
 engine::Sequence CalvixGameplayBlockController::StartMergeBlockItemSequence(Vector3 target, float delay,
-                                                                             Action onComplete, bool fromMagnet,
-                                                                             bool isFinalBlock)
-{
+                                                                            Action onComplete,
+                                                                            bool fromMagnet,
+                                                                            bool isFinalBlock) {
     if (_mergeBlockItemSequence.IsAlive())
         return _mergeBlockItemSequence;
     engine::Sequence sequence = NewSequence();
@@ -479,30 +484,29 @@ engine::Sequence CalvixGameplayBlockController::StartMergeBlockItemSequence(Vect
     auto turnAndFade = [&](float rotateDuration, float fadeDuration) {
         sequence.Insert(delay, turnTo(_mergeBlockRotatePosition, rotateDuration));
         fadeAll(fadeDuration);
-        sequence.Insert(delay, SpriteColorTo(_glowSprite, _glowSprite->GetColor().WithAlpha(0.0f), _mergeBlockFadeDuration));
+        sequence.Insert(delay, SpriteColorTo(_glowSprite, _glowSprite->GetColor().WithAlpha(0.0f),
+                                             _mergeBlockFadeDuration));
         if (mask)
             sequence.Insert(delay, maskTo(fadeDuration));
     };
 
-    if (fromMagnet)
-    {
+    if (fromMagnet) {
         sequence.Insert(delay, PositionTo(target, magnetBlockMoveDuration));
         engine::TextRenderer* text = _numberText;
-        sequence.Insert(delay, TextColorTo(Color::White().WithAlpha(0.0f), magnetBlockMoveDuration).OnComplete([text] {
-            text->GetGameObject().SetActive(false);
-            text->TextColor = Color::White();
-        }));
+        sequence.Insert(
+            delay, TextColorTo(Color::White().WithAlpha(0.0f), magnetBlockMoveDuration).OnComplete([text] {
+                text->GetGameObject().SetActive(false);
+                text->TextColor = Color::White();
+            }));
         turnAndFade(magnetBlockRotateDuration, magnetBlockFadeDuration);
-    }
-    else if (_isNewGameplayAnimations)
-    {
+    } else if (_isNewGameplayAnimations) {
         const Vector3 here = GetTransform().Position();
         const float angle = GetRotationAngle(here, target);
         const Vector3 stretch = GetFinalScale(here, target);
-        const CalvixMergeDurations d = MergeDurationsForDistance(Vector3::Distance(here, target), _mergeBands);
+        const CalvixMergeDurations d =
+            MergeDurationsForDistance(Vector3::Distance(here, target), _mergeBands);
         ActivateGlow(true);
-        if (!isFinalBlock)
-        {
+        if (!isFinalBlock) {
             SetBlockSpriteSortingOrder(BlockOrder + 2);
             SetGlowRendererSortingOrder(GlowOrder + 2);
             SetBlockNumberTextSortingOrder(TextOrder + 2);
@@ -515,12 +519,12 @@ engine::Sequence CalvixGameplayBlockController::StartMergeBlockItemSequence(Vect
                                                 Vector3::One() * newGameplayInitialScale, d.Scale)
                                    .SetEase(engine::Ease::Linear)
                                    .SetLink(GetGameObject().LifeToken()));
-        sequence.Insert(delay, turnTo({0.0f, 0.0f, -angle}, d.Rotation).SetEase(newGameplayAnimationRotateEase));
+        sequence.Insert(delay,
+                        turnTo({0.0f, 0.0f, -angle}, d.Rotation).SetEase(newGameplayAnimationRotateEase));
         sequence.Insert(delay, ContentScaleTo(stretch, d.Scale).SetEase(newGameplayAnimationScaleEase));
-        sequence.Insert(delay, TextColorTo(WithAlpha(BlockColor, 0.5f), d.Move).SetEase(newGameplayAnimationMoveEase));
-    }
-    else
-    {
+        sequence.Insert(
+            delay, TextColorTo(WithAlpha(BlockColor, 0.5f), d.Move).SetEase(newGameplayAnimationMoveEase));
+    } else {
         _numberText->GetGameObject().SetActive(false);
         sequence.Insert(delay, PositionTo(target, _mergeBlockMoveDuration).SetEase(engine::Ease::OutQuad));
         turnAndFade(_mergeBlockRotateDuration, _mergeBlockFadeDuration);
@@ -538,25 +542,23 @@ engine::Sequence CalvixGameplayBlockController::StartMergeBlockItemSequence(Vect
 }
 
 engine::Sequence CalvixGameplayBlockController::StartRemoveBlockItemSequence(float delay, Action onStart,
-                                                                              Action onComplete)
-{
+                                                                             Action onComplete) {
     if (_removeBlockItemSequence.IsAlive())
         return _removeBlockItemSequence;
     const Vector3 scale = Vector3::One() * _removeBlockScale;
-    _removeBlockItemSequence = NewSequence()
-                                   .Insert(delay, ContentScaleTo(scale, _removeBlockFadeDuration).SetEase(engine::Ease::InBack))
-                                   .OnStart([onStart] {
-                                       if (onStart)
-                                           onStart();
-                                   })
-                                   .OnComplete(SettleContentScale(_removeBlockItemSequence, scale,
-                                                                  std::move(onComplete)));
+    _removeBlockItemSequence =
+        NewSequence()
+            .Insert(delay, ContentScaleTo(scale, _removeBlockFadeDuration).SetEase(engine::Ease::InBack))
+            .OnStart([onStart] {
+                if (onStart)
+                    onStart();
+            })
+            .OnComplete(SettleContentScale(_removeBlockItemSequence, scale, std::move(onComplete)));
     return _removeBlockItemSequence;
 }
 
 engine::Sequence CalvixGameplayBlockController::StartTierUpBlockItemSequence(float delay, Action onHalf,
-                                                                              Action onComplete)
-{
+                                                                             Action onComplete) {
     if (_tierUpBlockItemSequence.IsAlive())
         return _tierUpBlockItemSequence;
     engine::GameObject* content = &_content->GetGameObject();
@@ -564,8 +566,9 @@ engine::Sequence CalvixGameplayBlockController::StartTierUpBlockItemSequence(flo
     engine::Sequence sequence = NewSequence();
     if (delay > 0.0f)
         sequence.AppendInterval(delay);
-    sequence.Append(ContentScaleTo(Vector3::One() * _tierUpBlockHideScale, _tierUpBlockHideScaleDuration)
-                        .SetEase(engine::Ease::InBack))
+    sequence
+        .Append(ContentScaleTo(Vector3::One() * _tierUpBlockHideScale, _tierUpBlockHideScaleDuration)
+                    .SetEase(engine::Ease::InBack))
         .AppendCallback([content, onHalf] {
             content->SetActive(false);
             if (onHalf)
@@ -580,8 +583,7 @@ engine::Sequence CalvixGameplayBlockController::StartTierUpBlockItemSequence(flo
 }
 
 engine::Sequence CalvixGameplayBlockController::StartSwapBlockItemSequence(Vector3 target, float delay,
-                                                                            Action onComplete)
-{
+                                                                           Action onComplete) {
     if (_swapBlockItemSequence.IsAlive())
         return _swapBlockItemSequence;
     engine::Transform* content = _content;
@@ -591,8 +593,11 @@ engine::Sequence CalvixGameplayBlockController::StartSwapBlockItemSequence(Vecto
     const float start = content->LocalEulerAngles().z;
     const float turn = _swapBlockRotatePosition.z;
     sequence.Insert(delay, Tweens()
-                               .FromTo<float>([content, start](float z) { content->SetLocalEulerAngles({0.0f, 0.0f, start + z}); },
-                                              0.0f, turn, _swapBlockRotateDuration)
+                               .FromTo<float>(
+                                   [content, start](float z) {
+                                       content->SetLocalEulerAngles({0.0f, 0.0f, start + z});
+                                   },
+                                   0.0f, turn, _swapBlockRotateDuration)
                                .SetLink(GetGameObject().LifeToken()));
     sequence.OnComplete([this, onComplete] {
         _content->SetLocalPosition({});
@@ -608,26 +613,37 @@ engine::Sequence CalvixGameplayBlockController::StartSwapBlockItemSequence(Vecto
 
 // ---- Stops --------------------------------------------------------------------------------------------
 
-namespace
-{
-void StopSlot(engine::Sequence& slot, bool complete)
-{
+namespace {
+void StopSlot(engine::Sequence& slot, bool complete) {
     engine::Sequence running = slot;
     slot = {};
     running.Kill(complete);
 }
 } // namespace
 
-void CalvixGameplayBlockController::StopDetectBlockItemSequence(bool c) { StopSlot(_detectBlockItemSequence, c); }
-void CalvixGameplayBlockController::StopUndetectBlockItemSequence(bool c) { StopSlot(_undetectBlockItemSequence, c); }
-void CalvixGameplayBlockController::StopPreviousLastBlockItemSequence(bool c) { StopSlot(_detectedPreviousLastBlockItemSequence, c); }
-void CalvixGameplayBlockController::StopMergeBlockItemSequence(bool c) { StopSlot(_mergeBlockItemSequence, c); }
-void CalvixGameplayBlockController::StopRemoveBlockItemSequence(bool c) { StopSlot(_removeBlockItemSequence, c); }
-void CalvixGameplayBlockController::StopTierUpBlockItemSequence(bool c) { StopSlot(_tierUpBlockItemSequence, c); }
-void CalvixGameplayBlockController::StopSwapBlockItemSequence(bool c) { StopSlot(_swapBlockItemSequence, c); }
+void CalvixGameplayBlockController::StopDetectBlockItemSequence(bool c) {
+    StopSlot(_detectBlockItemSequence, c);
+}
+void CalvixGameplayBlockController::StopUndetectBlockItemSequence(bool c) {
+    StopSlot(_undetectBlockItemSequence, c);
+}
+void CalvixGameplayBlockController::StopPreviousLastBlockItemSequence(bool c) {
+    StopSlot(_detectedPreviousLastBlockItemSequence, c);
+}
+void CalvixGameplayBlockController::StopMergeBlockItemSequence(bool c) {
+    StopSlot(_mergeBlockItemSequence, c);
+}
+void CalvixGameplayBlockController::StopRemoveBlockItemSequence(bool c) {
+    StopSlot(_removeBlockItemSequence, c);
+}
+void CalvixGameplayBlockController::StopTierUpBlockItemSequence(bool c) {
+    StopSlot(_tierUpBlockItemSequence, c);
+}
+void CalvixGameplayBlockController::StopSwapBlockItemSequence(bool c) {
+    StopSlot(_swapBlockItemSequence, c);
+}
 
-void CalvixGameplayBlockController::StopAllSequences(bool complete)
-{
+void CalvixGameplayBlockController::StopAllSequences(bool complete) {
     StopDetectBlockItemSequence(complete);
     StopUndetectBlockItemSequence(complete);
     StopPreviousLastBlockItemSequence(complete);

@@ -22,14 +22,12 @@ class Transform;
 class TweenManager;
 } // namespace engine
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // The picture of one block: a coloured tile with its number, outline, glow, saturation overlay, crown,
 // chain line and tutorial mask, and the block's own animations. Pooled and prepared again for every
 // spawn. Its animations act on the content, so the block object keeps its cell for the touch test; the
 // merge and swap move the whole block. The block's record it shows is its own CalvixBlockItemData part.
-class CalvixGameplayBlockController : public engine::Component, public CalvixBlockItemData
-{
+class CalvixGameplayBlockController : public engine::Component, public CalvixBlockItemData {
 public:
     using Action = std::function<void()>;
 
@@ -91,12 +89,13 @@ public:
     engine::Tween StartChangeBlockColorTween(Color32 endValue, float duration, engine::Ease ease);
 
     // ---- Animations -----------------------------------------------------------------------------------
-    void StartAppearSequence(float mergedItemScaleDuration, engine::Ease mergedItemScaleEase, Action onComplete);
+    void StartAppearSequence(float mergedItemScaleDuration, engine::Ease mergedItemScaleEase,
+                             Action onComplete);
     void StartDetectBlockItemSequence(float delay, Action onComplete);
     void StartPreviousLastBlockItemSequence(float delay, Action onComplete);
     void StartUndetectBlockItemSequence(float delay, Action onComplete);
-    engine::Sequence StartMergeBlockItemSequence(Vector3 targetPosition, float delay, Action onComplete, bool fromMagnet,
-                                                 bool isFinalBlock);
+    engine::Sequence StartMergeBlockItemSequence(Vector3 targetPosition, float delay, Action onComplete,
+                                                 bool fromMagnet, bool isFinalBlock);
     engine::Sequence StartRemoveBlockItemSequence(float delay, Action onStart, Action onComplete);
     engine::Sequence StartTierUpBlockItemSequence(float delay, Action onHalf, Action onComplete);
     engine::Sequence StartSwapBlockItemSequence(Vector3 targetPosition, float delay, Action onComplete);

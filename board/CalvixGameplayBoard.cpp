@@ -13,22 +13,18 @@
 #include "engine/world/Physics2D.h"
 #include "engine/world/Renderer2D.h"
 
-namespace Assets::VornGames::Game::Scripts
-{
-namespace
-{
+namespace Assets::VornGames::Game::Scripts {
+namespace {
 const Vector3 CellSize{1.0f, 1.0f, 1.0f};
 const Vector3 CellGap{0.67f, 0.67f, 0.67f};
 } // namespace
 
-int CalvixGameplayBoard::ReadInt(const char* key) const
-{
+int CalvixGameplayBoard::ReadInt(const char* key) const {
     return _config ? _config->GetIntConfig(key) : 0;
 }
 
-void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera, Assets::Scripts::ConfigController* config,
-                                ICalvixLevelServices& services)
-{
+void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera,
+                                Assets::Scripts::ConfigController* config, ICalvixLevelServices& services) {
     _stage = &stage;
     _camera = &camera;
     _config = config;
@@ -58,13 +54,16 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera, As
     }));
     engine::GameObject& blockContainer = engine::GameObject::Create("Blocks", &root);
 
-    _util = std::make_unique<CalvixGameplayUtilController>([this](const std::string& key) { return ReadInt(key.c_str()); });
-    _generator = std::make_unique<CalvixGameplayLevelGeneratorController>(*_grid, *_util, runtime.GetRandom(), services,
-                                                                          runtime.Tweens());
-    _board = std::make_unique<CalvixGameplayQuintaraController>(*_grid, *_generator, *_util, runtime.GetRandom());
+    _util = std::make_unique<CalvixGameplayUtilController>(
+        [this](const std::string& key) { return ReadInt(key.c_str()); });
+    _generator = std::make_unique<CalvixGameplayLevelGeneratorController>(*_grid, *_util, runtime.GetRandom(),
+                                                                          services, runtime.Tweens());
+    _board =
+        std::make_unique<CalvixGameplayQuintaraController>(*_grid, *_generator, *_util, runtime.GetRandom());
 
     _view = &root.AddComponent<CalvixGameplayBoardView>();
-    _view->Setup(_generator->Blocks(), runtime.Tweens(), CalvixGameplayBlockController::MakeTemplate(), blockContainer, CellSize);
+    _view->Setup(_generator->Blocks(), runtime.Tweens(), CalvixGameplayBlockController::MakeTemplate(),
+                 blockContainer, CellSize);
     _view->SetCamera(&camera);
     _view->SetBackground(&background, &mask, &blackOut, &boardRoot);
     _view->SetFingerWorldPosition([this] {
@@ -77,14 +76,12 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera, As
     _board->SetRealTimeSource([this] { return static_cast<float>(GetTime().RealtimeSinceStartup()); });
 }
 
-engine::Vector2 CalvixGameplayBoard::FingerPixel() const
-{
+engine::Vector2 CalvixGameplayBoard::FingerPixel() const {
     const engine::Input& input = _stage->GetInput();
     return input.TouchCount() > 0 ? input.GetTouch(0).position : engine::Vector2{};
 }
 
-CalvixBlockHandle CalvixGameplayBoard::DetectBlockItem(engine::Vector2 pixel) const
-{
+CalvixBlockHandle CalvixGameplayBoard::DetectBlockItem(engine::Vector2 pixel) const {
     const Vector3 world = _camera->ScreenToWorldPoint({pixel.x, pixel.y, _camera->NearClipPlane});
     const engine::RaycastHit2D hit =
         engine::Physics2D::Raycast(GetRuntime(), world.XY(), engine::Vector2{}, 10.0f, BlockItemLayerMask);
@@ -94,18 +91,17 @@ CalvixBlockHandle CalvixGameplayBoard::DetectBlockItem(engine::Vector2 pixel) co
     return block ? block->Handle : CalvixBlockHandle{};
 }
 
-void CalvixGameplayBoard::ConnectInput(InputGameplayController& input)
-{
+void CalvixGameplayBoard::ConnectInput(InputGameplayController& input) {
     input.SetInput(&_stage->GetInput());
     input.SetInputCamera([this] { return _camera && _camera->Enabled(); },
                          [this](engine::Vector2 pixel) { return _stage->Events().IsPointerOverUi(pixel); });
     input.OnTouchDown.Add([this] { _board->StartDetectQuintaraItem(); });
-    input.OnTouchDrag.Add([this](Vector3 delta, Vector3 total) { _board->OnDetectQuintaraItem(delta, total); });
+    input.OnTouchDrag.Add(
+        [this](Vector3 delta, Vector3 total) { _board->OnDetectQuintaraItem(delta, total); });
     input.OnTouchUp.Add([this] { _board->StopDetectQuintaraItem(); });
 }
 
-void CalvixGameplayBoard::PrepareNewGame(int maxReachTier)
-{
+void CalvixGameplayBoard::PrepareNewGame(int maxReachTier) {
     const bool eightRows = ReadInt(CalvixSystemConfigKey) != 0;
     const int animations = ReadInt(NewGameplayAnimationsKey);
     const float scale = eightRows || (_services && _services->IsTablet()) ? 0.9f : 1.0f;
@@ -117,20 +113,17 @@ void CalvixGameplayBoard::PrepareNewGame(int maxReachTier)
                             _generator->GetInstantiatedBoardArray(), animations);
 }
 
-void CalvixGameplayBoard::StartGame()
-{
+void CalvixGameplayBoard::StartGame() {
     _generator->StartLevel();
     _board->StartQuintara();
 }
 
-void CalvixGameplayBoard::Update()
-{
+void CalvixGameplayBoard::Update() {
     if (_board)
         _board->Update(GetTime().DeltaTime());
 }
 
-engine::TweenManager& CalvixGameplayBoard::Tweens()
-{
+engine::TweenManager& CalvixGameplayBoard::Tweens() {
     return GetRuntime().Tweens();
 }
 } // namespace Assets::VornGames::Game::Scripts

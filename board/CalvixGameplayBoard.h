@@ -20,12 +20,10 @@ namespace Assets::Scripts {
 class ConfigController;
 }
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // The board's part of the gameplay scene: its grid, generator, controller and views, built under this
 // object and wired to the camera, the touch input and the remote configuration.
-class CalvixGameplayBoard : public engine::Component
-{
+class CalvixGameplayBoard : public engine::Component {
 public:
     static constexpr unsigned BlockItemLayerMask = 1u << CalvixGameplayBlockController::BlockActiveLayer;
 

@@ -20,13 +20,11 @@ class SpriteRenderer;
 class TweenManager;
 } // namespace engine
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // Shows the board: a pooled block view for every block record, the background and camera of the
 // layout, and the chain and hint feedback the board asks for. It follows the records and keeps no
 // game state of its own.
-class CalvixGameplayBoardView : public engine::Component, public ICalvixBoardPresenter
-{
+class CalvixGameplayBoardView : public engine::Component, public ICalvixBoardPresenter {
 public:
     void Setup(const CalvixBlockStore& blocks, engine::TweenManager& tweens, engine::Template blockTemplate,
                engine::GameObject& blockContainer, Vector3 itemScale);
@@ -35,8 +33,8 @@ public:
     // Where the finger is in the world, for the chain line.
     void SetFingerWorldPosition(std::function<Vector3()> finger) { _fingerWorldPosition = std::move(finger); }
     void SetCamera(engine::Camera* camera) { _camera = camera; }
-    void SetBackground(engine::SpriteRenderer* background, engine::GameObject* mask, engine::GameObject* blackOut,
-                       engine::GameObject* boardRoot);
+    void SetBackground(engine::SpriteRenderer* background, engine::GameObject* mask,
+                       engine::GameObject* blackOut, engine::GameObject* boardRoot);
 
     // The picture of a block, or null.
     CalvixGameplayBlockController* ViewOf(CalvixBlockHandle block) const;

@@ -6,31 +6,23 @@
 #include <algorithm>
 #include <set>
 
-namespace Assets::VornGames::Game::Scripts
-{
-CalvixGameplayLevelGeneratorController::CalvixGameplayLevelGeneratorController(VornGridController& grid,
-                                                                               CalvixGameplayUtilController& util,
-                                                                               engine::Random& random,
-                                                                               ICalvixLevelServices& services,
-                                                                               engine::TweenManager& tweens)
-    : _grid(grid), _util(util), _random(random), _services(services), _tweens(tweens)
-{
-}
+namespace Assets::VornGames::Game::Scripts {
+CalvixGameplayLevelGeneratorController::CalvixGameplayLevelGeneratorController(
+    VornGridController& grid, CalvixGameplayUtilController& util, engine::Random& random,
+    ICalvixLevelServices& services, engine::TweenManager& tweens)
+    : _grid(grid), _util(util), _random(random), _services(services), _tweens(tweens) {}
 
 // ---- Geometry -----------------------------------------------------------------------------------------
 
-float CalvixGameplayLevelGeneratorController::BackgroundWidthFor(int columns, Vector3 s, Vector3 g)
-{
+float CalvixGameplayLevelGeneratorController::BackgroundWidthFor(int columns, Vector3 s, Vector3 g) {
     return columns * s.x + (columns - 1) * g.x + 1.098545f;
 }
 
-float CalvixGameplayLevelGeneratorController::BackgroundHeightFor(int rows, Vector3 s, Vector3 g)
-{
+float CalvixGameplayLevelGeneratorController::BackgroundHeightFor(int rows, Vector3 s, Vector3 g) {
     return rows * s.y + (rows - 1) * g.y + 1.11497f;
 }
 
-float CalvixGameplayLevelGeneratorController::CameraOrthographicSizeFor(float aspect) const
-{
+float CalvixGameplayLevelGeneratorController::CameraOrthographicSizeFor(float aspect) const {
     float size = _orthographicCameraScaleMultiplier / aspect;
     if (aspect > _targetAspectRatio)
         size *= _wideScreenOrthographicSizeMultiplier;
@@ -38,16 +30,15 @@ float CalvixGameplayLevelGeneratorController::CameraOrthographicSizeFor(float as
 }
 
 Vector3 CalvixGameplayLevelGeneratorController::GridStartFor(Vector3 centre, int rows, int columns, Vector3 s,
-                                                              Vector3 g)
-{
+                                                             Vector3 g) {
     const float extentX = columns * s.x + (columns + 1) * g.x;
     const float extentY = rows * s.y + (rows + 1) * g.y;
     return {centre.x - extentX / 2 + s.x / 2 + g.x, centre.y - extentY / 2 + s.y / 2 + g.y, 0.0f};
 }
 
 bool CalvixGameplayLevelGeneratorController::ValidateProgress(
-    int rowCount, int columnCount, const std::vector<CalvixGameplayProgressBlockItem>& list, std::string* reason)
-{
+    int rowCount, int columnCount, const std::vector<CalvixGameplayProgressBlockItem>& list,
+    std::string* reason) {
     auto fail = [reason](std::string why) {
         if (reason)
             *reason = std::move(why);
@@ -60,8 +51,7 @@ bool CalvixGameplayLevelGeneratorController::ValidateProgress(
         return fail(std::to_string(list.size()) + " blocks for " + std::to_string(rowCount * columnCount) +
                     " cells");
     std::vector<bool> used(static_cast<std::size_t>(rowCount) * columnCount, false);
-    for (const auto& item : list)
-    {
+    for (const auto& item : list) {
         const auto [x, y] = item.GridPoint;
         if (x < 0 || x >= columnCount || y < 0 || y >= rowCount)
             return fail("cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the board");
@@ -81,8 +71,7 @@ bool CalvixGameplayLevelGeneratorController::ValidateProgress(
 // ---- Preparations -------------------------------------------------------------------------------------
 
 void CalvixGameplayLevelGeneratorController::PrepareVariables(int maxReachTier, int rowCount, int columnCount,
-                                                              Vector3 scale, Vector3 offset)
-{
+                                                              Vector3 scale, Vector3 offset) {
     _isLevelGenerationInProcess = false;
     _rowCount = rowCount;
     _columnCount = columnCount;
@@ -91,9 +80,9 @@ void CalvixGameplayLevelGeneratorController::PrepareVariables(int maxReachTier, 
     _itemOffset = offset;
 
     _layout = {};
-    _layout.BackgroundPosition = _services.GetCalvixSystemABStatus() != 0 ? Vector3{0.0f, -0.2f, 0.0f} : Vector3{};
-    if (_services.IsTablet())
-    {
+    _layout.BackgroundPosition =
+        _services.GetCalvixSystemABStatus() != 0 ? Vector3{0.0f, -0.2f, 0.0f} : Vector3{};
+    if (_services.IsTablet()) {
         // The background sits at its parent's origin, the board root.
         _layout.MoveBoardRoot = true;
         _layout.BoardRootPosition = {0.0f, 0.5f, 0.0f};
@@ -102,18 +91,17 @@ void CalvixGameplayLevelGeneratorController::PrepareVariables(int maxReachTier, 
 
     _instantiatedBoardArray = std::make_shared<CalvixBlockArray>(rowCount, columnCount);
     _spawnBlockTierList = std::make_shared<std::vector<int32_t>>();
-    for (int t = _util.GetMinSpawnTierFromReachedTier(maxReachTier); t <= _util.GetMaxSpawnTierFromReachedTier(maxReachTier);
-         ++t)
+    for (int t = _util.GetMinSpawnTierFromReachedTier(maxReachTier);
+         t <= _util.GetMaxSpawnTierFromReachedTier(maxReachTier); ++t)
         _spawnBlockTierList->push_back(t);
 }
 
-void CalvixGameplayLevelGeneratorController::PrepareBoard(bool fitCamera)
-{
+void CalvixGameplayLevelGeneratorController::PrepareBoard(bool fitCamera) {
     _layout.BackgroundWidth = BackgroundWidthFor(_columnCount, _itemScale, _itemOffset);
     _layout.BackgroundHeight = BackgroundHeightFor(_rowCount, _itemScale, _itemOffset);
     _layout.MaskScale = {_layout.BackgroundWidth - 0.198545f, _layout.BackgroundHeight - 0.22497f, 0.0f};
-    _layout.BlackOutScale =
-        _services.GetCalvixSystemABStatus() != 0 ? _calvixSystemBoardBlockOutScale : _defaultBoardBlackOutScale;
+    _layout.BlackOutScale = _services.GetCalvixSystemABStatus() != 0 ? _calvixSystemBoardBlockOutScale
+                                                                     : _defaultBoardBlackOutScale;
     if (_services.IsTablet())
         _layout.BlackOutScale = _newPowerUpUIBoardBlackOutScaleOnTablet;
     if (fitCamera)
@@ -125,9 +113,9 @@ void CalvixGameplayLevelGeneratorController::PrepareBoard(bool fitCamera)
     _grid.PrepareGrid(_rowCount, _columnCount, _layout.GridStartPosition, _itemScale, _itemOffset);
 }
 
-void CalvixGameplayLevelGeneratorController::PrepareLevelGeneration(int maxReachTier, int rowCount, int columnCount,
-                                                                    Vector3 scale, Vector3 offset)
-{
+void CalvixGameplayLevelGeneratorController::PrepareLevelGeneration(int maxReachTier, int rowCount,
+                                                                    int columnCount, Vector3 scale,
+                                                                    Vector3 offset) {
     PrepareVariables(maxReachTier, rowCount, columnCount, scale, offset);
     PrepareBoard(true);
     GenerateLevel();
@@ -136,8 +124,7 @@ void CalvixGameplayLevelGeneratorController::PrepareLevelGeneration(int maxReach
 
 void CalvixGameplayLevelGeneratorController::PrepareTutorialLevelGeneration(int maxReachTier, int rowCount,
                                                                             int columnCount, Vector3 scale,
-                                                                            Vector3 offset)
-{
+                                                                            Vector3 offset) {
     PrepareVariables(maxReachTier, rowCount, columnCount, scale, offset);
     PrepareBoard(true);
     GenerateTutorialLevel();
@@ -146,11 +133,9 @@ void CalvixGameplayLevelGeneratorController::PrepareTutorialLevelGeneration(int 
 
 bool CalvixGameplayLevelGeneratorController::PrepareLevelGenerationFromProgress(
     int maxReachTier, int rowCount, int columnCount, Vector3 scale, Vector3 offset,
-    const std::vector<CalvixGameplayProgressBlockItem>& progressBlockItemList)
-{
+    const std::vector<CalvixGameplayProgressBlockItem>& progressBlockItemList) {
     std::string reason;
-    if (!ValidateProgress(rowCount, columnCount, progressBlockItemList, &reason))
-    {
+    if (!ValidateProgress(rowCount, columnCount, progressBlockItemList, &reason)) {
         _services.LogWarning("Saved board rejected: " + reason);
         return false;
     }
@@ -161,9 +146,9 @@ bool CalvixGameplayLevelGeneratorController::PrepareLevelGenerationFromProgress(
     return true;
 }
 
-void CalvixGameplayLevelGeneratorController::PrepareLevelByDestroy(int maxReachTier, int rowCount, int columnCount,
-                                                                   Vector3 scale, Vector3 offset)
-{
+void CalvixGameplayLevelGeneratorController::PrepareLevelByDestroy(int maxReachTier, int rowCount,
+                                                                   int columnCount, Vector3 scale,
+                                                                   Vector3 offset) {
     DespawnBlocks();
     _grid.DestroyGrid();
     PrepareVariables(maxReachTier, rowCount, columnCount, scale, offset);
@@ -174,31 +159,25 @@ void CalvixGameplayLevelGeneratorController::PrepareLevelByDestroy(int maxReachT
 
 // ---- Filling ------------------------------------------------------------------------------------------
 
-int CalvixGameplayLevelGeneratorController::DrawTier()
-{
+int CalvixGameplayLevelGeneratorController::DrawTier() {
     if (_spawnBlockTierList->empty())
         return CalvixGameplayUtilController::StarterMinSpawnTier;
-    return (*_spawnBlockTierList)[static_cast<std::size_t>(_random.Range(0, static_cast<int>(_spawnBlockTierList->size())))];
+    return (*_spawnBlockTierList)[static_cast<std::size_t>(
+        _random.Range(0, static_cast<int>(_spawnBlockTierList->size())))];
 }
 
-void CalvixGameplayLevelGeneratorController::GenerateLevel()
-{
+void CalvixGameplayLevelGeneratorController::GenerateLevel() {
     const int pairRow = _random.Range(1, _rowCount - 2);
     const int pairColumn = _random.Range(1, _columnCount - 2);
     int tier = DrawTier();
     const bool checkpoint = _services.IsUserCheckpointABActive();
-    for (int row = 0; row < _rowCount; ++row)
-    {
-        for (int column = 0; column < _columnCount; ++column)
-        {
-            if (checkpoint && row == _rowCount / 2 && column == _columnCount / 2)
-            {
+    for (int row = 0; row < _rowCount; ++row) {
+        for (int column = 0; column < _columnCount; ++column) {
+            if (checkpoint && row == _rowCount / 2 && column == _columnCount / 2) {
                 tier = _services.GetUserMaxReachTier();
                 if (tier <= 0)
                     tier = DrawTier();
-            }
-            else if (!(row == pairRow && column == pairColumn))
-            {
+            } else if (!(row == pairRow && column == pairColumn)) {
                 tier = DrawTier();
             }
             // The pair cell keeps the tier of its left neighbour, spawned just before it.
@@ -207,22 +186,20 @@ void CalvixGameplayLevelGeneratorController::GenerateLevel()
     }
 
     if (_services.IsWeeklyChallengeOnline() && _services.IsWeeklyChallengeCollectObjectiveAvailable() &&
-        _services.IsWeeklyChallengeAfterUnlockLevel())
-    {
+        _services.IsWeeklyChallengeAfterUnlockLevel()) {
         _services.SetIsWeeklyChallengeAfterUnlockLevel(false);
         const int count = static_cast<int>(_instantiatedBlockList->size());
-        if (count > 1)
-        {
+        if (count > 1) {
             // Never the last spawned block.
-            const CalvixBlockHandle chosen = (*_instantiatedBlockList)[static_cast<std::size_t>(_random.Range(0, count - 1))];
+            const CalvixBlockHandle chosen =
+                (*_instantiatedBlockList)[static_cast<std::size_t>(_random.Range(0, count - 1))];
             if (const CalvixBlockState* state = _blocks.Get(chosen))
                 ReplaceBlock(chosen, CalvixBlockTypes::WeeklyChallengeObjective, state->BlockTier);
         }
     }
 }
 
-void CalvixGameplayLevelGeneratorController::GenerateTutorialLevel()
-{
+void CalvixGameplayLevelGeneratorController::GenerateTutorialLevel() {
     const int r = _rowCount / 2;
     const int c = _columnCount / 2;
     const int pairRow = _random.Range(1, _rowCount - 2);
@@ -231,10 +208,8 @@ void CalvixGameplayLevelGeneratorController::GenerateTutorialLevel()
     SpawnTutorialBlock(CalvixBlockTypes::Standard, 1, r, c - 1, false);
     SpawnTutorialBlock(CalvixBlockTypes::Standard, 1, r, c, false);
     // The centre cell is a tutorial cell, so the player's-highest-tier rule never applies here.
-    for (int row = 0; row < _rowCount; ++row)
-    {
-        for (int column = 0; column < _columnCount; ++column)
-        {
+    for (int row = 0; row < _rowCount; ++row) {
+        for (int column = 0; column < _columnCount; ++column) {
             if (row == r && (column == c - 1 || column == c))
                 continue;
             if (!(row == pairRow && column == pairColumn))
@@ -245,67 +220,68 @@ void CalvixGameplayLevelGeneratorController::GenerateTutorialLevel()
 }
 
 void CalvixGameplayLevelGeneratorController::GenerateLevelFromProgress(
-    const std::vector<CalvixGameplayProgressBlockItem>& list)
-{
+    const std::vector<CalvixGameplayProgressBlockItem>& list) {
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         SpawnBlockFromProgress(it->BlockType, it->BlockTier, it->GridPoint);
 }
 
 // ---- Blocks -------------------------------------------------------------------------------------------
 
-CalvixBlockHandle CalvixGameplayLevelGeneratorController::Spawn(CalvixBlockTypes type, int tier, int row, int column,
-                                                                Vector3 position)
-{
+CalvixBlockHandle CalvixGameplayLevelGeneratorController::Spawn(CalvixBlockTypes type, int tier, int row,
+                                                                int column, Vector3 position) {
     const VornGridPoint point{column, row};
     if (!HasGridNode(_grid, point))
         return {};
     const Color32 blockColor = _util.GetAppropriateBlockColorFromTier(tier);
     const CalvixBlockItemData data(type, tier, NumberUtils::ConvertTierToNumber(tier), blockColor,
-                                   _util.GetAppropriateTextColorFromTier(blockColor), point, GridNodePosition(_grid, point));
+                                   _util.GetAppropriateTextColorFromTier(blockColor), point,
+                                   GridNodePosition(_grid, point));
     const CalvixBlockHandle block = _blocks.Spawn(data, position);
     if (_presenter)
         _presenter->OnBlockSpawned(block);
     return block;
 }
 
-CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlock(CalvixBlockTypes type, int tier, int row, int column)
-{
+CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlock(CalvixBlockTypes type, int tier, int row,
+                                                                     int column) {
     const VornGridPoint point{column, row};
     if (!HasGridNode(_grid, point))
         return {};
     // One board height above its cell, to drop in.
-    const float boardHeight =
-        _grid.GetTopRightGridNode()->GetWorldPosition().y - _grid.GetBottomLeftGridNode()->GetWorldPosition().y;
+    const float boardHeight = _grid.GetTopRightGridNode()->GetWorldPosition().y -
+                              _grid.GetBottomLeftGridNode()->GetWorldPosition().y;
     Vector3 position = GridNodePosition(_grid, point);
     position.y += boardHeight;
     const CalvixBlockHandle block = Spawn(type, tier, row, column, position);
     if (!block)
         return {};
     SetGridNodeBlocked(_grid, point, true);
-    if (std::find(_instantiatedBlockList->begin(), _instantiatedBlockList->end(), block) == _instantiatedBlockList->end())
+    if (std::find(_instantiatedBlockList->begin(), _instantiatedBlockList->end(), block) ==
+        _instantiatedBlockList->end())
         _instantiatedBlockList->push_back(block);
     _instantiatedBoardArray->Set(row, column, block);
     return block;
 }
 
-CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlockFromProgress(CalvixBlockTypes type, int tier,
-                                                                                 VornGridPoint point)
-{
+CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlockFromProgress(CalvixBlockTypes type,
+                                                                                 int tier,
+                                                                                 VornGridPoint point) {
     if (!HasGridNode(_grid, point))
         return {};
     const CalvixBlockHandle block = Spawn(type, tier, point.Y, point.X, GridNodePosition(_grid, point));
     if (!block)
         return {};
     SetGridNodeBlocked(_grid, point, true);
-    if (std::find(_instantiatedBlockList->begin(), _instantiatedBlockList->end(), block) == _instantiatedBlockList->end())
+    if (std::find(_instantiatedBlockList->begin(), _instantiatedBlockList->end(), block) ==
+        _instantiatedBlockList->end())
         _instantiatedBlockList->push_back(block);
     _instantiatedBoardArray->Set(point.Y, point.X, block);
     return block;
 }
 
-CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnTutorialBlock(CalvixBlockTypes type, int tier, int row,
-                                                                             int column, bool shouldReleaseImmediately)
-{
+CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnTutorialBlock(CalvixBlockTypes type, int tier,
+                                                                             int row, int column,
+                                                                             bool shouldReleaseImmediately) {
     // Always a standard block's picture; the tutorial board carries no objective.
     const CalvixBlockHandle block = SpawnBlock(type, tier, row, column);
     if (block && shouldReleaseImmediately)
@@ -313,8 +289,7 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnTutorialBlock(Cal
     return block;
 }
 
-void CalvixGameplayLevelGeneratorController::DespawnBlock(CalvixBlockHandle block)
-{
+void CalvixGameplayLevelGeneratorController::DespawnBlock(CalvixBlockHandle block) {
     CalvixBlockState* state = _blocks.Get(block);
     if (!state)
         return;
@@ -326,8 +301,8 @@ void CalvixGameplayLevelGeneratorController::DespawnBlock(CalvixBlockHandle bloc
     DespawnBlockInGame(block);
 }
 
-void CalvixGameplayLevelGeneratorController::ReplaceBlock(CalvixBlockHandle block, CalvixBlockTypes type, int tier)
-{
+void CalvixGameplayLevelGeneratorController::ReplaceBlock(CalvixBlockHandle block, CalvixBlockTypes type,
+                                                          int tier) {
     const CalvixBlockState* state = _blocks.Get(block);
     if (type == CalvixBlockTypes::None || !state)
         return;
@@ -338,17 +313,16 @@ void CalvixGameplayLevelGeneratorController::ReplaceBlock(CalvixBlockHandle bloc
     SpawnBlock(type, tier, point.Y, point.X);
 }
 
-CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlockInGame(CalvixBlockTypes type, int tier, int row,
-                                                                           int column, Vector3 spawnPosition)
-{
+CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlockInGame(CalvixBlockTypes type, int tier,
+                                                                           int row, int column,
+                                                                           Vector3 spawnPosition) {
     const CalvixBlockHandle block = Spawn(type, tier, row, column, spawnPosition);
     if (block)
         ReleaseBlock(block);
     return block;
 }
 
-void CalvixGameplayLevelGeneratorController::DespawnBlockInGame(CalvixBlockHandle block)
-{
+void CalvixGameplayLevelGeneratorController::DespawnBlockInGame(CalvixBlockHandle block) {
     CalvixBlockState* state = _blocks.Get(block);
     if (!state)
         return;
@@ -359,8 +333,7 @@ void CalvixGameplayLevelGeneratorController::DespawnBlockInGame(CalvixBlockHandl
     _blocks.Despawn(block);
 }
 
-void CalvixGameplayLevelGeneratorController::DespawnBlocks()
-{
+void CalvixGameplayLevelGeneratorController::DespawnBlocks() {
     _instantiatedBlockList->clear();
     // Blocks still out of the pool but no longer listed (a merge in flight) go back as well.
     _blocks.DespawnAll([this](CalvixBlockHandle block) {
@@ -369,8 +342,7 @@ void CalvixGameplayLevelGeneratorController::DespawnBlocks()
     });
 }
 
-void CalvixGameplayLevelGeneratorController::ReleaseBlock(CalvixBlockHandle block)
-{
+void CalvixGameplayLevelGeneratorController::ReleaseBlock(CalvixBlockHandle block) {
     CalvixBlockState* state = _blocks.Get(block);
     if (!state || state->IsActivated)
         return;
@@ -379,8 +351,7 @@ void CalvixGameplayLevelGeneratorController::ReleaseBlock(CalvixBlockHandle bloc
         _presenter->OnBlockPlayStateChanged(block);
 }
 
-void CalvixGameplayLevelGeneratorController::StopBlock(CalvixBlockHandle block)
-{
+void CalvixGameplayLevelGeneratorController::StopBlock(CalvixBlockHandle block) {
     CalvixBlockState* state = _blocks.Get(block);
     if (!state || !state->IsActivated)
         return;
@@ -389,36 +360,37 @@ void CalvixGameplayLevelGeneratorController::StopBlock(CalvixBlockHandle block)
         _presenter->OnBlockPlayStateChanged(block);
 }
 
-void CalvixGameplayLevelGeneratorController::AddTierToSpawnBlockTierList(int tier)
-{
-    if (std::find(_spawnBlockTierList->begin(), _spawnBlockTierList->end(), tier) == _spawnBlockTierList->end())
+void CalvixGameplayLevelGeneratorController::AddTierToSpawnBlockTierList(int tier) {
+    if (std::find(_spawnBlockTierList->begin(), _spawnBlockTierList->end(), tier) ==
+        _spawnBlockTierList->end())
         _spawnBlockTierList->push_back(tier);
 }
 
-void CalvixGameplayLevelGeneratorController::RemoveTierFromSpawnBlockTierList(int tier)
-{
+void CalvixGameplayLevelGeneratorController::RemoveTierFromSpawnBlockTierList(int tier) {
     auto it = std::find(_spawnBlockTierList->begin(), _spawnBlockTierList->end(), tier);
     if (it != _spawnBlockTierList->end())
         _spawnBlockTierList->erase(it);
 }
 
-CalvixObjectiveDecoration CalvixGameplayLevelGeneratorController::GetWeeklyChallengeObjectiveDecoration(
-    int weeklyChallengeType) const
-{
-    switch (weeklyChallengeType)
-    {
-    case 7: return {{0.443f, 0.474f, 0.0f}, 0.26f, -75.0f};  // pizza
-    case 8: return {{0.455f, 0.468f, 0.0f}, 0.26f, 0.0f};    // duck
-    case 9: return {{0.439f, 0.5062f, 0.0f}, 0.2765f, 0.0f}; // ufo
-    case 10: return {{0.49f, 0.454f, 0.0f}, 0.249f, 0.0f};   // egg
-    default: return {{0.45f, 0.45f, 0.0f}, 0.3f, 0.0f};
+CalvixObjectiveDecoration
+CalvixGameplayLevelGeneratorController::GetWeeklyChallengeObjectiveDecoration(int weeklyChallengeType) const {
+    switch (weeklyChallengeType) {
+    case 7:
+        return {{0.443f, 0.474f, 0.0f}, 0.26f, -75.0f}; // pizza
+    case 8:
+        return {{0.455f, 0.468f, 0.0f}, 0.26f, 0.0f}; // duck
+    case 9:
+        return {{0.439f, 0.5062f, 0.0f}, 0.2765f, 0.0f}; // ufo
+    case 10:
+        return {{0.49f, 0.454f, 0.0f}, 0.249f, 0.0f}; // egg
+    default:
+        return {{0.45f, 0.45f, 0.0f}, 0.3f, 0.0f};
     }
 }
 
 // ---- Drop-in ------------------------------------------------------------------------------------------
 
-void CalvixGameplayLevelGeneratorController::StartReleaseBlocksSequence(float delay, bool isTutorial)
-{
+void CalvixGameplayLevelGeneratorController::StartReleaseBlocksSequence(float delay, bool isTutorial) {
     CalvixBlockList sorted = *_instantiatedBlockList;
     std::stable_sort(sorted.begin(), sorted.end(), [this](CalvixBlockHandle a, CalvixBlockHandle b) {
         const CalvixBlockState* sa = _blocks.Get(a);
@@ -433,13 +405,11 @@ void CalvixGameplayLevelGeneratorController::StartReleaseBlocksSequence(float de
     // A running drop-in is left to finish, as a new one simply starts beside it.
     _releaseBlocksSequence = _tweens.CreateSequence();
     int highestRow = 0;
-    for (CalvixBlockHandle block : sorted)
-    {
+    for (CalvixBlockHandle block : sorted) {
         const CalvixBlockState* state = _blocks.Get(block);
         if (!state)
             continue;
-        if (state->BlockGridPoint.Y > highestRow)
-        {
+        if (state->BlockGridPoint.Y > highestRow) {
             delay += 0.1f;
             highestRow = state->BlockGridPoint.Y;
         }
@@ -460,16 +430,13 @@ void CalvixGameplayLevelGeneratorController::StartReleaseBlocksSequence(float de
     _releaseBlocksSequence.OnComplete([this, isTutorial] { CompleteReleaseBlocksSequence(isTutorial); });
 }
 
-void CalvixGameplayLevelGeneratorController::StopReleaseBlocksSequence()
-{
+void CalvixGameplayLevelGeneratorController::StopReleaseBlocksSequence() {
     _releaseBlocksSequence.Kill();
     _releaseBlocksSequence = {};
 }
 
-void CalvixGameplayLevelGeneratorController::CompleteReleaseBlocksSequence(bool isTutorial)
-{
-    if (!isTutorial)
-    {
+void CalvixGameplayLevelGeneratorController::CompleteReleaseBlocksSequence(bool isTutorial) {
+    if (!isTutorial) {
         for (auto it = _instantiatedBlockList->rbegin(); it != _instantiatedBlockList->rend(); ++it)
             ReleaseBlock(*it);
     }

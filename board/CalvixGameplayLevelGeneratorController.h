@@ -13,15 +13,13 @@
 #include <string>
 #include <vector>
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 class CalvixGameplayUtilController;
 
 // What the generator asks of the rest of the game: the player's checkpoint variant and highest tier,
 // the weekly challenge, the run's hand-over flag and the screen. Defaults describe a phone with no
 // weekly challenge.
-class ICalvixLevelServices
-{
+class ICalvixLevelServices {
 public:
     virtual ~ICalvixLevelServices() = default;
     virtual bool IsUserCheckpointABActive() const { return false; }
@@ -38,22 +36,20 @@ public:
 };
 
 // Sizes and places of the board's set-up, for the scene to apply.
-struct CalvixBoardLayout
-{
-    Vector3 BoardRootPosition;      // the board root (moved only on tablets)
+struct CalvixBoardLayout {
+    Vector3 BoardRootPosition; // the board root (moved only on tablets)
     bool MoveBoardRoot = false;
-    Vector3 BackgroundPosition;     // world position of the background: the board centre
-    float BackgroundWidth = 0.0f;   // drawn size of the background sprite
+    Vector3 BackgroundPosition;   // world position of the background: the board centre
+    float BackgroundWidth = 0.0f; // drawn size of the background sprite
     float BackgroundHeight = 0.0f;
     Vector3 MaskScale;
     Vector3 BlackOutScale;
     std::optional<float> CameraOrthographicSize; // absent when the camera keeps its size
-    Vector3 GridStartPosition;      // centre of cell (0, 0)
+    Vector3 GridStartPosition;                   // centre of cell (0, 0)
 };
 
 // Objective sprite placement on a weekly objective block.
-struct CalvixObjectiveDecoration
-{
+struct CalvixObjectiveDecoration {
     Vector3 LocalPosition;
     float LocalScale = 0.3f;
     float LocalRotationZ = 0.0f; // degrees
@@ -61,8 +57,7 @@ struct CalvixObjectiveDecoration
 
 // Sets a board up: geometry, camera, grid, the first blocks and their drop-in. Owns the blocks and the
 // three collections the board controller plays on.
-class CalvixGameplayLevelGeneratorController
-{
+class CalvixGameplayLevelGeneratorController {
 public:
     CalvixGameplayLevelGeneratorController(VornGridController& grid, CalvixGameplayUtilController& util,
                                            engine::Random& random, ICalvixLevelServices& services,
@@ -85,13 +80,13 @@ public:
     // board and starts the drop-in.
     void PrepareLevelGeneration(int maxReachTier, int rowCount, int columnCount, Vector3 gridItemScale,
                                 Vector3 gridItemOffset);
-    void PrepareTutorialLevelGeneration(int maxReachTier, int rowCount, int columnCount, Vector3 gridItemScale,
-                                        Vector3 gridItemOffset);
+    void PrepareTutorialLevelGeneration(int maxReachTier, int rowCount, int columnCount,
+                                        Vector3 gridItemScale, Vector3 gridItemOffset);
     // Returns false, logs, and builds nothing when the save does not describe a whole board; the caller
     // then discards the save and starts a new board.
-    bool PrepareLevelGenerationFromProgress(int maxReachTier, int rowCount, int columnCount,
-                                            Vector3 gridItemScale, Vector3 gridItemOffset,
-                                            const std::vector<CalvixGameplayProgressBlockItem>& progressBlockItemList);
+    bool PrepareLevelGenerationFromProgress(
+        int maxReachTier, int rowCount, int columnCount, Vector3 gridItemScale, Vector3 gridItemOffset,
+        const std::vector<CalvixGameplayProgressBlockItem>& progressBlockItemList);
     void PrepareLevelByDestroy(int maxReachTier, int rowCount, int columnCount, Vector3 gridItemScale,
                                Vector3 gridItemOffset);
 
@@ -107,7 +102,8 @@ public:
     void DespawnBlock(CalvixBlockHandle block);
     void ReplaceBlock(CalvixBlockHandle block, CalvixBlockTypes type, int tier);
     // During play (refill and merge): the block is released at once.
-    CalvixBlockHandle SpawnBlockInGame(CalvixBlockTypes type, int tier, int row, int column, Vector3 spawnPosition);
+    CalvixBlockHandle SpawnBlockInGame(CalvixBlockTypes type, int tier, int row, int column,
+                                       Vector3 spawnPosition);
     void DespawnBlockInGame(CalvixBlockHandle block);
     // Every listed block destroyed and returned; the list emptied.
     void DespawnBlocks();
@@ -129,7 +125,8 @@ public:
     static constexpr int MaxBoardColumns = 5;
     static constexpr int MaxSavedBlockTier = 1024;
     static bool ValidateProgress(int rowCount, int columnCount,
-                                 const std::vector<CalvixGameplayProgressBlockItem>& list, std::string* reason);
+                                 const std::vector<CalvixGameplayProgressBlockItem>& list,
+                                 std::string* reason);
 
     // Pure geometry.
     static float BackgroundWidthFor(int columns, Vector3 scale, Vector3 offset);
@@ -139,8 +136,12 @@ public:
 
     // The three collections the board controller adopts.
     const std::shared_ptr<std::vector<int32_t>>& GetSpawnBlockTierList() const { return _spawnBlockTierList; }
-    const std::shared_ptr<CalvixBlockList>& GetInstantiatedBlockList() const { return _instantiatedBlockList; }
-    const std::shared_ptr<CalvixBlockArray>& GetInstantiatedBoardArray() const { return _instantiatedBoardArray; }
+    const std::shared_ptr<CalvixBlockList>& GetInstantiatedBlockList() const {
+        return _instantiatedBlockList;
+    }
+    const std::shared_ptr<CalvixBlockArray>& GetInstantiatedBoardArray() const {
+        return _instantiatedBoardArray;
+    }
     void AddTierToSpawnBlockTierList(int tier);
     void RemoveTierFromSpawnBlockTierList(int tier);
     void ResetSpawnBlockTierList() { _spawnBlockTierList->clear(); }

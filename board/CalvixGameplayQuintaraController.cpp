@@ -1,34 +1,29 @@
 #include "board/CalvixGameplayQuintaraController.h"
 
-#include "engine/Random.h"
 #include "board/CalvixGameplayLevelGeneratorController.h"
 #include "board/CalvixGameplayUtilController.h"
+#include "engine/Random.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
 
-namespace Assets::VornGames::Game::Scripts
-{
-CalvixGameplayQuintaraController::CalvixGameplayQuintaraController(VornGridController& grid,
-                                                                   CalvixGameplayLevelGeneratorController& generator,
-                                                                   CalvixGameplayUtilController& util,
-                                                                   engine::Random& random)
-    : _grid(grid), _generator(generator), _util(util), _random(random)
-{
+namespace Assets::VornGames::Game::Scripts {
+CalvixGameplayQuintaraController::CalvixGameplayQuintaraController(
+    VornGridController& grid, CalvixGameplayLevelGeneratorController& generator,
+    CalvixGameplayUtilController& util, engine::Random& random)
+    : _grid(grid), _generator(generator), _util(util), _random(random) {
     InitializeVariables();
 }
 
-const CalvixBlockState* CalvixGameplayQuintaraController::Block(CalvixBlockHandle block) const
-{
+const CalvixBlockState* CalvixGameplayQuintaraController::Block(CalvixBlockHandle block) const {
     return _generator.Blocks().Get(block);
 }
 
 // ---- Lifecycle ----------------------------------------------------------------------------------------
 
-void CalvixGameplayQuintaraController::InitializeVariables()
-{
+void CalvixGameplayQuintaraController::InitializeVariables() {
     _isQuintaraActive = false;
     _isBlockDetectActive = false;
     _isBlockItemDetecting = false;
@@ -58,8 +53,7 @@ void CalvixGameplayQuintaraController::PrepareQuintara(int rowCount, int columnC
                                                        std::shared_ptr<std::vector<int32_t>> spawnTierList,
                                                        std::shared_ptr<CalvixBlockList> blockList,
                                                        std::shared_ptr<CalvixBlockArray> blockArray,
-                                                       int newGameplayAnimations)
-{
+                                                       int newGameplayAnimations) {
     InitializeVariables();
     // Read once per game: a remote value that changes mid-merge must not switch the merge's path.
     _isNewGameplayAnimations = newGameplayAnimations == 1;
@@ -77,11 +71,9 @@ void CalvixGameplayQuintaraController::PrepareQuintara(int rowCount, int columnC
         _instantiatedBoardBlockItemArray = std::move(blockArray);
 
     const int starterMax = _util.GetMaxStarterSpawnTier();
-    for (CalvixBlockHandle block : *_instantiatedBoardBlockItemList)
-    {
+    for (CalvixBlockHandle block : *_instantiatedBoardBlockItemList) {
         const CalvixBlockState* state = Block(block);
-        if (state && state->BlockTier == _maxReachTier && state->BlockTier > starterMax)
-        {
+        if (state && state->BlockTier == _maxReachTier && state->BlockTier > starterMax) {
             AddBlockItemToMaxReachTierBlockItemList(block);
             if (_presenter)
                 _presenter->ShowCrown(block);
@@ -89,32 +81,27 @@ void CalvixGameplayQuintaraController::PrepareQuintara(int rowCount, int columnC
     }
 }
 
-void CalvixGameplayQuintaraController::StartQuintara()
-{
+void CalvixGameplayQuintaraController::StartQuintara() {
     _isQuintaraActive = true;
     _isBlockDetectActive = true;
 }
 
-void CalvixGameplayQuintaraController::StopQuintara()
-{
+void CalvixGameplayQuintaraController::StopQuintara() {
     _isQuintaraActive = false;
     _isBlockDetectActive = false;
 }
 
-void CalvixGameplayQuintaraController::DestroyQuintara()
-{
+void CalvixGameplayQuintaraController::DestroyQuintara() {
     StopQuintara();
 }
 
-bool CalvixGameplayQuintaraController::IsDetectQuintaraItemAvailable() const
-{
-    return _isQuintaraActive && _isBlockDetectActive && !_busy._isBlockItemMerging && !_busy._isBlockItemAdding &&
-           !_busy._isBlockItemRemoving && !_busy._isBlockItemUnlocking && !_busy._isBlockItemTierUping &&
-           !_busy._isBlockItemsShifting && !_busy._isBlockItemsShuffling;
+bool CalvixGameplayQuintaraController::IsDetectQuintaraItemAvailable() const {
+    return _isQuintaraActive && _isBlockDetectActive && !_busy._isBlockItemMerging &&
+           !_busy._isBlockItemAdding && !_busy._isBlockItemRemoving && !_busy._isBlockItemUnlocking &&
+           !_busy._isBlockItemTierUping && !_busy._isBlockItemsShifting && !_busy._isBlockItemsShuffling;
 }
 
-int CalvixGameplayQuintaraController::GetCurrentMaxTier() const
-{
+int CalvixGameplayQuintaraController::GetCurrentMaxTier() const {
     int best = INT32_MIN;
     for (CalvixBlockHandle block : _instantiatedBoardBlockItemArray->Cells())
         if (const CalvixBlockState* state = Block(block))
@@ -124,68 +111,60 @@ int CalvixGameplayQuintaraController::GetCurrentMaxTier() const
 
 // ---- Registry -----------------------------------------------------------------------------------------
 
-bool CalvixGameplayQuintaraController::IsInList(const CalvixBlockList& list, CalvixBlockHandle block) const
-{
+bool CalvixGameplayQuintaraController::IsInList(const CalvixBlockList& list, CalvixBlockHandle block) const {
     return std::find(list.begin(), list.end(), block) != list.end();
 }
 
-void CalvixGameplayQuintaraController::AddBlockItemToInstantiatedBoardBlockItemList(CalvixBlockHandle block)
-{
+void CalvixGameplayQuintaraController::AddBlockItemToInstantiatedBoardBlockItemList(CalvixBlockHandle block) {
     if (block && !IsInList(*_instantiatedBoardBlockItemList, block))
         _instantiatedBoardBlockItemList->push_back(block);
 }
 
-void CalvixGameplayQuintaraController::SetBlockItemToInstantiatedBoardBlockItemArray(VornGridPoint point,
-                                                                                     CalvixBlockHandle block)
-{
+void CalvixGameplayQuintaraController::SetBlockItemToInstantiatedBoardBlockItemArray(
+    VornGridPoint point, CalvixBlockHandle block) {
     _instantiatedBoardBlockItemArray->Set(point.Y, point.X, block);
 }
 
-CalvixBlockHandle CalvixGameplayQuintaraController::GetBlockItemFromInstantiatedBoardBlockItemArray(
-    VornGridPoint point) const
-{
+CalvixBlockHandle
+CalvixGameplayQuintaraController::GetBlockItemFromInstantiatedBoardBlockItemArray(VornGridPoint point) const {
     if (!IsGridPointInBounds(point))
         return {};
     return _instantiatedBoardBlockItemArray->Get(point.Y, point.X);
 }
 
-void CalvixGameplayQuintaraController::RemoveBlockItemFromInstantiatedBoardBlockItemList(CalvixBlockHandle block)
-{
-    auto it = std::find(_instantiatedBoardBlockItemList->begin(), _instantiatedBoardBlockItemList->end(), block);
+void CalvixGameplayQuintaraController::RemoveBlockItemFromInstantiatedBoardBlockItemList(
+    CalvixBlockHandle block) {
+    auto it =
+        std::find(_instantiatedBoardBlockItemList->begin(), _instantiatedBoardBlockItemList->end(), block);
     if (it != _instantiatedBoardBlockItemList->end())
         _instantiatedBoardBlockItemList->erase(it);
 }
 
-void CalvixGameplayQuintaraController::AddBlockItemToMaxReachTierBlockItemList(CalvixBlockHandle block)
-{
+void CalvixGameplayQuintaraController::AddBlockItemToMaxReachTierBlockItemList(CalvixBlockHandle block) {
     if (block && !IsInList(_maxReachTierBlockItemList, block))
         _maxReachTierBlockItemList.push_back(block);
 }
 
-void CalvixGameplayQuintaraController::RemoveBlockItemFromMaxReachTierBlockItemList(CalvixBlockHandle block)
-{
+void CalvixGameplayQuintaraController::RemoveBlockItemFromMaxReachTierBlockItemList(CalvixBlockHandle block) {
     auto it = std::find(_maxReachTierBlockItemList.begin(), _maxReachTierBlockItemList.end(), block);
     if (it != _maxReachTierBlockItemList.end())
         _maxReachTierBlockItemList.erase(it);
 }
 
-void CalvixGameplayQuintaraController::HideMaxReachTierBlockItemsMaxReachTierUI()
-{
+void CalvixGameplayQuintaraController::HideMaxReachTierBlockItemsMaxReachTierUI() {
     if (!_presenter)
         return;
     for (CalvixBlockHandle block : _maxReachTierBlockItemList)
         _presenter->HideCrown(block);
 }
 
-void CalvixGameplayQuintaraController::RemoveBlockItemFromMergedBlockItemList(CalvixBlockHandle block)
-{
+void CalvixGameplayQuintaraController::RemoveBlockItemFromMergedBlockItemList(CalvixBlockHandle block) {
     auto it = std::find(_mergedBlockItemList.begin(), _mergedBlockItemList.end(), block);
     if (it != _mergedBlockItemList.end())
         _mergedBlockItemList.erase(it);
 }
 
-void CalvixGameplayQuintaraController::DestroyBlockItem(CalvixBlockHandle block, bool fromMerge)
-{
+void CalvixGameplayQuintaraController::DestroyBlockItem(CalvixBlockHandle block, bool fromMerge) {
     if (!Block(block))
         return;
     // A merged block under the new animations left the registry when the merge began.
@@ -194,8 +173,7 @@ void CalvixGameplayQuintaraController::DestroyBlockItem(CalvixBlockHandle block,
     _generator.DespawnBlockInGame(block);
 }
 
-void CalvixGameplayQuintaraController::DestroyBlockItemNewGameplay(CalvixBlockHandle block)
-{
+void CalvixGameplayQuintaraController::DestroyBlockItemNewGameplay(CalvixBlockHandle block) {
     const CalvixBlockState* state = Block(block);
     if (!state)
         return;
@@ -205,14 +183,13 @@ void CalvixGameplayQuintaraController::DestroyBlockItemNewGameplay(CalvixBlockHa
     RemoveBlockItemFromMaxReachTierBlockItemList(block);
 }
 
-bool CalvixGameplayQuintaraController::IsGridPointInBounds(int rowCount, int columnCount, VornGridPoint point)
-{
+bool CalvixGameplayQuintaraController::IsGridPointInBounds(int rowCount, int columnCount,
+                                                           VornGridPoint point) {
     return point.X >= 0 && point.X < columnCount && point.Y >= 0 && point.Y < rowCount;
 }
 
 int CalvixGameplayQuintaraController::GetBlockItemTierFromBlockTierBoardArray(
-    const std::vector<std::vector<int32_t>>* tiers, VornGridPoint point)
-{
+    const std::vector<std::vector<int32_t>>* tiers, VornGridPoint point) {
     if (!tiers || point.Y < 0 || point.X < 0 || point.Y >= static_cast<int>(tiers->size()))
         return 0;
     const auto& row = (*tiers)[static_cast<std::size_t>(point.Y)];
@@ -221,8 +198,8 @@ int CalvixGameplayQuintaraController::GetBlockItemTierFromBlockTierBoardArray(
     return row[static_cast<std::size_t>(point.X)];
 }
 
-std::optional<VornGridPoint> CalvixGameplayQuintaraController::GetBlockItemGridNode(CalvixBlockHandle block) const
-{
+std::optional<VornGridPoint>
+CalvixGameplayQuintaraController::GetBlockItemGridNode(CalvixBlockHandle block) const {
     const CalvixBlockState* state = Block(block);
     if (!state || !HasGridNode(_grid, state->BlockGridPoint))
         return std::nullopt;
@@ -231,15 +208,15 @@ std::optional<VornGridPoint> CalvixGameplayQuintaraController::GetBlockItemGridN
 
 // ---- Orderings ----------------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 // Rows first, then across: the order in which blocks shift down.
-bool ShiftOrderLess(VornGridPoint a, VornGridPoint b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; }
+bool ShiftOrderLess(VornGridPoint a, VornGridPoint b) {
+    return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+}
 
 // Stable sort of blocks by their cells; blocks already gone come first.
 template <class Lookup, class CellLess>
-CalvixBlockList SortBlocksByCell(CalvixBlockList blocks, Lookup block, CellLess cellLess)
-{
+CalvixBlockList SortBlocksByCell(CalvixBlockList blocks, Lookup block, CellLess cellLess) {
     std::stable_sort(blocks.begin(), blocks.end(), [&](CalvixBlockHandle a, CalvixBlockHandle b) {
         const CalvixBlockState* sa = block(a);
         const CalvixBlockState* sb = block(b);
@@ -251,28 +228,25 @@ CalvixBlockList SortBlocksByCell(CalvixBlockList blocks, Lookup block, CellLess 
 }
 } // namespace
 
-std::vector<VornGridPoint> CalvixGameplayQuintaraController::SortGridNodeListByShiftDirection(
-    std::vector<VornGridPoint> nodes)
-{
+std::vector<VornGridPoint>
+CalvixGameplayQuintaraController::SortGridNodeListByShiftDirection(std::vector<VornGridPoint> nodes) {
     std::stable_sort(nodes.begin(), nodes.end(), ShiftOrderLess);
     return nodes;
 }
 
-CalvixBlockList CalvixGameplayQuintaraController::SortBlockItemListByShiftDirection(CalvixBlockList blocks) const
-{
+CalvixBlockList
+CalvixGameplayQuintaraController::SortBlockItemListByShiftDirection(CalvixBlockList blocks) const {
     return SortBlocksByCell(
         std::move(blocks), [this](CalvixBlockHandle h) { return Block(h); }, ShiftOrderLess);
 }
 
-CalvixBlockList CalvixGameplayQuintaraController::SortBlockItemListByColumn(CalvixBlockList blocks) const
-{
+CalvixBlockList CalvixGameplayQuintaraController::SortBlockItemListByColumn(CalvixBlockList blocks) const {
     return SortBlocksByCell(
         std::move(blocks), [this](CalvixBlockHandle h) { return Block(h); },
         [](VornGridPoint pa, VornGridPoint pb) { return pa.X != pb.X ? pa.X < pb.X : pa.Y < pb.Y; });
 }
 
-int CalvixGameplayQuintaraController::RowBasedGridComparer(CalvixBlockHandle x, CalvixBlockHandle y) const
-{
+int CalvixGameplayQuintaraController::RowBasedGridComparer(CalvixBlockHandle x, CalvixBlockHandle y) const {
     const CalvixBlockState* sx = Block(x);
     const CalvixBlockState* sy = Block(y);
     if (!sx || !sy)
@@ -287,34 +261,30 @@ int CalvixGameplayQuintaraController::RowBasedGridComparer(CalvixBlockHandle x, 
 
 // ---- Touch chain --------------------------------------------------------------------------------------
 
-CalvixBlockHandle CalvixGameplayQuintaraController::GetLastDetectedBlockItem() const
-{
+CalvixBlockHandle CalvixGameplayQuintaraController::GetLastDetectedBlockItem() const {
     return _detectedBlockItemList.empty() ? CalvixBlockHandle{} : _detectedBlockItemList.back();
 }
 
-CalvixBlockHandle CalvixGameplayQuintaraController::GetPreviousDetectedBlockItem(int fromEnd) const
-{
+CalvixBlockHandle CalvixGameplayQuintaraController::GetPreviousDetectedBlockItem(int fromEnd) const {
     if (fromEnd < 1 || static_cast<std::size_t>(fromEnd) > _detectedBlockItemList.size())
         return {};
     return _detectedBlockItemList[_detectedBlockItemList.size() - static_cast<std::size_t>(fromEnd)];
 }
 
-void CalvixGameplayQuintaraController::AddBlockItemToDetectedBlockItemList(CalvixBlockHandle block)
-{
+void CalvixGameplayQuintaraController::AddBlockItemToDetectedBlockItemList(CalvixBlockHandle block) {
     if (block && !IsInList(_detectedBlockItemList, block))
         _detectedBlockItemList.push_back(block);
 }
 
-void CalvixGameplayQuintaraController::RemoveBlockItemFromDetectedBlockItemList(CalvixBlockHandle block)
-{
+void CalvixGameplayQuintaraController::RemoveBlockItemFromDetectedBlockItemList(CalvixBlockHandle block) {
     auto it = std::find(_detectedBlockItemList.begin(), _detectedBlockItemList.end(), block);
     if (it != _detectedBlockItemList.end())
         _detectedBlockItemList.erase(it);
 }
 
-bool CalvixGameplayQuintaraController::CheckBlockItemsMerge(CalvixBlockHandle last, CalvixBlockHandle candidate,
-                                                            const CalvixBlockList& chain) const
-{
+bool CalvixGameplayQuintaraController::CheckBlockItemsMerge(CalvixBlockHandle last,
+                                                            CalvixBlockHandle candidate,
+                                                            const CalvixBlockList& chain) const {
     const CalvixBlockState* l = Block(last);
     const CalvixBlockState* c = Block(candidate);
     if (!l || !c || !HasGridNode(_grid, l->BlockGridPoint) || !HasGridNode(_grid, c->BlockGridPoint))
@@ -325,8 +295,7 @@ bool CalvixGameplayQuintaraController::CheckBlockItemsMerge(CalvixBlockHandle la
 }
 
 bool CalvixGameplayQuintaraController::CheckBlockItemsSameTierMerge(CalvixBlockHandle block,
-                                                                    CalvixBlockHandle other) const
-{
+                                                                    CalvixBlockHandle other) const {
     const CalvixBlockState* a = Block(block);
     const CalvixBlockState* b = Block(other);
     if (!a || !b || !HasGridNode(_grid, a->BlockGridPoint) || !HasGridNode(_grid, b->BlockGridPoint))
@@ -334,8 +303,7 @@ bool CalvixGameplayQuintaraController::CheckBlockItemsSameTierMerge(CalvixBlockH
     return IsEightSideNeighbour(_grid, a->BlockGridPoint, b->BlockGridPoint) && a->BlockTier == b->BlockTier;
 }
 
-void CalvixGameplayQuintaraController::CalculateDetectedBlockItemsMergeTier()
-{
+void CalvixGameplayQuintaraController::CalculateDetectedBlockItemsMergeTier() {
     std::vector<int32_t> tiers;
     tiers.reserve(_detectedBlockItemList.size());
     for (CalvixBlockHandle block : _detectedBlockItemList)
@@ -345,38 +313,33 @@ void CalvixGameplayQuintaraController::CalculateDetectedBlockItemsMergeTier()
     OnMergeBlockItemsTierChanged.Invoke(_currentDetectedBlockItemsMergeTier);
 }
 
-void CalvixGameplayQuintaraController::PlayBlockSelectAudio()
-{
+void CalvixGameplayQuintaraController::PlayBlockSelectAudio() {
     const float now = _realTimeSinceStartup ? _realTimeSinceStartup() : 0.0f;
     const float pitch = _selectPitch.Play(now);
     if (_presenter)
         _presenter->PlayBlockSelectAudio(pitch);
 }
 
-void CalvixGameplayQuintaraController::OnDetectQuintaraItem(Vector3, Vector3)
-{
+void CalvixGameplayQuintaraController::OnDetectQuintaraItem(Vector3, Vector3) {
     if (!IsDetectQuintaraItemAvailable())
         return;
     ProcessDetectedBlockItem(_detectBlockItem ? _detectBlockItem() : CalvixBlockHandle{});
 }
 
-void CalvixGameplayQuintaraController::ProcessDetectedBlockItem(CalvixBlockHandle candidate)
-{
+void CalvixGameplayQuintaraController::ProcessDetectedBlockItem(CalvixBlockHandle candidate) {
     if (!IsDetectQuintaraItemAvailable())
         return;
     if (!Block(candidate))
         candidate = {};
 
-    if (_detectedBlockItemList.empty())
-    {
+    if (_detectedBlockItemList.empty()) {
         if (!candidate)
             return;
         ResetBlockSelectAudio();
         PlayBlockSelectAudio();
         _isBlockItemDetecting = true;
         _firstDetectedBlock = _currentDetectedBlock = candidate;
-        if (_isNewGameplayAnimations)
-        {
+        if (_isNewGameplayAnimations) {
             if (_presenter)
                 _presenter->ActivateGlow(candidate, true);
             MoveToNewPositions(candidate);
@@ -386,33 +349,28 @@ void CalvixGameplayQuintaraController::ProcessDetectedBlockItem(CalvixBlockHandl
     }
 
     const CalvixBlockHandle last = GetLastDetectedBlockItem();
-    if (!candidate || candidate == last)
-    {
+    if (!candidate || candidate == last) {
         if (_presenter)
             _presenter->DrawLineToFinger(last);
         return;
     }
 
-    if (candidate == GetPreviousDetectedBlockItem(2))
-    {
+    if (candidate == GetPreviousDetectedBlockItem(2)) {
         // Stepping back: the last block leaves the chain.
         PlayBlockSelectAudio();
-        if (_presenter)
-        {
+        if (_presenter) {
             if (_isNewGameplayAnimations)
                 _presenter->ActivateGlow(last, false);
             _presenter->ResetLine(last);
         }
         RemoveBlockItemFromDetectedBlockItemList(last);
         CalculateDetectedBlockItemsMergeTier();
-        if (_presenter)
-        {
+        if (_presenter) {
             _presenter->StopAllSequences(last, true);
             _presenter->StartUndetectSequence(last);
         }
         const CalvixBlockHandle now = GetLastDetectedBlockItem();
-        if (_isNewGameplayAnimations && now)
-        {
+        if (_isNewGameplayAnimations && now) {
             if (_presenter)
                 _presenter->StartPreviousLastSequence(now);
             MoveToNewPositions(now);
@@ -422,16 +380,14 @@ void CalvixGameplayQuintaraController::ProcessDetectedBlockItem(CalvixBlockHandl
         return;
     }
 
-    if (IsInList(_detectedBlockItemList, candidate) || !CheckBlockItemsMerge(last, candidate))
-    {
+    if (IsInList(_detectedBlockItemList, candidate) || !CheckBlockItemsMerge(last, candidate)) {
         if (_presenter)
             _presenter->DrawLineToFinger(last);
         return;
     }
 
     PlayBlockSelectAudio();
-    if (_isNewGameplayAnimations)
-    {
+    if (_isNewGameplayAnimations) {
         if (_presenter)
             _presenter->ActivateGlow(candidate, true);
         MoveToNewPositions(candidate);
@@ -441,8 +397,7 @@ void CalvixGameplayQuintaraController::ProcessDetectedBlockItem(CalvixBlockHandl
     DetectTail(candidate);
 }
 
-void CalvixGameplayQuintaraController::DetectTail(CalvixBlockHandle candidate)
-{
+void CalvixGameplayQuintaraController::DetectTail(CalvixBlockHandle candidate) {
     AddBlockItemToDetectedBlockItemList(candidate);
     CalculateDetectedBlockItemsMergeTier();
     if (!_presenter)
@@ -453,11 +408,9 @@ void CalvixGameplayQuintaraController::DetectTail(CalvixBlockHandle candidate)
         _presenter->StartPreviousLastSequence(GetPreviousDetectedBlockItem(2));
 }
 
-void CalvixGameplayQuintaraController::StopDetectQuintaraItem()
-{
+void CalvixGameplayQuintaraController::StopDetectQuintaraItem() {
     // Turning a released chain into a merge is the merge pipeline's step; here the chain is let go.
-    for (auto it = _detectedBlockItemList.rbegin(); it != _detectedBlockItemList.rend(); ++it)
-    {
+    for (auto it = _detectedBlockItemList.rbegin(); it != _detectedBlockItemList.rend(); ++it) {
         if (!_presenter)
             break;
         if (_isNewGameplayAnimations)
@@ -476,15 +429,15 @@ void CalvixGameplayQuintaraController::StopDetectQuintaraItem()
 
 // ---- Push ---------------------------------------------------------------------------------------------
 
-Vector3 CalvixGameplayQuintaraController::GetPushFromBlockPosition(VornGridPoint own, VornGridPoint pushFrom, int sign,
-                                                                   int distance)
-{
+Vector3 CalvixGameplayQuintaraController::GetPushFromBlockPosition(VornGridPoint own, VornGridPoint pushFrom,
+                                                                   int sign, int distance) {
     const int dx = own.X - pushFrom.X;
     const int dy = own.Y - pushFrom.Y;
     const float f = std::pow(ValuesFromSR::stepMultiplier, static_cast<float>(distance - 1));
     const float s = static_cast<float>(sign);
     if (dx != 0 && dy != 0)
-        return {s * ValuesFromSR::_diagonalPushOffset * f * dx, s * ValuesFromSR::_diagonalPushOffset * f * dy, 0.0f};
+        return {s * ValuesFromSR::_diagonalPushOffset * f * dx,
+                s * ValuesFromSR::_diagonalPushOffset * f * dy, 0.0f};
     if (dx != 0)
         return {s * ValuesFromSR::_horizontalPushOffset * f * dx, 0.0f, 0.0f};
     if (dy != 0)
@@ -492,30 +445,26 @@ Vector3 CalvixGameplayQuintaraController::GetPushFromBlockPosition(VornGridPoint
     return {};
 }
 
-std::vector<CalvixGameplayQuintaraController::RingBlock> CalvixGameplayQuintaraController::GetBlocksInRadius(
-    int radius, VornGridPoint origin) const
-{
+std::vector<CalvixGameplayQuintaraController::RingBlock>
+CalvixGameplayQuintaraController::GetBlocksInRadius(int radius, VornGridPoint origin) const {
     std::vector<RingBlock> result;
     for (int dx = -radius; dx <= radius; ++dx)
-        for (int dy = -radius; dy <= radius; ++dy)
-        {
-            const CalvixBlockHandle block = GetBlockItemFromInstantiatedBoardBlockItemArray({origin.X + dx, origin.Y + dy});
+        for (int dy = -radius; dy <= radius; ++dy) {
+            const CalvixBlockHandle block =
+                GetBlockItemFromInstantiatedBoardBlockItemArray({origin.X + dx, origin.Y + dy});
             if (Block(block))
                 result.push_back({block, std::max(std::abs(dx), std::abs(dy))});
         }
     return result;
 }
 
-void CalvixGameplayQuintaraController::MoveToNewPositions(CalvixBlockHandle centre)
-{
+void CalvixGameplayQuintaraController::MoveToNewPositions(CalvixBlockHandle centre) {
     if (!_isNewGameplayAnimations || !_presenter)
         return;
     const CalvixBlockArray& array = *_instantiatedBoardBlockItemArray;
     std::vector<Vector3> targets(array.Cells().size());
-    if (const CalvixBlockState* c = Block(centre))
-    {
-        for (const RingBlock& rb : GetBlocksInRadius(2, c->BlockGridPoint))
-        {
+    if (const CalvixBlockState* c = Block(centre)) {
+        for (const RingBlock& rb : GetBlocksInRadius(2, c->BlockGridPoint)) {
             if (IsInList(_detectedBlockItemList, rb.Block))
                 continue;
             const VornGridPoint p = Block(rb.Block)->BlockGridPoint;
@@ -530,10 +479,8 @@ void CalvixGameplayQuintaraController::MoveToNewPositions(CalvixBlockHandle cent
 
 // ---- Hints and game over ------------------------------------------------------------------------------
 
-CalvixBlockHandle CalvixGameplayQuintaraController::FirstListedBlockAt(VornGridPoint point) const
-{
-    for (CalvixBlockHandle block : *_instantiatedBoardBlockItemList)
-    {
+CalvixBlockHandle CalvixGameplayQuintaraController::FirstListedBlockAt(VornGridPoint point) const {
+    for (CalvixBlockHandle block : *_instantiatedBoardBlockItemList) {
         const CalvixBlockState* state = Block(block);
         if (state && state->BlockGridPoint == point)
             return block;
@@ -541,9 +488,9 @@ CalvixBlockHandle CalvixGameplayQuintaraController::FirstListedBlockAt(VornGridP
     return {};
 }
 
-void CalvixGameplayQuintaraController::ExploreMatch(CalvixBlockHandle block, std::vector<CalvixBlockHandle>& group,
-                                                    std::vector<CalvixBlockHandle>& visited) const
-{
+void CalvixGameplayQuintaraController::ExploreMatch(CalvixBlockHandle block,
+                                                    std::vector<CalvixBlockHandle>& group,
+                                                    std::vector<CalvixBlockHandle>& visited) const {
     const CalvixBlockState* state = Block(block);
     if (!state || IsInList(visited, block))
         return;
@@ -551,13 +498,12 @@ void CalvixGameplayQuintaraController::ExploreMatch(CalvixBlockHandle block, std
     group.push_back(block);
     if (!HasGridNode(_grid, state->BlockGridPoint))
         return;
-    for (const VornGridNode* node : _grid.GetGridNodeFromGridPoint(state->BlockGridPoint)->EightSideAdjacents())
-    {
+    for (const VornGridNode* node :
+         _grid.GetGridNodeFromGridPoint(state->BlockGridPoint)->EightSideAdjacents()) {
         const CalvixBlockHandle neighbour = FirstListedBlockAt(node->GridPoint);
         if (!neighbour || IsInList(visited, neighbour))
             continue;
-        if (CheckBlockItemsSameTierMerge(block, neighbour))
-        {
+        if (CheckBlockItemsSameTierMerge(block, neighbour)) {
             visited.push_back(neighbour);
             group.push_back(neighbour);
             return;
@@ -565,13 +511,12 @@ void CalvixGameplayQuintaraController::ExploreMatch(CalvixBlockHandle block, std
     }
 }
 
-std::vector<std::pair<CalvixBlockHandle, CalvixBlockHandle>> CalvixGameplayQuintaraController::FindAllMatches() const
-{
+std::vector<std::pair<CalvixBlockHandle, CalvixBlockHandle>>
+CalvixGameplayQuintaraController::FindAllMatches() const {
     std::vector<std::pair<CalvixBlockHandle, CalvixBlockHandle>> pairs;
     std::vector<CalvixBlockHandle> visited;
     std::vector<CalvixBlockHandle> group;
-    for (CalvixBlockHandle block : *_instantiatedBoardBlockItemList)
-    {
+    for (CalvixBlockHandle block : *_instantiatedBoardBlockItemList) {
         if (!Block(block) || IsInList(visited, block))
             continue;
         group.clear();
@@ -582,59 +527,54 @@ std::vector<std::pair<CalvixBlockHandle, CalvixBlockHandle>> CalvixGameplayQuint
     return pairs;
 }
 
-std::optional<std::vector<CalvixHintData>> CalvixGameplayQuintaraController::FindHints(const CalvixBlockArray* array) const
-{
+std::optional<std::vector<CalvixHintData>>
+CalvixGameplayQuintaraController::FindHints(const CalvixBlockArray* array) const {
     if (!array)
         return std::nullopt;
     std::vector<CalvixHintData> hints;
     for (const auto& [a, b] : FindAllMatches())
         hints.emplace_back(Block(a)->BlockTier, std::vector<CalvixBlockHandle>{a, b});
-    std::stable_sort(hints.begin(), hints.end(),
-                     [](const CalvixHintData& x, const CalvixHintData& y) { return x.BlockTier > y.BlockTier; });
+    std::stable_sort(hints.begin(), hints.end(), [](const CalvixHintData& x, const CalvixHintData& y) {
+        return x.BlockTier > y.BlockTier;
+    });
     return hints;
 }
 
-bool CalvixGameplayQuintaraController::IsAnyMatchMoveAvailable(const CalvixBlockArray* array) const
-{
+bool CalvixGameplayQuintaraController::IsAnyMatchMoveAvailable(const CalvixBlockArray* array) const {
     const auto hints = FindHints(array);
     return hints && !hints->empty();
 }
 
-bool CalvixGameplayQuintaraController::CheckGameOver() const
-{
+bool CalvixGameplayQuintaraController::CheckGameOver() const {
     const CalvixBlockList& blocks = *_instantiatedBoardBlockItemList;
-    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-    {
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
         const CalvixBlockState* state = Block(*it);
         if (!state || !HasGridNode(_grid, state->BlockGridPoint))
             continue;
-        for (const VornGridNode* node : _grid.GetGridNodeFromGridPoint(state->BlockGridPoint)->EightSideAdjacents())
+        for (const VornGridNode* node :
+             _grid.GetGridNodeFromGridPoint(state->BlockGridPoint)->EightSideAdjacents())
             if (CheckBlockItemsSameTierMerge(*it, FirstListedBlockAt(node->GridPoint)))
                 return false;
     }
     return true;
 }
 
-void CalvixGameplayQuintaraController::StartHintCycleRoutine()
-{
+void CalvixGameplayQuintaraController::StartHintCycleRoutine() {
     StopHintCycleRoutine();
     _hintPhase = HintPhase::FirstWait;
     _hintTimer = 0.0f;
     _hintIndex = 0;
 }
 
-void CalvixGameplayQuintaraController::StopHintCycleRoutine()
-{
+void CalvixGameplayQuintaraController::StopHintCycleRoutine() {
     _hintPhase = HintPhase::Idle;
     _hints.clear();
 }
 
-bool CalvixGameplayQuintaraController::StartShowHintSequence(const CalvixHintData& hint)
-{
+bool CalvixGameplayQuintaraController::StartShowHintSequence(const CalvixHintData& hint) {
     if (hint.MatchBlockItemsList.empty() || !Block(hint.MatchBlockItemsList.front()))
         return false;
-    if (_showHintSequence)
-    {
+    if (_showHintSequence) {
         // The running flash ends where it ends; its completion no longer counts.
         ++_hintFlashId;
         _showHintSequence = false;
@@ -648,8 +588,7 @@ bool CalvixGameplayQuintaraController::StartShowHintSequence(const CalvixHintDat
         if (id != _hintFlashId || !_showHintSequence)
             return;
         _showHintSequence = false;
-        if (_hintPhase == HintPhase::WaitingForFlash && !_hints.empty())
-        {
+        if (_hintPhase == HintPhase::WaitingForFlash && !_hints.empty()) {
             _hintIndex = (_hintIndex + 1) % _hints.size();
             _hintTimer = 0.0f;
             _hintPhase = HintPhase::Cycling;
@@ -659,32 +598,27 @@ bool CalvixGameplayQuintaraController::StartShowHintSequence(const CalvixHintDat
     return started;
 }
 
-void CalvixGameplayQuintaraController::StopShowHintSequence()
-{
+void CalvixGameplayQuintaraController::StopShowHintSequence() {
     if (_showHintSequence && _presenter)
         _presenter->StopHintFlash();
     _showHintSequence = false;
 }
 
-void CalvixGameplayQuintaraController::Update(float dt)
-{
+void CalvixGameplayQuintaraController::Update(float dt) {
     UpdateHintCycle(dt);
 }
 
-void CalvixGameplayQuintaraController::UpdateHintCycle(float dt)
-{
+void CalvixGameplayQuintaraController::UpdateHintCycle(float dt) {
     if (_hintPhase == HintPhase::Idle || _hintPhase == HintPhase::WaitingForFlash)
         return;
     _hintTimer += dt;
-    if (_hintPhase == HintPhase::FirstWait)
-    {
+    if (_hintPhase == HintPhase::FirstWait) {
         if (_hintTimer < 12.0f)
             return;
         _hintTimer -= 12.0f;
         auto hints = FindHints();
         // Many moves left: no help needed.
-        if (!hints || hints->empty() || hints->size() > 2)
-        {
+        if (!hints || hints->empty() || hints->size() > 2) {
             StopHintCycleRoutine();
             return;
         }
@@ -692,12 +626,10 @@ void CalvixGameplayQuintaraController::UpdateHintCycle(float dt)
         _hintIndex = 0;
         _hintPhase = HintPhase::Cycling;
     }
-    while (_hintPhase == HintPhase::Cycling && _hintTimer >= 3.0f)
-    {
+    while (_hintPhase == HintPhase::Cycling && _hintTimer >= 3.0f) {
         _hintTimer -= 3.0f;
         _hintPhase = HintPhase::WaitingForFlash;
-        if (!StartShowHintSequence(_hints[_hintIndex]))
-        {
+        if (!StartShowHintSequence(_hints[_hintIndex])) {
             _hintPhase = HintPhase::Cycling;
             _hintIndex = (_hintIndex + 1) % _hints.size();
         }
@@ -706,8 +638,7 @@ void CalvixGameplayQuintaraController::UpdateHintCycle(float dt)
 
 // ---- Pieces of the merge pipeline ---------------------------------------------------------------------
 
-CalvixBlockTypes CalvixGameplayQuintaraController::GetAppropriateSpawnInGameBlockType()
-{
+CalvixBlockTypes CalvixGameplayQuintaraController::GetAppropriateSpawnInGameBlockType() {
     if (_isWeeklyObjectiveSpawnAvailable && _isWeeklyObjectiveSpawnAvailable() &&
         _random.Value() <= _weeklyChallengeObjectiveBlockSpawnChance)
         return CalvixBlockTypes::WeeklyChallengeObjective;
@@ -715,19 +646,16 @@ CalvixBlockTypes CalvixGameplayQuintaraController::GetAppropriateSpawnInGameBloc
 }
 
 CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItemAt(CalvixBlockTypes type, int tier,
-                                                                    VornGridPoint point, Vector3 position)
-{
+                                                                     VornGridPoint point, Vector3 position) {
     SetGridNodeBlocked(_grid, point, true);
     const CalvixBlockHandle block = _generator.SpawnBlockInGame(type, tier, point.Y, point.X, position);
-    if (!block)
-    {
+    if (!block) {
         SetGridNodeBlocked(_grid, point, false);
         return {};
     }
     AddBlockItemToInstantiatedBoardBlockItemList(block);
     SetBlockItemToInstantiatedBoardBlockItemArray(point, block);
-    if (tier == _maxReachTier && tier > _util.GetMaxStarterSpawnTier())
-    {
+    if (tier == _maxReachTier && tier > _util.GetMaxStarterSpawnTier()) {
         AddBlockItemToMaxReachTierBlockItemList(block);
         if (_presenter)
             _presenter->ShowCrown(block);
@@ -735,29 +663,29 @@ CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItemAt(CalvixBlock
     return block;
 }
 
-CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItem(CalvixBlockTypes type, int tier, VornGridPoint point)
-{
+CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItem(CalvixBlockTypes type, int tier,
+                                                                   VornGridPoint point) {
     if (!HasGridNode(_grid, point))
         return {};
     return SpawnBlockItemAt(type, tier, point, GridNodePosition(_grid, point));
 }
 
-CalvixBlockHandle CalvixGameplayQuintaraController::SpawnRandomBlockItem(VornGridPoint point, Vector3 spawnPosition)
-{
+CalvixBlockHandle CalvixGameplayQuintaraController::SpawnRandomBlockItem(VornGridPoint point,
+                                                                         Vector3 spawnPosition) {
     if (!HasGridNode(_grid, point))
         return {};
     const CalvixBlockTypes type = GetAppropriateSpawnInGameBlockType();
     const auto& tiers = *_spawnBoardBlockItemTierList;
-    const int tier = tiers.empty() ? std::max(1, _minSpawnTier)
-                                   : tiers[static_cast<std::size_t>(_random.Range(0, static_cast<int>(tiers.size())))];
+    const int tier = tiers.empty()
+                         ? std::max(1, _minSpawnTier)
+                         : tiers[static_cast<std::size_t>(_random.Range(0, static_cast<int>(tiers.size())))];
     return SpawnBlockItemAt(type, tier, point, spawnPosition);
 }
 
-std::optional<VornGridPoint> CalvixGameplayQuintaraController::GetAvailableShiftGridNode(VornGridPoint point) const
-{
+std::optional<VornGridPoint>
+CalvixGameplayQuintaraController::GetAvailableShiftGridNode(VornGridPoint point) const {
     std::optional<VornGridPoint> result;
-    for (int row = point.Y - 1; row >= 0; --row)
-    {
+    for (int row = point.Y - 1; row >= 0; --row) {
         const VornGridPoint below{point.X, row};
         if (!HasGridNode(_grid, below) || IsGridNodeBlocked(_grid, below))
             break;
@@ -766,11 +694,9 @@ std::optional<VornGridPoint> CalvixGameplayQuintaraController::GetAvailableShift
     return result;
 }
 
-CalvixBlockList CalvixGameplayQuintaraController::ProcessShiftToCurrentBoardAfterMerge()
-{
+CalvixBlockList CalvixGameplayQuintaraController::ProcessShiftToCurrentBoardAfterMerge() {
     CalvixBlockList blocks = SortBlockItemListByShiftDirection(*_instantiatedBoardBlockItemList);
-    for (CalvixBlockHandle block : blocks)
-    {
+    for (CalvixBlockHandle block : blocks) {
         CalvixBlockState* state = _generator.Blocks().Get(block);
         if (!state || !HasGridNode(_grid, state->BlockGridPoint))
             continue;
@@ -788,8 +714,7 @@ CalvixBlockList CalvixGameplayQuintaraController::ProcessShiftToCurrentBoardAfte
     return blocks;
 }
 
-void CalvixGameplayQuintaraController::FillEmptyBlockGridNodes(CalvixBlockList& shiftList)
-{
+void CalvixGameplayQuintaraController::FillEmptyBlockGridNodes(CalvixBlockList& shiftList) {
     std::vector<VornGridPoint> free;
     for (int row = 0; row < _rowCount; ++row)
         for (int column = 0; column < _columnCount; ++column)
@@ -800,8 +725,7 @@ void CalvixGameplayQuintaraController::FillEmptyBlockGridNodes(CalvixBlockList& 
     const float top = GetTopRightGridNodePosition().y;
     const float pitch = GetGridNodeOffset().y;
     std::vector<float> columnOffset(static_cast<std::size_t>(std::max(0, _columnCount)), 0.0f);
-    for (VornGridPoint cell : free)
-    {
+    for (VornGridPoint cell : free) {
         float& offset = columnOffset[static_cast<std::size_t>(cell.X)];
         offset += pitch;
         const Vector3 node = GridNodePosition(_grid, cell);

@@ -2,8 +2,8 @@
 
 #include "board/BlockSelectPitch.h"
 #include "board/CalvixBlockArray.h"
-#include "board/CalvixHintData.h"
 #include "board/CalvixBoardGrid.h"
+#include "board/CalvixHintData.h"
 #include "board/ICalvixBoardPresenter.h"
 #include "board/ValuesFromSR.h"
 #include "engine/Event.h"
@@ -14,18 +14,16 @@
 #include <optional>
 #include <vector>
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 class CalvixGameplayLevelGeneratorController;
 class CalvixGameplayUtilController;
 
-
 // The board: its blocks, the chain under the finger, the spawn window, the busy flags that keep a new
 // chain from starting while a step runs, and the events the gameplay scene listens to.
-class CalvixGameplayQuintaraController
-{
+class CalvixGameplayQuintaraController {
 public:
-    CalvixGameplayQuintaraController(VornGridController& grid, CalvixGameplayLevelGeneratorController& generator,
+    CalvixGameplayQuintaraController(VornGridController& grid,
+                                     CalvixGameplayLevelGeneratorController& generator,
                                      CalvixGameplayUtilController& util, engine::Random& random);
 
     // ---- Events ---------------------------------------------------------------------------------------
@@ -34,8 +32,9 @@ public:
     engine::Event<> OnUsePowerUpCompleted;
     engine::Event<> OnDetectBlockItemFailed;
     engine::Event<int> OnMergeBlockItemsTierChanged;
-    engine::Event<int, const CalvixBlockList&, bool> OnMergeBlockItemsStarted;   // tier, blocks, fromMagnet
-    engine::Event<int, const CalvixBlockList&, bool> OnMergeBlockItemsCompleted; // tier, blocks, unlock input now
+    engine::Event<int, const CalvixBlockList&, bool> OnMergeBlockItemsStarted; // tier, blocks, fromMagnet
+    engine::Event<int, const CalvixBlockList&, bool>
+        OnMergeBlockItemsCompleted; // tier, blocks, unlock input now
     engine::Event<> OnMergeBlockItemsAnimationStarted;
     engine::Event<> OnMergeBlockItemsAnimationCompleted;
     engine::Event<int> OnTierUpBlockItem;
@@ -57,18 +56,23 @@ public:
     // ---- Wiring -------------------------------------------------------------------------------------------
     void SetPresenter(ICalvixBoardPresenter* presenter) { _presenter = presenter; }
     // The block under the finger, or a null handle (the scene's hit test against released blocks).
-    void SetBlockItemDetector(std::function<CalvixBlockHandle()> detector) { _detectBlockItem = std::move(detector); }
+    void SetBlockItemDetector(std::function<CalvixBlockHandle()> detector) {
+        _detectBlockItem = std::move(detector);
+    }
     // Real seconds since start-up, for the select pitch.
     void SetRealTimeSource(std::function<float()> realTime) { _realTimeSinceStartup = std::move(realTime); }
     // Whether a weekly objective may appear among refilled blocks.
-    void SetWeeklyObjectiveSpawnAvailable(std::function<bool()> available) { _isWeeklyObjectiveSpawnAvailable = std::move(available); }
+    void SetWeeklyObjectiveSpawnAvailable(std::function<bool()> available) {
+        _isWeeklyObjectiveSpawnAvailable = std::move(available);
+    }
 
     // ---- Lifecycle ----------------------------------------------------------------------------------------
     void InitializeVariables();
     // Brings a prepared board under the controller. The animation switch is read here, once per game:
     // newGameplayAnimations is the remote value, and only 1 selects the new animations.
     void PrepareQuintara(int rowCount, int columnCount, int maxReachTier, int maxReachTierSpawnCount,
-                         std::shared_ptr<std::vector<int32_t>> spawnTierList, std::shared_ptr<CalvixBlockList> blockList,
+                         std::shared_ptr<std::vector<int32_t>> spawnTierList,
+                         std::shared_ptr<CalvixBlockList> blockList,
                          std::shared_ptr<CalvixBlockArray> blockArray, int newGameplayAnimations = 0);
     void StartQuintara();
     void StopQuintara();
@@ -80,8 +84,7 @@ public:
     bool IsNewGameplayAnimations() const { return _isNewGameplayAnimations; }
 
     // Busy flags of the steps that run on the board.
-    struct BusyFlags
-    {
+    struct BusyFlags {
         bool _isBlockItemMerging = false;
         bool _isBlockItemAdding = false;
         bool _isBlockItemRemoving = false;
@@ -99,9 +102,15 @@ public:
     // ---- Accessors ----------------------------------------------------------------------------------------
     CalvixBlockHandle LastMergedBlockController() const { return _lastMergedBlockController; }
     void SetLastMergedBlockController(CalvixBlockHandle block) { _lastMergedBlockController = block; }
-    const CalvixBlockArray& InstantiatedBoardBlockItemArray() const { return *_instantiatedBoardBlockItemArray; }
-    const CalvixBlockList& GetInstantiatedBoardBlockItemList() const { return *_instantiatedBoardBlockItemList; }
-    const std::vector<int32_t>& GetSpawnBoardBlockItemTierList() const { return *_spawnBoardBlockItemTierList; }
+    const CalvixBlockArray& InstantiatedBoardBlockItemArray() const {
+        return *_instantiatedBoardBlockItemArray;
+    }
+    const CalvixBlockList& GetInstantiatedBoardBlockItemList() const {
+        return *_instantiatedBoardBlockItemList;
+    }
+    const std::vector<int32_t>& GetSpawnBoardBlockItemTierList() const {
+        return *_spawnBoardBlockItemTierList;
+    }
     const CalvixBlockList& GetMaxReachTierBlockItemList() const { return _maxReachTierBlockItemList; }
     const CalvixBlockList& GetDetectedBlockItemList() const { return _detectedBlockItemList; }
     int GetMaxReachTier() const { return _maxReachTier; }
@@ -135,13 +144,15 @@ public:
     // Takes the block off the board but leaves it alive for its merge animation.
     void DestroyBlockItemNewGameplay(CalvixBlockHandle block);
     static bool IsGridPointInBounds(int rowCount, int columnCount, VornGridPoint point);
-    bool IsGridPointInBounds(VornGridPoint point) const { return IsGridPointInBounds(_rowCount, _columnCount, point); }
-    static int GetBlockItemTierFromBlockTierBoardArray(const std::vector<std::vector<int32_t>>* tiers, VornGridPoint point);
+    bool IsGridPointInBounds(VornGridPoint point) const {
+        return IsGridPointInBounds(_rowCount, _columnCount, point);
+    }
+    static int GetBlockItemTierFromBlockTierBoardArray(const std::vector<std::vector<int32_t>>* tiers,
+                                                       VornGridPoint point);
     // The block's cell when the grid has it.
     std::optional<VornGridPoint> GetBlockItemGridNode(CalvixBlockHandle block) const;
     Vector3 GetGridNodeOffset() const { return _grid.GetGridNodeOffset(); }
-    Vector3 GetTopRightGridNodePosition() const
-    {
+    Vector3 GetTopRightGridNodePosition() const {
         const VornGridNode* node = _grid.GetTopRightGridNode();
         return node ? node->GetWorldPosition() : Vector3{};
     }
@@ -166,9 +177,9 @@ public:
     void RemoveBlockItemFromDetectedBlockItemList(CalvixBlockHandle block);
     // The chain rule: the candidate neighbours the last block (diagonals included) and is equal to it,
     // or one tier higher once the chain holds two blocks.
-    bool CheckBlockItemsMerge(CalvixBlockHandle last, CalvixBlockHandle candidate, const CalvixBlockList& chain) const;
-    bool CheckBlockItemsMerge(CalvixBlockHandle last, CalvixBlockHandle candidate) const
-    {
+    bool CheckBlockItemsMerge(CalvixBlockHandle last, CalvixBlockHandle candidate,
+                              const CalvixBlockList& chain) const;
+    bool CheckBlockItemsMerge(CalvixBlockHandle last, CalvixBlockHandle candidate) const {
         return CheckBlockItemsMerge(last, candidate, _detectedBlockItemList);
     }
     bool CheckBlockItemsSameTierMerge(CalvixBlockHandle block, CalvixBlockHandle other) const;
@@ -178,21 +189,25 @@ public:
 
     // Push of the blocks around the block under the finger (new animations); no block: all to rest.
     void MoveToNewPositions(CalvixBlockHandle centre);
-    struct RingBlock
-    {
+    struct RingBlock {
         CalvixBlockHandle Block;
         int Ring = 0;
     };
     std::vector<RingBlock> GetBlocksInRadius(int radius, VornGridPoint origin) const;
     // Offset of a block at own pushed away from pushFrom.
-    static Vector3 GetPushFromBlockPosition(VornGridPoint own, VornGridPoint pushFrom, int sign, int distance);
+    static Vector3 GetPushFromBlockPosition(VornGridPoint own, VornGridPoint pushFrom, int sign,
+                                            int distance);
 
     // ---- Hints and game over ------------------------------------------------------------------------------
     std::vector<std::pair<CalvixBlockHandle, CalvixBlockHandle>> FindAllMatches() const;
     std::optional<std::vector<CalvixHintData>> FindHints(const CalvixBlockArray* array) const;
-    std::optional<std::vector<CalvixHintData>> FindHints() const { return FindHints(_instantiatedBoardBlockItemArray.get()); }
+    std::optional<std::vector<CalvixHintData>> FindHints() const {
+        return FindHints(_instantiatedBoardBlockItemArray.get());
+    }
     bool IsAnyMatchMoveAvailable(const CalvixBlockArray* array) const;
-    bool IsAnyMatchMoveAvailable() const { return IsAnyMatchMoveAvailable(_instantiatedBoardBlockItemArray.get()); }
+    bool IsAnyMatchMoveAvailable() const {
+        return IsAnyMatchMoveAvailable(_instantiatedBoardBlockItemArray.get());
+    }
     // No block has an equal neighbour.
     bool CheckGameOver() const;
 
@@ -222,9 +237,9 @@ public:
 private:
     // Spawns a block of type and tier into the free cell at point, starting at position, and enters it on
     // the board (crowned when it holds the top tier); the cell is freed again when no block comes.
-    CalvixBlockHandle SpawnBlockItemAt(CalvixBlockTypes type, int tier, VornGridPoint point, Vector3 position);
-    enum class HintPhase
-    {
+    CalvixBlockHandle SpawnBlockItemAt(CalvixBlockTypes type, int tier, VornGridPoint point,
+                                       Vector3 position);
+    enum class HintPhase {
         Idle,
         FirstWait,
         Cycling,

@@ -9,16 +9,14 @@
 #include <span>
 #include <string>
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // Remote integers the board's tables depend on.
 inline constexpr const char* CalvixSystemConfigKey = "_calvix_system_config_ab";
 inline constexpr const char* BlockEliminateNewConfigKey = "block_eliminate_new_config_ab";
 inline constexpr const char* NewGameplayAnimationsKey = "new_gameplay_animations_ab";
 
 // Tier arithmetic of the board: merged tiers, colours and the spawn window.
-class CalvixGameplayUtilController
-{
+class CalvixGameplayUtilController {
 public:
     using IntConfigReader = std::function<int(const std::string& key)>;
 
@@ -45,9 +43,10 @@ public:
     explicit CalvixGameplayUtilController(IntConfigReader readIntConfig = {},
                                           CalvixBlockConfig defaultConfig = CalvixBlockConfig::Default());
 
-    Color32 GetAppropriateBlockColorFromTier(int32_t tier) const { return BlockColorFor(_calvixBlockConfig, tier); }
-    Color32 GetAppropriateTextColorFromTier(Color32 blockColor) const
-    {
+    Color32 GetAppropriateBlockColorFromTier(int32_t tier) const {
+        return BlockColorFor(_calvixBlockConfig, tier);
+    }
+    Color32 GetAppropriateTextColorFromTier(Color32 blockColor) const {
         return TextColorFor(_calvixBlockConfig, blockColor);
     }
 

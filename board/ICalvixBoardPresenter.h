@@ -5,15 +5,13 @@
 #include <functional>
 #include <vector>
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 struct CalvixHintData;
 struct CalvixBoardLayout;
 
 // What the board shows. The board's rules run without it (every call is optional); the scene's block
 // views implement it and animate what the rules decide.
-class ICalvixBoardPresenter
-{
+class ICalvixBoardPresenter {
 public:
     virtual ~ICalvixBoardPresenter() = default;
 

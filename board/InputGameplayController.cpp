@@ -1,20 +1,16 @@
 #include "board/InputGameplayController.h"
 
-namespace Assets::VornGames::Game::Scripts
-{
-engine::Vector3 InputGameplayController::Normalised(engine::Vector2 pixel) const
-{
+namespace Assets::VornGames::Game::Scripts {
+engine::Vector3 InputGameplayController::Normalised(engine::Vector2 pixel) const {
     const float width = _input->ScreenSize().x > 0.0f ? _input->ScreenSize().x : 1.0f;
     return {pixel.x / width, pixel.y / width, 0.0f};
 }
 
-void InputGameplayController::Update()
-{
+void InputGameplayController::Update() {
     if (!_isInputDetectionActive || !_input || _input->TouchCount() == 0)
         return;
     const engine::Touch& touch = _input->GetTouch(0);
-    switch (touch.phase)
-    {
+    switch (touch.phase) {
     case engine::TouchPhase::Began:
         if (_isTouchDown)
             return;
@@ -28,8 +24,7 @@ void InputGameplayController::Update()
         OnTouchDown.Invoke();
         return;
     case engine::TouchPhase::Moved:
-    case engine::TouchPhase::Stationary:
-    {
+    case engine::TouchPhase::Stationary: {
         if (!_isTouchDown)
             return;
         _touchCurrentPos = Normalised(touch.position);
@@ -52,15 +47,13 @@ void InputGameplayController::Update()
     }
 }
 
-void InputGameplayController::SimulateTouchUp()
-{
+void InputGameplayController::SimulateTouchUp() {
     _isTouchDown = false;
     _touchTotalDragDelta = {};
     OnTouchUp.Invoke();
 }
 
-void InputGameplayController::OnApplicationPause(bool paused)
-{
+void InputGameplayController::OnApplicationPause(bool paused) {
     if (paused)
         SimulateTouchUp();
 }

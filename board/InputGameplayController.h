@@ -7,13 +7,11 @@
 
 #include <functional>
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // Turns the first finger on the screen into touch-down, drag and touch-up events for the board.
 // Positions are screen pixels divided by the screen width on both axes. A touch that begins over the
 // interface belongs to the interface and raises nothing at all.
-class InputGameplayController : public engine::Component
-{
+class InputGameplayController : public engine::Component {
 public:
     engine::Event<> OnTouchDown;
     engine::Event<> OnTouchUp;
@@ -22,8 +20,8 @@ public:
     void SetInput(const engine::Input* input) { _input = input; }
     // The input camera: whether it is enabled, and whether a pixel lies over the interface along its
     // ray (length 100 against the interface layer). Without them every touch reaches the board.
-    void SetInputCamera(std::function<bool()> isEnabled, std::function<bool(engine::Vector2 pixel)> isOverInterface)
-    {
+    void SetInputCamera(std::function<bool()> isEnabled,
+                        std::function<bool(engine::Vector2 pixel)> isOverInterface) {
         _isInputCameraEnabled = std::move(isEnabled);
         _isOverInterface = std::move(isOverInterface);
     }

@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <string>
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // Block numbers are powers of two that outgrow any machine integer, so they live in GMP integers;
 // tiers (the exponents) stay 32-bit.
-class NumberUtils
-{
+class NumberUtils {
 public:
     // 2^tier. Tier 0 gives 1; a negative tier has no whole number and gives 0.
     static mpz_class ConvertTierToNumber(int32_t tier);
@@ -20,7 +18,9 @@ public:
     // rounded to single precision (so an exact power of two gives exactly its exponent, and a sum a hair
     // above a large power of two still gives that power). A number of 0 or less gives INT32_MIN.
     static int32_t ConvertNumberToTierForAlgorithm(const mpz_class& number);
-    static int32_t ConvertNumberToTier(const mpz_class& number) { return ConvertNumberToTierForAlgorithm(number); }
+    static int32_t ConvertNumberToTier(const mpz_class& number) {
+        return ConvertNumberToTierForAlgorithm(number);
+    }
 
     // The short text shown on blocks: 8192, 16K, 536M, 1B, 1a ... 509z, 1ba.
     static std::string FormatNumberAlphabeticNotation(const mpz_class& number);

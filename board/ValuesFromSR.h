@@ -1,10 +1,8 @@
 #pragma once
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // Shared tuning of the board, the block view and the screen shake.
-struct ValuesFromSR
-{
+struct ValuesFromSR {
     static constexpr float _verticalPushOffset = 0.07f;
     static constexpr float _horizontalPushOffset = 0.07f;
     static constexpr float _diagonalPushOffset = 0.05f;

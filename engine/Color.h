@@ -43,7 +43,9 @@ struct Color32 {
     static constexpr std::uint8_t ToByte(float v) {
         return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
-    static constexpr Color32 From(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+    static constexpr Color32 From(const Color& c) {
+        return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    }
     constexpr Color ToColor() const { return Color::FromBytes(r, g, b, a); }
 };
 

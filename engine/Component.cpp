@@ -7,7 +7,8 @@
 
 namespace engine {
 
-Component::Component() : _gameObject(GameObject::ConstructingOwner()), _token(std::make_shared<const int>(0)) {
+Component::Component()
+    : _gameObject(GameObject::ConstructingOwner()), _token(std::make_shared<const int>(0)) {
     if (_gameObject == nullptr) {
         throw std::logic_error("components are made with GameObject::AddComponent");
     }
@@ -15,13 +16,23 @@ Component::Component() : _gameObject(GameObject::ConstructingOwner()), _token(st
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-Runtime& Component::GetRuntime() const { return _gameObject->GetRuntime(); }
-Time& Component::GetTime() const { return GetRuntime().GetTime(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
+Runtime& Component::GetRuntime() const {
+    return _gameObject->GetRuntime();
+}
+Time& Component::GetTime() const {
+    return GetRuntime().GetTime();
+}
 
-bool Component::IsDestroyRequested() const { return _destroyRequested || _gameObject->IsDestroyRequested(); }
+bool Component::IsDestroyRequested() const {
+    return _destroyRequested || _gameObject->IsDestroyRequested();
+}
 
-void Component::SetEnabled(bool enabled) { GetRuntime().SetComponentEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    GetRuntime().SetComponentEnabled(*this, enabled);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!_gameObject->ActiveInHierarchy()) {
@@ -39,6 +50,8 @@ void Component::StopRoutine(RoutineHandle& handle) {
     }
 }
 
-void Component::StopAllRoutines() { GetRuntime().Routines().StopAllOf(*this); }
+void Component::StopAllRoutines() {
+    GetRuntime().Routines().StopAllOf(*this);
+}
 
 } // namespace engine

@@ -47,14 +47,10 @@ public:
     // Expires when this component is destroyed.
     std::weak_ptr<const void> LifeToken() const { return _token; }
 
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
     // Starts a routine owned by this component; its first step runs before this returns. It ends
     // when it returns, when stopped, when the object is deactivated and when this component is

@@ -31,12 +31,22 @@ Console::MessageEvent& Console::OnLogMessageReceived() {
     return event;
 }
 
-void Console::SetEchoEnabled(bool enabled) { g_echo = enabled; }
-bool Console::IsEchoEnabled() { return g_echo; }
+void Console::SetEchoEnabled(bool enabled) {
+    g_echo = enabled;
+}
+bool Console::IsEchoEnabled() {
+    return g_echo;
+}
 
-void Console::Log(std::string_view message) { Write(LogType::Log, std::string(message), {}); }
-void Console::LogWarning(std::string_view message) { Write(LogType::Warning, std::string(message), {}); }
-void Console::LogError(std::string_view message) { Write(LogType::Error, std::string(message), {}); }
+void Console::Log(std::string_view message) {
+    Write(LogType::Log, std::string(message), {});
+}
+void Console::LogWarning(std::string_view message) {
+    Write(LogType::Warning, std::string(message), {});
+}
+void Console::LogError(std::string_view message) {
+    Write(LogType::Error, std::string(message), {});
+}
 
 void Console::LogException(const std::exception& exception, std::string_view context) {
     Write(LogType::Exception, exception.what(), std::string(context));

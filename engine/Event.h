@@ -18,8 +18,7 @@ using ListenerId = std::uint64_t;
 // Adding or removing listeners while a raise runs is safe: a listener added during a raise first
 // runs on the next raise, and a listener removed during a raise is not called afterwards (its
 // callable stays alive until the raise is over, so a listener may remove itself).
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Listener = std::function<void(Args...)>;
 

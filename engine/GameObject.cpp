@@ -5,12 +5,8 @@
 namespace engine {
 
 GameObject::GameObject(Runtime& runtime, std::string name, std::uint64_t instanceId, int sceneHandle)
-    : _runtime(&runtime),
-      _name(std::move(name)),
-      _transform(*this),
-      _token(std::make_shared<const int>(0)),
-      _instanceId(instanceId),
-      _sceneHandle(sceneHandle) {}
+    : _runtime(&runtime), _name(std::move(name)), _transform(*this), _token(std::make_shared<const int>(0)),
+      _instanceId(instanceId), _sceneHandle(sceneHandle) {}
 
 GameObject::~GameObject() = default;
 
@@ -28,7 +24,9 @@ GameObject* GameObject::Parent() const {
     return parent != nullptr ? &parent->GetGameObject() : nullptr;
 }
 
-Scene GameObject::GetScene() const { return _runtime->Scenes().FindScene(_sceneHandle); }
+Scene GameObject::GetScene() const {
+    return _runtime->Scenes().FindScene(_sceneHandle);
+}
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) {
@@ -58,8 +56,14 @@ void GameObject::SetSceneRecursive(int sceneHandle) {
     }
 }
 
-void Destroy(GameObject& object) { object.GetRuntime().Destroy(object); }
-void Destroy(Component& component) { component.GetRuntime().Destroy(component); }
-void DontDestroyOnLoad(GameObject& object) { object.GetRuntime().DontDestroyOnLoad(object); }
+void Destroy(GameObject& object) {
+    object.GetRuntime().Destroy(object);
+}
+void Destroy(Component& component) {
+    component.GetRuntime().Destroy(component);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    object.GetRuntime().DontDestroyOnLoad(object);
+}
 
 } // namespace engine

@@ -7,8 +7,7 @@ namespace engine {
 // A reference to an object or component that knows whether its target still lives. Targets expose
 // `LifeToken()`, which expires when they are destroyed (at the end of the frame of the destroy
 // call); until then the handle still reaches them.
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
     Handle(T* target) : _target(target) {
@@ -19,8 +18,7 @@ public:
     Handle(T& target) : Handle(&target) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
     T* Get() const { return _token.expired() ? nullptr : _target; }
     bool IsAlive() const { return !_token.expired(); }

@@ -93,17 +93,18 @@ void ObjectPool::Prewarm(std::size_t count) {
 }
 
 bool ObjectPool::IsSpawned(const GameObject& object) const {
-    return std::any_of(_spawned.begin(), _spawned.end(), [&](const Handle<GameObject>& h) { return h.Get() == &object; });
+    return std::any_of(_spawned.begin(), _spawned.end(),
+                       [&](const Handle<GameObject>& h) { return h.Get() == &object; });
 }
 
 std::size_t ObjectPool::SpawnedCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_spawned.begin(), _spawned.end(), [](const Handle<GameObject>& h) { return h.IsAlive(); }));
+    return static_cast<std::size_t>(std::count_if(_spawned.begin(), _spawned.end(),
+                                                  [](const Handle<GameObject>& h) { return h.IsAlive(); }));
 }
 
 std::size_t ObjectPool::ParkedCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_parked.begin(), _parked.end(), [](const Handle<GameObject>& h) { return h.IsAlive(); }));
+    return static_cast<std::size_t>(std::count_if(_parked.begin(), _parked.end(),
+                                                  [](const Handle<GameObject>& h) { return h.IsAlive(); }));
 }
 
 } // namespace engine

@@ -25,8 +25,7 @@ public:
     GameObject& Spawn(GameObject* parent = nullptr);
     // An active copy under `parent` at a world position and rotation.
     GameObject& Spawn(Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
-    template <class T>
-    T* SpawnAs(Vector3 position, Quaternion rotation, GameObject* parent = nullptr) {
+    template <class T> T* SpawnAs(Vector3 position, Quaternion rotation, GameObject* parent = nullptr) {
         return Spawn(position, rotation, parent).template GetComponent<T>();
     }
 

@@ -62,7 +62,8 @@ Vector3 Quaternion::EulerAngles() const {
     } else {
         ay = std::atan2(-r20, r00);
     }
-    return {NormalizeDegrees(ax * kRadToDeg), NormalizeDegrees(ay * kRadToDeg), NormalizeDegrees(az * kRadToDeg)};
+    return {NormalizeDegrees(ax * kRadToDeg), NormalizeDegrees(ay * kRadToDeg),
+            NormalizeDegrees(az * kRadToDeg)};
 }
 
 Vector3 Quaternion::operator*(Vector3 v) const {

@@ -83,7 +83,9 @@ struct Routine::NestedAwaiter {
     void await_resume();
 };
 
-inline Routine::NestedAwaiter Routine::operator co_await() && noexcept { return NestedAwaiter{std::move(*this)}; }
+inline Routine::NestedAwaiter Routine::operator co_await() && noexcept {
+    return NestedAwaiter{std::move(*this)};
+}
 
 enum class WaitKind : std::uint8_t {
     None,

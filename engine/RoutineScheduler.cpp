@@ -11,7 +11,9 @@ namespace engine {
 
 RoutineScheduler::RoutineScheduler(Time& time) : _time(time) {}
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineScheduler& RoutineScheduler::Of(Routine::HandleType waiting) {
     RoutineState* state = waiting.promise().state;
@@ -114,7 +116,8 @@ void RoutineScheduler::BeginWait(Routine::HandleType waiting, WaitKind kind, dou
     }
 }
 
-void RoutineScheduler::BeginConditionWait(Routine::HandleType waiting, WaitKind kind, std::function<bool()> condition) {
+void RoutineScheduler::BeginConditionWait(Routine::HandleType waiting, WaitKind kind,
+                                          std::function<bool()> condition) {
     BeginWait(waiting, kind);
     waiting.promise().state->condition = std::move(condition);
 }
@@ -128,8 +131,12 @@ void RoutineScheduler::BeginRoutineWait(Routine::HandleType waiting, std::weak_p
     state.awaited = std::move(awaited);
 }
 
-void RoutineScheduler::ResumeAfterFixedStep() { Resume(Phase::FixedStep); }
-void RoutineScheduler::ResumeAfterUpdate() { Resume(Phase::Frame); }
+void RoutineScheduler::ResumeAfterFixedStep() {
+    Resume(Phase::FixedStep);
+}
+void RoutineScheduler::ResumeAfterUpdate() {
+    Resume(Phase::Frame);
+}
 
 void RoutineScheduler::ResumeAtEndOfFrame() {
     _inEndOfFrame = true;
@@ -158,9 +165,11 @@ bool RoutineScheduler::IsReady(RoutineState& state, Phase phase) {
     case WaitKind::NextFrame:
         return phase == Phase::Frame && laterFrame;
     case WaitKind::ScaledSeconds:
-        return phase == Phase::Frame && laterFrame && _time.TimeSinceStartup() + Time::kEpsilon >= state.until;
+        return phase == Phase::Frame && laterFrame &&
+               _time.TimeSinceStartup() + Time::kEpsilon >= state.until;
     case WaitKind::RealSeconds:
-        return phase == Phase::Frame && laterFrame && _time.RealtimeSinceStartup() + Time::kEpsilon >= state.until;
+        return phase == Phase::Frame && laterFrame &&
+               _time.RealtimeSinceStartup() + Time::kEpsilon >= state.until;
     case WaitKind::EndOfFrame:
         return phase == Phase::EndOfFrame && _time.FrameCount() >= state.stamp;
     case WaitKind::FixedUpdate:
@@ -251,7 +260,8 @@ void RoutineScheduler::Finish(RoutineState& state) {
 void RoutineScheduler::Report(const RoutineState& state, const std::exception_ptr& error) const {
     std::string where = "routine";
     if (state.owner != nullptr) {
-        where += " of " + ShortTypeName(typeid(*state.owner)) + " on \"" + state.owner->GetGameObject().Name() + "\"";
+        where += " of " + ShortTypeName(typeid(*state.owner)) + " on \"" +
+                 state.owner->GetGameObject().Name() + "\"";
     }
     Console::LogException(error, where);
 }

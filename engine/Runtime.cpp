@@ -56,21 +56,24 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-Runtime* Runtime::CurrentOrNull() { return g_current; }
+Runtime* Runtime::CurrentOrNull() {
+    return g_current;
+}
 
-template <class F>
-void Runtime::Call(Component& component, F&& step, const char* what) {
+template <class F> void Runtime::Call(Component& component, F&& step, const char* what) {
     try {
         step();
     } catch (...) {
-        Console::LogException(std::current_exception(), ShortTypeName(typeid(component)) + "." + what + " on \"" +
-                                                            component.GetGameObject().Name() + "\"");
+        Console::LogException(std::current_exception(), ShortTypeName(typeid(component)) + "." + what +
+                                                            " on \"" + component.GetGameObject().Name() +
+                                                            "\"");
     }
 }
 
 GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
     auto object = std::unique_ptr<GameObject>(
-        new GameObject(*this, std::move(name), _nextInstanceId++, parent != nullptr ? parent->_sceneHandle : _sceneForNewObjects));
+        new GameObject(*this, std::move(name), _nextInstanceId++,
+                       parent != nullptr ? parent->_sceneHandle : _sceneForNewObjects));
     GameObject& created = *object;
     created._runtimeIndex = _objects.size();
     _objects.push_back(std::move(object));
@@ -99,11 +102,13 @@ void Runtime::ActivateComponent(Component& component) {
     GameObject& object = component.GetGameObject();
     if (!component._awoken) {
         component._awoken = true;
-        Call(component, [&] { component.Awake(); }, "Awake");
+        Call(
+            component, [&] { component.Awake(); }, "Awake");
     }
     if (component._enabled && !component._enabledCalled && object._activeInHierarchy && !_shuttingDown) {
         component._enabledCalled = true;
-        Call(component, [&] { component.OnEnable(); }, "OnEnable");
+        Call(
+            component, [&] { component.OnEnable(); }, "OnEnable");
         if (!component._started && !component._startQueued) {
             component._startQueued = true;
             _startQueue.push_back(&component);
@@ -117,7 +122,8 @@ void Runtime::DeactivateComponent(Component& component, bool stopRoutines) {
     }
     if (component._enabledCalled) {
         component._enabledCalled = false;
-        Call(component, [&] { component.OnDisable(); }, "OnDisable");
+        Call(
+            component, [&] { component.OnDisable(); }, "OnDisable");
     }
 }
 
@@ -161,7 +167,9 @@ void Runtime::RefreshActiveInHierarchy(GameObject& object) {
     }
 }
 
-Runtime::DeferredAwakeScope::DeferredAwakeScope(Runtime& runtime) : _runtime(runtime) { ++_runtime._batchDepth; }
+Runtime::DeferredAwakeScope::DeferredAwakeScope(Runtime& runtime) : _runtime(runtime) {
+    ++_runtime._batchDepth;
+}
 
 Runtime::DeferredAwakeScope::~DeferredAwakeScope() {
     if (--_runtime._batchDepth == 0) {
@@ -195,7 +203,8 @@ void Runtime::RunStarts() {
         component->_startQueued = false;
         if (component->_enabledCalled && !component->_started) {
             component->_started = true;
-            Call(*component, [&] { component->Start(); }, "Start");
+            Call(
+                *component, [&] { component->Start(); }, "Start");
         }
     }
     _startScratch.clear();
@@ -223,7 +232,8 @@ void Runtime::Tick(double unscaledDelta) {
         for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
             Component* c = _components[i];
             if (c != nullptr && c->_started && c->_enabledCalled) {
-                Call(*c, [c] { c->FixedUpdate(); }, "FixedUpdate");
+                Call(
+                    *c, [c] { c->FixedUpdate(); }, "FixedUpdate");
             }
         }
         _routines.ResumeAfterFixedStep();
@@ -234,7 +244,8 @@ void Runtime::Tick(double unscaledDelta) {
     for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
         Component* c = _components[i];
         if (c != nullptr && c->_started && c->_enabledCalled) {
-            Call(*c, [c] { c->Update(); }, "Update");
+            Call(
+                *c, [c] { c->Update(); }, "Update");
         }
     }
     _routines.ResumeAfterUpdate();
@@ -242,7 +253,8 @@ void Runtime::Tick(double unscaledDelta) {
     for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
         Component* c = _components[i];
         if (c != nullptr && c->_started && c->_enabledCalled) {
-            Call(*c, [c] { c->LateUpdate(); }, "LateUpdate");
+            Call(
+                *c, [c] { c->LateUpdate(); }, "LateUpdate");
         }
     }
     RaisePhase(FramePhase::Render);
@@ -336,7 +348,8 @@ void Runtime::DestroyObjectNow(GameObject& root) {
                 Component& component = *object->_components[i];
                 _routines.StopAllOf(component);
                 if (component._awoken) {
-                    Call(component, [&] { component.OnDestroy(); }, "OnDestroy");
+                    Call(
+                        component, [&] { component.OnDestroy(); }, "OnDestroy");
                 }
             }
         }
@@ -393,7 +406,8 @@ void Runtime::DestroyComponentNow(Component& component) {
     GameObject& object = component.GetGameObject();
     DeactivateComponent(component, true);
     if (component._awoken) {
-        Call(component, [&] { component.OnDestroy(); }, "OnDestroy");
+        Call(
+            component, [&] { component.OnDestroy(); }, "OnDestroy");
     }
     _routines.StopAllOf(component);
     component._token.reset();
@@ -474,7 +488,8 @@ void Runtime::SetApplicationPaused(bool paused) {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
         if (c != nullptr && c->_enabledCalled) {
-            Call(*c, [&] { c->OnApplicationPause(paused); }, "OnApplicationPause");
+            Call(
+                *c, [&] { c->OnApplicationPause(paused); }, "OnApplicationPause");
         }
     }
 }
@@ -487,7 +502,8 @@ void Runtime::SetApplicationFocused(bool focused) {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
         if (c != nullptr && c->_enabledCalled) {
-            Call(*c, [&] { c->OnApplicationFocus(focused); }, "OnApplicationFocus");
+            Call(
+                *c, [&] { c->OnApplicationFocus(focused); }, "OnApplicationFocus");
         }
     }
 }
@@ -500,7 +516,8 @@ void Runtime::Quit() {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
         if (c != nullptr && c->_enabledCalled) {
-            Call(*c, [&] { c->OnApplicationQuit(); }, "OnApplicationQuit");
+            Call(
+                *c, [&] { c->OnApplicationQuit(); }, "OnApplicationQuit");
         }
     }
     try {

@@ -64,10 +64,8 @@ public:
 
     // Components of type T on objects of the loaded scenes (kept objects included); by default only
     // on objects active in the hierarchy.
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
     std::size_t ObjectCount() const { return _objects.size(); }
 
@@ -107,8 +105,7 @@ private:
     friend class GameObject;
     friend class SceneManager;
 
-    template <class F>
-    void Call(Component& component, F&& step, const char* what);
+    template <class F> void Call(Component& component, F&& step, const char* what);
     void AttachComponent(GameObject& object, Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component, bool stopRoutines);
@@ -152,8 +149,7 @@ private:
     bool _shuttingDown = false;
 };
 
-template <class T>
-T* Runtime::FindObjectOfType(bool includeInactive) const {
+template <class T> T* Runtime::FindObjectOfType(bool includeInactive) const {
     for (Component* component : _components) {
         if (component == nullptr || (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
             continue;
@@ -165,8 +161,7 @@ T* Runtime::FindObjectOfType(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+template <class T> std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* component : _components) {
         if (component == nullptr || (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {

@@ -5,11 +5,17 @@
 
 namespace engine {
 
-SceneManager::SceneManager(Runtime& runtime) : _runtime(runtime) { _active = Scene{_nextHandle++, ""}; }
+SceneManager::SceneManager(Runtime& runtime) : _runtime(runtime) {
+    _active = Scene{_nextHandle++, ""};
+}
 
-void SceneManager::Register(std::string name, Builder builder) { _builders[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    _builders[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) const { return _builders.find(name) != _builders.end(); }
+bool SceneManager::IsRegistered(std::string_view name) const {
+    return _builders.find(name) != _builders.end();
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!IsRegistered(name)) {

@@ -26,7 +26,8 @@ void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alp
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (const Canvas* c = object.GetComponent<Canvas>(); c && c != &unit && c->Enabled() && c->IsSortingUnit()) {
+    if (const Canvas* c = object.GetComponent<Canvas>();
+        c && c != &unit && c->Enabled() && c->IsSortingUnit()) {
         return;
     }
     for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
@@ -53,7 +54,8 @@ void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alp
             const Transform& root = const_cast<Canvas&>(unit).RootCanvas().GetTransform();
             const Vector2 a = unit.WorldToScreen(root.TransformPoint({r.xMin(), r.yMin(), 0}));
             const Vector2 b = unit.WorldToScreen(root.TransformPoint({r.xMax(), r.yMax(), 0}));
-            list.PushClip(Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
+            list.PushClip(
+                Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
         }
         g->Paint(context);
         if (clipped) {
@@ -138,7 +140,8 @@ const DrawList& Stage::BuildFrame() {
             cameras.push_back(c);
         }
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
 
     struct Item {
         int layer;

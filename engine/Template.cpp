@@ -8,7 +8,8 @@
 namespace engine {
 
 Template::Template(std::string name, Builder builder)
-    : _name(std::move(name)), _builder(builder ? std::make_shared<const Builder>(std::move(builder)) : nullptr) {}
+    : _name(std::move(name)),
+      _builder(builder ? std::make_shared<const Builder>(std::move(builder)) : nullptr) {}
 
 GameObject& Template::Instantiate(GameObject* parent) const {
     if (!_builder) {

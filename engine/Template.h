@@ -30,8 +30,7 @@ public:
     GameObject& Instantiate(Vector3 position, Quaternion rotation, GameObject* parent = nullptr) const;
 
     // Builds a copy and returns its root's component of type T (none when it has none).
-    template <class T>
-    T* InstantiateAs(GameObject* parent = nullptr) const;
+    template <class T> T* InstantiateAs(GameObject* parent = nullptr) const;
 
 private:
     std::string _name;
@@ -44,8 +43,7 @@ private:
 
 namespace engine {
 
-template <class T>
-T* Template::InstantiateAs(GameObject* parent) const {
+template <class T> T* Template::InstantiateAs(GameObject* parent) const {
     return Instantiate(parent).GetComponent<T>();
 }
 

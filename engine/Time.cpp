@@ -11,9 +11,13 @@ Time::Time(std::shared_ptr<TimeSource> source) : _source(std::move(source)) {
     _realtimeOrigin = _source->MonotonicSeconds();
 }
 
-double Time::RealtimeSinceStartup() const { return _source->MonotonicSeconds() - _realtimeOrigin; }
+double Time::RealtimeSinceStartup() const {
+    return _source->MonotonicSeconds() - _realtimeOrigin;
+}
 
-void Time::SetTimeScale(float scale) { _timeScale = scale > 0.0f ? scale : 0.0f; }
+void Time::SetTimeScale(float scale) {
+    _timeScale = scale > 0.0f ? scale : 0.0f;
+}
 
 void Time::SetFixedDeltaTime(double seconds) {
     if (seconds > 0.0) {

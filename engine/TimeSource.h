@@ -26,10 +26,13 @@ public:
     // 2024-01-01 00:00:00 UTC.
     static constexpr std::int64_t kDefaultUtcMilliseconds = 1704067200000;
 
-    explicit ManualTimeSource(std::int64_t utcMilliseconds = kDefaultUtcMilliseconds, std::int32_t utcOffsetSeconds = 0)
+    explicit ManualTimeSource(std::int64_t utcMilliseconds = kDefaultUtcMilliseconds,
+                              std::int32_t utcOffsetSeconds = 0)
         : _utcMilliseconds(utcMilliseconds), _utcOffsetSeconds(utcOffsetSeconds) {}
 
-    std::int64_t UtcNowMilliseconds() const override { return _utcMilliseconds + static_cast<std::int64_t>(_carryMs); }
+    std::int64_t UtcNowMilliseconds() const override {
+        return _utcMilliseconds + static_cast<std::int64_t>(_carryMs);
+    }
     std::int32_t UtcOffsetSeconds() const override { return _utcOffsetSeconds; }
     double MonotonicSeconds() const override { return _monotonic; }
     void OnFrameAdvanced(double unscaledDelta) override { Advance(unscaledDelta); }

@@ -12,7 +12,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
-        Console::LogError("Cannot parent \"" + _gameObject->Name() + "\" under itself or one of its children");
+        Console::LogError("Cannot parent \"" + _gameObject->Name() +
+                          "\" under itself or one of its children");
         return;
     }
     const Vector3 worldPosition = Position();
@@ -27,7 +28,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        _localScale = parent != nullptr ? Vector3::InverseScale(worldScale, parent->LossyScale()) : worldScale;
+        _localScale =
+            parent != nullptr ? Vector3::InverseScale(worldScale, parent->LossyScale()) : worldScale;
     }
     _gameObject->OnParentChanged();
 }

@@ -8,8 +8,7 @@ namespace engine {
 // The class name of a type without its namespaces, e.g. "UserController".
 std::string ShortTypeName(const std::type_info& type);
 
-template <class T>
-std::string ShortTypeName() {
+template <class T> std::string ShortTypeName() {
     return ShortTypeName(typeid(T));
 }
 

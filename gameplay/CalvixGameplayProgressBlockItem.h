@@ -2,20 +2,16 @@
 
 #include "board/CalvixBlockRecords.h"
 
-namespace Assets::VornGames::Game::Scripts
-{
+namespace Assets::VornGames::Game::Scripts {
 // One block of a saved game: its kind, its tier and its cell. Numbers and colours are derived again
 // when the board is rebuilt.
-struct CalvixGameplayProgressBlockItem
-{
+struct CalvixGameplayProgressBlockItem {
     CalvixBlockTypes BlockType = CalvixBlockTypes::Standard;
     int32_t BlockTier = 0;
     VornGridPoint GridPoint;
 
     CalvixGameplayProgressBlockItem() = default;
     CalvixGameplayProgressBlockItem(CalvixBlockTypes blockType, int32_t blockTier, VornGridPoint gridPoint)
-        : BlockType(blockType), BlockTier(blockTier), GridPoint(gridPoint)
-    {
-    }
+        : BlockType(blockType), BlockTier(blockTier), GridPoint(gridPoint) {}
 };
 } // namespace Assets::VornGames::Game::Scripts

@@ -2,13 +2,15 @@
 
 namespace platform {
 
-bool AdvertisingIdService::RequestAdvertisingIdentifier(std::function<void(const AdvertisingIdAnswer&)> done) {
+bool AdvertisingIdService::RequestAdvertisingIdentifier(
+    std::function<void(const AdvertisingIdAnswer&)> done) {
     ++_requestCount;
     if (_refuses) {
         return false;
     }
     _pending.push_back([answer = _answer, done = std::move(done)] {
-        if (done) done(answer);
+        if (done)
+            done(answer);
     });
     return true;
 }
@@ -17,7 +19,8 @@ void AdvertisingIdService::Poll() {
     // Answers queued by a callback wait for the next poll.
     std::deque<std::function<void()>> due;
     due.swap(_pending);
-    for (auto& deliver : due) deliver();
+    for (auto& deliver : due)
+        deliver();
 }
 
-}  // namespace platform
+} // namespace platform

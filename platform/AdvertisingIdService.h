@@ -22,7 +22,7 @@ namespace platform {
 struct AdvertisingIdAnswer {
     std::string Identifier;
     bool TrackingEnabled = false;
-    std::string Error;  // empty when the identifier was found
+    std::string Error; // empty when the identifier was found
 };
 
 class AdvertisingIdService {
@@ -46,4 +46,4 @@ private:
     std::deque<std::function<void()>> _pending;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -32,21 +32,28 @@ constexpr const char* kNoUser = "No user is signed in.";
 std::string Base64Url(ByteSpan bytes) {
     std::string text = Base64Encode(bytes);
     for (char& c : text) {
-        if (c == '+') c = '-';
-        else if (c == '/') c = '_';
+        if (c == '+')
+            c = '-';
+        else if (c == '/')
+            c = '_';
     }
-    while (!text.empty() && text.back() == '=') text.pop_back();
+    while (!text.empty() && text.back() == '=')
+        text.pop_back();
     return text;
 }
 
 Result<Bytes> FromBase64Url(std::string_view text) {
     std::string standard(text);
     for (char& c : standard) {
-        if (c == '-') c = '+';
-        else if (c == '_') c = '/';
-        else if (c == '+' || c == '/' || c == '=') return Result<Bytes>::Fail("not base64url");
+        if (c == '-')
+            c = '+';
+        else if (c == '_')
+            c = '/';
+        else if (c == '+' || c == '/' || c == '=')
+            return Result<Bytes>::Fail("not base64url");
     }
-    while (standard.size() % 4 != 0) standard.push_back('=');
+    while (standard.size() % 4 != 0)
+        standard.push_back('=');
     return Base64Decode(standard);
 }
 
@@ -81,7 +88,8 @@ std::optional<StoredHash> ParseStoredHash(std::string_view text) {
             start = i + 1;
         }
     }
-    if (parts.size() != 4 || parts[0] != kHashScheme) return std::nullopt;
+    if (parts.size() != 4 || parts[0] != kHashScheme)
+        return std::nullopt;
     StoredHash parsed;
     try {
         parsed.Iterations = std::stoi(std::string(parts[1]));
@@ -89,7 +97,8 @@ std::optional<StoredHash> ParseStoredHash(std::string_view text) {
         return std::nullopt;
     }
     auto salt = FromHex(parts[2]);
-    if (!salt || parsed.Iterations <= 0) return std::nullopt;
+    if (!salt || parsed.Iterations <= 0)
+        return std::nullopt;
     parsed.Salt = std::move(salt.Value());
     parsed.HashHex = std::string(parts[3]);
     return parsed;
@@ -105,12 +114,14 @@ Status WritePrivateFile(const std::filesystem::path& path, std::string_view text
     std::filesystem::create_directories(path.parent_path(), ec);
     const auto temp = path.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return Status::Fail("cannot write " + temp + ": " + std::strerror(errno));
+    if (fd < 0)
+        return Status::Fail("cannot write " + temp + ": " + std::strerror(errno));
     std::size_t written = 0;
     while (written < text.size()) {
         const auto n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             const std::string error = std::strerror(errno);
             ::close(fd);
             return Status::Fail("cannot write " + temp + ": " + error);
@@ -125,41 +136,46 @@ Status WritePrivateFile(const std::filesystem::path& path, std::string_view text
     return Status::Ok();
 }
 
-template <class T>
-CloudTask<T> Faulted(std::string message) {
+template <class T> CloudTask<T> Faulted(std::string message) {
     CloudTask<T> task;
     task.Status = CloudTaskStatus::Faulted;
     task.Error = std::move(message);
     return task;
 }
 
-template <class T>
-CloudTask<T> FromScript(const CloudBackend::ScriptedAnswer& answer) {
+template <class T> CloudTask<T> FromScript(const CloudBackend::ScriptedAnswer& answer) {
     CloudTask<T> task;
     task.Status = answer.Status;
     task.Error = answer.Error;
     return task;
 }
 
-template <class T>
-CloudTask<T> Completed(T value) {
+template <class T> CloudTask<T> Completed(T value) {
     CloudTask<T> task;
     task.Value = std::move(value);
     return task;
 }
 
-}  // namespace
+} // namespace
 
 std::string_view ToString(DependencyStatus status) {
     switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+        return "Available";
+    case DependencyStatus::UnavailableDisabled:
+        return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+        return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+        return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+        return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating:
+        return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdaterequired:
+        return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableOther:
+        return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -191,11 +207,13 @@ void CloudBackend::Enqueue(Operation operation, std::function<void(std::string)>
 }
 
 void CloudBackend::Poll() {
-    if (_pending.empty()) return;
+    if (_pending.empty())
+        return;
     const auto now = NowMs();
     auto ready = [now](const PendingAnswer& answer) {
         return answer.DueMs <= now &&
-               (!answer.Hash.valid() || answer.Hash.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+               (!answer.Hash.valid() ||
+                answer.Hash.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
     };
     // Only answers queued before this poll; answers queued by completions wait for the next one.
     std::vector<PendingAnswer> due;
@@ -216,14 +234,16 @@ void CloudBackend::Poll() {
 
 void CloudBackend::WaitForWork() const {
     for (const auto& answer : _pending) {
-        if (answer.Hash.valid()) answer.Hash.wait();
+        if (answer.Hash.valid())
+            answer.Hash.wait();
     }
 }
 
 std::optional<CloudBackend::ScriptedAnswer> CloudBackend::TakeScripted(Operation operation) {
     ++_callCounts[operation];
     auto found = _scripted.find(operation);
-    if (found == _scripted.end() || found->second.empty()) return std::nullopt;
+    if (found == _scripted.end() || found->second.empty())
+        return std::nullopt;
     ScriptedAnswer answer = std::move(found->second.front());
     found->second.pop_front();
     return answer;
@@ -257,17 +277,15 @@ void CloudBackend::CreateUserWithEmailAndPassword(std::string email, std::string
                                                   std::function<void(CloudTask<CloudUser>)> done) {
     auto scripted = TakeScripted(Operation::CreateUser);
     if (scripted && scripted->Status != CloudTaskStatus::Completed) {
-        Enqueue(Operation::CreateUser, [scripted, done = std::move(done)](std::string) {
-            done(FromScript<CloudUser>(*scripted));
-        });
+        Enqueue(Operation::CreateUser,
+                [scripted, done = std::move(done)](std::string) { done(FromScript<CloudUser>(*scripted)); });
         return;
     }
     if (!LooksLikeEmail(email) || password.size() < 6) {
         const std::string error = !LooksLikeEmail(email) ? "The email address is badly formatted."
                                                          : "The password must be 6 characters long or more.";
-        Enqueue(Operation::CreateUser, [error, done = std::move(done)](std::string) {
-            done(Faulted<CloudUser>(error));
-        });
+        Enqueue(Operation::CreateUser,
+                [error, done = std::move(done)](std::string) { done(Faulted<CloudUser>(error)); });
         return;
     }
     Bytes salt = RandomBytes(kSaltSize);
@@ -300,15 +318,15 @@ void CloudBackend::SignInWithEmailAndPassword(std::string email, std::string pas
                                               std::function<void(CloudTask<CloudUser>)> done) {
     auto scripted = TakeScripted(Operation::SignIn);
     if (scripted && scripted->Status != CloudTaskStatus::Completed) {
-        Enqueue(Operation::SignIn, [scripted, done = std::move(done)](std::string) {
-            done(FromScript<CloudUser>(*scripted));
-        });
+        Enqueue(Operation::SignIn,
+                [scripted, done = std::move(done)](std::string) { done(FromScript<CloudUser>(*scripted)); });
         return;
     }
     const Account* account = FindByEmail(email);
     std::optional<StoredHash> stored = account ? ParseStoredHash(account->PasswordHash) : std::nullopt;
     if (!stored) {
-        Enqueue(Operation::SignIn, [done = std::move(done)](std::string) { done(Faulted<CloudUser>(kBadCredentials)); });
+        Enqueue(Operation::SignIn,
+                [done = std::move(done)](std::string) { done(Faulted<CloudUser>(kBadCredentials)); });
         return;
     }
     auto hash = std::async(std::launch::async, [password = std::move(password), salt = stored->Salt,
@@ -324,7 +342,8 @@ void CloudBackend::SignInWithEmailAndPassword(std::string email, std::string pas
                 done(Faulted<CloudUser>(kBadCredentials));
                 return;
             }
-            if (!_currentUser || _currentUser->UserId != now->UserId) _heldToken.reset();
+            if (!_currentUser || _currentUser->UserId != now->UserId)
+                _heldToken.reset();
             _currentUser = UserOf(*now);
             done(Completed(*_currentUser));
         },
@@ -336,12 +355,12 @@ void CloudBackend::SignOut() {
     _heldToken.reset();
 }
 
-void CloudBackend::LinkWithCredential(CloudCredential credential, std::function<void(CloudTask<CloudUser>)> done) {
+void CloudBackend::LinkWithCredential(CloudCredential credential,
+                                      std::function<void(CloudTask<CloudUser>)> done) {
     auto scripted = TakeScripted(Operation::Link);
     if (scripted && scripted->Status != CloudTaskStatus::Completed) {
-        Enqueue(Operation::Link, [scripted, done = std::move(done)](std::string) {
-            done(FromScript<CloudUser>(*scripted));
-        });
+        Enqueue(Operation::Link,
+                [scripted, done = std::move(done)](std::string) { done(FromScript<CloudUser>(*scripted)); });
         return;
     }
     const bool isPassword = credential.ProviderId == kPasswordProviderId;
@@ -372,11 +391,14 @@ void CloudBackend::LinkWithCredential(CloudCredential credential, std::function<
             }
             if (isPassword) {
                 if (!hashing) {
-                    done(Faulted<CloudUser>("The email address is badly formatted or the password is too short."));
+                    done(Faulted<CloudUser>(
+                        "The email address is badly formatted or the password is too short."));
                     return;
                 }
-                if (const Account* owner = FindByEmail(credential.Email); owner != nullptr && owner != account) {
-                    done(Faulted<CloudUser>("This credential is already associated with a different user account."));
+                if (const Account* owner = FindByEmail(credential.Email);
+                    owner != nullptr && owner != account) {
+                    done(Faulted<CloudUser>(
+                        "This credential is already associated with a different user account."));
                     return;
                 }
                 account->Email = credential.Email;
@@ -389,8 +411,10 @@ void CloudBackend::LinkWithCredential(CloudCredential credential, std::function<
                 }
                 for (const Account& other : _accounts) {
                     auto id = other.ProviderUserIds.find(credential.ProviderId);
-                    if (&other != account && id != other.ProviderUserIds.end() && id->second == credential.ProviderUserId) {
-                        done(Faulted<CloudUser>("This credential is already associated with a different user account."));
+                    if (&other != account && id != other.ProviderUserIds.end() &&
+                        id->second == credential.ProviderUserId) {
+                        done(Faulted<CloudUser>(
+                            "This credential is already associated with a different user account."));
                         return;
                     }
                 }
@@ -406,32 +430,33 @@ void CloudBackend::LinkWithCredential(CloudCredential credential, std::function<
 
 void CloudBackend::Unlink(std::string providerId, std::function<void(CloudTask<CloudUser>)> done) {
     auto scripted = TakeScripted(Operation::Unlink);
-    Enqueue(Operation::Unlink, [this, scripted, providerId = std::move(providerId), done = std::move(done)](std::string) {
-        if (scripted && scripted->Status != CloudTaskStatus::Completed) {
-            done(FromScript<CloudUser>(*scripted));
-            return;
-        }
-        Account* account = _currentUser ? FindById(_currentUser->UserId) : nullptr;
-        if (account == nullptr) {
-            done(Faulted<CloudUser>(kNoUser));
-            return;
-        }
-        auto& providers = account->ProviderIds;
-        auto found = std::find(providers.begin(), providers.end(), providerId);
-        if (found == providers.end()) {
-            done(Faulted<CloudUser>("User was not linked to an account with the given provider."));
-            return;
-        }
-        providers.erase(found);
-        if (providerId == kPasswordProviderId) {
-            account->PasswordHash.clear();
-        } else {
-            account->ProviderUserIds.erase(providerId);
-        }
-        SaveAccounts();
-        _currentUser = UserOf(*account);
-        done(Completed(*_currentUser));
-    });
+    Enqueue(Operation::Unlink,
+            [this, scripted, providerId = std::move(providerId), done = std::move(done)](std::string) {
+                if (scripted && scripted->Status != CloudTaskStatus::Completed) {
+                    done(FromScript<CloudUser>(*scripted));
+                    return;
+                }
+                Account* account = _currentUser ? FindById(_currentUser->UserId) : nullptr;
+                if (account == nullptr) {
+                    done(Faulted<CloudUser>(kNoUser));
+                    return;
+                }
+                auto& providers = account->ProviderIds;
+                auto found = std::find(providers.begin(), providers.end(), providerId);
+                if (found == providers.end()) {
+                    done(Faulted<CloudUser>("User was not linked to an account with the given provider."));
+                    return;
+                }
+                providers.erase(found);
+                if (providerId == kPasswordProviderId) {
+                    account->PasswordHash.clear();
+                } else {
+                    account->ProviderUserIds.erase(providerId);
+                }
+                SaveAccounts();
+                _currentUser = UserOf(*account);
+                done(Completed(*_currentUser));
+            });
 }
 
 void CloudBackend::GetIdToken(bool forceRefresh, std::function<void(CloudTask<std::string>)> done) {
@@ -451,7 +476,8 @@ void CloudBackend::GetIdToken(bool forceRefresh, std::function<void(CloudTask<st
             return;
         }
         const auto nowSeconds = NowMs() / 1000;
-        if (forceRefresh || !_heldToken || _heldToken->ExpiresAtSeconds - nowSeconds <= kTokenRefreshMarginSeconds) {
+        if (forceRefresh || !_heldToken ||
+            _heldToken->ExpiresAtSeconds - nowSeconds <= kTokenRefreshMarginSeconds) {
             _heldToken = HeldToken{MintToken(*account), nowSeconds + _options.TokenLifetimeSeconds};
         }
         done(Completed(_heldToken->Token));
@@ -483,13 +509,17 @@ Result<IdTokenClaims> CloudBackend::VerifyIdToken(std::string_view token) const 
     using R = Result<IdTokenClaims>;
     const auto firstDot = token.find('.');
     const auto lastDot = token.rfind('.');
-    if (firstDot == std::string_view::npos || firstDot == lastDot) return R::Fail("not a token");
+    if (firstDot == std::string_view::npos || firstDot == lastDot)
+        return R::Fail("not a token");
     const auto signingInput = token.substr(0, lastDot);
-    if (!ConstantTimeEquals(Sign(signingInput), token.substr(lastDot + 1))) return R::Fail("bad signature");
+    if (!ConstantTimeEquals(Sign(signingInput), token.substr(lastDot + 1)))
+        return R::Fail("bad signature");
     auto payload = FromBase64Url(token.substr(firstDot + 1, lastDot - firstDot - 1));
-    if (!payload) return R::Fail("bad payload");
+    if (!payload)
+        return R::Fail("bad payload");
     auto claims = ParseJson(TextOf(payload.Value()));
-    if (!claims || !claims->is_object()) return R::Fail("bad payload");
+    if (!claims || !claims->is_object())
+        return R::Fail("bad payload");
     IdTokenClaims read;
     try {
         read.UserId = claims->at("sub").get<std::string>();
@@ -499,33 +529,40 @@ Result<IdTokenClaims> CloudBackend::VerifyIdToken(std::string_view token) const 
     } catch (const std::exception&) {
         return R::Fail("bad claims");
     }
-    if (read.ExpiresAtSeconds <= NowMs() / 1000) return R::Fail("expired");
+    if (read.ExpiresAtSeconds <= NowMs() / 1000)
+        return R::Fail("expired");
     return R::Ok(std::move(read));
 }
 
 // --- Analytics and crash reports ---------------------------------------------------------------------
 
 void CloudBackend::SetAnalyticsUserId(std::string_view userId) {
-    if (!_analyticsEnabled) return;
+    if (!_analyticsEnabled)
+        return;
     _analyticsUserId = std::string(userId);
     OrderedJson line = {{"time_ms", NowMs()}, {"type", "user_id"}, {"user_id", _analyticsUserId}};
     AppendAnalyticsLine(DumpJson(line));
 }
 
 void CloudBackend::SetUserProperty(std::string_view name, std::string_view value) {
-    if (!_analyticsEnabled) return;
+    if (!_analyticsEnabled)
+        return;
     OrderedJson line = {{"time_ms", NowMs()}, {"type", "user_property"}, {"name", name}, {"value", value}};
     AppendAnalyticsLine(DumpJson(line));
 }
 
 void CloudBackend::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
-    if (!_analyticsEnabled) return;
+    if (!_analyticsEnabled)
+        return;
     OrderedJson params = OrderedJson::object();
     for (const auto& parameter : parameters) {
         std::visit([&](const auto& value) { params[parameter.Name] = value; }, parameter.Value);
     }
-    OrderedJson line = {{"time_ms", NowMs()}, {"type", "event"}, {"name", name},
-                        {"user_id", _analyticsUserId}, {"params", std::move(params)}};
+    OrderedJson line = {{"time_ms", NowMs()},
+                        {"type", "event"},
+                        {"name", name},
+                        {"user_id", _analyticsUserId},
+                        {"params", std::move(params)}};
     AppendAnalyticsLine(DumpJson(line));
 }
 
@@ -536,8 +573,10 @@ void CloudBackend::AppendAnalyticsLine(const std::string& line) {
 }
 
 void CloudBackend::CrashLog(std::string_view message) {
-    if (_options.BreadcrumbCapacity == 0) return;
-    while (_breadcrumbs.size() >= _options.BreadcrumbCapacity) _breadcrumbs.pop_front();
+    if (_options.BreadcrumbCapacity == 0)
+        return;
+    while (_breadcrumbs.size() >= _options.BreadcrumbCapacity)
+        _breadcrumbs.pop_front();
     _breadcrumbs.emplace_back(message);
 }
 
@@ -549,14 +588,17 @@ void CloudBackend::Load() {
         Log("cloud backend: " + path.Error());
         return;
     }
-    auto text = _files.Exists(kAccountsFileName) ? _files.ReadAllText(kAccountsFileName) : Result<std::string>::Ok({});
+    auto text = _files.Exists(kAccountsFileName) ? _files.ReadAllText(kAccountsFileName)
+                                                 : Result<std::string>::Ok({});
     bool readable = text.IsOk();
     if (readable && !text.Value().empty()) {
         auto parsed = ParseJson(text.Value());
         try {
-            if (!parsed || !parsed->is_object()) throw std::runtime_error("not an object");
+            if (!parsed || !parsed->is_object())
+                throw std::runtime_error("not an object");
             auto key = FromHex(parsed->at("signingKey").get<std::string>());
-            if (!key || key->size() != kAesKeySize) throw std::runtime_error("bad key");
+            if (!key || key->size() != kAesKeySize)
+                throw std::runtime_error("bad key");
             _signingKey = TextOf(key.Value());
             for (const auto& entry : parsed->at("accounts")) {
                 Account account;
@@ -565,7 +607,8 @@ void CloudBackend::Load() {
                 account.PasswordHash = entry.at("passwordHash").get<std::string>();
                 account.DisplayName = entry.value("displayName", std::string());
                 account.ProviderIds = entry.at("providerIds").get<std::vector<std::string>>();
-                account.ProviderUserIds = entry.value("providerUserIds", std::map<std::string, std::string>());
+                account.ProviderUserIds =
+                    entry.value("providerUserIds", std::map<std::string, std::string>());
                 _accounts.push_back(std::move(account));
             }
             return;
@@ -608,14 +651,16 @@ void CloudBackend::SaveAccounts() {
 
 CloudBackend::Account* CloudBackend::FindByEmail(std::string_view email) {
     for (Account& account : _accounts) {
-        if (!account.Email.empty() && account.Email == email) return &account;
+        if (!account.Email.empty() && account.Email == email)
+            return &account;
     }
     return nullptr;
 }
 
 CloudBackend::Account* CloudBackend::FindById(std::string_view userId) {
     for (Account& account : _accounts) {
-        if (account.UserId == userId) return &account;
+        if (account.UserId == userId)
+            return &account;
     }
     return nullptr;
 }
@@ -625,18 +670,21 @@ CloudUser CloudBackend::UserOf(const Account& account) const {
 }
 
 std::string CloudBackend::NewUserId() const {
-    static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr std::string_view kAlphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string id;
     while (id.size() < kUserIdLength) {
         for (std::uint8_t byte : RandomBytes(kUserIdLength)) {
-            if (byte < 248 && id.size() < kUserIdLength) id.push_back(kAlphabet[byte % kAlphabet.size()]);
+            if (byte < 248 && id.size() < kUserIdLength)
+                id.push_back(kAlphabet[byte % kAlphabet.size()]);
         }
     }
     return id;
 }
 
 void CloudBackend::Log(std::string_view message) const {
-    if (_log) _log(message);
+    if (_log)
+        _log(message);
 }
 
-}  // namespace platform
+} // namespace platform

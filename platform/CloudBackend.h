@@ -48,8 +48,7 @@ namespace platform {
 enum class CloudTaskStatus { Completed, Canceled, Faulted };
 
 // The result of an asynchronous operation: a value when completed, a message when faulted.
-template <class T>
-struct CloudTask {
+template <class T> struct CloudTask {
     CloudTaskStatus Status = CloudTaskStatus::Completed;
     T Value{};
     std::string Error;
@@ -76,10 +75,10 @@ std::string_view ToString(DependencyStatus status);
 inline constexpr std::string_view kPasswordProviderId = "password";
 
 struct CloudUser {
-    std::string UserId;  // 28 characters, stable for the account
+    std::string UserId; // 28 characters, stable for the account
     std::string DisplayName;
     std::string Email;
-    std::vector<std::string> ProviderIds;  // linked sign-in providers, "password" first when present
+    std::vector<std::string> ProviderIds; // linked sign-in providers, "password" first when present
     bool operator==(const CloudUser&) const = default;
 };
 
@@ -110,7 +109,7 @@ struct AnalyticsParameter {
 
 class CloudBackend {
 public:
-    using Clock = std::function<std::int64_t()>;  // UTC milliseconds
+    using Clock = std::function<std::int64_t()>; // UTC milliseconds
     using LogSink = std::function<void(std::string_view)>;
 
     enum class Operation { DependencyCheck, CreateUser, SignIn, Link, Unlink, GetToken };
@@ -127,7 +126,8 @@ public:
     // Opens the device's account file in `dataFolder`; a missing one starts empty, and one that
     // cannot be read is moved aside (its name gets ".unreadable-<ms>") and reported through `log`.
     CloudBackend(std::filesystem::path dataFolder, Clock clock, Options options, LogSink log = {});
-    CloudBackend(std::filesystem::path dataFolder, Clock clock) : CloudBackend(std::move(dataFolder), std::move(clock), Options{}) {}
+    CloudBackend(std::filesystem::path dataFolder, Clock clock)
+        : CloudBackend(std::move(dataFolder), std::move(clock), Options{}) {}
     ~CloudBackend();
     CloudBackend(const CloudBackend&) = delete;
     CloudBackend& operator=(const CloudBackend&) = delete;
@@ -184,11 +184,15 @@ public:
     struct ScriptedAnswer {
         CloudTaskStatus Status = CloudTaskStatus::Completed;
         std::string Error;                     // for Faulted
-        std::optional<std::string> TokenValue;  // GetToken only: answer this token instead of a real one
+        std::optional<std::string> TokenValue; // GetToken only: answer this token instead of a real one
 
         static ScriptedAnswer Canceled() { return {CloudTaskStatus::Canceled, {}, {}}; }
-        static ScriptedAnswer Faulted(std::string error) { return {CloudTaskStatus::Faulted, std::move(error), {}}; }
-        static ScriptedAnswer Token(std::string token) { return {CloudTaskStatus::Completed, {}, std::move(token)}; }
+        static ScriptedAnswer Faulted(std::string error) {
+            return {CloudTaskStatus::Faulted, std::move(error), {}};
+        }
+        static ScriptedAnswer Token(std::string token) {
+            return {CloudTaskStatus::Completed, {}, std::move(token)};
+        }
     };
     // The next call of `operation` answers this way instead of doing its work; queued per operation.
     void ScriptNextAnswer(Operation operation, ScriptedAnswer answer);
@@ -204,14 +208,14 @@ private:
     struct Account {
         std::string UserId;
         std::string Email;
-        std::string PasswordHash;  // "pbkdf2-sha1$<iterations>$<salt hex>$<hash hex>"
+        std::string PasswordHash; // "pbkdf2-sha1$<iterations>$<salt hex>$<hash hex>"
         std::string DisplayName;
         std::vector<std::string> ProviderIds;
-        std::map<std::string, std::string> ProviderUserIds;  // other providers' user ids
+        std::map<std::string, std::string> ProviderUserIds; // other providers' user ids
     };
     struct PendingAnswer {
         std::int64_t DueMs = 0;
-        std::future<std::string> Hash;  // when the answer waits for a password hash
+        std::future<std::string> Hash; // when the answer waits for a password hash
         std::function<void(std::string hash)> Deliver;
     };
     struct HeldToken {
@@ -240,7 +244,7 @@ private:
     Options _options;
     LogSink _log;
 
-    std::string _signingKey;  // 32 bytes
+    std::string _signingKey; // 32 bytes
     std::vector<Account> _accounts;
     std::optional<CloudUser> _currentUser;
     std::optional<HeldToken> _heldToken;
@@ -256,4 +260,4 @@ private:
     DependencyStatus _dependencyStatus = DependencyStatus::Available;
 };
 
-}  // namespace platform
+} // namespace platform

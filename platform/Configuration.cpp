@@ -56,7 +56,7 @@ void MergeInto(Json& target, const Json& patch) {
     }
 }
 
-}  // namespace
+} // namespace
 
 fs::path DefaultConfigFolder() {
     if (const char* set = std::getenv("CALVIX_CONFIG_DIR"); set && *set) {
@@ -138,7 +138,8 @@ Result<Configuration> Configuration::Load(const ConfigurationSources& sources) {
                 }
                 Result<Json> parsed = ParseJson(*text);
                 if (!parsed) {
-                    return Loaded::Fail("the environment variable " + variable + " does not hold a JSON value");
+                    return Loaded::Fail("the environment variable " + variable +
+                                        " does not hold a JSON value");
                 }
                 value = std::move(parsed.Value());
             }
@@ -153,4 +154,4 @@ const Json& Configuration::SectionJson(std::string_view name) const {
     return found == _sections.end() ? kNone : found.value();
 }
 
-}  // namespace platform
+} // namespace platform

@@ -36,8 +36,8 @@ struct ConfigurationSources {
     using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
 
     std::filesystem::path folder;
-    std::filesystem::path userFile;  // empty: none
-    EnvironmentLookup environment;   // empty: the environment is not read
+    std::filesystem::path userFile; // empty: none
+    EnvironmentLookup environment;  // empty: the environment is not read
 
     // The configuration folder described above, the given user file or else $CALVIX_CONFIG_FILE,
     // and the process environment.
@@ -53,8 +53,7 @@ public:
     bool HasSection(std::string_view name) const { return _sections.contains(name); }
 
     // The section read into a record: fields the configuration leaves out keep their defaults.
-    template <class T>
-    Result<T> Section(std::string_view name) const {
+    template <class T> Result<T> Section(std::string_view name) const {
         auto found = _sections.find(name);
         if (found == _sections.end()) {
             return Result<T>::Fail("the configuration has no section " + std::string(name));
@@ -73,4 +72,4 @@ private:
     Json _sections = Json::object();
 };
 
-}  // namespace platform
+} // namespace platform

@@ -26,7 +26,8 @@ Bytes Digest(const EVP_MD* type, ByteSpan data) {
 
 Status CheckSizes(ByteSpan key, std::size_t keySize, ByteSpan iv, std::size_t ivSize) {
     if (key.size() != keySize) {
-        return Status::Fail("key must be " + std::to_string(keySize) + " bytes, got " + std::to_string(key.size()));
+        return Status::Fail("key must be " + std::to_string(keySize) + " bytes, got " +
+                            std::to_string(key.size()));
     }
     if (iv.size() != ivSize) {
         return Status::Fail("initialisation vector must be " + std::to_string(ivSize) + " bytes, got " +
@@ -48,7 +49,8 @@ Result<Bytes> RunCbc(ByteSpan key, ByteSpan iv, ByteSpan input, bool encrypt) {
     int last = 0;
     bool ok = context && EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(),
                                            encrypt ? 1 : 0) == 1;
-    ok = ok && EVP_CipherUpdate(context.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) == 1;
+    ok = ok && EVP_CipherUpdate(context.get(), out.data(), &written, input.data(),
+                                static_cast<int>(input.size())) == 1;
     ok = ok && EVP_CipherFinal_ex(context.get(), out.data() + written, &last) == 1;
     if (!ok) {
         return Result<Bytes>::Fail(encrypt ? "encryption failed" : "bad padding or wrong key");
@@ -60,18 +62,26 @@ Result<Bytes> RunCbc(ByteSpan key, ByteSpan iv, ByteSpan input, bool encrypt) {
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
     return -1;
 }
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -130,7 +140,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
         ++i;
         return kReplacement;
     }
-    if (i + extra >= text.size()) {  // truncated
+    if (i + extra >= text.size()) { // truncated
         ++i;
         return kReplacement;
     }
@@ -150,28 +160,43 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     return c;
 }
 
-}  // namespace
+} // namespace
 
-Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes BytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
-std::string TextOf(ByteSpan bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string TextOf(ByteSpan bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
-Bytes Sha1(ByteSpan data) { return Digest(EVP_sha1(), data); }
-Bytes Sha256(ByteSpan data) { return Digest(EVP_sha256(), data); }
-Bytes Sha1(std::string_view text) { return Sha1(ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())); }
+Bytes Sha1(ByteSpan data) {
+    return Digest(EVP_sha1(), data);
+}
+Bytes Sha256(ByteSpan data) {
+    return Digest(EVP_sha256(), data);
+}
+Bytes Sha1(std::string_view text) {
+    return Sha1(ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
 Bytes Sha256(std::string_view text) {
     return Sha256(ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 Bytes Pbkdf2HmacSha1(ByteSpan password, ByteSpan salt, int iterations, std::size_t length) {
     Bytes out(length);
-    PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), static_cast<int>(password.size()), salt.data(),
-                      static_cast<int>(salt.size()), iterations, EVP_sha1(), static_cast<int>(length), out.data());
+    PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), static_cast<int>(password.size()),
+                      salt.data(), static_cast<int>(salt.size()), iterations, EVP_sha1(),
+                      static_cast<int>(length), out.data());
     return out;
 }
 
-Result<Bytes> AesCbcEncrypt(ByteSpan key, ByteSpan iv, ByteSpan plain) { return RunCbc(key, iv, plain, true); }
-Result<Bytes> AesCbcDecrypt(ByteSpan key, ByteSpan iv, ByteSpan cipher) { return RunCbc(key, iv, cipher, false); }
+Result<Bytes> AesCbcEncrypt(ByteSpan key, ByteSpan iv, ByteSpan plain) {
+    return RunCbc(key, iv, plain, true);
+}
+Result<Bytes> AesCbcDecrypt(ByteSpan key, ByteSpan iv, ByteSpan cipher) {
+    return RunCbc(key, iv, cipher, false);
+}
 
 Result<Bytes> AesGcmSeal(ByteSpan key, ByteSpan nonce, ByteSpan plain, ByteSpan associated) {
     if (Status sizes = CheckSizes(key, kAesKeySize, nonce, kGcmNonceSize); !sizes) {
@@ -181,12 +206,15 @@ Result<Bytes> AesGcmSeal(ByteSpan key, ByteSpan nonce, ByteSpan plain, ByteSpan 
     Bytes out(plain.size() + kGcmTagSize);
     int written = 0;
     int last = 0;
-    bool ok = context && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) == 1;
+    bool ok = context &&
+              EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) == 1;
     ok = ok && (associated.empty() || EVP_EncryptUpdate(context.get(), nullptr, &written, associated.data(),
                                                         static_cast<int>(associated.size())) == 1);
-    ok = ok && EVP_EncryptUpdate(context.get(), out.data(), &written, plain.data(), static_cast<int>(plain.size())) == 1;
+    ok = ok && EVP_EncryptUpdate(context.get(), out.data(), &written, plain.data(),
+                                 static_cast<int>(plain.size())) == 1;
     ok = ok && EVP_EncryptFinal_ex(context.get(), out.data() + written, &last) == 1;
-    ok = ok && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kGcmTagSize, out.data() + written + last) == 1;
+    ok = ok && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kGcmTagSize,
+                                   out.data() + written + last) == 1;
     if (!ok) {
         return Result<Bytes>::Fail("encryption failed");
     }
@@ -208,10 +236,12 @@ Result<Bytes> AesGcmOpen(ByteSpan key, ByteSpan nonce, ByteSpan sealed, ByteSpan
     Bytes out(cipherSize + kAesBlockSize);
     int written = 0;
     int last = 0;
-    bool ok = context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) == 1;
+    bool ok = context &&
+              EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) == 1;
     ok = ok && (associated.empty() || EVP_DecryptUpdate(context.get(), nullptr, &written, associated.data(),
                                                         static_cast<int>(associated.size())) == 1);
-    ok = ok && EVP_DecryptUpdate(context.get(), out.data(), &written, sealed.data(), static_cast<int>(cipherSize)) == 1;
+    ok = ok && EVP_DecryptUpdate(context.get(), out.data(), &written, sealed.data(),
+                                 static_cast<int>(cipherSize)) == 1;
     ok = ok && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kGcmTagSize, tag.data()) == 1;
     ok = ok && EVP_DecryptFinal_ex(context.get(), out.data() + written, &last) == 1;
     if (!ok) {
@@ -234,7 +264,8 @@ std::string Base64Encode(ByteSpan bytes) {
     }
     if (std::size_t rest = bytes.size() - i; rest > 0) {
         std::uint32_t n = bytes[i] << 16;
-        if (rest == 2) n |= bytes[i + 1] << 8;
+        if (rest == 2)
+            n |= bytes[i + 1] << 8;
         out += kBase64Alphabet[(n >> 18) & 63];
         out += kBase64Alphabet[(n >> 12) & 63];
         out += rest == 2 ? kBase64Alphabet[(n >> 6) & 63] : '=';
@@ -252,7 +283,8 @@ Result<Bytes> Base64Decode(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); i += 4) {
         const bool lastQuad = i + 4 == text.size();
         int padding = 0;
-        if (lastQuad && text[i + 3] == '=') padding = text[i + 2] == '=' ? 2 : 1;
+        if (lastQuad && text[i + 3] == '=')
+            padding = text[i + 2] == '=' ? 2 : 1;
         std::uint32_t n = 0;
         for (int k = 0; k < 4; ++k) {
             int v = k >= 4 - padding ? 0 : Base64Value(text[i + k]);
@@ -262,8 +294,10 @@ Result<Bytes> Base64Decode(std::string_view text) {
             n = (n << 6) | static_cast<std::uint32_t>(v);
         }
         out.push_back(static_cast<std::uint8_t>(n >> 16));
-        if (padding < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
-        if (padding < 1) out.push_back(static_cast<std::uint8_t>(n));
+        if (padding < 2)
+            out.push_back(static_cast<std::uint8_t>(n >> 8));
+        if (padding < 1)
+            out.push_back(static_cast<std::uint8_t>(n));
     }
     return Result<Bytes>::Ok(std::move(out));
 }
@@ -289,7 +323,8 @@ Result<Bytes> FromHex(std::string_view text) {
         int high = HexValue(text[i]);
         int low = HexValue(text[i + 1]);
         if (high < 0 || low < 0) {
-            return Result<Bytes>::Fail("invalid hexadecimal digit at " + std::to_string(high < 0 ? i : i + 1));
+            return Result<Bytes>::Fail("invalid hexadecimal digit at " +
+                                       std::to_string(high < 0 ? i : i + 1));
         }
         out.push_back(static_cast<std::uint8_t>(high << 4 | low));
     }
@@ -334,7 +369,8 @@ Bytes RandomBytes(std::size_t count) {
         std::size_t filled = 0;
         while (filled < count) {
             ssize_t got = getrandom(out.data() + filled, count - filled, 0);
-            if (got > 0) filled += static_cast<std::size_t>(got);
+            if (got > 0)
+                filled += static_cast<std::size_t>(got);
         }
     }
     return out;
@@ -342,11 +378,11 @@ Bytes RandomBytes(std::size_t count) {
 
 std::string NewGuid() {
     Bytes b = RandomBytes(16);
-    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
-    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);  // variant 10xx
+    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40); // version 4
+    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80); // variant 10xx
     std::string hex = ToHex(b);
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20);
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20);
 }
 
 bool ConstantTimeEquals(ByteSpan a, ByteSpan b) {
@@ -357,4 +393,4 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && (a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -24,8 +24,8 @@ namespace platform {
 using Bytes = std::vector<std::uint8_t>;
 using ByteSpan = std::span<const std::uint8_t>;
 
-inline constexpr std::size_t kAesKeySize = 32;     // AES-256
-inline constexpr std::size_t kAesBlockSize = 16;   // also the CBC initialisation vector size
+inline constexpr std::size_t kAesKeySize = 32;   // AES-256
+inline constexpr std::size_t kAesBlockSize = 16; // also the CBC initialisation vector size
 inline constexpr std::size_t kGcmNonceSize = 12;
 inline constexpr std::size_t kGcmTagSize = 16;
 
@@ -35,7 +35,7 @@ std::string TextOf(ByteSpan bytes);
 
 Bytes Sha1(ByteSpan data);
 Bytes Sha256(ByteSpan data);
-Bytes Sha1(std::string_view text);    // of the text's bytes
+Bytes Sha1(std::string_view text); // of the text's bytes
 Bytes Sha256(std::string_view text);
 
 // PBKDF2 with HMAC-SHA1 (RFC 2898 / RFC 8018), `length` bytes of output.
@@ -71,4 +71,4 @@ std::string NewGuid();
 bool ConstantTimeEquals(ByteSpan a, ByteSpan b);
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 
-}  // namespace platform
+} // namespace platform

@@ -32,7 +32,8 @@ Status WriteWhole(int fd, std::string_view text, const fs::path& path) {
     while (!text.empty()) {
         ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return Status::Fail(SystemError("cannot write", path));
         }
         text.remove_prefix(static_cast<std::size_t>(written));
@@ -40,7 +41,7 @@ Status WriteWhole(int fd, std::string_view text, const fs::path& path) {
     return Status::Ok();
 }
 
-}  // namespace
+} // namespace
 
 fs::path DefaultDataFolder() {
     if (std::string set = Environment("CALVIX_DATA_DIR"); !set.empty()) {
@@ -91,10 +92,13 @@ bool DataFiles::Exists(std::string_view name) const {
 
 Status DataFiles::AppendAllText(std::string_view name, std::string_view text) {
     Result<fs::path> path = PathOf(name);
-    if (!path) return Status::Fail(path.Error());
-    if (Status folder = EnsureFolder(); !folder) return folder;
+    if (!path)
+        return Status::Fail(path.Error());
+    if (Status folder = EnsureFolder(); !folder)
+        return folder;
     int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return Status::Fail(SystemError("cannot open", path.Value()));
+    if (fd < 0)
+        return Status::Fail(SystemError("cannot open", path.Value()));
     Status written = WriteWhole(fd, text, path.Value());
     ::close(fd);
     return written;
@@ -102,24 +106,30 @@ Status DataFiles::AppendAllText(std::string_view name, std::string_view text) {
 
 Status DataFiles::WriteAllText(std::string_view name, std::string_view text) {
     Result<fs::path> path = PathOf(name);
-    if (!path) return Status::Fail(path.Error());
-    if (Status folder = EnsureFolder(); !folder) return folder;
+    if (!path)
+        return Status::Fail(path.Error());
+    if (Status folder = EnsureFolder(); !folder)
+        return folder;
     const fs::path temporary = path->string() + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return Status::Fail(SystemError("cannot create", temporary));
+    if (fd < 0)
+        return Status::Fail(SystemError("cannot create", temporary));
     Status written = WriteWhole(fd, text, temporary);
-    if (written && ::fsync(fd) != 0) written = Status::Fail(SystemError("cannot sync", temporary));
+    if (written && ::fsync(fd) != 0)
+        written = Status::Fail(SystemError("cannot sync", temporary));
     ::close(fd);
     if (written && ::rename(temporary.c_str(), path->c_str()) != 0) {
         written = Status::Fail(SystemError("cannot replace", path.Value()));
     }
-    if (!written) ::unlink(temporary.c_str());
+    if (!written)
+        ::unlink(temporary.c_str());
     return written;
 }
 
 Status DataFiles::WriteAllLines(std::string_view name, const std::vector<std::string>& lines) {
     std::size_t size = 0;
-    for (const std::string& line : lines) size += line.size() + 1;
+    for (const std::string& line : lines)
+        size += line.size() + 1;
     std::string text;
     text.reserve(size);
     for (const std::string& line : lines) {
@@ -131,16 +141,20 @@ Status DataFiles::WriteAllLines(std::string_view name, const std::vector<std::st
 
 Result<std::string> DataFiles::ReadAllText(std::string_view name) const {
     Result<fs::path> path = PathOf(name);
-    if (!path) return Result<std::string>::Fail(path.Error());
+    if (!path)
+        return Result<std::string>::Fail(path.Error());
     int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Result<std::string>::Fail(SystemError("cannot open", path.Value()));
+    if (fd < 0)
+        return Result<std::string>::Fail(SystemError("cannot open", path.Value()));
     std::string text;
     char buffer[1 << 16];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
+        if (got == 0)
+            break;
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             std::string error = SystemError("cannot read", path.Value());
             ::close(fd);
             return Result<std::string>::Fail(error);
@@ -153,15 +167,18 @@ Result<std::string> DataFiles::ReadAllText(std::string_view name) const {
 
 Result<std::vector<std::string>> DataFiles::ReadAllLines(std::string_view name) const {
     Result<std::string> text = ReadAllText(name);
-    if (!text) return Result<std::vector<std::string>>::Fail(text.Error());
+    if (!text)
+        return Result<std::vector<std::string>>::Fail(text.Error());
     std::vector<std::string> lines;
     std::string_view rest = text.Value();
     while (!rest.empty()) {
         std::size_t end = rest.find_first_of("\r\n");
         lines.emplace_back(rest.substr(0, end));
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         std::size_t next = end + 1;
-        if (rest[end] == '\r' && next < rest.size() && rest[next] == '\n') ++next;
+        if (rest[end] == '\r' && next < rest.size() && rest[next] == '\n')
+            ++next;
         rest.remove_prefix(next);
     }
     return Result<std::vector<std::string>>::Ok(std::move(lines));
@@ -169,7 +186,8 @@ Result<std::vector<std::string>> DataFiles::ReadAllLines(std::string_view name) 
 
 Status DataFiles::Delete(std::string_view name) {
     Result<fs::path> path = PathOf(name);
-    if (!path) return Status::Fail(path.Error());
+    if (!path)
+        return Status::Fail(path.Error());
     if (::unlink(path->c_str()) != 0 && errno != ENOENT) {
         return Status::Fail(SystemError("cannot delete", path.Value()));
     }
@@ -180,7 +198,8 @@ Result<std::int64_t> DataFiles::FreeSpaceMegabytes() const {
     // The folder may not exist yet: ask about the nearest folder that does.
     fs::path probe = _folder;
     std::error_code error;
-    while (!probe.empty() && !fs::exists(probe, error)) probe = probe.parent_path();
+    while (!probe.empty() && !fs::exists(probe, error))
+        probe = probe.parent_path();
     struct statvfs info {};
     if (probe.empty() || ::statvfs(probe.c_str(), &info) != 0) {
         return Result<std::int64_t>::Fail(SystemError("cannot query free space of", _folder));
@@ -189,4 +208,4 @@ Result<std::int64_t> DataFiles::FreeSpaceMegabytes() const {
     return Result<std::int64_t>::Ok(static_cast<std::int64_t>(bytes / (1024ull * 1024ull)));
 }
 
-}  // namespace platform
+} // namespace platform

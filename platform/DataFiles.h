@@ -56,4 +56,4 @@ private:
     std::filesystem::path _folder;
 };
 
-}  // namespace platform
+} // namespace platform

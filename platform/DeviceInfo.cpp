@@ -16,7 +16,8 @@ std::string FirstLineOf(const char* path) {
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+        line.pop_back();
     return line;
 }
 
@@ -27,9 +28,11 @@ std::string WholeFile(const char* path) {
     return text.str();
 }
 
-}  // namespace
+} // namespace
 
-std::string ApplicationVersion() { return GAME_APP_VERSION; }
+std::string ApplicationVersion() {
+    return GAME_APP_VERSION;
+}
 
 std::string PrettyNameFromOsRelease(std::string_view text) {
     constexpr std::string_view kKey = "PRETTY_NAME=";
@@ -37,14 +40,17 @@ std::string PrettyNameFromOsRelease(std::string_view text) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.starts_with(kKey)) continue;
+        if (!line.starts_with(kKey))
+            continue;
         std::string_view value = line.substr(kKey.size());
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
         std::string out;
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '\\' && i + 1 < value.size()) ++i;
+            if (value[i] == '\\' && i + 1 < value.size())
+                ++i;
             out += value[i];
         }
         return out;
@@ -60,15 +66,18 @@ DeviceInfo ReadDeviceInfo() {
     const std::string vendor = FirstLineOf("/sys/devices/virtual/dmi/id/sys_vendor");
     const std::string product = FirstLineOf("/sys/devices/virtual/dmi/id/product_name");
     info.Model = vendor.empty() ? product : product.empty() ? vendor : vendor + " " + product;
-    if (info.Model.empty()) info.Model = system.machine;
+    if (info.Model.empty())
+        info.Model = system.machine;
 
     info.OperatingSystem = std::string(system.sysname) + " " + system.release;
     std::string distribution = PrettyNameFromOsRelease(WholeFile("/etc/os-release"));
-    if (distribution.empty()) distribution = PrettyNameFromOsRelease(WholeFile("/usr/lib/os-release"));
-    if (!distribution.empty()) info.OperatingSystem += " (" + distribution + ")";
+    if (distribution.empty())
+        distribution = PrettyNameFromOsRelease(WholeFile("/usr/lib/os-release"));
+    if (!distribution.empty())
+        info.OperatingSystem += " (" + distribution + ")";
 
     info.ApplicationVersion = ApplicationVersion();
     return info;
 }
 
-}  // namespace platform
+} // namespace platform

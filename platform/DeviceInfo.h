@@ -26,4 +26,4 @@ std::string ApplicationVersion();
 // PRETTY_NAME of an os-release file's text (quotes and escapes removed), or "" when it has none.
 std::string PrettyNameFromOsRelease(std::string_view text);
 
-}  // namespace platform
+} // namespace platform

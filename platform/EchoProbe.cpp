@@ -26,7 +26,8 @@ struct EchoProbe::Resolution {
 
 namespace {
 
-bool Lookup(const std::string& host, std::uint16_t port, int flags, sockaddr_storage& address, socklen_t& length) {
+bool Lookup(const std::string& host, std::uint16_t port, int flags, sockaddr_storage& address,
+            socklen_t& length) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -42,13 +43,16 @@ bool Lookup(const std::string& host, std::uint16_t port, int flags, sockaddr_sto
     return true;
 }
 
-}  // namespace
+} // namespace
 
 EchoProbe::EchoProbe(RealTimeSource now) : _now(std::move(now)) {}
 
-EchoProbe::~EchoProbe() { CloseSocket(); }
+EchoProbe::~EchoProbe() {
+    CloseSocket();
+}
 
-void EchoProbe::Start(const std::string& host, std::uint16_t port, double timeoutSeconds, Completion completion) {
+void EchoProbe::Start(const std::string& host, std::uint16_t port, double timeoutSeconds,
+                      Completion completion) {
     Cancel();
     _state = State::Running;
     _startTime = _now();
@@ -59,7 +63,7 @@ void EchoProbe::Start(const std::string& host, std::uint16_t port, double timeou
     _completion = std::move(completion);
     _resolution = std::make_shared<Resolution>();
     if (host.empty() || port == 0) {
-        _resolution->finished = true;  // nothing to reach: a miss on the next Poll()
+        _resolution->finished = true; // nothing to reach: a miss on the next Poll()
         return;
     }
     if (Lookup(host, port, AI_NUMERICHOST, _resolution->address, _resolution->length)) {
@@ -90,7 +94,7 @@ void EchoProbe::Connect() {
     }
     if (connect(_socket, reinterpret_cast<const sockaddr*>(&address), _resolution->length) == 0 ||
         errno == ECONNREFUSED) {
-        _answeredAtOnce = true;  // reported on the next Poll(), like any other answer
+        _answeredAtOnce = true; // reported on the next Poll(), like any other answer
     } else if (errno != EINPROGRESS) {
         CloseSocket();
     }
@@ -135,7 +139,7 @@ void EchoProbe::Poll() {
         End(true, elapsed);
         return;
     }
-    if (_socket < 0) {  // the connect could not even start (no route, no such family)
+    if (_socket < 0) { // the connect could not even start (no route, no such family)
         End(false, elapsed);
         return;
     }
@@ -168,4 +172,4 @@ void EchoProbe::CloseSocket() {
     }
 }
 
-}  // namespace platform
+} // namespace platform

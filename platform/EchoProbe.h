@@ -25,7 +25,8 @@ public:
     EchoProbe& operator=(const EchoProbe&) = delete;
 
     // Starts a probe, dropping one that is still running (its completion is not called).
-    void Start(const std::string& host, std::uint16_t port, double timeoutSeconds, Completion completion = {});
+    void Start(const std::string& host, std::uint16_t port, double timeoutSeconds,
+               Completion completion = {});
     // Stops a running probe without calling its completion.
     void Cancel();
     void Poll();
@@ -56,4 +57,4 @@ private:
     Completion _completion;
 };
 
-}  // namespace platform
+} // namespace platform

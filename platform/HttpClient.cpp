@@ -11,7 +11,9 @@
 namespace platform {
 namespace {
 
-CURLM* AsMulti(void* handle) { return static_cast<CURLM*>(handle); }
+CURLM* AsMulti(void* handle) {
+    return static_cast<CURLM*>(handle);
+}
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -20,9 +22,8 @@ void InitCurlOnce() {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string_view Trim(std::string_view text) {
@@ -44,8 +45,8 @@ bool IsValidHeader(const HttpHeader& header) {
         return false;
     }
     return std::all_of(header.name.begin(), header.name.end(), [](unsigned char c) {
-        return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) !=
-                                      std::string_view::npos;
+        return std::isalnum(c) ||
+               std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
     });
 }
 
@@ -82,19 +83,28 @@ HttpError ErrorFromCurl(CURLcode code) {
     }
 }
 
-}  // namespace
+} // namespace
 
 const char* ToString(HttpError error) {
     switch (error) {
-    case HttpError::None: return "None";
-    case HttpError::InvalidRequest: return "InvalidRequest";
-    case HttpError::InsecureUrl: return "InsecureUrl";
-    case HttpError::ResolveFailed: return "ResolveFailed";
-    case HttpError::ConnectFailed: return "ConnectFailed";
-    case HttpError::TimedOut: return "TimedOut";
-    case HttpError::Tls: return "Tls";
-    case HttpError::Transport: return "Transport";
-    case HttpError::Cancelled: return "Cancelled";
+    case HttpError::None:
+        return "None";
+    case HttpError::InvalidRequest:
+        return "InvalidRequest";
+    case HttpError::InsecureUrl:
+        return "InsecureUrl";
+    case HttpError::ResolveFailed:
+        return "ResolveFailed";
+    case HttpError::ConnectFailed:
+        return "ConnectFailed";
+    case HttpError::TimedOut:
+        return "TimedOut";
+    case HttpError::Tls:
+        return "Tls";
+    case HttpError::Transport:
+        return "Transport";
+    case HttpError::Cancelled:
+        return "Cancelled";
     }
     return "Unknown";
 }
@@ -132,15 +142,15 @@ struct HttpClient::Transfer {
         auto& headers = static_cast<Transfer*>(self)->response.headers;
         const std::string_view line(data, size * count);
         if (line.rfind("HTTP/", 0) == 0) {
-            headers.clear();  // a new response begins (after an interim 1xx answer)
+            headers.clear(); // a new response begins (after an interim 1xx answer)
         } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-            if (!headers.empty()) {  // an old-style folded continuation of the previous value
+            if (!headers.empty()) { // an old-style folded continuation of the previous value
                 headers.back().value += ' ';
                 headers.back().value += Trim(line);
             }
         } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-            headers.push_back({std::string(Trim(line.substr(0, colon))),
-                               std::string(Trim(line.substr(colon + 1)))});
+            headers.push_back(
+                {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
         }
         return size * count;
     }
@@ -297,8 +307,8 @@ void HttpClient::CollectDone() {
             }
         } else {
             response.error = ErrorFromCurl(result);
-            response.errorMessage = transfer->errorBuffer[0] != '\0' ? transfer->errorBuffer
-                                                                     : curl_easy_strerror(result);
+            response.errorMessage =
+                transfer->errorBuffer[0] != '\0' ? transfer->errorBuffer : curl_easy_strerror(result);
         }
         if (response.error != HttpError::None) {
             // A broken exchange carries no answer, not a half-read one.
@@ -337,6 +347,8 @@ void HttpClient::Shutdown() {
     _finished.clear();
 }
 
-std::size_t HttpClient::PendingCount() const { return _transfers.size() + _finished.size(); }
+std::size_t HttpClient::PendingCount() const {
+    return _transfers.size() + _finished.size();
+}
 
-}  // namespace platform
+} // namespace platform

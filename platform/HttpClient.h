@@ -18,13 +18,13 @@ enum class HttpMethod { Get, Post };
 // Why a request ended without an HTTP answer. `None` means a response arrived (any status).
 enum class HttpError {
     None,
-    InvalidRequest,  // malformed address, or a header or cookie that would break the request
-    InsecureUrl,     // not https, and not plain http to a loopback host
+    InvalidRequest, // malformed address, or a header or cookie that would break the request
+    InsecureUrl,    // not https, and not plain http to a loopback host
     ResolveFailed,
     ConnectFailed,
     TimedOut,
-    Tls,             // handshake failed or the peer's certificate did not verify
-    Transport,       // the connection broke, or the answer was not valid HTTP
+    Tls,       // handshake failed or the peer's certificate did not verify
+    Transport, // the connection broke, or the answer was not valid HTTP
     Cancelled,
 };
 
@@ -39,17 +39,17 @@ struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
     std::vector<HttpHeader> headers;
-    std::vector<std::pair<std::string, std::string>> cookies;  // name, value
-    std::string body;                                          // sent with POST
+    std::vector<std::pair<std::string, std::string>> cookies; // name, value
+    std::string body;                                         // sent with POST
     std::chrono::milliseconds connectTimeout{10'000};
-    std::chrono::milliseconds timeout{15'000};                 // the whole exchange; 0: no limit
+    std::chrono::milliseconds timeout{15'000}; // the whole exchange; 0: no limit
 };
 
 struct HttpResponse {
     HttpError error = HttpError::None;
     std::string errorMessage;
     long status = 0;
-    std::vector<HttpHeader> headers;  // in the order they arrived
+    std::vector<HttpHeader> headers; // in the order they arrived
     std::string body;
 
     bool HasResponse() const { return error == HttpError::None; }
@@ -101,4 +101,4 @@ private:
     std::vector<std::pair<HttpRequestId, Finished>> _finished;
 };
 
-}  // namespace platform
+} // namespace platform

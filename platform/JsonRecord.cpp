@@ -31,8 +31,10 @@ std::vector<std::string> SplitFieldNames(const std::vector<std::string>& baseNam
     while (!list.empty()) {
         std::size_t comma = list.find(',');
         std::string_view name = list.substr(0, comma);
-        while (!name.empty() && isSpace(name.front())) name.remove_prefix(1);
-        while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
+        while (!name.empty() && isSpace(name.front()))
+            name.remove_prefix(1);
+        while (!name.empty() && isSpace(name.back()))
+            name.remove_suffix(1);
         if (!name.empty()) {
             names.emplace_back(name);
         }
@@ -63,11 +65,13 @@ void ReadError::Under(std::string_view segment) {
     }
 }
 
-std::string ReadError::Text() const { return path.empty() ? what : path + ": " + what; }
+std::string ReadError::Text() const {
+    return path.empty() ? what : path + ": " + what;
+}
 
 std::string WrongType(std::string_view expected, const char* got) {
     return "expected " + std::string(expected) + ", got " + got;
 }
 
-}  // namespace detail
-}  // namespace platform
+} // namespace detail
+} // namespace platform

@@ -23,8 +23,9 @@
 //
 //   std::string text = platform::ToJson(response);   // {"salt":"","serverTimestamp":0,"powerUps":[],...}
 //   platform::Result<InventoryResponseDTO> parsed = platform::FromJson<InventoryResponseDTO>(text);
-//   if (!parsed) log(parsed.Error());               // e.g. "powerUps[2].Amount: expected an integer, got string"
-//   platform::Status s = platform::ReadJson(text, existingRecord);   // fills a record built elsewhere
+//   if (!parsed) log(parsed.Error());               // e.g. "powerUps[2].Amount: expected an integer, got
+//   string" platform::Status s = platform::ReadJson(text, existingRecord);   // fills a record built
+//   elsewhere
 //
 // Rules:
 // - The JSON key of a field is its name as written. Keys come out in declaration order, compact.
@@ -51,27 +52,35 @@
 
 #include "platform/Result.h"
 
-#define RECORD_FIELDS(...)                                                                       \
-    auto RecordTie() { return std::tie(__VA_ARGS__); }                                           \
-    auto RecordTie() const { return std::tie(__VA_ARGS__); }                                     \
-    static const std::vector<std::string>& RecordFieldNames() {                                  \
+#define RECORD_FIELDS(...)                                                                                   \
+    auto RecordTie() {                                                                                       \
+        return std::tie(__VA_ARGS__);                                                                        \
+    }                                                                                                        \
+    auto RecordTie() const {                                                                                 \
+        return std::tie(__VA_ARGS__);                                                                        \
+    }                                                                                                        \
+    static const std::vector<std::string>& RecordFieldNames() {                                              \
         static const std::vector<std::string> names = ::platform::detail::SplitFieldNames({}, #__VA_ARGS__); \
-        return names;                                                                            \
+        return names;                                                                                        \
     }
 
-#define RECORD_FIELDS_WITH_BASE(Base, ...)                                                       \
-    auto RecordTie() { return std::tuple_cat(Base::RecordTie(), std::tie(__VA_ARGS__)); }        \
-    auto RecordTie() const { return std::tuple_cat(Base::RecordTie(), std::tie(__VA_ARGS__)); }  \
-    static const std::vector<std::string>& RecordFieldNames() {                                  \
-        static const std::vector<std::string> names =                                            \
-            ::platform::detail::SplitFieldNames(Base::RecordFieldNames(), #__VA_ARGS__);         \
-        return names;                                                                            \
+#define RECORD_FIELDS_WITH_BASE(Base, ...)                                                                   \
+    auto RecordTie() {                                                                                       \
+        return std::tuple_cat(Base::RecordTie(), std::tie(__VA_ARGS__));                                     \
+    }                                                                                                        \
+    auto RecordTie() const {                                                                                 \
+        return std::tuple_cat(Base::RecordTie(), std::tie(__VA_ARGS__));                                     \
+    }                                                                                                        \
+    static const std::vector<std::string>& RecordFieldNames() {                                              \
+        static const std::vector<std::string> names =                                                        \
+            ::platform::detail::SplitFieldNames(Base::RecordFieldNames(), #__VA_ARGS__);                     \
+        return names;                                                                                        \
     }
 
 namespace platform {
 
 using Json = nlohmann::json;                // for reading (keys looked up by name)
-using OrderedJson = nlohmann::ordered_json;  // for writing (keys kept in insertion order)
+using OrderedJson = nlohmann::ordered_json; // for writing (keys kept in insertion order)
 
 // A struct that declared its fields with RECORD_FIELDS or RECORD_FIELDS_WITH_BASE.
 template <class T>
@@ -95,16 +104,12 @@ std::vector<std::string> SplitFieldNames(const std::vector<std::string>& baseNam
 // The double whose shortest text is the float's shortest text, so 0.1f is written as 0.1.
 double FloatForJson(float value);
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
-template <class T>
-inline constexpr bool kAlwaysFalse = false;
+template <class T> inline constexpr bool kAlwaysFalse = false;
 
-template <class T>
-void WriteValue(OrderedJson& out, const T& value) {
+template <class T> void WriteValue(OrderedJson& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         out = value;
     } else if constexpr (std::is_enum_v<T>) {
@@ -126,7 +131,8 @@ void WriteValue(OrderedJson& out, const T& value) {
         out = OrderedJson::object();
         const auto& names = T::RecordFieldNames();
         std::size_t i = 0;
-        std::apply([&](const auto&... fields) { (WriteValue(out[names[i++]], fields), ...); }, value.RecordTie());
+        std::apply([&](const auto&... fields) { (WriteValue(out[names[i++]], fields), ...); },
+                   value.RecordTie());
     } else {
         static_assert(kAlwaysFalse<T>, "this type cannot be a field of a JSON record");
     }
@@ -136,16 +142,15 @@ void WriteValue(OrderedJson& out, const T& value) {
 struct ReadError {
     std::string path;
     std::string what;
-    void Under(std::string_view segment);  // prefixes a field name or an "[index]"
+    void Under(std::string_view segment); // prefixes a field name or an "[index]"
     std::string Text() const;
 };
 
 std::string WrongType(std::string_view expected, const char* got);
 
-template <class J, class T>
-bool ReadValue(const J& in, T& value, ReadError& error) {
+template <class J, class T> bool ReadValue(const J& in, T& value, ReadError& error) {
     if (in.is_null()) {
-        return true;  // no value given: keep what is there
+        return true; // no value given: keep what is there
     }
     if constexpr (std::is_same_v<T, bool>) {
         if (!in.is_boolean()) {
@@ -176,7 +181,7 @@ bool ReadValue(const J& in, T& value, ReadError& error) {
         const bool fits = in.is_number_unsigned() ? std::in_range<T>(in.template get<std::uint64_t>())
                                                   : std::in_range<T>(in.template get<std::int64_t>());
         if (!fits) {
-            error.what = "integer out of range";  // the value is left out: it may be a setting's secret
+            error.what = "integer out of range"; // the value is left out: it may be a setting's secret
             return false;
         }
         value = in.is_number_unsigned() ? static_cast<T>(in.template get<std::uint64_t>())
@@ -236,25 +241,22 @@ bool ReadValue(const J& in, T& value, ReadError& error) {
     }
 }
 
-}  // namespace detail
+} // namespace detail
 
 // A record (or any supported value) as a JSON value, keys in declaration order.
-template <class T>
-OrderedJson ToJsonValue(const T& value) {
+template <class T> OrderedJson ToJsonValue(const T& value) {
     OrderedJson out;
     detail::WriteValue(out, value);
     return out;
 }
 
 // A record as compact JSON text (indented when indent >= 0).
-template <class T>
-std::string ToJson(const T& value, int indent = -1) {
+template <class T> std::string ToJson(const T& value, int indent = -1) {
     return DumpJson(ToJsonValue(value), indent);
 }
 
 // Fills `into` from a parsed JSON value. On failure `into` is unchanged.
-template <class T, class J>
-Status ReadJsonValue(const J& in, T& into) {
+template <class T, class J> Status ReadJsonValue(const J& in, T& into) {
     T copy = into;
     detail::ReadError error;
     if (!detail::ReadValue(in, copy, error)) {
@@ -265,8 +267,7 @@ Status ReadJsonValue(const J& in, T& into) {
 }
 
 // Fills `into` from JSON text. On failure `into` is unchanged.
-template <class T>
-Status ReadJson(std::string_view text, T& into) {
+template <class T> Status ReadJson(std::string_view text, T& into) {
     Result<Json> parsed = ParseJson(text);
     if (!parsed) {
         return Status::Fail(parsed.Error());
@@ -275,8 +276,7 @@ Status ReadJson(std::string_view text, T& into) {
 }
 
 // A new record (default-constructed, then filled) from JSON text.
-template <class T>
-Result<T> FromJson(std::string_view text) {
+template <class T> Result<T> FromJson(std::string_view text) {
     T value{};
     Status status = ReadJson(text, value);
     if (!status) {
@@ -285,4 +285,4 @@ Result<T> FromJson(std::string_view text) {
     return Result<T>::Ok(std::move(value));
 }
 
-}  // namespace platform
+} // namespace platform

@@ -10,11 +10,12 @@ namespace {
 
 // A header line of the mail file must stay one line.
 std::string OneLine(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return text;
 }
 
-}  // namespace
+} // namespace
 
 Mailer::Mailer(const std::filesystem::path& dataFolder) : _outbox(dataFolder / "outbox") {}
 
@@ -65,4 +66,4 @@ std::optional<std::filesystem::path> Mailer::Send(const MailMessage& mail) {
     return folder;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -10,7 +10,7 @@ struct MailMessage {
     std::string to;
     std::string subject;
     std::string body;
-    std::filesystem::path attachment;  // empty: none
+    std::filesystem::path attachment; // empty: none
 };
 
 // The desktop's stand-in for the device's mail composer: each mail becomes a folder in the
@@ -31,4 +31,4 @@ private:
     int _next = 1;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -42,7 +42,8 @@ public:
     ~Statement() { sqlite3_finalize(_statement); }
 
     Status Prepare(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &_statement, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &_statement, nullptr) !=
+            SQLITE_OK) {
             return Status::Fail(SqliteError(db, "prepare " + sql));
         }
         return Status::Ok();
@@ -50,8 +51,8 @@ public:
     sqlite3_stmt* Get() const { return _statement; }
     void BindBytes(int index, std::string_view bytes) {
         // A zero-length blob, not NULL, for the empty text.
-        sqlite3_bind_blob(_statement, index, bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_blob(_statement, index, bytes.empty() ? "" : bytes.data(),
+                          static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     }
     void BindInt(int index, int value) { sqlite3_bind_int(_statement, index, value); }
     // Runs a statement that returns no rows.
@@ -80,7 +81,8 @@ std::string Encode(const std::variant<std::int32_t, float, std::string>& value) 
                              ? static_cast<std::uint32_t>(std::get<std::int32_t>(value))
                              : std::bit_cast<std::uint32_t>(std::get<float>(value));
     std::string out(4, '\0');
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
     return out;
 }
 
@@ -92,7 +94,8 @@ std::optional<std::variant<std::int32_t, float, std::string>> Decode(int kind, s
         return std::nullopt;
     }
     std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
     if (kind == kIntKind) {
         return static_cast<std::int32_t>(bits);
     }
@@ -134,7 +137,8 @@ Result<std::string> WriteNewKeyFile(const std::filesystem::path& path) {
 }
 
 // The per-install key: read when present and whole, otherwise made anew.
-Result<std::string> LoadOrCreateKey(const std::filesystem::path& folder, const PreferenceStore::LogSink& log) {
+Result<std::string> LoadOrCreateKey(const std::filesystem::path& folder,
+                                    const PreferenceStore::LogSink& log) {
     const std::filesystem::path path = folder / PreferenceStore::kKeyFileName;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
@@ -149,7 +153,8 @@ Result<std::string> LoadOrCreateKey(const std::filesystem::path& folder, const P
             key.resize(kAesKeySize);
             return Result<std::string>::Ok(std::move(key));
         }
-        log("The preference key file is damaged; a new key replaces it and secure preferences written under the "
+        log("The preference key file is damaged; a new key replaces it and secure preferences written under "
+            "the "
             "old key will read as absent.");
     } else if (errno != ENOENT) {
         return Result<std::string>::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
@@ -157,7 +162,7 @@ Result<std::string> LoadOrCreateKey(const std::filesystem::path& folder, const P
     return WriteNewKeyFile(path);
 }
 
-}  // namespace
+} // namespace
 
 struct PreferenceStore::Statements {
     Statement upsert[2];
@@ -168,7 +173,9 @@ struct PreferenceStore::Statements {
 
 // ---- Preferences ----
 
-bool Preferences::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
     auto found = _values.find(key);
@@ -188,9 +195,15 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return value ? *value : std::string(defaultValue);
 }
 
-void Preferences::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
-void Preferences::SetFloat(std::string_view key, float value) { Set(key, value); }
-void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void Preferences::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
+void Preferences::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
 void Preferences::Set(std::string_view key, Value value) {
     auto found = _values.find(key);
@@ -215,11 +228,14 @@ void Preferences::DeleteAll() {
     _store.EnqueueClear(_table);
 }
 
-Status Preferences::Save() { return _store.Save(); }
+Status Preferences::Save() {
+    return _store.Save();
+}
 
 // ---- PreferenceStore ----
 
-Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesystem::path& folder, LogSink log) {
+Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesystem::path& folder,
+                                                               LogSink log) {
     using Opened = Result<std::unique_ptr<PreferenceStore>>;
     if (!log) {
         log = [](std::string_view message) { engine::Console::LogWarning(message); };
@@ -236,8 +252,8 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesy
 
     const std::string path = (folder / kDatabaseFileName).string();
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
         std::string message = SqliteError(db, "cannot open " + path);
         sqlite3_close(db);
         return Opened::Fail(message);
@@ -260,7 +276,8 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesy
     for (int table : {kPlainTable, kSecureTable}) {
         const std::string name = kTableNames[table];
         for (auto [statement, sql] :
-             {std::pair{&s.upsert[table], "INSERT OR REPLACE INTO " + name + " (key, kind, value) VALUES (?1, ?2, ?3)"},
+             {std::pair{&s.upsert[table],
+                        "INSERT OR REPLACE INTO " + name + " (key, kind, value) VALUES (?1, ?2, ?3)"},
               std::pair{&s.remove[table], "DELETE FROM " + name + " WHERE key = ?1"},
               std::pair{&s.clear[table], "DELETE FROM " + name}}) {
             if (Status status = statement->Prepare(db, sql); !status) {
@@ -274,8 +291,8 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesy
             return Opened::Fail(status.Error());
         }
     }
-    for (auto [preferences, table] : {std::pair{store->_plain.get(), kPlainTable},
-                                      std::pair{store->_secure.get(), kSecureTable}}) {
+    for (auto [preferences, table] :
+         {std::pair{store->_plain.get(), kPlainTable}, std::pair{store->_secure.get(), kSecureTable}}) {
         if (Status status = store->Load(*preferences, table); !status) {
             return Opened::Fail(status.Error());
         }
@@ -284,12 +301,8 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesy
 }
 
 PreferenceStore::PreferenceStore(sqlite3* db, std::string key, LogSink log)
-    : _db(db),
-      _cipherKey(std::move(key)),
-      _log(std::move(log)),
-      _statements(std::make_unique<Statements>()),
-      _plain(new Preferences(*this, kPlainTable)),
-      _secure(new Preferences(*this, kSecureTable)),
+    : _db(db), _cipherKey(std::move(key)), _log(std::move(log)), _statements(std::make_unique<Statements>()),
+      _plain(new Preferences(*this, kPlainTable)), _secure(new Preferences(*this, kSecureTable)),
       _self(std::make_shared<PreferenceStore*>(this)) {}
 
 PreferenceStore::~PreferenceStore() {
@@ -312,11 +325,12 @@ Status PreferenceStore::Load(Preferences& into, int table) {
         const int kind = sqlite3_column_int(select.Get(), 1);
         std::string bytes = ColumnBytes(select.Get(), 2);
         if (table == kSecureTable) {
-            Result<Bytes> opened = bytes.size() < kGcmNonceSize
-                                       ? Result<Bytes>::Fail("too short")
-                                       : AesGcmOpen(SpanOf(_cipherKey), SpanOf(std::string_view(bytes).substr(0, kGcmNonceSize)),
-                                                    SpanOf(std::string_view(bytes).substr(kGcmNonceSize)),
-                                                    SpanOf(AssociatedData(kind, key)));
+            Result<Bytes> opened =
+                bytes.size() < kGcmNonceSize
+                    ? Result<Bytes>::Fail("too short")
+                    : AesGcmOpen(SpanOf(_cipherKey), SpanOf(std::string_view(bytes).substr(0, kGcmNonceSize)),
+                                 SpanOf(std::string_view(bytes).substr(kGcmNonceSize)),
+                                 SpanOf(AssociatedData(kind, key)));
             if (!opened) {
                 _log("The secure preference \"" + key + "\" failed authentication and reads as absent.");
                 continue;
@@ -331,7 +345,8 @@ Status PreferenceStore::Load(Preferences& into, int table) {
         into._values.insert_or_assign(std::move(key), std::move(*value));
     }
     if (result != SQLITE_DONE) {
-        return Status::Fail(SqliteError(_db, "reading the " + std::string(kTableNames[table]) + " preferences"));
+        return Status::Fail(
+            SqliteError(_db, "reading the " + std::string(kTableNames[table]) + " preferences"));
     }
     return Status::Ok();
 }
@@ -357,8 +372,10 @@ Status PreferenceStore::CommitPending() {
         return Status::Fail(error);
     }
     bool ok = true;
-    if (_clearPlain) ok = s.clear[kPlainTable].Run();
-    if (ok && _clearSecure) ok = s.clear[kSecureTable].Run();
+    if (_clearPlain)
+        ok = s.clear[kPlainTable].Run();
+    if (ok && _clearSecure)
+        ok = s.clear[kSecureTable].Run();
     for (auto it = _pending.begin(); ok && it != _pending.end(); ++it) {
         const auto& [table, key] = it->first;
         const std::optional<Preferences::Value>& value = it->second;
@@ -371,7 +388,8 @@ Status PreferenceStore::CommitPending() {
         std::string bytes = Encode(*value);
         if (table == kSecureTable) {
             const Bytes nonce = RandomBytes(kGcmNonceSize);
-            Result<Bytes> sealed = AesGcmSeal(SpanOf(_cipherKey), nonce, SpanOf(bytes), SpanOf(AssociatedData(kind, key)));
+            Result<Bytes> sealed =
+                AesGcmSeal(SpanOf(_cipherKey), nonce, SpanOf(bytes), SpanOf(AssociatedData(kind, key)));
             if (!sealed) {
                 ok = false;
                 break;
@@ -384,7 +402,8 @@ Status PreferenceStore::CommitPending() {
         upsert.BindBytes(3, bytes);
         ok = upsert.Run();
     }
-    if (ok) ok = s.commit.Run();
+    if (ok)
+        ok = s.commit.Run();
     if (!ok) {
         std::string error = SqliteError(_db, "The preferences could not be written; retrying next frame");
         s.rollback.Run();
@@ -414,4 +433,4 @@ Status PreferenceStore::Save() {
     return Status::Ok();
 }
 
-}  // namespace platform
+} // namespace platform

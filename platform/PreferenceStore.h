@@ -99,7 +99,8 @@ public:
     static constexpr const char* kKeyFileName = "preferences.key";
 
     // Opens or creates the store in `folder` (created when missing).
-    static Result<std::unique_ptr<PreferenceStore>> Open(const std::filesystem::path& folder, LogSink log = {});
+    static Result<std::unique_ptr<PreferenceStore>> Open(const std::filesystem::path& folder,
+                                                         LogSink log = {});
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -131,7 +132,7 @@ private:
     void EnqueueClear(int table);
 
     sqlite3* _db;
-    std::string _cipherKey;  // the per-install key's 32 bytes
+    std::string _cipherKey; // the per-install key's 32 bytes
     LogSink _log;
     std::unique_ptr<Statements> _statements;
     std::unique_ptr<Preferences> _plain;
@@ -144,4 +145,4 @@ private:
     std::shared_ptr<PreferenceStore*> _self;
 };
 
-}  // namespace platform
+} // namespace platform

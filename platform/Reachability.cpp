@@ -34,4 +34,4 @@ void Reachability::OnProbeCompleted(bool answered) {
     }
 }
 
-}  // namespace platform
+} // namespace platform

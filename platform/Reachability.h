@@ -19,7 +19,7 @@ public:
 
     struct Settings {
         Mode mode = Mode::Probe;
-        std::string host;  // empty: nothing to reach, so offline
+        std::string host; // empty: nothing to reach, so offline
         std::uint16_t port = 443;
         double intervalSeconds = 10;
         double timeoutSeconds = 3;
@@ -49,4 +49,4 @@ private:
     double _nextProbeTime = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -21,45 +21,57 @@ std::string Lower(std::string_view text) {
 }
 
 std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     return text;
 }
 
-template <class T>
-bool ParseWhole(std::string_view text, T& value) {
+template <class T> bool ParseWhole(std::string_view text, T& value) {
     text = Trimmed(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
 }
 
-}  // namespace
+} // namespace
 
 std::string_view ToString(RemoteConfigFetchStatus status) {
     switch (status) {
-        case RemoteConfigFetchStatus::Success: return "Success";
-        case RemoteConfigFetchStatus::Failure: return "Failure";
-        case RemoteConfigFetchStatus::Pending: return "Pending";
+    case RemoteConfigFetchStatus::Success:
+        return "Success";
+    case RemoteConfigFetchStatus::Failure:
+        return "Failure";
+    case RemoteConfigFetchStatus::Pending:
+        return "Pending";
     }
     return "Unknown";
 }
 
 std::string_view ToString(RemoteConfigFailureReason reason) {
     switch (reason) {
-        case RemoteConfigFailureReason::Invalid: return "Invalid";
-        case RemoteConfigFailureReason::Throttled: return "Throttled";
-        case RemoteConfigFailureReason::Error: return "Error";
+    case RemoteConfigFailureReason::Invalid:
+        return "Invalid";
+    case RemoteConfigFailureReason::Throttled:
+        return "Throttled";
+    case RemoteConfigFailureReason::Error:
+        return "Error";
     }
     return "Unknown";
 }
 
 std::string_view ToString(RemoteConfigValueSource source) {
     switch (source) {
-        case RemoteConfigValueSource::Static: return "StaticValue";
-        case RemoteConfigValueSource::Remote: return "RemoteValue";
-        case RemoteConfigValueSource::Default: return "DefaultValue";
+    case RemoteConfigValueSource::Static:
+        return "StaticValue";
+    case RemoteConfigValueSource::Remote:
+        return "RemoteValue";
+    case RemoteConfigValueSource::Default:
+        return "DefaultValue";
     }
     return "Unknown";
 }
@@ -67,7 +79,8 @@ std::string_view ToString(RemoteConfigValueSource source) {
 // --- Values ---------------------------------------------------------------------------------------
 
 Result<std::int64_t> RemoteConfigValue::LongValue() const {
-    if (_source == RemoteConfigValueSource::Static) return Result<std::int64_t>::Ok(0);
+    if (_source == RemoteConfigValueSource::Static)
+        return Result<std::int64_t>::Ok(0);
     std::int64_t value = 0;
     if (!ParseWhole(_text, value)) {
         return Result<std::int64_t>::Fail("the value is not a 64-bit integer");
@@ -76,7 +89,8 @@ Result<std::int64_t> RemoteConfigValue::LongValue() const {
 }
 
 Result<double> RemoteConfigValue::DoubleValue() const {
-    if (_source == RemoteConfigValueSource::Static) return Result<double>::Ok(0.0);
+    if (_source == RemoteConfigValueSource::Static)
+        return Result<double>::Ok(0.0);
     double value = 0;
     if (!ParseWhole(_text, value)) {
         return Result<double>::Fail("the value is not a number");
@@ -87,10 +101,12 @@ Result<double> RemoteConfigValue::DoubleValue() const {
 Result<bool> RemoteConfigValue::BooleanValue() const {
     const std::string lower = Lower(Trimmed(_text));
     for (const char* word : {"1", "true", "t", "yes", "y", "on"}) {
-        if (lower == word) return Result<bool>::Ok(true);
+        if (lower == word)
+            return Result<bool>::Ok(true);
     }
     for (const char* word : {"0", "false", "f", "no", "n", "off", ""}) {
-        if (lower == word) return Result<bool>::Ok(false);
+        if (lower == word)
+            return Result<bool>::Ok(false);
     }
     return Result<bool>::Fail("the value is not a boolean");
 }
@@ -136,7 +152,8 @@ void RemoteConfigBackend::Enqueue(Operation operation, std::function<void()> del
 
 std::optional<RemoteConfigBackend::ScriptedAnswer> RemoteConfigBackend::TakeScripted(Operation operation) {
     auto found = _scripted.find(operation);
-    if (found == _scripted.end() || found->second.empty()) return std::nullopt;
+    if (found == _scripted.end() || found->second.empty())
+        return std::nullopt;
     ScriptedAnswer answer = std::move(found->second.front());
     found->second.pop_front();
     return answer;
@@ -161,24 +178,30 @@ void RemoteConfigBackend::SetDefaults(std::map<std::string, DefaultValue> defaul
             task.Error = scripted->Error;
         } else {
             _defaults.clear();
-            for (const auto& [key, value] : defaults) _defaults[key] = TextOf(value);
+            for (const auto& [key, value] : defaults)
+                _defaults[key] = TextOf(value);
             task.Value = true;
         }
-        if (done) done(task);
+        if (done)
+            done(task);
     });
 }
 
 Result<std::map<std::string, std::string>> RemoteConfigBackend::ReadRemoteValues() const {
     using Values = std::map<std::string, std::string>;
     std::error_code error;
-    if (!std::filesystem::exists(_file, error)) return Result<Values>::Ok({});
+    if (!std::filesystem::exists(_file, error))
+        return Result<Values>::Ok({});
     std::ifstream in(_file, std::ios::binary);
-    if (!in) return Result<Values>::Fail("the remote values file cannot be opened");
+    if (!in)
+        return Result<Values>::Fail("the remote values file cannot be opened");
     std::stringstream text;
     text << in.rdbuf();
     Result<Json> parsed = ParseJson(text.str());
-    if (!parsed) return Result<Values>::Fail("the remote values file is not JSON: " + parsed.Error());
-    if (!parsed.Value().is_object()) return Result<Values>::Fail("the remote values file is not a JSON object");
+    if (!parsed)
+        return Result<Values>::Fail("the remote values file is not JSON: " + parsed.Error());
+    if (!parsed.Value().is_object())
+        return Result<Values>::Fail("the remote values file is not a JSON object");
     Values values;
     for (const auto& [key, value] : parsed.Value().items()) {
         values[key] = value.is_string() ? value.get<std::string>() : DumpJson(value);
@@ -202,9 +225,10 @@ void RemoteConfigBackend::Fetch(std::int64_t cacheExpirySeconds, std::function<v
                 _info.LastFetchStatus = RemoteConfigFetchStatus::Failure;
                 _info.LastFetchFailureReason = RemoteConfigFailureReason::Error;
             } else {
-                _info = before;  // cancelled: the previous fetch's state stands
+                _info = before; // cancelled: the previous fetch's state stands
             }
-            if (done) done(task);
+            if (done)
+                done(task);
             return;
         }
         Result<std::map<std::string, std::string>> values = ReadRemoteValues();
@@ -219,7 +243,8 @@ void RemoteConfigBackend::Fetch(std::int64_t cacheExpirySeconds, std::function<v
             _info.FetchTimeMs = _clock();
             task.Value = true;
         }
-        if (done) done(task);
+        if (done)
+            done(task);
     });
 }
 
@@ -235,15 +260,18 @@ void RemoteConfigBackend::Activate(std::function<void(CloudTask<bool>)> done) {
             _active = std::move(*_fetched);
             _fetched.reset();
         }
-        if (done) done(task);
+        if (done)
+            done(task);
     });
 }
 
 std::vector<std::string> RemoteConfigBackend::GetKeys() const {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : _defaults) keys.push_back(key);
+    for (const auto& [key, value] : _defaults)
+        keys.push_back(key);
     for (const auto& [key, value] : _active) {
-        if (!_defaults.contains(key)) keys.push_back(key);
+        if (!_defaults.contains(key))
+            keys.push_back(key);
     }
     std::sort(keys.begin(), keys.end());
     return keys;
@@ -259,4 +287,4 @@ RemoteConfigValue RemoteConfigBackend::GetValue(std::string_view key) const {
     return {};
 }
 
-}  // namespace platform
+} // namespace platform

@@ -53,8 +53,8 @@ std::string_view ToString(RemoteConfigValueSource source);
 struct RemoteConfigInfo {
     RemoteConfigFetchStatus LastFetchStatus = RemoteConfigFetchStatus::Pending;
     RemoteConfigFailureReason LastFetchFailureReason = RemoteConfigFailureReason::Invalid;
-    std::int64_t ThrottledEndTimeMs = 0;  // UTC milliseconds
-    std::int64_t FetchTimeMs = 0;         // UTC milliseconds of the last successful fetch; 0 before
+    std::int64_t ThrottledEndTimeMs = 0; // UTC milliseconds
+    std::int64_t FetchTimeMs = 0;        // UTC milliseconds of the last successful fetch; 0 before
 };
 
 // One value as the service holds it: its text and the readings of that text. A reading that the
@@ -62,7 +62,8 @@ struct RemoteConfigInfo {
 class RemoteConfigValue {
 public:
     RemoteConfigValue() = default;
-    RemoteConfigValue(std::string text, RemoteConfigValueSource source) : _text(std::move(text)), _source(source) {}
+    RemoteConfigValue(std::string text, RemoteConfigValueSource source)
+        : _text(std::move(text)), _source(source) {}
 
     const std::string& StringValue() const { return _text; }
     Result<std::int64_t> LongValue() const;
@@ -78,7 +79,7 @@ private:
 
 class RemoteConfigBackend {
 public:
-    using Clock = std::function<std::int64_t()>;  // UTC milliseconds
+    using Clock = std::function<std::int64_t()>; // UTC milliseconds
     using DefaultValue = std::variant<bool, std::string, std::int32_t, float, std::int64_t>;
 
     enum class Operation { SetDefaults, Fetch, Activate };
@@ -119,7 +120,9 @@ public:
         std::optional<RemoteConfigInfo> Info;
 
         static ScriptedAnswer Canceled() { return {CloudTaskStatus::Canceled, {}, {}}; }
-        static ScriptedAnswer Faulted(std::string error) { return {CloudTaskStatus::Faulted, std::move(error), {}}; }
+        static ScriptedAnswer Faulted(std::string error) {
+            return {CloudTaskStatus::Faulted, std::move(error), {}};
+        }
         static ScriptedAnswer FetchState(CloudTaskStatus status, RemoteConfigInfo info) {
             return {status, {}, info};
         }
@@ -147,7 +150,7 @@ private:
 
     std::map<std::string, std::string, std::less<>> _defaults;
     std::map<std::string, std::string, std::less<>> _active;
-    std::optional<std::map<std::string, std::string, std::less<>>> _fetched;  // not yet activated
+    std::optional<std::map<std::string, std::string, std::less<>>> _fetched; // not yet activated
     RemoteConfigInfo _info;
     std::int64_t _lastCacheExpirySeconds = 0;
 
@@ -157,4 +160,4 @@ private:
     std::map<Operation, int> _callCounts;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -12,8 +12,7 @@ namespace platform {
 //   Result<Settings> r = FromJson<Settings>(text);
 //   if (!r) { log(r.Error()); return; }
 //   Use(r.Value());
-template <class T>
-class Result {
+template <class T> class Result {
 public:
     static Result Ok(T value) { return Result(std::move(value), {}); }
     static Result Fail(std::string error) { return Result(std::nullopt, std::move(error)); }
@@ -44,7 +43,9 @@ private:
 class Status {
 public:
     static Status Ok() { return Status({}); }
-    static Status Fail(std::string error) { return Status(error.empty() ? std::string("failed") : std::move(error)); }
+    static Status Fail(std::string error) {
+        return Status(error.empty() ? std::string("failed") : std::move(error));
+    }
 
     bool IsOk() const { return _error.empty(); }
     explicit operator bool() const { return IsOk(); }
@@ -55,4 +56,4 @@ private:
     std::string _error;
 };
 
-}  // namespace platform
+} // namespace platform

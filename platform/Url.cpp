@@ -31,7 +31,7 @@ std::optional<std::string> GetPart(CURLU* handle, CURLUPart part, unsigned flags
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<UrlParts> ParseUrl(std::string_view url) {
     // curl's parser rejects embedded NULs only when it sees them; a string_view may hold one.
@@ -98,4 +98,4 @@ bool IsAllowedHttpUrl(std::string_view url) {
     return parts->scheme == "http" && IsLoopbackHost(parts->host);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -25,4 +25,4 @@ bool IsLoopbackHost(std::string_view host);
 // The transport rule of the HTTP client: https anywhere, plain http only to a loopback host.
 bool IsAllowedHttpUrl(std::string_view url);
 
-}  // namespace platform
+} // namespace platform

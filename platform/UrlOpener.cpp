@@ -17,20 +17,22 @@ constexpr std::string_view kStorePagePrefix = "market://details?id=";
 
 bool IsPackageName(std::string_view name) {
     return !name.empty() && name.front() != '.' && name.back() != '.' &&
-           std::all_of(name.begin(), name.end(), [](unsigned char c) {
-               return std::isalnum(c) || c == '_' || c == '.';
-           });
+           std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '.'; });
 }
 
-}  // namespace
+} // namespace
 
 UrlOpener::UrlOpener(std::string program) : _program(std::move(program)) {}
 
-UrlOpener::~UrlOpener() { Poll(); }
+UrlOpener::~UrlOpener() {
+    Poll();
+}
 
 bool UrlOpener::IsAllowed(std::string_view url) {
     // No spaces or control characters anywhere: an opener may split or misread them.
-    if (url.empty() || std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
+    if (url.empty() ||
+        std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
         return false;
     }
     if (url.rfind(kStorePagePrefix, 0) == 0) {
@@ -63,4 +65,4 @@ void UrlOpener::Poll() {
     });
 }
 
-}  // namespace platform
+} // namespace platform

@@ -30,4 +30,4 @@ private:
     std::vector<pid_t> _children;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -61,7 +61,8 @@ platform::CloudBackend& FirebaseController::Backend() {
     if (_backend == nullptr) {
         const auto folder = _dataFolder ? *_dataFolder : platform::DefaultDataFolder();
         engine::Time& time = GetTime();
-        _ownedBackend = std::make_unique<platform::CloudBackend>(folder, [&time] { return time.UtcNowMilliseconds(); });
+        _ownedBackend =
+            std::make_unique<platform::CloudBackend>(folder, [&time] { return time.UtcNowMilliseconds(); });
         _backend = _ownedBackend.get();
     }
     return *_backend;
@@ -84,8 +85,8 @@ void FirebaseController::InitializeFirebase(std::function<void(bool)> onInitiali
 void FirebaseController::CheckAndFixDependencies(std::function<void(bool)> answer) {
     _logController.Log(VornLogLevels::Warning, "Check And Fix Dependencies started!");
     platform::CloudBackend& backend = Backend();
-    backend.CheckAndFixDependencies([this, life = LifeToken(), &backend,
-                                     answer = std::move(answer)](platform::CloudTask<platform::DependencyStatus> task) {
+    backend.CheckAndFixDependencies([this, life = LifeToken(), &backend, answer = std::move(answer)](
+                                        platform::CloudTask<platform::DependencyStatus> task) {
         if (life.expired()) {
             return;
         }
@@ -95,14 +96,15 @@ void FirebaseController::CheckAndFixDependencies(std::function<void(bool)> answe
             return;
         }
         if (task.IsFaulted()) {
-            _logController.Log(VornLogLevels::Error,
-                               fmt::format("CheckAndFixDependenciesAsync encountered an error: {}", task.Error));
+            _logController.Log(
+                VornLogLevels::Error,
+                fmt::format("CheckAndFixDependenciesAsync encountered an error: {}", task.Error));
             answer(false);
             return;
         }
         if (task.Value != platform::DependencyStatus::Available) {
-            _logController.Log(VornLogLevels::Error,
-                               fmt::format("Could not resolve all dependencies: {}", platform::ToString(task.Value)));
+            _logController.Log(VornLogLevels::Error, fmt::format("Could not resolve all dependencies: {}",
+                                                                 platform::ToString(task.Value)));
             answer(false);
             return;
         }
@@ -129,13 +131,14 @@ void FirebaseController::RegisterFirebase(std::string email, std::string passwor
     if (IsLoggedIn()) {
         LogoutFirebase();
     }
-    Backend().CreateUserWithEmailAndPassword(
-        std::move(email), std::move(password),
-        [this, life = LifeToken(), callback = std::move(callback)](platform::CloudTask<platform::CloudUser> task) {
-            if (!life.expired()) {
-                HandleAccountAnswer(AccountOperation::Register, task, callback);
-            }
-        });
+    Backend().CreateUserWithEmailAndPassword(std::move(email), std::move(password),
+                                             [this, life = LifeToken(), callback = std::move(callback)](
+                                                 platform::CloudTask<platform::CloudUser> task) {
+                                                 if (!life.expired()) {
+                                                     HandleAccountAnswer(AccountOperation::Register, task,
+                                                                         callback);
+                                                 }
+                                             });
 }
 
 void FirebaseController::LoginFirebase(std::string email, std::string password,
@@ -151,13 +154,13 @@ void FirebaseController::LoginFirebase(std::string email, std::string password,
     if (IsLoggedIn()) {
         LogoutFirebase();
     }
-    Backend().SignInWithEmailAndPassword(
-        std::move(email), std::move(password),
-        [this, life = LifeToken(), callback = std::move(callback)](platform::CloudTask<platform::CloudUser> task) {
-            if (!life.expired()) {
-                HandleAccountAnswer(AccountOperation::Login, task, callback);
-            }
-        });
+    Backend().SignInWithEmailAndPassword(std::move(email), std::move(password),
+                                         [this, life = LifeToken(), callback = std::move(callback)](
+                                             platform::CloudTask<platform::CloudUser> task) {
+                                             if (!life.expired()) {
+                                                 HandleAccountAnswer(AccountOperation::Login, task, callback);
+                                             }
+                                         });
 }
 
 void FirebaseController::LinkFirebase(platform::CloudCredential credential,
@@ -170,16 +173,17 @@ void FirebaseController::LinkFirebase(platform::CloudCredential credential,
         callback(std::nullopt);
         return;
     }
-    Backend().LinkWithCredential(
-        std::move(credential),
-        [this, life = LifeToken(), callback = std::move(callback)](platform::CloudTask<platform::CloudUser> task) {
-            if (!life.expired()) {
-                HandleAccountAnswer(AccountOperation::Link, task, callback);
-            }
-        });
+    Backend().LinkWithCredential(std::move(credential),
+                                 [this, life = LifeToken(), callback = std::move(callback)](
+                                     platform::CloudTask<platform::CloudUser> task) {
+                                     if (!life.expired()) {
+                                         HandleAccountAnswer(AccountOperation::Link, task, callback);
+                                     }
+                                 });
 }
 
-void FirebaseController::UnlinkFirebase(std::string providerId, std::function<void(const UserAnswer&)> onUnlink) {
+void FirebaseController::UnlinkFirebase(std::string providerId,
+                                        std::function<void(const UserAnswer&)> onUnlink) {
     auto callback = [this, onUnlink = std::move(onUnlink)](const UserAnswer& user) {
         VornActionExtension::SafeInvoke(onUnlink, user);
         VornActionExtension::SafeInvoke(OnUnlink, user);
@@ -217,7 +221,8 @@ void FirebaseController::HandleAccountAnswer(AccountOperation operation,
         return;
     }
     if (task.IsFaulted()) {
-        _logController.Log(VornLogLevels::Error, fmt::format("{} encountered an error: {}", texts.call, task.Error));
+        _logController.Log(VornLogLevels::Error,
+                           fmt::format("{} encountered an error: {}", texts.call, task.Error));
         if (texts.supportLog) {
             SupportLog(fmt::format("{} encountered an error: {}", texts.call, task.Error));
         }
@@ -225,8 +230,8 @@ void FirebaseController::HandleAccountAnswer(AccountOperation operation,
         return;
     }
     const platform::CloudUser& user = task.Value;
-    _logController.Log(VornLogLevels::Warning, fmt::format("{}: Display Name -> {} - User Id -> {}", texts.success,
-                                                           user.DisplayName, user.UserId));
+    _logController.Log(VornLogLevels::Warning, fmt::format("{}: Display Name -> {} - User Id -> {}",
+                                                           texts.success, user.DisplayName, user.UserId));
     if (texts.supportLog) {
         SupportLog(fmt::format("{} success with user Id: {}", texts.call, user.UserId));
     }
@@ -266,29 +271,31 @@ void FirebaseController::GetFirebaseToken(std::function<void(const TokenAnswer&)
         answer(std::nullopt);
         return;
     }
-    Backend().GetIdToken(true, [this, life = LifeToken(), answer = std::move(answer)](platform::CloudTask<std::string> task) {
-        if (life.expired()) {
-            return;
-        }
-        if (task.IsCanceled()) {
-            _logController.Log(VornLogLevels::Error, "Token Task was canceled!");
-            answer(std::nullopt);
-            return;
-        }
-        if (task.IsFaulted()) {
-            _logController.Log(VornLogLevels::Error, fmt::format("Token Task encountered an error: {}", task.Error));
-            answer(std::nullopt);
-            return;
-        }
-        if (task.Value.empty()) {
-            answer(std::nullopt);
-            return;
-        }
-        _logController.Log(VornLogLevels::Warning, "Token Task success!");
-        _lastTokenUpdateTimestampInMinutes = ClientUtcMinutes();
-        _token = task.Value;
-        answer(_token);
-    });
+    Backend().GetIdToken(
+        true, [this, life = LifeToken(), answer = std::move(answer)](platform::CloudTask<std::string> task) {
+            if (life.expired()) {
+                return;
+            }
+            if (task.IsCanceled()) {
+                _logController.Log(VornLogLevels::Error, "Token Task was canceled!");
+                answer(std::nullopt);
+                return;
+            }
+            if (task.IsFaulted()) {
+                _logController.Log(VornLogLevels::Error,
+                                   fmt::format("Token Task encountered an error: {}", task.Error));
+                answer(std::nullopt);
+                return;
+            }
+            if (task.Value.empty()) {
+                answer(std::nullopt);
+                return;
+            }
+            _logController.Log(VornLogLevels::Warning, "Token Task success!");
+            _lastTokenUpdateTimestampInMinutes = ClientUtcMinutes();
+            _token = task.Value;
+            answer(_token);
+        });
 }
 
 void FirebaseController::StartUpdateTokenCycle() {
@@ -313,7 +320,8 @@ void FirebaseController::ForceUpdateTokenCycle() {
 
 engine::Routine FirebaseController::UpdateTokenCycle() {
     for (;;) {
-        if (IsLoggedIn() && std::llabs(_lastTokenUpdateTimestampInMinutes - ClientUtcMinutes()) >= kTokenRenewAfterMinutes) {
+        if (IsLoggedIn() &&
+            std::llabs(_lastTokenUpdateTimestampInMinutes - ClientUtcMinutes()) >= kTokenRenewAfterMinutes) {
             _isTokenRequestInFlight = true;
             Backend().GetIdToken(true, [this, life = LifeToken()](platform::CloudTask<std::string> task) {
                 if (!life.expired()) {
@@ -333,7 +341,8 @@ void FirebaseController::HandleRefreshAnswer(const platform::CloudTask<std::stri
         return;
     }
     if (task.IsFaulted()) {
-        _logController.Log(VornLogLevels::Error, fmt::format("Token Task encountered an error: {}", task.Error));
+        _logController.Log(VornLogLevels::Error,
+                           fmt::format("Token Task encountered an error: {}", task.Error));
         return;
     }
     if (task.Value.empty()) {
@@ -364,7 +373,8 @@ engine::Routine FirebaseController::LoginFirebaseCycle(std::string email, std::s
                                                        std::function<void(const UserAnswer&)> onLogin) {
     while (!IsLoggedIn()) {
         Backend().SignInWithEmailAndPassword(
-            email, password, [this, life = LifeToken(), onLogin](platform::CloudTask<platform::CloudUser> task) {
+            email, password,
+            [this, life = LifeToken(), onLogin](platform::CloudTask<platform::CloudUser> task) {
                 if (!life.expired()) {
                     HandleAccountAnswer(AccountOperation::Login, task, onLogin);
                 }
@@ -376,9 +386,12 @@ engine::Routine FirebaseController::LoginFirebaseCycle(std::string email, std::s
 
 // --- Analytics -----------------------------------------------------------------------------------------
 
-void FirebaseController::CustomEvent(std::string_view name) { CustomEvent(name, {}); }
+void FirebaseController::CustomEvent(std::string_view name) {
+    CustomEvent(name, {});
+}
 
-void FirebaseController::CustomEvent(std::string_view name, const std::vector<platform::AnalyticsParameter>& parameters) {
+void FirebaseController::CustomEvent(std::string_view name,
+                                     const std::vector<platform::AnalyticsParameter>& parameters) {
     if (!_isInitialized || _firebaseApp == nullptr) {
         return;
     }

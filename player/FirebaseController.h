@@ -46,12 +46,12 @@ public:
 
     engine::Event<bool> OnInitialize;
     engine::Event<const TokenAnswer&> OnGetToken;    // empty on failure
-    engine::Event<const std::string&> OnUpdateToken;  // a token the refresh cycle renewed
-    engine::Event<const UserAnswer&> OnRegister;      // empty on failure
+    engine::Event<const std::string&> OnUpdateToken; // a token the refresh cycle renewed
+    engine::Event<const UserAnswer&> OnRegister;     // empty on failure
     engine::Event<const UserAnswer&> OnLogin;
     engine::Event<const UserAnswer&> OnLink;
     engine::Event<const UserAnswer&> OnUnlink;
-    engine::Event<const platform::CloudCredential&> OnGetCredential;  // kept with the others; never raised
+    engine::Event<const platform::CloudCredential&> OnGetCredential; // kept with the others; never raised
 
     // The backend to talk to. Without one, the controller opens its own in the data folder (the
     // default data folder unless SetDataFolder named another) on the engine's clock.
@@ -62,9 +62,11 @@ public:
     // Answers true at once when already initialised; else runs the backend's dependency check.
     void InitializeFirebase(std::function<void(bool)> onInitialize);
     // Creates the account and signs it in; a signed-in user is signed out first.
-    void RegisterFirebase(std::string email, std::string password, std::function<void(const UserAnswer&)> onRegister);
+    void RegisterFirebase(std::string email, std::string password,
+                          std::function<void(const UserAnswer&)> onRegister);
     // Signs an existing account in; a signed-in user is signed out first.
-    void LoginFirebase(std::string email, std::string password, std::function<void(const UserAnswer&)> onLogin);
+    void LoginFirebase(std::string email, std::string password,
+                       std::function<void(const UserAnswer&)> onLogin);
     void LinkFirebase(platform::CloudCredential credential, std::function<void(const UserAnswer&)> onLink);
     void UnlinkFirebase(std::string providerId, std::function<void(const UserAnswer&)> onUnlink);
     // A freshly refreshed ID token of the signed-in account; a token starts the refresh cycle.

@@ -19,7 +19,8 @@ std::string Lower(std::string_view text) {
 
 } // namespace
 
-std::string GameplayProgressController::GetGameplayProgressSaveName(std::string_view gameId, GameModes gameMode) {
+std::string GameplayProgressController::GetGameplayProgressSaveName(std::string_view gameId,
+                                                                    GameModes gameMode) {
     std::string name = std::string(kSaveNamePrefix) + Lower(gameId);
     if (gameMode != GameModes::Standard) {
         name += "-" + Lower(ToString(gameMode));
@@ -37,10 +38,12 @@ platform::Preferences* GameplayProgressController::Secure() const {
     return store != nullptr ? &store->Secure() : nullptr;
 }
 
-bool GameplayProgressController::IsGameplayProgressExist(const std::string& gameId, GameModes gameMode) const {
+bool GameplayProgressController::IsGameplayProgressExist(const std::string& gameId,
+                                                         GameModes gameMode) const {
     const platform::Preferences* secure = Secure();
     if (secure == nullptr) {
-        Warn(fmt::format("Is gameplay progress exist error! Err: {} - Game: {}", "no preference store", gameId));
+        Warn(fmt::format("Is gameplay progress exist error! Err: {} - Game: {}", "no preference store",
+                         gameId));
         return false;
     }
     return secure->HasKey(GetGameplayProgressSaveName(gameId, gameMode));

@@ -37,8 +37,7 @@ public:
     bool IsGameplayProgressExist(const std::string& gameId, GameModes gameMode) const;
 
     // The stored record, or none. An entry that cannot be read as T is deleted; an empty one stays.
-    template <class T>
-    std::optional<T> LoadGameplayProgress(const std::string& gameId, GameModes gameMode);
+    template <class T> std::optional<T> LoadGameplayProgress(const std::string& gameId, GameModes gameMode);
 
     // Replaces the saved game of that id and mode; a missing record stores nothing.
     template <class T>
@@ -52,14 +51,17 @@ public:
 
 private:
     platform::Preferences* Secure() const;
-    void Warn(std::string_view message) const { _logController.Log(VornLog::VornLogLevels::Warning, message); }
+    void Warn(std::string_view message) const {
+        _logController.Log(VornLog::VornLogLevels::Warning, message);
+    }
 
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "GameplayProgressController"};
     platform::PreferenceStore* _store = nullptr;
 };
 
 template <class T>
-std::optional<T> GameplayProgressController::LoadGameplayProgress(const std::string& gameId, GameModes gameMode) {
+std::optional<T> GameplayProgressController::LoadGameplayProgress(const std::string& gameId,
+                                                                  GameModes gameMode) {
     if (!IsGameplayProgressExist(gameId, gameMode)) {
         Warn(fmt::format("Load gameplay progress not exist! Game: {}", gameId));
         return std::nullopt;

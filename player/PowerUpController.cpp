@@ -26,7 +26,8 @@ void PowerUpController::Start() {
     }
     ReInitializeConfigDict();
     if (UserController* user = _userController.Get()) {
-        _userAuthFlowCompletedListener = user->OnUserAuthFlowCompleted.Add([this] { RaisePowerUpAmountChange(); });
+        _userAuthFlowCompletedListener =
+            user->OnUserAuthFlowCompleted.Add([this] { RaisePowerUpAmountChange(); });
     }
 }
 
@@ -36,33 +37,38 @@ void PowerUpController::OnDestroy() {
     }
 }
 
-void PowerUpController::RaisePowerUpAmountChange() { VornActionExtension::SafeInvoke(OnPowerUpAmountChange); }
+void PowerUpController::RaisePowerUpAmountChange() {
+    VornActionExtension::SafeInvoke(OnPowerUpAmountChange);
+}
 
 // --- Stock ---------------------------------------------------------------------------------------------
 
-PowerUpController::PowerUpData PowerUpController::GetAppropriatePowerUpDataFromType(PowerUpTypes powerUpType) {
+PowerUpController::PowerUpData
+PowerUpController::GetAppropriatePowerUpDataFromType(PowerUpTypes powerUpType) {
     UserController* user = _userController.Get();
     if (user == nullptr) {
         return {powerUpType, 0, 0};
     }
     const auto find = [&]() -> const PowerUpData* {
         const auto& list = user->GetPowerUps();
-        const auto found =
-            std::find_if(list.begin(), list.end(), [powerUpType](const PowerUpData& e) { return e.PowerUpType == powerUpType; });
+        const auto found = std::find_if(list.begin(), list.end(), [powerUpType](const PowerUpData& e) {
+            return e.PowerUpType == powerUpType;
+        });
         return found != list.end() ? &*found : nullptr;
     };
     if (const PowerUpData* entry = find()) {
         return *entry;
     }
-    _logController.Log(VornLogLevels::Warning,
-                       fmt::format("{} power up is null for user -> {}", ToString(powerUpType), user->GetUserId()));
+    _logController.Log(VornLogLevels::Warning, fmt::format("{} power up is null for user -> {}",
+                                                           ToString(powerUpType), user->GetUserId()));
     user->AddPowerUpToPowerUps({powerUpType, GameConstants::TOKEN_POWER_UP_DEFAULT_AMOUNT, 0});
     return *find();
 }
 
 void PowerUpController::PreparePowerUp(PowerUpTypes powerUpType) {
     if (GetAppropriatePowerUpDataFromType(powerUpType).PowerUpAmount <= 0) {
-        _logController.Log(VornLogLevels::Warning, fmt::format("Power Up Not Enough -> {}", ToString(powerUpType)));
+        _logController.Log(VornLogLevels::Warning,
+                           fmt::format("Power Up Not Enough -> {}", ToString(powerUpType)));
         return;
     }
     _logController.Log(VornLogLevels::Log, fmt::format("Power Up Prepared -> {}", ToString(powerUpType)));
@@ -71,7 +77,8 @@ void PowerUpController::PreparePowerUp(PowerUpTypes powerUpType) {
 
 void PowerUpController::UsePowerUp(PowerUpTypes powerUpType, bool fromTutorial) {
     if (GetAppropriatePowerUpDataFromType(powerUpType).PowerUpAmount <= 0) {
-        _logController.Log(VornLogLevels::Warning, fmt::format("Power Up Not Enough -> {}", ToString(powerUpType)));
+        _logController.Log(VornLogLevels::Warning,
+                           fmt::format("Power Up Not Enough -> {}", ToString(powerUpType)));
         return;
     }
     // The tutorial's uses are free and not counted.
@@ -96,8 +103,8 @@ void PowerUpController::EarnPowerUp(PowerUpTypes powerUpType, int earnPowerUpAmo
         user->IncreasePowerUpAmount(powerUpType, earnPowerUpAmount);
         user->IncreasePowerUpChangeAmount(powerUpType, earnPowerUpAmount);
     }
-    _logController.Log(VornLogLevels::Log, fmt::format("Power Up Earned From {} -> Type: {} - Amount: {}", source,
-                                                       ToString(powerUpType), earnPowerUpAmount));
+    _logController.Log(VornLogLevels::Log, fmt::format("Power Up Earned From {} -> Type: {} - Amount: {}",
+                                                       source, ToString(powerUpType), earnPowerUpAmount));
     SendAnalytics(event, powerUpType);
     VornActionExtension::SafeInvoke(OnPowerUpEarn, powerUpType);
 }
@@ -118,7 +125,8 @@ void PowerUpController::EarnPowerUpFromCheckpointRewardedAd(PowerUpTypes powerUp
 }
 
 void PowerUpController::EarnPowerUpFromInAppPurchase(PowerUpTypes powerUpType, int earnPowerUpAmount) {
-    EarnPowerUp(powerUpType, earnPowerUpAmount, "In App Purchase", &AnalyticsController::SendPowerUpEarnFromInAppPurchaseEvent);
+    EarnPowerUp(powerUpType, earnPowerUpAmount, "In App Purchase",
+                &AnalyticsController::SendPowerUpEarnFromInAppPurchaseEvent);
 }
 
 void PowerUpController::EarnPowerUpFromChest(PowerUpTypes powerUpType, int earnPowerUpAmount) {
@@ -141,8 +149,9 @@ void PowerUpController::InfinitePowerUpFromWeeklyChallenge(PowerUpTypes powerUpT
         user->InfinitePowerUpAmount(powerUpType, infiniteMinutes);
         user->InfinitePowerUpChangeAmount(powerUpType, infiniteMinutes);
     }
-    _logController.Log(VornLogLevels::Log, fmt::format("Power Up Infinited From Weekly Challenge -> Type: {} - Amount: {}",
-                                                       ToString(powerUpType), infiniteMinutes));
+    _logController.Log(VornLogLevels::Log,
+                       fmt::format("Power Up Infinited From Weekly Challenge -> Type: {} - Amount: {}",
+                                   ToString(powerUpType), infiniteMinutes));
     SendAnalytics(&AnalyticsController::SendPowerUpInfiniteFromWeeklyChallengeEvent, powerUpType);
     VornActionExtension::SafeInvoke(OnPowerUpEarn, powerUpType);
 }
@@ -153,7 +162,8 @@ void PowerUpController::SendAnalytics(AnalyticsEvent event, PowerUpTypes powerUp
         return;
     }
     const ProjectConfigController* project = _projectConfigController.Get();
-    (analytics->*event)(project != nullptr ? project->ProjectConfig.AnalyticsNameLowercase : std::string(), powerUpType);
+    (analytics->*event)(project != nullptr ? project->ProjectConfig.AnalyticsNameLowercase : std::string(),
+                        powerUpType);
 }
 
 int PowerUpController::GetAppropriatePowerUpEarnFromGoldAmount(PowerUpTypes powerUpType) {
@@ -190,8 +200,8 @@ void PowerUpController::PowerUpButtonClicked(PowerUpTypes powerUpType) {
 
 // --- Configuration -------------------------------------------------------------------------------------
 
-const PowerUpController::PowerUpConfig* PowerUpController::GetAppropriatePowerUpConfigFromType(
-    PowerUpTypes powerUpType) const {
+const PowerUpController::PowerUpConfig*
+PowerUpController::GetAppropriatePowerUpConfigFromType(PowerUpTypes powerUpType) const {
     const auto found = _powerUpConfigDict.find(powerUpType);
     return found != _powerUpConfigDict.end() && found->second ? &*found->second : nullptr;
 }
@@ -205,8 +215,8 @@ void PowerUpController::ReInitializeConfigDict() {
             continue;
         }
         const auto& list = config->PowerUpConfig.PowerUpsConfigABList;
-        const auto found =
-            std::find_if(list.begin(), list.end(), [type](const PowerUpConfig& c) { return c.PowerUpType == type; });
+        const auto found = std::find_if(list.begin(), list.end(),
+                                        [type](const PowerUpConfig& c) { return c.PowerUpType == type; });
         if (found != list.end()) {
             value = *found;
         }

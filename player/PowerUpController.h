@@ -33,7 +33,7 @@ public:
     engine::Event<> OnPowerUpAmountChange;
     engine::Event<PowerUpTypes> OnPowerUpPrepare;
     engine::Event<PowerUpTypes> OnPowerUpUse;
-    engine::Event<PowerUpTypes> OnPowerUpEarn;  // every grant, also one of 0
+    engine::Event<PowerUpTypes> OnPowerUpEarn; // every grant, also one of 0
     engine::Event<PowerUpTypes> OnPowerUpButtonClicked;
 
     // The player's entry of the type, as it stands now. A missing entry is created with
@@ -83,7 +83,8 @@ protected:
 private:
     using AnalyticsEvent = void (AnalyticsController::*)(const std::string&, PowerUpTypes);
 
-    void EarnPowerUp(PowerUpTypes powerUpType, int earnPowerUpAmount, std::string_view source, AnalyticsEvent event);
+    void EarnPowerUp(PowerUpTypes powerUpType, int earnPowerUpAmount, std::string_view source,
+                     AnalyticsEvent event);
     void SendAnalytics(AnalyticsEvent event, PowerUpTypes powerUpType) const;
     void RaisePowerUpAmountChange();
 

@@ -8,9 +8,9 @@
 #include "engine/Console.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "framework/constants/GameConstants.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/support_log/SupportLogController.h"
-#include "framework/constants/GameConstants.h"
 #include "framework/time/TimeController.h"
 #include "framework/utils/CustomRandom.h"
 #include "platform/DataFiles.h"
@@ -31,7 +31,9 @@ namespace {
 constexpr int64_t kMsPerSecond = 1000;
 constexpr int64_t kSecondsPerDay = 86400;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 } // namespace
 
@@ -64,14 +66,16 @@ void UserController::InitUser(std::function<void()> onInitializeUser) {
     if (_store == nullptr) {
         // The application hands over its one store; a second store on the same folder would not see
         // the first one's writes, so this is only for a build that has no other.
-        engine::Console::LogWarning("UserController: no preference store was handed over; opening the data folder's.");
+        engine::Console::LogWarning(
+            "UserController: no preference store was handed over; opening the data folder's.");
         auto opened = platform::PreferenceStore::Open(platform::DefaultDataFolder());
         if (opened) {
             _ownedStore = std::move(opened.Value());
             _ownedStore->CommitAtEndOfFrames(GetRuntime());
             _store = _ownedStore.get();
         } else {
-            engine::Console::LogError("UserController: the preference store cannot be opened: " + opened.Error());
+            engine::Console::LogError("UserController: the preference store cannot be opened: " +
+                                      opened.Error());
         }
     }
     LoadLocalUserData();
@@ -116,19 +120,22 @@ void UserController::KeepUnreadableRecordAside(const std::string& text, const st
     _store->Secure().SetString(asideKey, text);
     const auto parseReport = reason.find("last read");
     const std::string where = parseReport == std::string::npos ? reason : reason.substr(0, parseReport);
-    const std::string message = fmt::format(
-        "Stored user data could not be read ({} bytes: {}); it is kept under \"{}\" and a new user is created.",
-        text.size(), where, asideKey);
+    const std::string message = fmt::format("Stored user data could not be read ({} bytes: {}); it is kept "
+                                            "under \"{}\" and a new user is created.",
+                                            text.size(), where, asideKey);
     engine::Console::LogError(message);
     SupportLog(message, true);
 }
 
 User UserController::NewUser() const {
-    const std::string version = _applicationVersion.empty() ? platform::ApplicationVersion() : _applicationVersion;
+    const std::string version =
+        _applicationVersion.empty() ? platform::ApplicationVersion() : _applicationVersion;
     return User(version, ClientUtcSeconds(), LocalMonth());
 }
 
-DailyChallengeData UserController::NewDailyChallengeDataForCurrentMonth() const { return DailyChallengeData(LocalMonth()); }
+DailyChallengeData UserController::NewDailyChallengeDataForCurrentMonth() const {
+    return DailyChallengeData(LocalMonth());
+}
 
 std::chrono::year_month UserController::LocalMonth() const {
     using namespace std::chrono;
@@ -142,7 +149,8 @@ void UserController::SaveUserDataToLocal(bool /*forceSave*/) {
     if (!_isUserDataLoaded || _store == nullptr) {
         if (!_warnedUnsavedChange) {
             _warnedUnsavedChange = true;
-            engine::Console::LogWarning("UserController: a change before the user data was loaded is not saved.");
+            engine::Console::LogWarning(
+                "UserController: a change before the user data was loaded is not saved.");
         }
         return;
     }
@@ -210,7 +218,8 @@ void UserController::ResetDailyMinigameTotalPlayCountIfNecessary() {
 
 void UserController::ResetWeeklyMinigameLeaderboardHighScoresIfNecessary() {
     const int64_t end = _localUserData.WeeklyMinigameLeaderboardData.endTimestamp;
-    if (end - ServerUtcSeconds() <= 0 && _localUserData.LastWeeklyMinigameLeaderboardHighScoresResetTimestamp < end) {
+    if (end - ServerUtcSeconds() <= 0 &&
+        _localUserData.LastWeeklyMinigameLeaderboardHighScoresResetTimestamp < end) {
         _logController.Log(VornLogLevels::Warning, "-- Resetting weekly scores on local!");
         SetLastWeeklyMinigameLeaderboardHighScoresResetTimestamp(end);
         ResetWeeklyMinigameLeaderboardHighScores();
@@ -237,7 +246,8 @@ void UserController::ResetPowerUpLimitDataIfNecessary() {
 
 void UserController::ResetWeeklyMinigameLeaderboardDataIfNecessary() {
     const int64_t end = _localUserData.WeeklyMinigameLeaderboardData.endTimestamp;
-    if (end - ServerLocalSeconds() <= 0 && _localUserData.LastWeeklyMinigameLeaderboardDataResetTimestamp < end) {
+    if (end - ServerLocalSeconds() <= 0 &&
+        _localUserData.LastWeeklyMinigameLeaderboardDataResetTimestamp < end) {
         _logController.Log(VornLogLevels::Warning, "-- Resetting weekly minigame leaderboard data on local!");
         SetLastWeeklyMinigameLeaderboardDataResetTimestamp(end);
         ResetWeeklyMinigameLeaderboardData();
@@ -340,7 +350,8 @@ void UserController::AssignWeeklyMinigameLeaderboardHighScoresToLocalUserData(
 
 // --- Rewards and lists ---------------------------------------------------------------------------------
 
-void UserController::RemoveRewardFromWeeklyMinigameLeaderboardRewards(const WeeklyMinigameLeaderboardRewardDTO& reward) {
+void UserController::RemoveRewardFromWeeklyMinigameLeaderboardRewards(
+    const WeeklyMinigameLeaderboardRewardDTO& reward) {
     auto& rewards = _localUserData.WeeklyMinigameLeaderboardRewards;
     const auto found = std::find_if(rewards.begin(), rewards.end(),
                                     [&](const auto& owed) { return owed.rewardId == reward.rewardId; });
@@ -445,16 +456,20 @@ void UserController::LogUserDataSimplify() {
     if (!_isUserDataLoaded) {
         return;
     }
-    SupportLog(fmt::format("UserId: {} /// FacebookId: {} /// Country: {} /// Gold: {} /// RegisterTimestamp: {}",
-                           GetUserId(), _localUserData.FacebookId, _localUserData.Country, _localUserData.GoldAmount,
-                           _localUserData.RegisterTimestamp));
+    SupportLog(
+        fmt::format("UserId: {} /// FacebookId: {} /// Country: {} /// Gold: {} /// RegisterTimestamp: {}",
+                    GetUserId(), _localUserData.FacebookId, _localUserData.Country, _localUserData.GoldAmount,
+                    _localUserData.RegisterTimestamp));
 }
 
-void UserController::LogUserData() { LogUserDataSimplify(); }
+void UserController::LogUserData() {
+    LogUserDataSimplify();
+}
 
 void UserController::SupportLog(std::string_view message, bool error) const {
     if (SupportLogController* supportLog = _supportLogController.Get()) {
-        supportLog->Log(message, typeid(UserController), error ? SupportLogType::ERROR : SupportLogType::INFO);
+        supportLog->Log(message, typeid(UserController),
+                        error ? SupportLogType::ERROR : SupportLogType::INFO);
     }
 }
 

@@ -58,7 +58,8 @@ public:
     using DailyGiftDataDTO = Model::DTO::Reward::DailyGiftDataDTO;
     using PowerUpLimitDataDTO = Model::DTO::PowerUp::PowerUpLimitDataDTO;
     using MinigameHighScoresDTO = Model::DTO::Minigame::MinigameHighScoresDTO;
-    using WeeklyMinigameLeaderboardHighScoresDTO = Model::DTO::Minigame::WeeklyMinigameLeaderboardHighScoresDTO;
+    using WeeklyMinigameLeaderboardHighScoresDTO =
+        Model::DTO::Minigame::WeeklyMinigameLeaderboardHighScoresDTO;
     using WeeklyMinigameLeaderboardDataDTO = Model::DTO::Account::WeeklyMinigameLeaderboardDataDTO;
     using WeeklyMinigameLeaderboardRewardDTO = Model::DTO::Reward::WeeklyMinigameLeaderboardRewardDTO;
     using AllTimeMinigameLeaderboardDTO = Model::DTO::Leaderboard::AllTimeMinigameLeaderboardDTO;
@@ -70,14 +71,14 @@ public:
     static constexpr int kDefaultPiggyBankRequiredGoldCollectAmount = 3000;
 
     // --- Events ----------------------------------------------------------------------------------------
-    engine::Event<> OnUserDataLoaded;                      // once per InitUser, when the record is in place
-    engine::Event<bool> OnUserBlocked;                     // when the blocked flag changes
+    engine::Event<> OnUserDataLoaded;  // once per InitUser, when the record is in place
+    engine::Event<bool> OnUserBlocked; // when the blocked flag changes
     engine::Event<const std::string&> OnNicknameChanged;
     engine::Event<const std::string&> OnCountryCodeChanged;
     engine::Event<const std::string&> OnCurrentRegionUpdated;
-    engine::Event<int, int> OnCrystalUpdated;              // delta, total
-    engine::Event<int, int> OnCollectedCrystalUpdated;     // delta, total
-    engine::Event<int, int> OnGoldUpdated;                 // delta, total
+    engine::Event<int, int> OnCrystalUpdated;          // delta, total
+    engine::Event<int, int> OnCollectedCrystalUpdated; // delta, total
+    engine::Event<int, int> OnGoldUpdated;             // delta, total
     engine::Event<> OnPetNameChanged;
     engine::Event<> OnEquippedPetChanged;
     engine::Event<> OnPetInventoryUpdated;
@@ -123,17 +124,17 @@ public:
     const std::string& GetThirdPartyJwt() const { return _localUserData.ThirdPartyJwt; }
     void SetThirdPartyJwt(std::string value) { Store(&User::ThirdPartyJwt, std::move(value)); }
     const std::string& GetNickname() const { return _localUserData.Nickname; }
-    void SetNickname(std::string value);  // raises OnNicknameChanged
+    void SetNickname(std::string value); // raises OnNicknameChanged
     const std::string& GetCountryCode() const { return _localUserData.CountryCode; }
-    void SetCountryCode(std::string value);  // raises OnCountryCodeChanged
+    void SetCountryCode(std::string value); // raises OnCountryCodeChanged
     const std::string& GetCountry() const { return _localUserData.Country; }
     void SetCountry(std::string value) { Store(&User::Country, std::move(value)); }
     const std::string& GetTimezone() const { return _localUserData.Timezone; }
     void SetTimezone(std::string value) { Store(&User::Timezone, std::move(value)); }
     const std::string& GetEquippedPetId() const { return _localUserData.EquippedPetId; }
-    void SetEquippedPetId(std::string value);  // raises OnEquippedPetChanged
+    void SetEquippedPetId(std::string value); // raises OnEquippedPetChanged
     const std::string& GetCurrentRegionId() const { return _localUserData.CurrentRegionId; }
-    void SetCurrentRegionId(std::string value);  // raises OnCurrentRegionUpdated
+    void SetCurrentRegionId(std::string value); // raises OnCurrentRegionUpdated
     const std::string& GetLastOpenSceneName() const { return _localUserData.LastOpenSceneName; }
     void SetLastOpenSceneName(std::string value) { Store(&User::LastOpenSceneName, std::move(value)); }
 
@@ -154,29 +155,55 @@ public:
     int GetGold() const { return _localUserData.GoldAmount; }
 
     int GetDailyReviveWithAdUsageCount() const { return _localUserData.DailyReviveWithAdUsageCount; }
-    void SetDailyReviveWithAdUsageCount(int value) { StoreIf(value >= 0, &User::DailyReviveWithAdUsageCount, value); }
-    void IncreaseDailyReviveWithAdUsageCount() { SetDailyReviveWithAdUsageCount(GetDailyReviveWithAdUsageCount() + 1); }
+    void SetDailyReviveWithAdUsageCount(int value) {
+        StoreIf(value >= 0, &User::DailyReviveWithAdUsageCount, value);
+    }
+    void IncreaseDailyReviveWithAdUsageCount() {
+        SetDailyReviveWithAdUsageCount(GetDailyReviveWithAdUsageCount() + 1);
+    }
     int GetHighestStarChestQuestTier() const { return _localUserData.HighestStarChestQuestTier; }
-    void SetHighestStarChestQuestTier(int value) { StoreIf(value >= 1, &User::HighestStarChestQuestTier, value); }
+    void SetHighestStarChestQuestTier(int value) {
+        StoreIf(value >= 1, &User::HighestStarChestQuestTier, value);
+    }
     int GetMaxReachTier() const { return _localUserData.MaxReachTier; }
     void SetMaxReachTier(int value) { StoreIf(value >= 0, &User::MaxReachTier, value); }
     int GetHighestScoreRewardProgressTier() const { return _localUserData.HighestScoreRewardProgressTier; }
-    void SetHighestScoreRewardProgressTier(int value) { StoreIf(value >= 1, &User::HighestScoreRewardProgressTier, value); }
-    int GetMaxPassedScoreRewardProgressTier() const { return _localUserData.MaxPassedScoreRewardProgressTier; }
-    void SetMaxPassedScoreRewardProgressTier(int value) { StoreIf(value >= 0, &User::MaxPassedScoreRewardProgressTier, value); }
-    int GetHighestStageRewardProgressCheckpointTier() const { return _localUserData.HighestStageRewardProgressCheckpointTier; }
+    void SetHighestScoreRewardProgressTier(int value) {
+        StoreIf(value >= 1, &User::HighestScoreRewardProgressTier, value);
+    }
+    int GetMaxPassedScoreRewardProgressTier() const {
+        return _localUserData.MaxPassedScoreRewardProgressTier;
+    }
+    void SetMaxPassedScoreRewardProgressTier(int value) {
+        StoreIf(value >= 0, &User::MaxPassedScoreRewardProgressTier, value);
+    }
+    int GetHighestStageRewardProgressCheckpointTier() const {
+        return _localUserData.HighestStageRewardProgressCheckpointTier;
+    }
     void SetHighestStageRewardProgressCheckpointTier(int value) {
         StoreIf(value >= 1, &User::HighestStageRewardProgressCheckpointTier, value);
     }
-    int GetMaxPassedStageRewardProgressTier() const { return _localUserData.MaxPassedStageRewardProgressTier; }
-    void SetMaxPassedStageRewardProgressTier(int value) { StoreIf(value >= 0, &User::MaxPassedStageRewardProgressTier, value); }
+    int GetMaxPassedStageRewardProgressTier() const {
+        return _localUserData.MaxPassedStageRewardProgressTier;
+    }
+    void SetMaxPassedStageRewardProgressTier(int value) {
+        StoreIf(value >= 0, &User::MaxPassedStageRewardProgressTier, value);
+    }
     int GetFindBundleAlgorithmCount1() const { return _localUserData.FindBundleAlgorithmCount1; }
     void SetFindBundleAlgorithmCount1(int value) { Store(&User::FindBundleAlgorithmCount1, value); }
 
-    int64_t GetClaimDailyReviveWithAdNextResetTimestamp() const { return _localUserData.ClaimDailyReviveWithAdNextResetTimestamp; }
-    void SetClaimDailyReviveWithAdNextResetTimestamp(int64_t value) { Store(&User::ClaimDailyReviveWithAdNextResetTimestamp, value); }
-    int64_t GetShowWelcomeOfferPopupNextTimestamp() const { return _localUserData.ShowWelcomeOfferPopupNextTimestamp; }
-    void SetShowWelcomeOfferPopupNextTimestamp(int64_t value) { Store(&User::ShowWelcomeOfferPopupNextTimestamp, value); }
+    int64_t GetClaimDailyReviveWithAdNextResetTimestamp() const {
+        return _localUserData.ClaimDailyReviveWithAdNextResetTimestamp;
+    }
+    void SetClaimDailyReviveWithAdNextResetTimestamp(int64_t value) {
+        Store(&User::ClaimDailyReviveWithAdNextResetTimestamp, value);
+    }
+    int64_t GetShowWelcomeOfferPopupNextTimestamp() const {
+        return _localUserData.ShowWelcomeOfferPopupNextTimestamp;
+    }
+    void SetShowWelcomeOfferPopupNextTimestamp(int64_t value) {
+        Store(&User::ShowWelcomeOfferPopupNextTimestamp, value);
+    }
     int64_t GetWelcomeOfferFinishTimestamp() const { return _localUserData.WelcomeOfferFinishTimestamp; }
     void SetWelcomeOfferFinishTimestamp(int64_t value) { Store(&User::WelcomeOfferFinishTimestamp, value); }
     int64_t GetRegisterTimestamp() const { return _localUserData.RegisterTimestamp; }
@@ -185,21 +212,35 @@ public:
     void SetLastLoginTimestamp(int64_t value) { Store(&User::LastLoginTimestamp, value); }
     int64_t GetLastPurchaseTimestamp() const { return _localUserData.LastPurchaseTimestamp; }
     void SetLastPurchaseTimestamp(int64_t value) { Store(&User::LastPurchaseTimestamp, value); }
-    int64_t GetLastInterstitialWatchTimestamp() const { return _localUserData.LastInterstitialWatchTimestamp; }
-    void SetLastInterstitialWatchTimestamp(int64_t value) { Store(&User::LastInterstitialWatchTimestamp, value); }
+    int64_t GetLastInterstitialWatchTimestamp() const {
+        return _localUserData.LastInterstitialWatchTimestamp;
+    }
+    void SetLastInterstitialWatchTimestamp(int64_t value) {
+        Store(&User::LastInterstitialWatchTimestamp, value);
+    }
     void IncreaseLastInterstitialWatchTimestamp(int64_t seconds) {
         SetLastInterstitialWatchTimestamp(GetLastInterstitialWatchTimestamp() + seconds);
     }
-    int64_t GetLastRewardedVideoWatchTimestamp() const { return _localUserData.LastRewardedVideoWatchTimestamp; }
-    void SetLastRewardedVideoWatchTimestamp(int64_t value) { Store(&User::LastRewardedVideoWatchTimestamp, value); }
+    int64_t GetLastRewardedVideoWatchTimestamp() const {
+        return _localUserData.LastRewardedVideoWatchTimestamp;
+    }
+    void SetLastRewardedVideoWatchTimestamp(int64_t value) {
+        Store(&User::LastRewardedVideoWatchTimestamp, value);
+    }
     void IncreaseLastRewardedVideoWatchTimestamp(int64_t seconds) {
         SetLastRewardedVideoWatchTimestamp(GetLastRewardedVideoWatchTimestamp() + seconds);
     }
-    int64_t GetInterstitialShowCountPerDayCheckDay() const { return _localUserData.InterstitialShowCountPerDayCheckDay; }
-    void SetInterstitialShowCountPerDayCheckDay(int64_t value) { Store(&User::InterstitialShowCountPerDayCheckDay, value); }
+    int64_t GetInterstitialShowCountPerDayCheckDay() const {
+        return _localUserData.InterstitialShowCountPerDayCheckDay;
+    }
+    void SetInterstitialShowCountPerDayCheckDay(int64_t value) {
+        Store(&User::InterstitialShowCountPerDayCheckDay, value);
+    }
     int GetInterstitialShowCountPerDay() const { return _localUserData.InterstitialShowCountPerDay; }
     void SetInterstitialShowCountPerDay(int value) { Store(&User::InterstitialShowCountPerDay, value); }
-    void IncreaseInterstitialShowCountPerDay() { SetInterstitialShowCountPerDay(GetInterstitialShowCountPerDay() + 1); }
+    void IncreaseInterstitialShowCountPerDay() {
+        SetInterstitialShowCountPerDay(GetInterstitialShowCountPerDay() + 1);
+    }
 
     int64_t GetLastWeeklyMinigameLeaderboardHighScoresResetTimestamp() const {
         return _localUserData.LastWeeklyMinigameLeaderboardHighScoresResetTimestamp;
@@ -207,10 +248,18 @@ public:
     void SetLastWeeklyMinigameLeaderboardHighScoresResetTimestamp(int64_t value) {
         Store(&User::LastWeeklyMinigameLeaderboardHighScoresResetTimestamp, value);
     }
-    int64_t GetLastDailyGiftDataResetTimestamp() const { return _localUserData.LastDailyGiftDataResetTimestamp; }
-    void SetLastDailyGiftDataResetTimestamp(int64_t value) { Store(&User::LastDailyGiftDataResetTimestamp, value); }
-    int64_t GetLastPowerUpLimitDataResetTimestamp() const { return _localUserData.LastPowerUpLimitDataResetTimestamp; }
-    void SetLastPowerUpLimitDataResetTimestamp(int64_t value) { Store(&User::LastPowerUpLimitDataResetTimestamp, value); }
+    int64_t GetLastDailyGiftDataResetTimestamp() const {
+        return _localUserData.LastDailyGiftDataResetTimestamp;
+    }
+    void SetLastDailyGiftDataResetTimestamp(int64_t value) {
+        Store(&User::LastDailyGiftDataResetTimestamp, value);
+    }
+    int64_t GetLastPowerUpLimitDataResetTimestamp() const {
+        return _localUserData.LastPowerUpLimitDataResetTimestamp;
+    }
+    void SetLastPowerUpLimitDataResetTimestamp(int64_t value) {
+        Store(&User::LastPowerUpLimitDataResetTimestamp, value);
+    }
     int64_t GetLastWeeklyMinigameLeaderboardDataResetTimestamp() const {
         return _localUserData.LastWeeklyMinigameLeaderboardDataResetTimestamp;
     }
@@ -238,14 +287,24 @@ public:
     void IncreaseDailyMinigameTotalPlayCount();
     // Stores 0 and leaves the reset day.
     void ResetDailyMinigameTotalPlayCount() { SetDailyMinigameTotalPlayCount(0); }
-    int64_t GetLastDailyMinigameTotalPlayCountResetDay() const { return _localUserData.LastDailyMinigameTotalPlayCountResetDay; }
-    void SetLastDailyMinigameTotalPlayCountResetDay(int64_t value) { Store(&User::LastDailyMinigameTotalPlayCountResetDay, value); }
+    int64_t GetLastDailyMinigameTotalPlayCountResetDay() const {
+        return _localUserData.LastDailyMinigameTotalPlayCountResetDay;
+    }
+    void SetLastDailyMinigameTotalPlayCountResetDay(int64_t value) {
+        Store(&User::LastDailyMinigameTotalPlayCountResetDay, value);
+    }
     int GetMinigameTotalGoldCollectCount() const { return _localUserData.MinigameTotalGoldCollectCount; }
     void SetMinigameTotalGoldCollectCount(int value) { Store(&User::MinigameTotalGoldCollectCount, value); }
     // Any sign.
-    void IncreaseMinigameTotalGoldCollectCount(int amount) { SetMinigameTotalGoldCollectCount(GetMinigameTotalGoldCollectCount() + amount); }
-    int GetLastMinigameTotalGoldCollectSendCount() const { return _localUserData.LastMinigameTotalGoldCollectSendCount; }
-    void SetLastMinigameTotalGoldCollectSendCount(int value) { Store(&User::LastMinigameTotalGoldCollectSendCount, value); }
+    void IncreaseMinigameTotalGoldCollectCount(int amount) {
+        SetMinigameTotalGoldCollectCount(GetMinigameTotalGoldCollectCount() + amount);
+    }
+    int GetLastMinigameTotalGoldCollectSendCount() const {
+        return _localUserData.LastMinigameTotalGoldCollectSendCount;
+    }
+    void SetLastMinigameTotalGoldCollectSendCount(int value) {
+        Store(&User::LastMinigameTotalGoldCollectSendCount, value);
+    }
     int GetLastLifeTimeValueSendPrice() const { return _localUserData.LastLifeTimeValueSendPrice; }
     void SetLastLifeTimeValueSendPrice(int value) { Store(&User::LastLifeTimeValueSendPrice, value); }
     int GetCheckpointABStatus() const { return _localUserData.CheckpointABStatus; }
@@ -258,16 +317,23 @@ public:
     void SetTotalPaymentInUsd(float value) { StoreIf(value >= 0.0f, &User::TotalPaymentInUsd, value); }
     // Ignores an amount of 0 or less.
     void IncreaseTotalPaymentInUsd(float amount) {
-        if (amount > 0.0f) SetTotalPaymentInUsd(GetTotalPaymentInUsd() + amount);
+        if (amount > 0.0f)
+            SetTotalPaymentInUsd(GetTotalPaymentInUsd() + amount);
     }
     float GetTotalLifeTimeValue() const { return _localUserData.TotalLifeTimeValue; }
-    void AddTotalLifeTimeValue(float usd) { Store(&User::TotalLifeTimeValue, _localUserData.TotalLifeTimeValue + usd); }
+    void AddTotalLifeTimeValue(float usd) {
+        Store(&User::TotalLifeTimeValue, _localUserData.TotalLifeTimeValue + usd);
+    }
     void ResetTotalLifeTimeValue() { Store(&User::TotalLifeTimeValue, 0.0f); }
     float GetTotalAdLifeTimeValue() const { return _localUserData.TotalAdLifeTimeValue; }
-    void AddTotalAdLifeTimeValue(float usd) { Store(&User::TotalAdLifeTimeValue, _localUserData.TotalAdLifeTimeValue + usd); }
+    void AddTotalAdLifeTimeValue(float usd) {
+        Store(&User::TotalAdLifeTimeValue, _localUserData.TotalAdLifeTimeValue + usd);
+    }
     void ResetTotalAdLifeTimeValue() { Store(&User::TotalAdLifeTimeValue, 0.0f); }
     float GetCurrentAdLifeTimeValue() const { return _localUserData.CurrentAdLifeTimeValue; }
-    void AddCurrentAdLifeTimeValue(float usd) { Store(&User::CurrentAdLifeTimeValue, _localUserData.CurrentAdLifeTimeValue + usd); }
+    void AddCurrentAdLifeTimeValue(float usd) {
+        Store(&User::CurrentAdLifeTimeValue, _localUserData.CurrentAdLifeTimeValue + usd);
+    }
     void ResetCurrentAdLifeTimeValue() { Store(&User::CurrentAdLifeTimeValue, 0.0f); }
 
     // --- Flags -----------------------------------------------------------------------------------------
@@ -299,7 +365,9 @@ public:
     bool GetIsGamesTutorialCompleted() const { return _localUserData.IsGamesTutorialCompleted; }
     void SetIsGamesTutorialCompleted(bool value) { Store(&User::IsGamesTutorialCompleted, value); }
     bool GetIsPieceHolderTutorialCompleted() const { return _localUserData.IsPieceHolderTutorialCompleted; }
-    void SetIsPieceHolderTutorialCompleted(bool value) { Store(&User::IsPieceHolderTutorialCompleted, value); }
+    void SetIsPieceHolderTutorialCompleted(bool value) {
+        Store(&User::IsPieceHolderTutorialCompleted, value);
+    }
     bool GetIsHammerTutorialCompleted() const { return _localUserData.IsHammerTutorialCompleted; }
     void SetIsHammerTutorialCompleted(bool value) { Store(&User::IsHammerTutorialCompleted, value); }
     bool GetIsSwapTutorialCompleted() const { return _localUserData.IsSwapTutorialCompleted; }
@@ -320,36 +388,55 @@ public:
     void SetIsFirstRateUsShown(bool value) { Store(&User::IsFirstRateUsShown, value); }
     bool GetIsFirstWelcomeOfferShown() const { return _localUserData.IsFirstWelcomeOfferShown; }
     void SetIsFirstWelcomeOfferShown(bool value) { Store(&User::IsFirstWelcomeOfferShown, value); }
-    bool GetIsWeeklyChallengeInfoPopupAutomaticShown() const { return _localUserData.IsWeeklyChallengeInfoPopupAutomaticShown; }
-    void SetIsWeeklyChallengeInfoPopupAutomaticShown(bool value) { Store(&User::IsWeeklyChallengeInfoPopupAutomaticShown, value); }
-    bool GetIsFirstUnlockedDailyChallengeMenuPageShown() const { return _localUserData.IsFirstUnlockedDailyChallengeMenuPageShown; }
+    bool GetIsWeeklyChallengeInfoPopupAutomaticShown() const {
+        return _localUserData.IsWeeklyChallengeInfoPopupAutomaticShown;
+    }
+    void SetIsWeeklyChallengeInfoPopupAutomaticShown(bool value) {
+        Store(&User::IsWeeklyChallengeInfoPopupAutomaticShown, value);
+    }
+    bool GetIsFirstUnlockedDailyChallengeMenuPageShown() const {
+        return _localUserData.IsFirstUnlockedDailyChallengeMenuPageShown;
+    }
     void SetIsFirstUnlockedDailyChallengeMenuPageShown(bool value) {
         Store(&User::IsFirstUnlockedDailyChallengeMenuPageShown, value);
     }
-    bool GetDailyGiftStoreExclamationMarkStatus() const { return _localUserData.DailyGiftStoreExclamationMarkStatus; }
-    void SetDailyGiftStoreExclamationMarkStatus(bool value) { Store(&User::DailyGiftStoreExclamationMarkStatus, value); }
+    bool GetDailyGiftStoreExclamationMarkStatus() const {
+        return _localUserData.DailyGiftStoreExclamationMarkStatus;
+    }
+    void SetDailyGiftStoreExclamationMarkStatus(bool value) {
+        Store(&User::DailyGiftStoreExclamationMarkStatus, value);
+    }
 
     // --- High scores -----------------------------------------------------------------------------------
     int GetAllTimeMinigameLeaderboardHighScore() const { return _localUserData.MinigameHighScores.HighScore; }
-    int GetAllTimeMinigamePreviousLeaderboardHighScore() const { return _localUserData.MinigamePreviousHighScores.PreviousHighScore; }
-    int GetWeeklyMinigameLeaderboardHighScore() const { return _localUserData.WeeklyMinigameLeaderboardHighScores.HighScore; }
+    int GetAllTimeMinigamePreviousLeaderboardHighScore() const {
+        return _localUserData.MinigamePreviousHighScores.PreviousHighScore;
+    }
+    int GetWeeklyMinigameLeaderboardHighScore() const {
+        return _localUserData.WeeklyMinigameLeaderboardHighScores.HighScore;
+    }
     // Each stores the score only when it is not lower than the stored one, and saves either way.
     void SetAllTimeMinigameLeaderboardHighScore(int score);
     void SetAllTimeMinigamePreviousLeaderboardHighScore(int score);
     void SetWeeklyMinigameLeaderboardHighScore(int score);
     // Runs the weekly best-score reset first.
     int GetWeeklyMinigameLeaderboardHighScoreWithResetIfNecessary();
-    WeeklyMinigameLeaderboardHighScores& GetWeeklyMinigameLeaderboardHighScores() { return _localUserData.WeeklyMinigameLeaderboardHighScores; }
+    WeeklyMinigameLeaderboardHighScores& GetWeeklyMinigameLeaderboardHighScores() {
+        return _localUserData.WeeklyMinigameLeaderboardHighScores;
+    }
     void SetWeeklyMinigameLeaderboardHighScores(WeeklyMinigameLeaderboardHighScores record) {
         Store(&User::WeeklyMinigameLeaderboardHighScores, std::move(record));
     }
     void ResetWeeklyMinigameLeaderboardHighScores() { SetWeeklyMinigameLeaderboardHighScores({}); }
     // The game server's values, taken without comparison.
     void AssignMiniGamesHighScoresToLocalUserData(const MinigameHighScoresDTO& dto);
-    void AssignWeeklyMinigameLeaderboardHighScoresToLocalUserData(const WeeklyMinigameLeaderboardHighScoresDTO& dto);
+    void AssignWeeklyMinigameLeaderboardHighScoresToLocalUserData(
+        const WeeklyMinigameLeaderboardHighScoresDTO& dto);
 
     // --- Tournament week, rewards, leaderboard caches --------------------------------------------------
-    WeeklyMinigameLeaderboardDataDTO& GetWeeklyMinigameLeaderboardData() { return _localUserData.WeeklyMinigameLeaderboardData; }
+    WeeklyMinigameLeaderboardDataDTO& GetWeeklyMinigameLeaderboardData() {
+        return _localUserData.WeeklyMinigameLeaderboardData;
+    }
     void SetWeeklyMinigameLeaderboardData(WeeklyMinigameLeaderboardDataDTO record) {
         Store(&User::WeeklyMinigameLeaderboardData, std::move(record));
     }
@@ -363,14 +450,15 @@ public:
     void SetWeeklyMinigameLeaderboardRewards(std::vector<WeeklyMinigameLeaderboardRewardDTO> list) {
         Store(&User::WeeklyMinigameLeaderboardRewards, std::move(list));
     }
-    void AssignWeeklyMinigameLeaderboardRewardsToLocalUserData(std::vector<WeeklyMinigameLeaderboardRewardDTO> list) {
+    void AssignWeeklyMinigameLeaderboardRewardsToLocalUserData(
+        std::vector<WeeklyMinigameLeaderboardRewardDTO> list) {
         SetWeeklyMinigameLeaderboardRewards(std::move(list));
     }
     // Removes the first owed reward with the same rewardId; nothing (and no save) when none matches.
     void RemoveRewardFromWeeklyMinigameLeaderboardRewards(const WeeklyMinigameLeaderboardRewardDTO& reward);
     // The first owed reward with that id, or null.
-    const WeeklyMinigameLeaderboardRewardDTO* GetRewardByRewardIdFromWeeklyMinigameLeaderboardRewards(
-        std::string_view rewardId) const;
+    const WeeklyMinigameLeaderboardRewardDTO*
+    GetRewardByRewardIdFromWeeklyMinigameLeaderboardRewards(std::string_view rewardId) const;
     std::vector<std::string>& GetClaimWeeklyMinigameLeaderboardRewardIdList() {
         return _localUserData.ClaimWeeklyMinigameLeaderboardRewardIdList;
     }
@@ -379,24 +467,38 @@ public:
     }
     // Appends the id unless the list already holds it (then nothing is saved).
     void AddClaimWeeklyMinigameLeaderboardRewardId(std::string id);
-    void ResetClaimWeeklyMinigameLeaderboardRewardIdList() { SetClaimWeeklyMinigameLeaderboardRewardIdList({}); }
-    std::vector<AllTimeMinigameLeaderboardDTO>& GetAllTimeMinigameLeaderboardList() { return _localUserData.AllTimeMinigameLeaderboardList; }
+    void ResetClaimWeeklyMinigameLeaderboardRewardIdList() {
+        SetClaimWeeklyMinigameLeaderboardRewardIdList({});
+    }
+    std::vector<AllTimeMinigameLeaderboardDTO>& GetAllTimeMinigameLeaderboardList() {
+        return _localUserData.AllTimeMinigameLeaderboardList;
+    }
     void SetAllTimeMinigameLeaderboardList(std::vector<AllTimeMinigameLeaderboardDTO> list) {
         Store(&User::AllTimeMinigameLeaderboardList, std::move(list));
     }
-    std::vector<WeeklyMinigameLeaderboardDTO>& GetWeeklyMinigameLeaderboardList() { return _localUserData.WeeklyMinigameLeaderboardList; }
+    std::vector<WeeklyMinigameLeaderboardDTO>& GetWeeklyMinigameLeaderboardList() {
+        return _localUserData.WeeklyMinigameLeaderboardList;
+    }
     void SetWeeklyMinigameLeaderboardList(std::vector<WeeklyMinigameLeaderboardDTO> list) {
         Store(&User::WeeklyMinigameLeaderboardList, std::move(list));
     }
 
     // --- Challenges, daily gift, power-up claim limit, quests ------------------------------------------
-    ::Assets::Scripts::WeeklyChallengeData& GetWeeklyChallengeData() { return _localUserData.WeeklyChallengeData; }
-    void SetWeeklyChallengeData(::Assets::Scripts::WeeklyChallengeData record) { Store(&User::WeeklyChallengeData, std::move(record)); }
+    ::Assets::Scripts::WeeklyChallengeData& GetWeeklyChallengeData() {
+        return _localUserData.WeeklyChallengeData;
+    }
+    void SetWeeklyChallengeData(::Assets::Scripts::WeeklyChallengeData record) {
+        Store(&User::WeeklyChallengeData, std::move(record));
+    }
     void UpdateWeeklyChallengeData() { SaveUserDataToLocal(); }
     DailyChallengeData& GetCurrentDailyChallengeData() { return _localUserData.CurrentDailyChallengeData; }
-    void SetCurrentDailyChallengeData(DailyChallengeData record) { Store(&User::CurrentDailyChallengeData, std::move(record)); }
+    void SetCurrentDailyChallengeData(DailyChallengeData record) {
+        Store(&User::CurrentDailyChallengeData, std::move(record));
+    }
     DailyChallengeData& GetPreviousDailyChallengeData() { return _localUserData.PreviousDailyChallengeData; }
-    void SetPreviousDailyChallengeData(DailyChallengeData record) { Store(&User::PreviousDailyChallengeData, std::move(record)); }
+    void SetPreviousDailyChallengeData(DailyChallengeData record) {
+        Store(&User::PreviousDailyChallengeData, std::move(record));
+    }
     // A fresh calendar of the device's current local month.
     DailyChallengeData NewDailyChallengeDataForCurrentMonth() const;
 
@@ -404,31 +506,63 @@ public:
     void SetDailyGiftData(DailyGiftDataDTO record) { Store(&User::DailyGiftData, std::move(record)); }
     void ResetDailyGiftData() { SetDailyGiftData({}); }
     void AssignDailyGiftDataToLocalUserData(DailyGiftDataDTO record) { SetDailyGiftData(std::move(record)); }
-    int GetOneTimeFreeDailyGiftUsageCount() const { return _localUserData.DailyGiftData.oneTimeFreeUsageCount; }
-    int GetOneTimeWithAdDailyGiftUsageCount() const { return _localUserData.DailyGiftData.oneTimeWithAdUsageCount; }
-    int GetThreeTimeWithAdDailyGiftUsageCount() const { return _localUserData.DailyGiftData.threeTimeWithAdUsageCount; }
-    int64_t GetClaimDailyGiftNextResetTimestamp() const { return _localUserData.DailyGiftData.claimDailyGiftNextResetTimestamp; }
+    int GetOneTimeFreeDailyGiftUsageCount() const {
+        return _localUserData.DailyGiftData.oneTimeFreeUsageCount;
+    }
+    int GetOneTimeWithAdDailyGiftUsageCount() const {
+        return _localUserData.DailyGiftData.oneTimeWithAdUsageCount;
+    }
+    int GetThreeTimeWithAdDailyGiftUsageCount() const {
+        return _localUserData.DailyGiftData.threeTimeWithAdUsageCount;
+    }
+    int64_t GetClaimDailyGiftNextResetTimestamp() const {
+        return _localUserData.DailyGiftData.claimDailyGiftNextResetTimestamp;
+    }
     // Written without saving: the next save of the record carries it.
-    void SetClaimDailyGiftNextResetTimestamp(int64_t value) { _localUserData.DailyGiftData.claimDailyGiftNextResetTimestamp = value; }
+    void SetClaimDailyGiftNextResetTimestamp(int64_t value) {
+        _localUserData.DailyGiftData.claimDailyGiftNextResetTimestamp = value;
+    }
 
     PowerUpLimitDataDTO& GetPowerUpLimitData() { return _localUserData.PowerUpLimitData; }
-    void SetPowerUpLimitData(PowerUpLimitDataDTO record) { Store(&User::PowerUpLimitData, std::move(record)); }
+    void SetPowerUpLimitData(PowerUpLimitDataDTO record) {
+        Store(&User::PowerUpLimitData, std::move(record));
+    }
     void ResetPowerUpLimitData() { SetPowerUpLimitData({}); }
-    void AssignPowerUpLimitDataToLocalUserData(PowerUpLimitDataDTO record) { SetPowerUpLimitData(std::move(record)); }
+    void AssignPowerUpLimitDataToLocalUserData(PowerUpLimitDataDTO record) {
+        SetPowerUpLimitData(std::move(record));
+    }
     // type1ClaimCount for Type1, type2ClaimCount for Type2, 0 for any other type.
     int GetPowerUpClaimCount(PowerUpTypes type) const;
-    int64_t GetClaimPowerUpNextResetTimestamp() const { return _localUserData.PowerUpLimitData.claimPowerUpNextResetTimestamp; }
+    int64_t GetClaimPowerUpNextResetTimestamp() const {
+        return _localUserData.PowerUpLimitData.claimPowerUpNextResetTimestamp;
+    }
     // Written without saving.
-    void SetClaimPowerUpNextResetTimestamp(int64_t value) { _localUserData.PowerUpLimitData.claimPowerUpNextResetTimestamp = value; }
+    void SetClaimPowerUpNextResetTimestamp(int64_t value) {
+        _localUserData.PowerUpLimitData.claimPowerUpNextResetTimestamp = value;
+    }
 
-    bool IsStarChestQuestDataEmpty() const { return _localUserData.StarChestQuestData.RequiredStarCollectAmount <= 0; }
-    ::Assets::Scripts::StarChestQuestData& GetStarChestQuestData() { return _localUserData.StarChestQuestData; }
-    void SetStarChestQuestData(::Assets::Scripts::StarChestQuestData record) { Store(&User::StarChestQuestData, std::move(record)); }
-    bool IsPiggyBankQuestDataEmpty() const { return _localUserData.PiggyBankQuestData.RequiredGoldCollectAmount <= 0; }
+    bool IsStarChestQuestDataEmpty() const {
+        return _localUserData.StarChestQuestData.RequiredStarCollectAmount <= 0;
+    }
+    ::Assets::Scripts::StarChestQuestData& GetStarChestQuestData() {
+        return _localUserData.StarChestQuestData;
+    }
+    void SetStarChestQuestData(::Assets::Scripts::StarChestQuestData record) {
+        Store(&User::StarChestQuestData, std::move(record));
+    }
+    bool IsPiggyBankQuestDataEmpty() const {
+        return _localUserData.PiggyBankQuestData.RequiredGoldCollectAmount <= 0;
+    }
     // Stores {0, 3000}.
-    void SetDefaultPiggyBankQuestData() { SetPiggyBankQuestData({0, kDefaultPiggyBankRequiredGoldCollectAmount}); }
-    ::Assets::Scripts::PiggyBankQuestData& GetPiggyBankQuestData() { return _localUserData.PiggyBankQuestData; }
-    void SetPiggyBankQuestData(::Assets::Scripts::PiggyBankQuestData record) { Store(&User::PiggyBankQuestData, std::move(record)); }
+    void SetDefaultPiggyBankQuestData() {
+        SetPiggyBankQuestData({0, kDefaultPiggyBankRequiredGoldCollectAmount});
+    }
+    ::Assets::Scripts::PiggyBankQuestData& GetPiggyBankQuestData() {
+        return _localUserData.PiggyBankQuestData;
+    }
+    void SetPiggyBankQuestData(::Assets::Scripts::PiggyBankQuestData record) {
+        Store(&User::PiggyBankQuestData, std::move(record));
+    }
 
     // --- Gold (the ledger; player/UserControllerLedger.cpp) ---------------------------------------------
     // Every change of the balance goes through SetGold: a negative value does nothing at all (no store,
@@ -462,7 +596,9 @@ public:
     void AssignPowerUpsToLocalUserData(const std::vector<Model::DTO::PowerUp::PowerUpDataDTO>& powerUps);
 
     std::vector<PowerUpData>& GetPowerUpsChangeAmounts() { return _localUserData.PowerUpsChangeAmounts; }
-    void SetPowerUpsChangeAmounts(std::vector<PowerUpData> list) { Store(&User::PowerUpsChangeAmounts, std::move(list)); }
+    void SetPowerUpsChangeAmounts(std::vector<PowerUpData> list) {
+        Store(&User::PowerUpsChangeAmounts, std::move(list));
+    }
     void AddPowerUpChangeAmountToPowerUpsChangeAmounts(const PowerUpData& powerUpData);
     void IncreasePowerUpChangeAmount(PowerUpTypes powerUpType, int increasePowerUpChangeAmount);
     // Below 0 when more were used than earned since the last reset.
@@ -472,7 +608,9 @@ public:
     void ResetPowerUpsChangeAmounts() { SetDefaultPowerUpsChangeAmounts(); }
 
     std::vector<PowerUpUsageData>& GetPowerUpsUsageAmounts() { return _localUserData.PowerUpsUsageAmounts; }
-    void SetPowerUpsUsageAmounts(std::vector<PowerUpUsageData> list) { Store(&User::PowerUpsUsageAmounts, std::move(list)); }
+    void SetPowerUpsUsageAmounts(std::vector<PowerUpUsageData> list) {
+        Store(&User::PowerUpsUsageAmounts, std::move(list));
+    }
     void AddPowerUpUsageAmountToPowerUpsUsageAmounts(const PowerUpUsageData& powerUpUsageData);
     void IncreasePowerUpUsageAmount(PowerUpTypes powerUpType, int increasePowerUpUsageAmount);
     void DecreasePowerUpUsageAmount(PowerUpTypes powerUpType, int decreasePowerUpUsageAmount);
@@ -493,7 +631,9 @@ public:
     void AddPurchasedProductType(ProductTypes type);
     bool IsGivenProductTypePurchased(ProductTypes type) const;
     std::vector<ProductTypes>& GetPurchasedProductTypes() { return _localUserData.PurchasedProductTypes; }
-    void SetPurchasedProductTypes(std::vector<ProductTypes> list) { Store(&User::PurchasedProductTypes, std::move(list)); }
+    void SetPurchasedProductTypes(std::vector<ProductTypes> list) {
+        Store(&User::PurchasedProductTypes, std::move(list));
+    }
 
     // --- Tutorial step counts --------------------------------------------------------------------------
     // Step 1, 2 or 3 counts one more showing; other steps change nothing.
@@ -502,13 +642,19 @@ public:
     int GetShownStep(int step) const;
     int GetFirstTutorialStepShownCount() const { return _localUserData.TutorialFirstStepShownCount; }
     void SetFirstTutorialStepShownCount(int count) { Store(&User::TutorialFirstStepShownCount, count); }
-    void IncreaseFirstTutorialStepShownCount() { SetFirstTutorialStepShownCount(GetFirstTutorialStepShownCount() + 1); }
+    void IncreaseFirstTutorialStepShownCount() {
+        SetFirstTutorialStepShownCount(GetFirstTutorialStepShownCount() + 1);
+    }
     int GetSecondTutorialStepShownCount() const { return _localUserData.TutorialSecondStepShownCount; }
     void SetSecondTutorialStepShownCount(int count) { Store(&User::TutorialSecondStepShownCount, count); }
-    void IncreaseSecondTutorialStepShownCount() { SetSecondTutorialStepShownCount(GetSecondTutorialStepShownCount() + 1); }
+    void IncreaseSecondTutorialStepShownCount() {
+        SetSecondTutorialStepShownCount(GetSecondTutorialStepShownCount() + 1);
+    }
     int GetThirdTutorialStepShownCount() const { return _localUserData.TutorialThirdStepShownCount; }
     void SetThirdTutorialStepShownCount(int count) { Store(&User::TutorialThirdStepShownCount, count); }
-    void IncreaseThirdTutorialStepShownCount() { SetThirdTutorialStepShownCount(GetThirdTutorialStepShownCount() + 1); }
+    void IncreaseThirdTutorialStepShownCount() {
+        SetThirdTutorialStepShownCount(GetThirdTutorialStepShownCount() + 1);
+    }
 
     // --- Support log -----------------------------------------------------------------------------------
     // "UserId: {0} /// FacebookId: {1} /// Country: {2} /// Gold: {3} /// RegisterTimestamp: {4}"
@@ -523,13 +669,11 @@ public:
     void ResetWeeklyMinigameLeaderboardDataIfNecessary();
 
 private:
-    template <class T, class V>
-    void Store(T User::*field, V&& value) {
+    template <class T, class V> void Store(T User::*field, V&& value) {
         _localUserData.*field = std::forward<V>(value);
         SaveUserDataToLocal();
     }
-    template <class T, class V>
-    void StoreIf(bool accepted, T User::*field, V&& value) {
+    template <class T, class V> void StoreIf(bool accepted, T User::*field, V&& value) {
         if (accepted) {
             Store(field, std::forward<V>(value));
         }

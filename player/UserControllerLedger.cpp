@@ -22,14 +22,15 @@ constexpr int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr int64_t kIntMax = std::numeric_limits<int>::max();
 constexpr int64_t kSecondsPerMinute = 60;
 
-template <class Entry>
-Entry* Find(std::vector<Entry>& list, UserController::PowerUpTypes type) {
-    const auto found = std::find_if(list.begin(), list.end(), [type](const Entry& e) { return e.PowerUpType == type; });
+template <class Entry> Entry* Find(std::vector<Entry>& list, UserController::PowerUpTypes type) {
+    const auto found =
+        std::find_if(list.begin(), list.end(), [type](const Entry& e) { return e.PowerUpType == type; });
     return found != list.end() ? &*found : nullptr;
 }
 
 template <class Entry>
-Entry& FindOrCreate(std::vector<Entry>& list, UserController::PowerUpTypes type, int newEntryAmount, int Entry::*amount) {
+Entry& FindOrCreate(std::vector<Entry>& list, UserController::PowerUpTypes type, int newEntryAmount,
+                    int Entry::*amount) {
     if (Entry* entry = Find(list, type)) {
         return *entry;
     }
@@ -42,8 +43,8 @@ Entry& FindOrCreate(std::vector<Entry>& list, UserController::PowerUpTypes type,
 // Adds the change to the type's count (creating the entry when needed) unless the sum would leave the
 // 32-bit range; then the list is left as it was and the answer is false.
 template <class Entry>
-bool AddToCount(std::vector<Entry>& list, UserController::PowerUpTypes type, int64_t change, int newEntryAmount,
-                int Entry::*amount) {
+bool AddToCount(std::vector<Entry>& list, UserController::PowerUpTypes type, int64_t change,
+                int newEntryAmount, int Entry::*amount) {
     const Entry* existing = Find(list, type);
     const int64_t sum = (existing != nullptr ? existing->*amount : newEntryAmount) + change;
     if (sum < kIntMin || sum > kIntMax) {
@@ -53,11 +54,11 @@ bool AddToCount(std::vector<Entry>& list, UserController::PowerUpTypes type, int
     return true;
 }
 
-void ExtendInfinite(std::vector<UserController::PowerUpData>& list, UserController::PowerUpTypes type, int minutes,
-                    int newEntryAmount, int64_t now) {
+void ExtendInfinite(std::vector<UserController::PowerUpData>& list, UserController::PowerUpTypes type,
+                    int minutes, int newEntryAmount, int64_t now) {
     auto& entry = FindOrCreate(list, type, newEntryAmount, &UserController::PowerUpData::PowerUpAmount);
-    entry.PowerUpInfiniteFinishTimestamp =
-        std::max(entry.PowerUpInfiniteFinishTimestamp, now) + static_cast<int64_t>(minutes) * kSecondsPerMinute;
+    entry.PowerUpInfiniteFinishTimestamp = std::max(entry.PowerUpInfiniteFinishTimestamp, now) +
+                                           static_cast<int64_t>(minutes) * kSecondsPerMinute;
 }
 
 } // namespace
@@ -69,7 +70,8 @@ void UserController::SetGold(int goldAmount) {
         return;
     }
     // A stored balance is never negative when the ledger wrote it; the delta is clamped for one that is.
-    const int64_t delta = std::clamp(static_cast<int64_t>(goldAmount) - _localUserData.GoldAmount, kIntMin, kIntMax);
+    const int64_t delta =
+        std::clamp(static_cast<int64_t>(goldAmount) - _localUserData.GoldAmount, kIntMin, kIntMax);
     _localUserData.GoldAmount = goldAmount;
     SaveUserDataToLocal();
     VornActionExtension::SafeInvoke(OnGoldUpdated, static_cast<int>(delta), goldAmount);
@@ -113,8 +115,9 @@ void UserController::SetPowerUpAmount(PowerUpTypes powerUpType, int powerUpAmoun
 }
 
 void UserController::IncreasePowerUpAmount(PowerUpTypes powerUpType, int increasePowerUpAmount) {
-    if (increasePowerUpAmount > 0 && AddToCount(_localUserData.PowerUps, powerUpType, increasePowerUpAmount,
-                                                GameConstants::TOKEN_POWER_UP_DEFAULT_AMOUNT, &PowerUpData::PowerUpAmount)) {
+    if (increasePowerUpAmount > 0 &&
+        AddToCount(_localUserData.PowerUps, powerUpType, increasePowerUpAmount,
+                   GameConstants::TOKEN_POWER_UP_DEFAULT_AMOUNT, &PowerUpData::PowerUpAmount)) {
         SupportLog(fmt::format("Power Up Increased. Type: {} - Increase Amount: {}", ToString(powerUpType),
                                increasePowerUpAmount));
         SaveUserDataToLocal();
@@ -122,8 +125,9 @@ void UserController::IncreasePowerUpAmount(PowerUpTypes powerUpType, int increas
 }
 
 void UserController::DecreasePowerUpAmount(PowerUpTypes powerUpType, int decreasePowerUpAmount) {
-    if (decreasePowerUpAmount > 0 && AddToCount(_localUserData.PowerUps, powerUpType, -int64_t{decreasePowerUpAmount},
-                                                GameConstants::TOKEN_POWER_UP_DEFAULT_AMOUNT, &PowerUpData::PowerUpAmount)) {
+    if (decreasePowerUpAmount > 0 &&
+        AddToCount(_localUserData.PowerUps, powerUpType, -int64_t{decreasePowerUpAmount},
+                   GameConstants::TOKEN_POWER_UP_DEFAULT_AMOUNT, &PowerUpData::PowerUpAmount)) {
         SupportLog(fmt::format("Power Up Decreased. Type: {} - Decrease Amount: {}", ToString(powerUpType),
                                decreasePowerUpAmount));
         SaveUserDataToLocal();
@@ -134,14 +138,15 @@ void UserController::InfinitePowerUpAmount(PowerUpTypes powerUpType, int infinit
     if (infiniteMinutes <= 0) {
         return;
     }
-    ExtendInfinite(_localUserData.PowerUps, powerUpType, infiniteMinutes, GameConstants::TOKEN_POWER_UP_DEFAULT_AMOUNT,
-                   ClientUtcSeconds());
-    SupportLog(fmt::format("Power Up Infinite Amount Increased. Type: {} - Increase Amount: {}", ToString(powerUpType),
-                           infiniteMinutes));
+    ExtendInfinite(_localUserData.PowerUps, powerUpType, infiniteMinutes,
+                   GameConstants::TOKEN_POWER_UP_DEFAULT_AMOUNT, ClientUtcSeconds());
+    SupportLog(fmt::format("Power Up Infinite Amount Increased. Type: {} - Increase Amount: {}",
+                           ToString(powerUpType), infiniteMinutes));
     SaveUserDataToLocal();
 }
 
-void UserController::AssignPowerUpsToLocalUserData(const std::vector<Model::DTO::PowerUp::PowerUpDataDTO>& powerUps) {
+void UserController::AssignPowerUpsToLocalUserData(
+    const std::vector<Model::DTO::PowerUp::PowerUpDataDTO>& powerUps) {
     for (const auto& powerUp : powerUps) {
         SetPowerUpAmount(powerUp.powerUpType, powerUp.powerUpAmount);
     }
@@ -159,19 +164,21 @@ void UserController::AddPowerUpChangeAmountToPowerUpsChangeAmounts(const PowerUp
 }
 
 void UserController::IncreasePowerUpChangeAmount(PowerUpTypes powerUpType, int increasePowerUpChangeAmount) {
-    if (increasePowerUpChangeAmount > 0 && AddToCount(_localUserData.PowerUpsChangeAmounts, powerUpType,
-                                                      increasePowerUpChangeAmount, 0, &PowerUpData::PowerUpAmount)) {
-        SupportLog(fmt::format("Power Up Change Amount Increased. Type: {} - Increase Amount: {}", ToString(powerUpType),
-                               increasePowerUpChangeAmount));
+    if (increasePowerUpChangeAmount > 0 &&
+        AddToCount(_localUserData.PowerUpsChangeAmounts, powerUpType, increasePowerUpChangeAmount, 0,
+                   &PowerUpData::PowerUpAmount)) {
+        SupportLog(fmt::format("Power Up Change Amount Increased. Type: {} - Increase Amount: {}",
+                               ToString(powerUpType), increasePowerUpChangeAmount));
         SaveUserDataToLocal();
     }
 }
 
 void UserController::DecreasePowerUpChangeAmount(PowerUpTypes powerUpType, int decreasePowerUpChangeAmount) {
-    if (decreasePowerUpChangeAmount > 0 && AddToCount(_localUserData.PowerUpsChangeAmounts, powerUpType,
-                                                      -int64_t{decreasePowerUpChangeAmount}, 0, &PowerUpData::PowerUpAmount)) {
-        SupportLog(fmt::format("Power Up Change Amount Decreased. Type: {} - Decrease Amount: {}", ToString(powerUpType),
-                               decreasePowerUpChangeAmount));
+    if (decreasePowerUpChangeAmount > 0 &&
+        AddToCount(_localUserData.PowerUpsChangeAmounts, powerUpType, -int64_t{decreasePowerUpChangeAmount},
+                   0, &PowerUpData::PowerUpAmount)) {
+        SupportLog(fmt::format("Power Up Change Amount Decreased. Type: {} - Decrease Amount: {}",
+                               ToString(powerUpType), decreasePowerUpChangeAmount));
         SaveUserDataToLocal();
     }
 }
@@ -197,8 +204,9 @@ void UserController::AddPowerUpUsageAmountToPowerUpsUsageAmounts(const PowerUpUs
 }
 
 void UserController::IncreasePowerUpUsageAmount(PowerUpTypes powerUpType, int increasePowerUpUsageAmount) {
-    if (increasePowerUpUsageAmount > 0 && AddToCount(_localUserData.PowerUpsUsageAmounts, powerUpType,
-                                                     increasePowerUpUsageAmount, 0, &PowerUpUsageData::PowerUpUsageAmount)) {
+    if (increasePowerUpUsageAmount > 0 &&
+        AddToCount(_localUserData.PowerUpsUsageAmounts, powerUpType, increasePowerUpUsageAmount, 0,
+                   &PowerUpUsageData::PowerUpUsageAmount)) {
         SaveUserDataToLocal();
     }
 }
@@ -213,8 +221,9 @@ void UserController::DecreasePowerUpUsageAmount(PowerUpTypes powerUpType, int de
 
 int UserController::GetPowerUpUsageAmount(PowerUpTypes powerUpType) const {
     const auto& list = _localUserData.PowerUpsUsageAmounts;
-    const auto found =
-        std::find_if(list.begin(), list.end(), [powerUpType](const PowerUpUsageData& e) { return e.PowerUpType == powerUpType; });
+    const auto found = std::find_if(list.begin(), list.end(), [powerUpType](const PowerUpUsageData& e) {
+        return e.PowerUpType == powerUpType;
+    });
     return found != list.end() ? found->PowerUpUsageAmount : 0;
 }
 

@@ -4,6 +4,8 @@
 
 namespace Assets::Scripts {
 
-void AdvertisementController::BindInto(ControllerManager& registry) { registry.AdvertisementController = this; }
+void AdvertisementController::BindInto(ControllerManager& registry) {
+    registry.AdvertisementController = this;
+}
 
 } // namespace Assets::Scripts

@@ -8,7 +8,9 @@
 
 namespace Assets::Scripts {
 
-void AnalyticsController::BindInto(ControllerManager& registry) { registry.AnalyticsController = this; }
+void AnalyticsController::BindInto(ControllerManager& registry) {
+    registry.AnalyticsController = this;
+}
 
 void AnalyticsController::SendLocalUserDataInitializedEvent() {
     ControllerManager* registry = ControllerManager::Instance();
@@ -24,7 +26,8 @@ void AnalyticsController::SendSignupEvent() {
     }
     FirebaseController* firebase = registry->FirebaseController.Get();
     UserController* user = registry->UserController.Get();
-    if (firebase == nullptr || user == nullptr || !firebase->IsInitialized() || user->GetIsSignupEventSent()) {
+    if (firebase == nullptr || user == nullptr || !firebase->IsInitialized() ||
+        user->GetIsSignupEventSent()) {
         return;
     }
     user->SetIsSignupEventSent(true);
@@ -52,7 +55,8 @@ void AnalyticsController::SendPowerUpEvent(std::string_view eventName, std::stri
 void AnalyticsController::SendPowerUpUseEvent(const std::string& gameId, PowerUpTypes powerUpType) {
     SendPowerUpEvent("power_up_use", "minigame_type", gameId, powerUpType);
 }
-void AnalyticsController::SendPowerUpEarnFromRewardedAdEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+void AnalyticsController::SendPowerUpEarnFromRewardedAdEvent(const std::string& gameId,
+                                                             PowerUpTypes powerUpType) {
     SendPowerUpEvent("power_up_earn_from_rewarded_ad", "minigame_type", gameId, powerUpType);
 }
 void AnalyticsController::SendPowerUpEarnFromGoldEvent(const std::string& gameId, PowerUpTypes powerUpType) {
@@ -62,16 +66,19 @@ void AnalyticsController::SendPowerUpEarnFromCheckpointRewardedAdEvent(const std
                                                                        PowerUpTypes powerUpType) {
     SendPowerUpEvent("power_up_earn_from_checkpoint_rewarded_ad", "minigame_type", gameId, powerUpType);
 }
-void AnalyticsController::SendPowerUpEarnFromInAppPurchaseEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+void AnalyticsController::SendPowerUpEarnFromInAppPurchaseEvent(const std::string& gameId,
+                                                                PowerUpTypes powerUpType) {
     SendPowerUpEvent("power_up_earn_from_in_app_purchase", "minigame_type", gameId, powerUpType);
 }
 void AnalyticsController::SendPowerUpEarnFromChestEvent(const std::string& gameId, PowerUpTypes powerUpType) {
     SendPowerUpEvent("power_up_earn_from_chest", "minigame_type", gameId, powerUpType);
 }
-void AnalyticsController::SendPowerUpEarnFromDailyChallengeEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+void AnalyticsController::SendPowerUpEarnFromDailyChallengeEvent(const std::string& gameId,
+                                                                 PowerUpTypes powerUpType) {
     SendPowerUpEvent("power_up_earn_from_daily_challenge", "minigame_type", gameId, powerUpType);
 }
-void AnalyticsController::SendPowerUpEarnFromWeeklyChallengeEvent(const std::string& gameId, PowerUpTypes powerUpType) {
+void AnalyticsController::SendPowerUpEarnFromWeeklyChallengeEvent(const std::string& gameId,
+                                                                  PowerUpTypes powerUpType) {
     SendPowerUpEvent("power_up_earn_from_weekly_challenge", "game_id", gameId, powerUpType);
 }
 void AnalyticsController::SendPowerUpInfiniteFromWeeklyChallengeEvent(const std::string& gameId,

@@ -26,12 +26,14 @@ public:
     virtual void SendPowerUpUseEvent(const std::string& gameId, PowerUpTypes powerUpType);
     virtual void SendPowerUpEarnFromRewardedAdEvent(const std::string& gameId, PowerUpTypes powerUpType);
     virtual void SendPowerUpEarnFromGoldEvent(const std::string& gameId, PowerUpTypes powerUpType);
-    virtual void SendPowerUpEarnFromCheckpointRewardedAdEvent(const std::string& gameId, PowerUpTypes powerUpType);
+    virtual void SendPowerUpEarnFromCheckpointRewardedAdEvent(const std::string& gameId,
+                                                              PowerUpTypes powerUpType);
     virtual void SendPowerUpEarnFromInAppPurchaseEvent(const std::string& gameId, PowerUpTypes powerUpType);
     virtual void SendPowerUpEarnFromChestEvent(const std::string& gameId, PowerUpTypes powerUpType);
     virtual void SendPowerUpEarnFromDailyChallengeEvent(const std::string& gameId, PowerUpTypes powerUpType);
     virtual void SendPowerUpEarnFromWeeklyChallengeEvent(const std::string& gameId, PowerUpTypes powerUpType);
-    virtual void SendPowerUpInfiniteFromWeeklyChallengeEvent(const std::string& gameId, PowerUpTypes powerUpType);
+    virtual void SendPowerUpInfiniteFromWeeklyChallengeEvent(const std::string& gameId,
+                                                             PowerUpTypes powerUpType);
 
 protected:
     void BindInto(ControllerManager& registry) override;

@@ -4,6 +4,8 @@
 
 namespace Assets::Scripts {
 
-void PurchaseController::BindInto(ControllerManager& registry) { registry.PurchaseController = this; }
+void PurchaseController::BindInto(ControllerManager& registry) {
+    registry.PurchaseController = this;
+}
 
 } // namespace Assets::Scripts

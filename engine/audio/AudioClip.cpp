@@ -34,10 +34,18 @@ std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float startHz, floa
         const double f = phase - std::floor(phase);
         float v = 0.0f;
         switch (wave) {
-        case Waveform::Sine: v = static_cast<float>(std::sin(2.0 * std::numbers::pi * f)); break;
-        case Waveform::Square: v = f < 0.5 ? 1.0f : -1.0f; break;
-        case Waveform::Triangle: v = static_cast<float>(f < 0.5 ? 4.0 * f - 1.0 : 3.0 - 4.0 * f); break;
-        case Waveform::Saw: v = static_cast<float>(2.0 * f - 1.0); break;
+        case Waveform::Sine:
+            v = static_cast<float>(std::sin(2.0 * std::numbers::pi * f));
+            break;
+        case Waveform::Square:
+            v = f < 0.5 ? 1.0f : -1.0f;
+            break;
+        case Waveform::Triangle:
+            v = static_cast<float>(f < 0.5 ? 4.0 * f - 1.0 : 3.0 - 4.0 * f);
+            break;
+        case Waveform::Saw:
+            v = static_cast<float>(2.0 * f - 1.0);
+            break;
         }
         samples[i] = v * volume * Edges(i, n, kSampleRate);
         phase += hz / kSampleRate;

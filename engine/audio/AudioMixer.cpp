@@ -5,8 +5,8 @@
 
 namespace engine {
 
-AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop,
-                                     float delaySeconds) {
+AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, float pitch,
+                                     bool loop, float delaySeconds) {
     if (!clip || clip->Samples().empty()) {
         return 0;
     }
@@ -47,7 +47,9 @@ void AudioMixer::SetLoop(VoiceId id, bool loop) {
         v->loop = loop;
     }
 }
-bool AudioMixer::IsPlaying(VoiceId id) const { return id != 0 && Find(id) != nullptr; }
+bool AudioMixer::IsPlaying(VoiceId id) const {
+    return id != 0 && Find(id) != nullptr;
+}
 
 float AudioMixer::Time(VoiceId id) const {
     const Voice* v = Find(id);

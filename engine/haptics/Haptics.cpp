@@ -22,6 +22,8 @@ void Haptics::PlayPreset(HapticPresets preset) {
     }
 }
 
-void Haptics::Stop() { _played.push_back({HapticEvent::Kind::Stop}); }
+void Haptics::Stop() {
+    _played.push_back({HapticEvent::Kind::Stop});
+}
 
 } // namespace engine

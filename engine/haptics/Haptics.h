@@ -4,7 +4,17 @@
 
 namespace engine {
 
-enum class HapticPresets { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticPresets {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
+};
 
 struct HapticEvent {
     enum class Kind { Emphasis, Constant, Preset, Stop };

@@ -4,10 +4,18 @@
 
 namespace engine {
 
-void Input::PointerDown(int fingerId, Vector2 pixel) { _queue.push_back(Finger(EventKind::Down, fingerId, pixel)); }
-void Input::PointerMove(int fingerId, Vector2 pixel) { _queue.push_back(Finger(EventKind::Move, fingerId, pixel)); }
-void Input::PointerUp(int fingerId, Vector2 pixel) { _queue.push_back(Finger(EventKind::Up, fingerId, pixel)); }
-void Input::PointerCancel(int fingerId) { _queue.push_back(Finger(EventKind::Cancel, fingerId, {})); }
+void Input::PointerDown(int fingerId, Vector2 pixel) {
+    _queue.push_back(Finger(EventKind::Down, fingerId, pixel));
+}
+void Input::PointerMove(int fingerId, Vector2 pixel) {
+    _queue.push_back(Finger(EventKind::Move, fingerId, pixel));
+}
+void Input::PointerUp(int fingerId, Vector2 pixel) {
+    _queue.push_back(Finger(EventKind::Up, fingerId, pixel));
+}
+void Input::PointerCancel(int fingerId) {
+    _queue.push_back(Finger(EventKind::Cancel, fingerId, {}));
+}
 void Input::KeyDown(KeyCode key) {
     Event e;
     e.kind = EventKind::Key;
@@ -44,8 +52,9 @@ bool Input::GetKeyDown(KeyCode key) const {
 
 void Input::BeginFrame() {
     // Fingers that lifted last frame are gone; the rest start the frame at rest.
-    std::erase_if(_touches,
-                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(_touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : _touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -61,7 +70,8 @@ void Input::BeginFrame() {
             later.push_back(std::move(e)); // one phase change per finger and frame
             continue;
         }
-        auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        auto it = std::find_if(_touches.begin(), _touches.end(),
+                               [&](const Touch& t) { return t.fingerId == e.fingerId; });
         switch (e.kind) {
         case EventKind::Down:
             if (it == _touches.end()) {
@@ -89,8 +99,12 @@ void Input::BeginFrame() {
                 changed.push_back(e.fingerId);
             }
             break;
-        case EventKind::Key: _keysDown.push_back(e.key); break;
-        case EventKind::Text: _typed += e.text; break;
+        case EventKind::Key:
+            _keysDown.push_back(e.key);
+            break;
+        case EventKind::Text:
+            _typed += e.text;
+            break;
         }
     }
     _queue = std::move(later);

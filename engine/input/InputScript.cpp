@@ -38,7 +38,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             return fail("expected a step after the time");
         }
         if (verb == "down" || verb == "move" || verb == "up") {
-            step.kind = verb == "down" ? InputStep::Kind::Down
+            step.kind = verb == "down"   ? InputStep::Kind::Down
                         : verb == "move" ? InputStep::Kind::Move
                                          : InputStep::Kind::Up;
             if (!(in >> step.position.x >> step.position.y)) {
@@ -88,12 +88,24 @@ std::vector<std::string> InputScript::Feed(double time, Input& input) {
     while (_next < _steps.size() && _steps[_next].time <= time + 1e-9) {
         const InputStep& s = _steps[_next++];
         switch (s.kind) {
-        case InputStep::Kind::Down: input.PointerDown(0, s.position); break;
-        case InputStep::Kind::Move: input.PointerMove(0, s.position); break;
-        case InputStep::Kind::Up: input.PointerUp(0, s.position); break;
-        case InputStep::Kind::Back: input.KeyDown(KeyCode::Escape); break;
-        case InputStep::Kind::Text: input.TextTyped(s.text); break;
-        case InputStep::Kind::Screenshot: screenshots.push_back(s.text); break;
+        case InputStep::Kind::Down:
+            input.PointerDown(0, s.position);
+            break;
+        case InputStep::Kind::Move:
+            input.PointerMove(0, s.position);
+            break;
+        case InputStep::Kind::Up:
+            input.PointerUp(0, s.position);
+            break;
+        case InputStep::Kind::Back:
+            input.KeyDown(KeyCode::Escape);
+            break;
+        case InputStep::Kind::Text:
+            input.TextTyped(s.text);
+            break;
+        case InputStep::Kind::Screenshot:
+            screenshots.push_back(s.text);
+            break;
         }
     }
     return screenshots;

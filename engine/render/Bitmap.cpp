@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Bitmap::Bitmap(int width, int height, Color32 fill) { Resize(width, height), Fill(fill); }
+Bitmap::Bitmap(int width, int height, Color32 fill) {
+    Resize(width, height), Fill(fill);
+}
 
 void Bitmap::Resize(int width, int height) {
     _width = std::max(0, width);
@@ -13,7 +15,9 @@ void Bitmap::Resize(int width, int height) {
     _pixels.resize(static_cast<std::size_t>(_width) * _height);
 }
 
-void Bitmap::Fill(Color32 color) { std::fill(_pixels.begin(), _pixels.end(), color); }
+void Bitmap::Fill(Color32 color) {
+    std::fill(_pixels.begin(), _pixels.end(), color);
+}
 
 const Color32& Bitmap::AtScreen(float x, float y) const {
     int px = std::clamp(static_cast<int>(std::floor(x)), 0, _width - 1);

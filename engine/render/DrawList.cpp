@@ -73,6 +73,8 @@ void DrawList::PushClip(const Rect& rect) {
     c.rect = rect;
 }
 
-void DrawList::PopClip() { _commands.emplace_back().kind = DrawKind::PopClip; }
+void DrawList::PopClip() {
+    _commands.emplace_back().kind = DrawKind::PopClip;
+}
 
 } // namespace engine

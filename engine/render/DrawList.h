@@ -49,9 +49,9 @@ struct DrawCommand {
     IconShape icon = IconShape::Star;
     bool bold = false;
     Color color;
-    Rect rect;                 // Rect, Ellipse, Icon, PushClip; for Text the top-left corner and the run's size
-    float radius = 0.0f;       // Rect: corner radius; Text: font size in pixels
-    float fill = 1.0f;         // Rect, Ellipse: share of a clockwise sweep from the top that is drawn
+    Rect rect;           // Rect, Ellipse, Icon, PushClip; for Text the top-left corner and the run's size
+    float radius = 0.0f; // Rect: corner radius; Text: font size in pixels
+    float fill = 1.0f;   // Rect, Ellipse: share of a clockwise sweep from the top that is drawn
     std::array<Vector2, 4> quad{};
     float outlineWidth = 0.0f; // Text
     Color outlineColor;        // Text
@@ -71,8 +71,8 @@ public:
     // A straight segment of the given width, drawn as a quad.
     void Line(Vector2 from, Vector2 to, float width, const Color& color);
     // topLeft is the top-left corner of the run's line box; size is its measured width and line height.
-    void Text(Vector2 topLeft, Vector2 size, std::string_view text, float fontSize, bool bold, const Color& color,
-              float outlineWidth = 0.0f, const Color& outlineColor = Color::Black());
+    void Text(Vector2 topLeft, Vector2 size, std::string_view text, float fontSize, bool bold,
+              const Color& color, float outlineWidth = 0.0f, const Color& outlineColor = Color::Black());
     void PushClip(const Rect& rect);
     void PopClip();
 

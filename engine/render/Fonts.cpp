@@ -22,10 +22,16 @@ float FixedFontMetrics::MeasureWidth(std::string_view utf8, float size, bool bol
     return static_cast<float>(CodePoints(utf8)) * size * (bold ? 0.6f : 0.55f);
 }
 
-float FixedFontMetrics::LineHeight(float size, bool) { return size * 1.2f; }
+float FixedFontMetrics::LineHeight(float size, bool) {
+    return size * 1.2f;
+}
 
-IFontMetrics& CurrentFontMetrics() { return gMetrics ? *gMetrics : gFixedMetrics; }
+IFontMetrics& CurrentFontMetrics() {
+    return gMetrics ? *gMetrics : gFixedMetrics;
+}
 
-void SetFontMetrics(IFontMetrics* metrics) { gMetrics = metrics; }
+void SetFontMetrics(IFontMetrics* metrics) {
+    gMetrics = metrics;
+}
 
 } // namespace engine

@@ -28,7 +28,9 @@ inline void Blend(Color32& d, const Color32& s, int alpha) {
     d.a = static_cast<std::uint8_t>(alpha + div255(d.a * inv));
 }
 
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+inline float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 
 // Is the point inside the clockwise sweep from the top that covers `fill` of a full turn?
 inline bool InSweep(Vector2 p, Vector2 centre, float fill) {
@@ -167,16 +169,29 @@ private:
 std::vector<Part> BuildIcon(IconShape shape, const Rect& r) {
     int turns = 0;
     switch (shape) {
-    case IconShape::ArrowUp: turns = 1; break;
-    case IconShape::ArrowLeft: turns = 2; break;
-    case IconShape::ArrowDown: turns = 3; break;
-    default: break;
+    case IconShape::ArrowUp:
+        turns = 1;
+        break;
+    case IconShape::ArrowLeft:
+        turns = 2;
+        break;
+    case IconShape::ArrowDown:
+        turns = 3;
+        break;
+    default:
+        break;
     }
     IconBuilder b(r, turns);
     switch (shape) {
-    case IconShape::Triangle: b.Poly({{0, 0}, {1, 0}, {0.5f, 1}}); break;
-    case IconShape::Play: b.Poly({{0.1f, 0}, {1, 0.5f}, {0.1f, 1}}); break;
-    case IconShape::Diamond: b.Poly({{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}}); break;
+    case IconShape::Triangle:
+        b.Poly({{0, 0}, {1, 0}, {0.5f, 1}});
+        break;
+    case IconShape::Play:
+        b.Poly({{0.1f, 0}, {1, 0.5f}, {0.1f, 1}});
+        break;
+    case IconShape::Diamond:
+        b.Poly({{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}});
+        break;
     case IconShape::Plus:
         b.Box(0.36f, 0, 0.64f, 1);
         b.Box(0, 0.36f, 1, 0.64f);
@@ -214,7 +229,9 @@ std::vector<Part> BuildIcon(IconShape shape, const Rect& r) {
         b.Circle({0.72f, 0.68f}, 0.26f);
         b.Poly({{0.04f, 0.6f}, {0.5f, 0.03f}, {0.96f, 0.6f}, {0.5f, 0.7f}});
         break;
-    case IconShape::Ring: b.Circle({0.5f, 0.5f}, 0.5f, 0.64f); break;
+    case IconShape::Ring:
+        b.Circle({0.5f, 0.5f}, 0.5f, 0.64f);
+        break;
     case IconShape::Pause:
         b.Box(0.14f, 0, 0.4f, 1);
         b.Box(0.6f, 0, 0.86f, 1);
@@ -257,16 +274,28 @@ void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearC
     _clips.assign(1, PixelBox{0, 0, target.Width(), target.Height()});
     for (const DrawCommand& c : list.Commands()) {
         switch (c.kind) {
-        case DrawKind::Rect: DrawRect(c); break;
-        case DrawKind::Ellipse: DrawEllipse(c); break;
-        case DrawKind::Icon: DrawIcon(c); break;
-        case DrawKind::Quad: DrawQuad(c); break;
-        case DrawKind::Text: DrawText(list, c); break;
+        case DrawKind::Rect:
+            DrawRect(c);
+            break;
+        case DrawKind::Ellipse:
+            DrawEllipse(c);
+            break;
+        case DrawKind::Icon:
+            DrawIcon(c);
+            break;
+        case DrawKind::Quad:
+            DrawQuad(c);
+            break;
+        case DrawKind::Text:
+            DrawText(list, c);
+            break;
         case DrawKind::PushClip: {
             // Clips snap to whole pixels: a pixel is inside when its centre is.
             const int h = target.Height();
-            PixelBox box{static_cast<int>(std::lround(c.rect.xMin())), h - static_cast<int>(std::lround(c.rect.yMax())),
-                         static_cast<int>(std::lround(c.rect.xMax())), h - static_cast<int>(std::lround(c.rect.yMin()))};
+            PixelBox box{static_cast<int>(std::lround(c.rect.xMin())),
+                         h - static_cast<int>(std::lround(c.rect.yMax())),
+                         static_cast<int>(std::lround(c.rect.xMax())),
+                         h - static_cast<int>(std::lround(c.rect.yMin()))};
             const PixelBox& outer = _clips.back();
             box.x0 = std::max(box.x0, outer.x0);
             box.row0 = std::max(box.row0, outer.row0);
@@ -381,8 +410,8 @@ void SoftwareRenderer::DrawEllipse(const DrawCommand& c) {
 }
 
 const TextMask& SoftwareRenderer::IconMask(IconShape icon, int width, int height) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(icon) << 40) | (static_cast<std::uint64_t>(width) << 20) |
-                              static_cast<std::uint64_t>(height);
+    const std::uint64_t key = (static_cast<std::uint64_t>(icon) << 40) |
+                              (static_cast<std::uint64_t>(width) << 20) | static_cast<std::uint64_t>(height);
     auto it = _iconMasks.find(key);
     if (it != _iconMasks.end()) {
         return it->second;
@@ -391,7 +420,8 @@ const TextMask& SoftwareRenderer::IconMask(IconShape icon, int width, int height
         _iconMasks.clear();
     }
     // The shape in a box of whole pixels with a pixel of margin for the soft edge; rows from the top.
-    const std::vector<Part> parts = BuildIcon(icon, Rect(1, 1, static_cast<float>(width), static_cast<float>(height)));
+    const std::vector<Part> parts =
+        BuildIcon(icon, Rect(1, 1, static_cast<float>(width), static_cast<float>(height)));
     TextMask mask;
     mask.width = width + 2;
     mask.height = height + 2;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Fonts.h"
-#include "engine/render/Bitmap.h"
 
 namespace engine {
 

@@ -29,6 +29,8 @@ int SortingLayers::IndexOf(std::string_view name) {
     return static_cast<int>(it - layers.begin());
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return Layers(); }
+const std::vector<std::string>& SortingLayers::Names() {
+    return Layers();
+}
 
 } // namespace engine

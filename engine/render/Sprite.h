@@ -20,7 +20,9 @@ struct Sprite {
     IconShape icon = IconShape::Star;
     Color tint = Color::White(); // the sprite's own colour, multiplied by the renderer's
 
-    static Sprite Box(std::string name, Color tint = Color::White()) { return {std::move(name), Shape::Rect, 0, {}, tint}; }
+    static Sprite Box(std::string name, Color tint = Color::White()) {
+        return {std::move(name), Shape::Rect, 0, {}, tint};
+    }
     static Sprite RoundedRect(std::string name, float radius, Color tint = Color::White()) {
         return {std::move(name), Shape::RoundedRect, radius, {}, tint};
     }
@@ -44,7 +46,7 @@ public:
 // Draws a sprite into the rectangle given by its screen corners (bottom left, top left, top right, bottom
 // right). An axis-aligned rectangle keeps rounded corners, ellipses and icons; a turned one is drawn as a
 // quad for boxes and rounded boxes, and at its bounds for ellipses and icons.
-void PaintSprite(DrawList& list, const Sprite& sprite, const std::array<Vector2, 4>& corners, const Color& color,
-                 float radialFill = 1.0f);
+void PaintSprite(DrawList& list, const Sprite& sprite, const std::array<Vector2, 4>& corners,
+                 const Color& color, float radialFill = 1.0f);
 
 } // namespace engine

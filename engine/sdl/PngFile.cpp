@@ -8,9 +8,9 @@
 namespace engine {
 
 bool SavePng(const Bitmap& image, const std::string& path, std::string* error) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(image.Data()), image.Width(),
-                                                              image.Height(), 32, static_cast<int>(image.PitchBytes()),
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(image.Data()), image.Width(), image.Height(),
+                                           32, static_cast<int>(image.PitchBytes()), SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         if (error) {
             *error = SDL_GetError();
@@ -44,7 +44,8 @@ std::optional<Bitmap> LoadPng(const std::string& path, std::string* error) {
     Bitmap image(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(image.Row(row), static_cast<const Uint8*>(rgba->pixels) + row * rgba->pitch, image.PitchBytes());
+        std::memcpy(image.Row(row), static_cast<const Uint8*>(rgba->pixels) + row * rgba->pitch,
+                    image.PitchBytes());
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

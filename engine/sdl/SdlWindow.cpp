@@ -4,7 +4,9 @@
 
 namespace engine {
 
-SdlWindow::~SdlWindow() { Close(); }
+SdlWindow::~SdlWindow() {
+    Close();
+}
 
 bool SdlWindow::Open(const std::string& title, int width, int height, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -59,19 +61,32 @@ Vector2 SdlWindow::Size() const {
 SdlWindow::WindowEvents SdlWindow::PollEvents(Input& input) {
     const float height = Size().y;
     // Window coordinates run down from the top; the engine's screen space runs up from the bottom.
-    auto toScreen = [height](int x, int y) { return Vector2(static_cast<float>(x), height - static_cast<float>(y)); };
+    auto toScreen = [height](int x, int y) {
+        return Vector2(static_cast<float>(x), height - static_cast<float>(y));
+    };
     WindowEvents events;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: events.closeRequested = true; break;
+        case SDL_QUIT:
+            events.closeRequested = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: events.focused = true; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: events.focused = false; break;
-            case SDL_WINDOWEVENT_MINIMIZED: events.minimized = true; break;
-            case SDL_WINDOWEVENT_RESTORED: events.minimized = false; break;
-            default: break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                events.focused = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                events.focused = false;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                events.minimized = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                events.minimized = false;
+                break;
+            default:
+                break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -103,8 +118,11 @@ SdlWindow::WindowEvents SdlWindow::PollEvents(Input& input) {
                 input.KeyDown(KeyCode::Backspace);
             }
             break;
-        case SDL_TEXTINPUT: input.TextTyped(e.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            input.TextTyped(e.text.text);
+            break;
+        default:
+            break;
         }
     }
     input.SetScreenSize(Size());
@@ -119,8 +137,8 @@ void SdlWindow::Present(const Bitmap& frame) {
         if (_texture) {
             SDL_DestroyTexture(_texture);
         }
-        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
-                                     frame.Height());
+        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     frame.Width(), frame.Height());
         _textureWidth = frame.Width();
         _textureHeight = frame.Height();
     }

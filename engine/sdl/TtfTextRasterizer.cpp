@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 constexpr std::size_t kMaxCachedMasks = 1024;
 
-int PixelSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+int PixelSize(float size) {
+    return std::max(1, static_cast<int>(std::lround(size)));
+}
 } // namespace
 
 std::size_t TtfTextRasterizer::MaskKeyHash::operator()(const MaskKey& k) const {
@@ -20,7 +22,9 @@ std::size_t TtfTextRasterizer::MaskKeyHash::operator()(const MaskKey& k) const {
     return h;
 }
 
-std::string TtfTextRasterizer::DefaultFontFolder() { return "/usr/share/fonts/truetype/dejavu"; }
+std::string TtfTextRasterizer::DefaultFontFolder() {
+    return "/usr/share/fonts/truetype/dejavu";
+}
 
 TtfTextRasterizer::TtfTextRasterizer(std::string fontFolder)
     : _regularPath(fontFolder + "/DejaVuSans.ttf"), _boldPath(fontFolder + "/DejaVuSans-Bold.ttf") {
@@ -77,7 +81,8 @@ float TtfTextRasterizer::LineHeight(float size, bool bold) {
     return font ? static_cast<float>(TTF_FontHeight(font)) : size * 1.2f;
 }
 
-const TextMask* TtfTextRasterizer::Rasterize(std::string_view utf8, float size, bool bold, float outlineWidth) {
+const TextMask* TtfTextRasterizer::Rasterize(std::string_view utf8, float size, bool bold,
+                                             float outlineWidth) {
     if (!_ok || utf8.empty()) {
         return nullptr;
     }
@@ -106,9 +111,11 @@ const TextMask* TtfTextRasterizer::Rasterize(std::string_view utf8, float size, 
     mask.coverage.resize(static_cast<std::size_t>(mask.width) * mask.height);
     SDL_LockSurface(argb);
     for (int row = 0; row < argb->h; ++row) {
-        const auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
+        const auto* px =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
-            mask.coverage[static_cast<std::size_t>(row) * mask.width + x] = static_cast<std::uint8_t>(px[x] >> 24);
+            mask.coverage[static_cast<std::size_t>(row) * mask.width + x] =
+                static_cast<std::uint8_t>(px[x] >> 24);
         }
     }
     SDL_UnlockSurface(argb);

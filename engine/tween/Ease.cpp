@@ -9,7 +9,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-
 double InElastic(double t) {
     if (t <= 0.0 || t >= 1.0)
         return t <= 0.0 ? 0.0 : 1.0;

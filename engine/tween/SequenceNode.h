@@ -30,8 +30,7 @@ public:
     // the items after it stay).
     void Relayout();
 
-    template <class F>
-    void ForEachChild(F&& f) const {
+    template <class F> void ForEachChild(F&& f) const {
         for (const Entry& e : _entries)
             if (e.child)
                 f(*e.child);

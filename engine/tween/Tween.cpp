@@ -4,31 +4,26 @@
 
 namespace engine {
 
-template <class Self>
-std::shared_ptr<TweenNode> BasicTween<Self>::Live() const {
+template <class Self> std::shared_ptr<TweenNode> BasicTween<Self>::Live() const {
     std::shared_ptr<TweenNode> node = _node.lock();
     return node && !node->IsDead() ? node : nullptr;
 }
 
-template <class Self>
-bool BasicTween<Self>::IsAlive() const {
+template <class Self> bool BasicTween<Self>::IsAlive() const {
     return Live() != nullptr;
 }
 
-template <class Self>
-double BasicTween<Self>::Elapsed() const {
+template <class Self> double BasicTween<Self>::Elapsed() const {
     const auto node = _node.lock();
     return node ? node->Elapsed() : 0.0;
 }
 
-template <class Self>
-double BasicTween<Self>::Duration() const {
+template <class Self> double BasicTween<Self>::Duration() const {
     const auto node = _node.lock();
     return node ? node->LoopDuration() : 0.0;
 }
 
-template <class Self>
-Self& BasicTween<Self>::SetDelay(double seconds) {
+template <class Self> Self& BasicTween<Self>::SetDelay(double seconds) {
     if (auto node = Live()) {
         node->_delay = seconds > 0.0 ? seconds : 0.0;
         if (node->Parent())
@@ -37,8 +32,7 @@ Self& BasicTween<Self>::SetDelay(double seconds) {
     return Me();
 }
 
-template <class Self>
-Self& BasicTween<Self>::SetLoops(int loops, LoopType type) {
+template <class Self> Self& BasicTween<Self>::SetLoops(int loops, LoopType type) {
     if (auto node = Live()) {
         node->_loops = loops == 0 ? 1 : loops;
         node->_loopType = type;
@@ -48,15 +42,13 @@ Self& BasicTween<Self>::SetLoops(int loops, LoopType type) {
     return Me();
 }
 
-template <class Self>
-Self& BasicTween<Self>::SetTimeMode(TimeMode mode) {
+template <class Self> Self& BasicTween<Self>::SetTimeMode(TimeMode mode) {
     if (auto node = Live())
         node->_timeMode = mode;
     return Me();
 }
 
-template <class Self>
-Self& BasicTween<Self>::SetLink(std::weak_ptr<const void> owner) {
+template <class Self> Self& BasicTween<Self>::SetLink(std::weak_ptr<const void> owner) {
     if (auto node = Live()) {
         node->_link = std::move(owner);
         node->_linked = true;
@@ -64,47 +56,40 @@ Self& BasicTween<Self>::SetLink(std::weak_ptr<const void> owner) {
     return Me();
 }
 
-template <class Self>
-Self& BasicTween<Self>::OnStart(std::function<void()> callback) {
+template <class Self> Self& BasicTween<Self>::OnStart(std::function<void()> callback) {
     if (auto node = Live())
         node->_onStart = std::move(callback);
     return Me();
 }
 
-template <class Self>
-Self& BasicTween<Self>::OnUpdate(std::function<void()> callback) {
+template <class Self> Self& BasicTween<Self>::OnUpdate(std::function<void()> callback) {
     if (auto node = Live())
         node->_onUpdate = std::move(callback);
     return Me();
 }
 
-template <class Self>
-Self& BasicTween<Self>::OnComplete(std::function<void()> callback) {
+template <class Self> Self& BasicTween<Self>::OnComplete(std::function<void()> callback) {
     if (auto node = Live())
         node->_onComplete = std::move(callback);
     return Me();
 }
 
-template <class Self>
-Self& BasicTween<Self>::OnKill(std::function<void()> callback) {
+template <class Self> Self& BasicTween<Self>::OnKill(std::function<void()> callback) {
     if (auto node = Live())
         node->_onKill = std::move(callback);
     return Me();
 }
 
-template <class Self>
-void BasicTween<Self>::Kill(bool complete) {
+template <class Self> void BasicTween<Self>::Kill(bool complete) {
     if (auto node = Live())
         node->Kill(complete);
 }
 
-template <class Self>
-void BasicTween<Self>::Complete() {
+template <class Self> void BasicTween<Self>::Complete() {
     Kill(true);
 }
 
-template <class Self>
-typename BasicTween<Self>::Awaiter BasicTween<Self>::operator co_await() const {
+template <class Self> typename BasicTween<Self>::Awaiter BasicTween<Self>::operator co_await() const {
     std::weak_ptr<TweenNode> node = _node;
     auto alive = [node] {
         const auto n = node.lock();

@@ -18,8 +18,7 @@ class TweenManager;
 // so, and every call on it does nothing. A default handle refers to nothing.
 //
 // Settings are meant for before the tween's first update, that is in the frame it is made in.
-template <class Self>
-class BasicTween {
+template <class Self> class BasicTween {
 public:
     BasicTween() = default;
 

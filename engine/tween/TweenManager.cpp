@@ -6,8 +6,7 @@ namespace engine {
 
 namespace {
 
-template <class F>
-void ForEachNode(TweenNode& node, F& f) {
+template <class F> void ForEachNode(TweenNode& node, F& f) {
     f(node);
     if (auto* sequence = dynamic_cast<SequenceNode*>(&node))
         sequence->ForEachChild([&](TweenNode& child) { ForEachNode(child, f); });
@@ -17,8 +16,7 @@ void ForEachNode(TweenNode& node, F& f) {
 
 // Visits the roots and the not yet updated tweens by index, holding each, since what `f` does may
 // make new tweens.
-template <class F>
-void TweenManager::ForEachRoot(F&& f) {
+template <class F> void TweenManager::ForEachRoot(F&& f) {
     for (std::size_t i = 0; i < _roots.size(); ++i) {
         std::shared_ptr<TweenNode> node = _roots[i];
         f(*node);

@@ -25,10 +25,8 @@ namespace engine {
 // time from before it existed and ends on the same frame as a wait of the same length.
 class TweenManager {
 public:
-    template <class T>
-    using Getter = std::type_identity_t<std::function<T()>>;
-    template <class T>
-    using Setter = std::type_identity_t<std::function<void(T)>>;
+    template <class T> using Getter = std::type_identity_t<std::function<T()>>;
+    template <class T> using Setter = std::type_identity_t<std::function<void(T)>>;
 
     TweenManager() = default;
     TweenManager(const TweenManager&) = delete;
@@ -37,19 +35,17 @@ public:
     ~TweenManager();
 
     // From the value read at the start to `end` over `duration` seconds.
-    template <tween_value::Tweenable T>
-    Tween To(Getter<T> getter, Setter<T> setter, T end, double duration) {
-        return Adopt(std::make_shared<ValueTweenNode<T>>(ValueTweenKind::To, std::move(getter), std::move(setter),
-                                                         end, duration));
+    template <tween_value::Tweenable T> Tween To(Getter<T> getter, Setter<T> setter, T end, double duration) {
+        return Adopt(std::make_shared<ValueTweenNode<T>>(ValueTweenKind::To, std::move(getter),
+                                                         std::move(setter), end, duration));
     }
 
     // From `from`, which is set at once, to `end`.
-    template <tween_value::Tweenable T>
-    Tween FromTo(Setter<T> setter, T from, T end, double duration) {
+    template <tween_value::Tweenable T> Tween FromTo(Setter<T> setter, T from, T end, double duration) {
         if (setter)
             setter(from);
-        auto node =
-            std::make_shared<ValueTweenNode<T>>(ValueTweenKind::To, nullptr, std::move(setter), end, duration);
+        auto node = std::make_shared<ValueTweenNode<T>>(ValueTweenKind::To, nullptr, std::move(setter), end,
+                                                        duration);
         node->SetFrom(from);
         return Adopt(std::move(node));
     }
@@ -102,8 +98,7 @@ private:
 
     Tween Adopt(std::shared_ptr<TweenNode> node);
     std::uint64_t NextSeed() { return _seed += 0xD1B54A32D192ED03ull; }
-    template <class F>
-    void ForEachRoot(F&& f);
+    template <class F> void ForEachRoot(F&& f);
 
     std::vector<std::shared_ptr<TweenNode>> _roots;
     std::vector<Made> _made; // not yet updated

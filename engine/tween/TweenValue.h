@@ -13,18 +13,25 @@ namespace engine::tween_value {
 template <class T>
 concept Scalar = std::is_arithmetic_v<T>;
 template <class T>
-concept HasW = requires(T v) { v.w; };
+concept HasW = requires(T v) {
+    v.w;
+};
 template <class T>
 concept Vector3Like = requires(T v) {
     v.x;
     v.y;
     v.z;
-} && !HasW<T>;
+}
+&&!HasW<T>;
 template <class T>
 concept Vector2Like = requires(T v) {
     v.x;
     v.y;
-} && !requires(T v) { v.z; } && !HasW<T>;
+}
+&&!requires(T v) {
+    v.z;
+}
+&&!HasW<T>;
 template <class T>
 concept ColorLike = requires(T v) {
     v.r;
@@ -38,8 +45,7 @@ concept Tweenable = Scalar<T> || Vector2Like<T> || Vector3Like<T> || ColorLike<T
 template <class T>
 concept Shakeable = Scalar<T> || Vector2Like<T> || Vector3Like<T>;
 
-template <Tweenable T>
-constexpr int Dimensions() {
+template <Tweenable T> constexpr int Dimensions() {
     if constexpr (Scalar<T>)
         return 1;
     else if constexpr (Vector2Like<T>)
@@ -50,8 +56,7 @@ constexpr int Dimensions() {
         return 4;
 }
 
-template <Tweenable T>
-double Get(const T& v, int i) {
+template <Tweenable T> double Get(const T& v, int i) {
     if constexpr (Scalar<T>) {
         return static_cast<double>(v);
     } else if constexpr (ColorLike<T>) {
@@ -63,16 +68,14 @@ double Get(const T& v, int i) {
     }
 }
 
-template <class C>
-C ToComponent(double d) {
+template <class C> C ToComponent(double d) {
     if constexpr (std::is_integral_v<C>)
         return static_cast<C>(std::llround(d));
     else
         return static_cast<C>(d);
 }
 
-template <Tweenable T>
-void Set(T& v, int i, double d) {
+template <Tweenable T> void Set(T& v, int i, double d) {
     if constexpr (Scalar<T>) {
         v = ToComponent<T>(d);
     } else {
@@ -83,14 +86,14 @@ void Set(T& v, int i, double d) {
                 return i == 0 ? v.x : i == 1 ? v.y : v.z;
             else
                 return i == 0 ? v.x : v.y;
-        }();
+        }
+        ();
         c = ToComponent<std::remove_cvref_t<decltype(c)>>(d);
     }
 }
 
 // a + (b - a) * t, component by component.
-template <Tweenable T>
-T Lerp(const T& a, const T& b, double t) {
+template <Tweenable T> T Lerp(const T& a, const T& b, double t) {
     T r = a;
     for (int i = 0; i < Dimensions<T>(); ++i)
         Set(r, i, Get(a, i) + (Get(b, i) - Get(a, i)) * t);
@@ -98,8 +101,7 @@ T Lerp(const T& a, const T& b, double t) {
 }
 
 // base + offset * scale, component by component.
-template <Tweenable T>
-T AddScaled(const T& base, const T& offset, double scale) {
+template <Tweenable T> T AddScaled(const T& base, const T& offset, double scale) {
     T r = base;
     for (int i = 0; i < Dimensions<T>(); ++i)
         Set(r, i, Get(base, i) + Get(offset, i) * scale);
@@ -107,8 +109,7 @@ T AddScaled(const T& base, const T& offset, double scale) {
 }
 
 // base + offset, component by component, the offset given as plain doubles.
-template <Tweenable T>
-T AddComponents(const T& base, const double* offset) {
+template <Tweenable T> T AddComponents(const T& base, const double* offset) {
     T r = base;
     for (int i = 0; i < Dimensions<T>(); ++i)
         Set(r, i, Get(base, i) + offset[i]);
@@ -117,8 +118,7 @@ T AddComponents(const T& base, const double* offset) {
 
 // The end value of a turn from `from` towards `to` (Euler angles in degrees) that takes each
 // component the short way round, at most half a turn.
-template <Tweenable T>
-T ShortestAngles(const T& from, const T& to) {
+template <Tweenable T> T ShortestAngles(const T& from, const T& to) {
     T r = to;
     for (int i = 0; i < Dimensions<T>(); ++i) {
         double d = std::remainder(Get(to, i) - Get(from, i), 360.0);

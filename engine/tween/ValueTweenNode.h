@@ -20,8 +20,7 @@ enum class ValueTweenKind {
 };
 
 // A tween of one value reached through a getter and a setter.
-template <tween_value::Tweenable T>
-class ValueTweenNode final : public TweenNode {
+template <tween_value::Tweenable T> class ValueTweenNode final : public TweenNode {
 public:
     ValueTweenNode(ValueTweenKind kind, std::function<T()> getter, std::function<void(T)> setter, T target,
                    double duration)
@@ -119,7 +118,8 @@ private:
     // The shake's path: from the start value out to points in turn, each roughly opposite the
     // last (up to `randomness` degrees off), and back to the start value.
     void BuildShake() {
-        _segments = std::clamp(static_cast<int>(std::lround(_vibrato * _duration)), 1, kMaxShakeSegments - 1) + 1;
+        _segments =
+            std::clamp(static_cast<int>(std::lround(_vibrato * _duration)), 1, kMaxShakeSegments - 1) + 1;
         const double spread = std::clamp(_shape, 0.0, 180.0) * std::numbers::pi / 180.0;
         Offset dir{};
         for (int p = 1; p < _segments; ++p) {

@@ -14,7 +14,9 @@ void Selectable::SetInteractable(bool value) {
     Refresh(false);
 }
 
-bool Selectable::IsInteractable() const { return _interactable && CanvasGroup::EffectiveInteractable(GetGameObject()); }
+bool Selectable::IsInteractable() const {
+    return _interactable && CanvasGroup::EffectiveInteractable(GetGameObject());
+}
 
 void Selectable::Awake() {
     if (!_target) {
@@ -27,7 +29,9 @@ void Selectable::OnEnable() {
     Refresh(true);
 }
 
-void Selectable::Update() { Refresh(false); }
+void Selectable::Update() {
+    Refresh(false);
+}
 
 void Selectable::OnPointerDown(PointerEventData&) {
     if (IsInteractable()) {
@@ -55,18 +59,24 @@ void Selectable::Refresh(bool instant) {
 
 Color Selectable::StateColor(SelectionState state) const {
     switch (state) {
-    case SelectionState::Normal: return Colors.NormalColor;
-    case SelectionState::Highlighted: return Colors.HighlightedColor;
-    case SelectionState::Pressed: return Colors.PressedColor;
-    case SelectionState::Selected: return Colors.SelectedColor;
-    case SelectionState::Disabled: return Colors.DisabledColor;
+    case SelectionState::Normal:
+        return Colors.NormalColor;
+    case SelectionState::Highlighted:
+        return Colors.HighlightedColor;
+    case SelectionState::Pressed:
+        return Colors.PressedColor;
+    case SelectionState::Selected:
+        return Colors.SelectedColor;
+    case SelectionState::Disabled:
+        return Colors.DisabledColor;
     }
     return Color::White();
 }
 
 void Selectable::DoStateTransition(SelectionState state, bool instant) {
     if (Graphic* g = _target.Get()) {
-        g->CrossFadeColor(StateColor(state) * Colors.ColorMultiplier, instant ? 0.0f : Colors.FadeDuration, true, true);
+        g->CrossFadeColor(StateColor(state) * Colors.ColorMultiplier, instant ? 0.0f : Colors.FadeDuration,
+                          true, true);
     }
 }
 

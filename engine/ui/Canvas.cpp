@@ -43,9 +43,13 @@ bool Canvas::IsScreenSpace() const {
     return const_cast<Canvas*>(this)->RootCanvas()._renderMode == RenderMode::ScreenSpaceOverlay;
 }
 
-void Canvas::SetWorldCamera(Camera* camera) { _camera = camera; }
+void Canvas::SetWorldCamera(Camera* camera) {
+    _camera = camera;
+}
 
-Camera* Canvas::WorldCamera() const { return _camera ? _camera.Get() : Camera::Main(GetRuntime()); }
+Camera* Canvas::WorldCamera() const {
+    return _camera ? _camera.Get() : Camera::Main(GetRuntime());
+}
 
 Vector2 Canvas::CanvasSize() const {
     if (IsRootCanvas() && _renderMode == RenderMode::ScreenSpaceOverlay) {
@@ -99,7 +103,8 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
     if (UiScaleMode == ScaleMode::ConstantPixelSize) {
         return ConstantScaleFactor;
     }
-    if (ReferenceResolution.x <= 0.0f || ReferenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) {
+    if (ReferenceResolution.x <= 0.0f || ReferenceResolution.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f) {
         return 1.0f;
     }
     const float logWidth = std::log2(screen.x / ReferenceResolution.x);
@@ -128,8 +133,7 @@ void SafeArea::Apply() {
 }
 
 namespace {
-template <class F>
-void WalkGroups(const GameObject& object, F&& visit) {
+template <class F> void WalkGroups(const GameObject& object, F&& visit) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         const GameObject& o = t->GetGameObject();
         for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {

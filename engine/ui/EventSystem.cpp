@@ -15,8 +15,7 @@ namespace engine {
 namespace {
 
 // The nearest object from `start` upwards with a component of interface I.
-template <class I>
-std::pair<GameObject*, I*> FindHandler(GameObject* start) {
+template <class I> std::pair<GameObject*, I*> FindHandler(GameObject* start) {
     for (GameObject* o = start; o; o = o->Parent()) {
         for (const auto& c : o->Components()) {
             if (auto* handler = dynamic_cast<I*>(c.get()); handler && c->IsActiveAndEnabled()) {
@@ -28,12 +27,12 @@ std::pair<GameObject*, I*> FindHandler(GameObject* start) {
 }
 
 // Visits a canvas unit's elements front to back; the visitor returns true to stop.
-template <class F>
-bool VisitFrontToBack(GameObject& object, const Canvas& unit, Vector2 screen, F&& visit) {
+template <class F> bool VisitFrontToBack(GameObject& object, const Canvas& unit, Vector2 screen, F&& visit) {
     if (!object.ActiveInHierarchy()) {
         return false;
     }
-    if (const Canvas* c = object.GetComponent<Canvas>(); c && c != &unit && c->Enabled() && c->IsSortingUnit()) {
+    if (const Canvas* c = object.GetComponent<Canvas>();
+        c && c != &unit && c->Enabled() && c->IsSortingUnit()) {
         return false; // drawn, and hit, as a unit of its own
     }
     for (CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
@@ -73,7 +72,8 @@ bool Hits(const Graphic& g, Vector2 screen) {
             const Vector3 a = root.TransformPoint({r.xMin(), r.yMin(), 0});
             const Vector3 b = root.TransformPoint({r.xMax(), r.yMax(), 0});
             const Vector2 sa = canvas->WorldToScreen(a), sb = canvas->WorldToScreen(b);
-            if (!Rect::MinMax(std::min(sa.x, sb.x), std::min(sa.y, sb.y), std::max(sa.x, sb.x), std::max(sa.y, sb.y))
+            if (!Rect::MinMax(std::min(sa.x, sb.x), std::min(sa.y, sb.y), std::max(sa.x, sb.x),
+                              std::max(sa.y, sb.y))
                      .Contains(screen)) {
                 return false;
             }
@@ -96,7 +96,8 @@ std::vector<Canvas*> EventSystem::SortedCanvases() const {
         if (sa != sb) {
             return !sa; // the world first, the screen over it
         }
-        const int la = SortingLayers::IndexOf(a->SortingLayerName()), lb = SortingLayers::IndexOf(b->SortingLayerName());
+        const int la = SortingLayers::IndexOf(a->SortingLayerName()),
+                  lb = SortingLayers::IndexOf(b->SortingLayerName());
         if (la != lb) {
             return la < lb;
         }
@@ -174,8 +175,10 @@ void EventSystem::Process(const Input& input) {
         data.pressed = p.pressed.Get();
         data.dragging = p.dragging;
 
-        if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
-            if (!p.dragging && p.dragTarget && (touch.position - p.pressPosition).Magnitude() >= DragThreshold) {
+        if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Ended ||
+            touch.phase == TouchPhase::Canceled) {
+            if (!p.dragging && p.dragTarget &&
+                (touch.position - p.pressPosition).Magnitude() >= DragThreshold) {
                 p.dragging = true;
                 data.dragging = true;
                 if (p.pressed.Get() != p.dragTarget.Get()) {
@@ -206,7 +209,8 @@ void EventSystem::Process(const Input& input) {
             }
             if (touch.phase == TouchPhase::Ended && p.eligibleForClick && p.clickTarget) {
                 Graphic* hit = Raycast(touch.position);
-                auto [clickObject, click] = FindHandler<IPointerClickHandler>(hit ? &hit->GetGameObject() : nullptr);
+                auto [clickObject, click] =
+                    FindHandler<IPointerClickHandler>(hit ? &hit->GetGameObject() : nullptr);
                 if (click && clickObject == p.clickTarget.Get()) {
                     click->OnPointerClick(data);
                 }

@@ -17,9 +17,9 @@ class Input;
 // One finger's view of the interface, handed to the pointer handlers.
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;      // screen pixels
-    Vector2 delta;         // since the previous event
-    Vector2 pressPosition; // where the finger went down
+    Vector2 position;              // screen pixels
+    Vector2 delta;                 // since the previous event
+    Vector2 pressPosition;         // where the finger went down
     GameObject* pressed = nullptr; // the object that took the press, if any
     bool dragging = false;
 };

@@ -56,7 +56,9 @@ Color Graphic::DrawColor(float groupAlpha) const {
     return c;
 }
 
-Vector2 Graphic::PreferredSize() const { return _rect->Size(); }
+Vector2 Graphic::PreferredSize() const {
+    return _rect->Size();
+}
 
 void Image::Paint(UiPaintContext& context) {
     const Color color = DrawColor(context.alpha);
@@ -83,14 +85,18 @@ void Image::Paint(UiPaintContext& context) {
             }
             local.height *= amount;
             break;
-        case FillMethod::Radial360: radial = amount; break;
+        case FillMethod::Radial360:
+            radial = amount;
+            break;
         }
     }
     const Sprite sprite = ImageSprite ? *ImageSprite : Sprite::Box("");
     PaintSprite(context.list, sprite, context.ScreenCorners(GetRectTransform(), local), color, radial);
 }
 
-Label::Label() { RaycastTarget = false; }
+Label::Label() {
+    RaycastTarget = false;
+}
 
 namespace {
 TextLayoutOptions OptionsFor(const Label& label, const Rect& box) {
@@ -108,7 +114,8 @@ TextLayoutOptions OptionsFor(const Label& label, const Rect& box) {
 
 TextLayoutResult Label::Layout() const {
     const Rect box = GetRectTransform().GetRect();
-    return LayoutText(ParseRichText(_text, RichText, FontSize, Bold), OptionsFor(*this, box), CurrentFontMetrics());
+    return LayoutText(ParseRichText(_text, RichText, FontSize, Bold), OptionsFor(*this, box),
+                      CurrentFontMetrics());
 }
 
 std::vector<Label::Character> Label::Characters() const {
@@ -123,7 +130,8 @@ std::vector<Label::Character> Label::Characters() const {
             while (j < run.text.size() && (static_cast<unsigned char>(run.text[j]) & 0xC0) == 0x80) {
                 ++j;
             }
-            const float next = run.x + metrics.MeasureWidth(std::string_view(run.text).substr(0, j), run.size, run.bold);
+            const float next =
+                run.x + metrics.MeasureWidth(std::string_view(run.text).substr(0, j), run.size, run.bold);
             Character c;
             c.text = run.text.substr(i, j - i);
             c.minX = box.xMin() + x;
@@ -144,7 +152,8 @@ Vector2 Label::PreferredSize() const {
     if (!Wrap) {
         o.boxWidth = 1e9f;
     }
-    const TextLayoutResult r = LayoutText(ParseRichText(_text, RichText, FontSize, Bold), o, CurrentFontMetrics());
+    const TextLayoutResult r =
+        LayoutText(ParseRichText(_text, RichText, FontSize, Bold), o, CurrentFontMetrics());
     return {r.width, r.height};
 }
 
@@ -160,7 +169,7 @@ void Label::Paint(UiPaintContext& context) {
     // Text is drawn upright: a turned label is drawn at its bounds.
     const float x0 = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
     const float y1 = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
-    const float pixelsPerUnit = box.width > 0.0f ? (corners[3] - corners[0]).Magnitude() / box.width
+    const float pixelsPerUnit = box.width > 0.0f    ? (corners[3] - corners[0]).Magnitude() / box.width
                                 : box.height > 0.0f ? (corners[1] - corners[0]).Magnitude() / box.height
                                                     : 1.0f;
     if (pixelsPerUnit <= 0.0f) {
@@ -173,11 +182,13 @@ void Label::Paint(UiPaintContext& context) {
     float outlineWidth = 0.0f;
     Color outlineColor;
     if (outline && outline->Enabled()) {
-        outlineWidth = std::max(std::abs(outline->EffectDistance.x), std::abs(outline->EffectDistance.y)) * pixelsPerUnit;
+        outlineWidth = std::max(std::abs(outline->EffectDistance.x), std::abs(outline->EffectDistance.y)) *
+                       pixelsPerUnit;
         outlineColor = outline->EffectColor;
         outlineColor.a *= context.alpha * Tint().a;
     }
-    const std::vector<Character> characters = _characterOffsets.empty() ? std::vector<Character>{} : Characters();
+    const std::vector<Character> characters =
+        _characterOffsets.empty() ? std::vector<Character>{} : Characters();
     const bool perCharacter = !characters.empty() && characters.size() == _characterOffsets.size();
     std::size_t index = 0;
     for (const TextRun& run : layout.runs) {
@@ -208,12 +219,13 @@ Rect RectMask2D::ScreenClip() const {
         return {};
     }
     Rect local = rect->GetRect();
-    local = Rect::MinMax(local.xMin() + PaddingLeft, local.yMin() + PaddingBottom, local.xMax() - PaddingRight,
-                         local.yMax() - PaddingTop);
+    local = Rect::MinMax(local.xMin() + PaddingLeft, local.yMin() + PaddingBottom,
+                         local.xMax() - PaddingRight, local.yMax() - PaddingTop);
     const Canvas* canvas = rect->GetCanvas();
     const Transform& t = GetTransform();
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (Vector2 p : {local.min(), Vector2(local.xMin(), local.yMax()), local.max(), Vector2(local.xMax(), local.yMin())}) {
+    for (Vector2 p : {local.min(), Vector2(local.xMin(), local.yMax()), local.max(),
+                      Vector2(local.xMax(), local.yMin())}) {
         const Vector3 w = t.TransformPoint({p.x, p.y, 0});
         const Vector2 s = canvas ? canvas->WorldToScreen(w) : Vector2(w.x, w.y);
         x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);

@@ -13,8 +13,12 @@ namespace engine {
 
 namespace {
 // 0, 0.5 or 1: where the alignment puts content along each axis (y measured down from the top).
-float AlignX(TextAnchor a) { return (static_cast<int>(a) % 3) * 0.5f; }
-float AlignY(TextAnchor a) { return (static_cast<int>(a) / 3) * 0.5f; }
+float AlignX(TextAnchor a) {
+    return (static_cast<int>(a) % 3) * 0.5f;
+}
+float AlignY(TextAnchor a) {
+    return (static_cast<int>(a) / 3) * 0.5f;
+}
 } // namespace
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
@@ -24,7 +28,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         if (!o.ActiveSelf()) {
             continue;
         }
-        if (const LayoutElement* le = o.GetComponent<LayoutElement>(); le && le->Enabled() && le->IgnoreLayout) {
+        if (const LayoutElement* le = o.GetComponent<LayoutElement>();
+            le && le->Enabled() && le->IgnoreLayout) {
             continue;
         }
         if (RectTransform* r = o.GetComponent<RectTransform>()) {
@@ -55,7 +60,8 @@ Vector2 LinearLayoutGroup::PreferredSize() const {
     if (!children.empty()) {
         along += Spacing * static_cast<float>(children.size() - 1);
     }
-    const float padX = LayoutPadding.left + LayoutPadding.right, padY = LayoutPadding.top + LayoutPadding.bottom;
+    const float padX = LayoutPadding.left + LayoutPadding.right,
+                padY = LayoutPadding.top + LayoutPadding.bottom;
     return _vertical ? Vector2(across + padX, along + padY) : Vector2(along + padX, across + padY);
 }
 
@@ -94,7 +100,8 @@ void LinearLayoutGroup::Arrange() {
             flexible = std::max(flexible, 1.0f);
         }
         Slot s{controlAlong ? (_vertical ? pref.y : pref.x) : (_vertical ? own.y : own.x),
-               controlAcross ? (expandAcross ? innerAcross : (_vertical ? pref.x : pref.y)) : (_vertical ? own.x : own.y),
+               controlAcross ? (expandAcross ? innerAcross : (_vertical ? pref.x : pref.y))
+                             : (_vertical ? own.x : own.y),
                flexible};
         used += s.along;
         flexibleTotal += s.flexible;
@@ -121,7 +128,8 @@ void LinearLayoutGroup::Arrange() {
                 childAlong += extra;
             }
         }
-        const float inSlot = (slotAlong - childAlong) * (_vertical ? AlignY(ChildAlignment) : AlignX(ChildAlignment));
+        const float inSlot =
+            (slotAlong - childAlong) * (_vertical ? AlignY(ChildAlignment) : AlignX(ChildAlignment));
         const float acrossFree = innerAcross - s.across;
         const float acrossPos = (_vertical ? LayoutPadding.left : LayoutPadding.top) +
                                 acrossFree * (_vertical ? AlignX(ChildAlignment) : AlignY(ChildAlignment));
@@ -136,7 +144,9 @@ void LinearLayoutGroup::Arrange() {
 
 void GridLayoutGroup::Counts(int n, float width, int& columns, int& rows) const {
     switch (GridConstraint) {
-    case Constraint::FixedColumnCount: columns = std::max(1, ConstraintCount); break;
+    case Constraint::FixedColumnCount:
+        columns = std::max(1, ConstraintCount);
+        break;
     case Constraint::FixedRowCount: {
         const int r = std::max(1, ConstraintCount);
         columns = std::max(1, (n + r - 1) / r);
@@ -144,7 +154,8 @@ void GridLayoutGroup::Counts(int n, float width, int& columns, int& rows) const 
     }
     case Constraint::Flexible: {
         const float inner = width - LayoutPadding.left - LayoutPadding.right;
-        columns = std::max(1, static_cast<int>(std::floor((inner + Spacing.x + 0.001f) / (CellSize.x + Spacing.x))));
+        columns = std::max(
+            1, static_cast<int>(std::floor((inner + Spacing.x + 0.001f) / (CellSize.x + Spacing.x))));
         break;
     }
     }
@@ -183,10 +194,10 @@ void GridLayoutGroup::Arrange() {
     const Vector2 size = self->Size();
     const float blockW = usedColumns * CellSize.x + (usedColumns - 1) * Spacing.x;
     const float blockH = usedRows * CellSize.y + (usedRows - 1) * Spacing.y;
-    const float startX = LayoutPadding.left +
-                         (size.x - LayoutPadding.left - LayoutPadding.right - blockW) * AlignX(ChildAlignment);
-    const float startY = LayoutPadding.top +
-                         (size.y - LayoutPadding.top - LayoutPadding.bottom - blockH) * AlignY(ChildAlignment);
+    const float startX = LayoutPadding.left + (size.x - LayoutPadding.left - LayoutPadding.right - blockW) *
+                                                  AlignX(ChildAlignment);
+    const float startY = LayoutPadding.top + (size.y - LayoutPadding.top - LayoutPadding.bottom - blockH) *
+                                                 AlignY(ChildAlignment);
     const bool fromRight = StartCorner == Corner::UpperRight || StartCorner == Corner::LowerRight;
     const bool fromBottom = StartCorner == Corner::LowerLeft || StartCorner == Corner::LowerRight;
     for (int i = 0; i < n; ++i) {
@@ -202,8 +213,8 @@ void GridLayoutGroup::Arrange() {
         if (fromBottom) {
             row = usedRows - 1 - row;
         }
-        Place(*children[i], startX + column * (CellSize.x + Spacing.x), startY + row * (CellSize.y + Spacing.y),
-              CellSize.x, CellSize.y);
+        Place(*children[i], startX + column * (CellSize.x + Spacing.x),
+              startY + row * (CellSize.y + Spacing.y), CellSize.x, CellSize.y);
     }
 }
 
@@ -275,7 +286,9 @@ void RebuildTree(GameObject& object) {
 }
 } // namespace
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RebuildTree(root.GetGameObject()); }
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+    RebuildTree(root.GetGameObject());
+}
 
 void LayoutRebuilder::RebuildAll(Runtime& runtime) {
     for (Canvas* canvas : runtime.FindObjectsOfType<Canvas>()) {

@@ -13,7 +13,9 @@ RectTransform* RectTransform::ParentRect() const {
     return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(true); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetGameObject().GetComponentInParent<Canvas>(true);
+}
 
 Vector2 RectTransform::ParentSize() const {
     if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {

@@ -143,7 +143,9 @@ void ScrollRect::OnDrag(PointerEventData& data) {
         // Dragged past the edge, the content follows with growing resistance.
         const Rect view = ViewBounds();
         auto rubber = [](float over, float size) {
-            return size > 0.0f ? (1.0f - 1.0f / (std::abs(over) * 0.55f / size + 1.0f)) * size * (over < 0 ? -1.0f : 1.0f) : 0.0f;
+            return size > 0.0f ? (1.0f - 1.0f / (std::abs(over) * 0.55f / size + 1.0f)) * size *
+                                     (over < 0 ? -1.0f : 1.0f)
+                               : 0.0f;
         };
         if (offset.x != 0.0f) {
             delta.x = delta.x + offset.x - rubber(offset.x, view.width);
@@ -155,7 +157,9 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     MoveContentBy(delta);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    _dragging = false;
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* content = _content.Get();

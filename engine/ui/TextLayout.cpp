@@ -18,15 +18,18 @@ std::optional<Color> ParseColor(std::string_view v) {
             !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); })) {
             return std::nullopt;
         }
-        auto byte = [&](int i) { return static_cast<std::uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)); };
+        auto byte = [&](int i) {
+            return static_cast<std::uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+        };
         return Color::FromBytes(byte(0), byte(2), byte(4), hex.size() == 8 ? byte(6) : 255);
     }
     struct Named {
         std::string_view name;
         Color color;
     };
-    static constexpr Named names[] = {{"white", {1, 1, 1}}, {"black", {0, 0, 0}},   {"red", {1, 0, 0}},
-                                      {"green", {0, 1, 0}}, {"blue", {0, 0, 1}},    {"yellow", {1, 0.92f, 0.016f}}};
+    static constexpr Named names[] = {{"white", {1, 1, 1}}, {"black", {0, 0, 0}},
+                                      {"red", {1, 0, 0}},   {"green", {0, 1, 0}},
+                                      {"blue", {0, 0, 1}},  {"yellow", {1, 0.92f, 0.016f}}};
     for (const Named& n : names) {
         if (n.name == v) {
             return n.color;
@@ -78,7 +81,7 @@ std::vector<TextSpan> ParseRichText(std::string_view text, bool richText, float 
                         top.size = v, top.tag = Style::Tag::Size, push = top;
                     }
                 } else if (tag == "/b" || tag == "/color" || tag == "/size") {
-                    const Style::Tag kind = tag == "/b" ? Style::Tag::Bold
+                    const Style::Tag kind = tag == "/b"       ? Style::Tag::Bold
                                             : tag == "/color" ? Style::Tag::Color
                                                               : Style::Tag::Size;
                     pop = stack.size() > 1 && stack.back().tag == kind;
@@ -139,7 +142,9 @@ TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::ve
     auto width = [&](const std::string& text, const TextSpan& s) {
         return metrics.MeasureWidth(text, s.size * scale * ppu, s.bold) / ppu;
     };
-    auto lineHeight = [&](const TextSpan& s) { return metrics.LineHeight(s.size * scale * ppu, s.bold) / ppu; };
+    auto lineHeight = [&](const TextSpan& s) {
+        return metrics.LineHeight(s.size * scale * ppu, s.bold) / ppu;
+    };
 
     struct Line {
         std::vector<TextRun> runs;
@@ -154,12 +159,13 @@ TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::ve
         Line& line = lines.back();
         const float w = width(p.text, s);
         // Runs of the same span on a line merge into one, so a line of one style is one draw.
-        if (!line.runs.empty() && line.runs.back().size == s.size * scale && line.runs.back().bold == s.bold &&
-            line.runs.back().color == s.color) {
+        if (!line.runs.empty() && line.runs.back().size == s.size * scale &&
+            line.runs.back().bold == s.bold && line.runs.back().color == s.color) {
             line.runs.back().text += p.text;
             line.runs.back().width = width(line.runs.back().text, s);
         } else {
-            line.runs.push_back({p.text, s.color, s.size * scale, s.bold, line.width, 0.0f, w, lineHeight(s)});
+            line.runs.push_back(
+                {p.text, s.color, s.size * scale, s.bold, line.width, 0.0f, w, lineHeight(s)});
         }
         line.width = line.runs.back().x + line.runs.back().width;
         line.height = std::max(line.height, lineHeight(s));
@@ -218,7 +224,9 @@ TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::ve
     const int row = static_cast<int>(o.alignment) / 3;    // 0 upper, 1 middle, 2 lower
     float top = row == 0 ? 0.0f : row == 1 ? (o.boxHeight - total) * 0.5f : o.boxHeight - total;
     for (Line& line : lines) {
-        const float shift = column == 0 ? 0.0f : column == 1 ? (o.boxWidth - line.width) * 0.5f : o.boxWidth - line.width;
+        const float shift = column == 0   ? 0.0f
+                            : column == 1 ? (o.boxWidth - line.width) * 0.5f
+                                          : o.boxWidth - line.width;
         for (TextRun& r : line.runs) {
             r.x += shift;
             r.top = top + (line.height - r.height); // runs of a line share its bottom

@@ -13,9 +13,15 @@ namespace engine {
 
 // Where text sits in its box.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // A stretch of text in one style. Rich text marks up runs with <b>...</b>, <color=#RRGGBB[AA]>...</color>
@@ -53,8 +59,8 @@ struct TextLayoutOptions {
     float boxWidth = 0.0f;
     float boxHeight = 0.0f;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;          // break lines at spaces to fit the box's width
-    float lineSpacing = 1.0f;  // multiplier of the line height
+    bool wrap = true;         // break lines at spaces to fit the box's width
+    float lineSpacing = 1.0f; // multiplier of the line height
     // Auto-size: shrink (never grow) all sizes until the text fits the box, down to minScale of the size.
     bool autoSize = false;
     float minScale = 0.1f;

@@ -35,14 +35,16 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const Vector3 eye = GetTransform().Position();
     const Vector2 size = ScreenSize();
     const float ppu = 1.0f / UnitsPerPixel();
-    return {(world.x - eye.x) * ppu + size.x * 0.5f, (world.y - eye.y) * ppu + size.y * 0.5f, world.z - eye.z};
+    return {(world.x - eye.x) * ppu + size.x * 0.5f, (world.y - eye.y) * ppu + size.y * 0.5f,
+            world.z - eye.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const Vector3 eye = GetTransform().Position();
     const Vector2 size = ScreenSize();
     const float upp = UnitsPerPixel();
-    return {eye.x + (screen.x - size.x * 0.5f) * upp, eye.y + (screen.y - size.y * 0.5f) * upp, eye.z + screen.z};
+    return {eye.x + (screen.x - size.x * 0.5f) * upp, eye.y + (screen.y - size.y * 0.5f) * upp,
+            eye.z + screen.z};
 }
 
 } // namespace engine

@@ -10,8 +10,7 @@
 
 namespace engine {
 
-template <class F>
-void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {
+template <class F> void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {
     if (!withChildren) {
         f(*this);
         return;
@@ -93,7 +92,9 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(UseUnscaledTime ? GetTime().UnscaledDeltaTime() : GetTime().DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(UseUnscaledTime ? GetTime().UnscaledDeltaTime() : GetTime().DeltaTime());
+}
 
 void ParticleSystem::Paint(WorldPaintContext& context) {
     const Sprite sprite = ParticleSprite ? *ParticleSprite : Sprite::Ellipse("");

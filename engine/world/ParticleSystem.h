@@ -17,15 +17,15 @@ namespace engine {
 // particle systems of its children too.
 class ParticleSystem : public Renderer2D {
 public:
-    float Duration = 1.0f;       // seconds of emission per cycle
+    float Duration = 1.0f; // seconds of emission per cycle
     bool Looping = false;
     float StartLifetime = 0.8f;
-    float StartSpeed = 3.0f;      // world units per second
-    float StartSize = 0.2f;       // world units
+    float StartSpeed = 3.0f; // world units per second
+    float StartSize = 0.2f;  // world units
     Color StartColor = Color::White();
-    float Gravity = 0.0f;         // world units per second squared, downwards
-    float RateOverTime = 0.0f;    // particles per second while emitting
-    int Burst = 12;               // particles at the start of each cycle
+    float Gravity = 0.0f;      // world units per second squared, downwards
+    float RateOverTime = 0.0f; // particles per second while emitting
+    int Burst = 12;            // particles at the start of each cycle
     int MaxParticles = 200;
     float SpreadDegrees = 360.0f; // the emission cone around straight up
     bool PlayOnAwake = false;
@@ -54,8 +54,7 @@ protected:
 private:
     bool _looping() const { return Looping; }
     void Emit(int count);
-    template <class F>
-    void ForEachSystem(bool withChildren, F&& f);
+    template <class F> void ForEachSystem(bool withChildren, F&& f);
 
     struct Particle {
         Vector3 position;

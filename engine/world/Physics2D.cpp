@@ -9,7 +9,8 @@
 namespace engine {
 
 bool BoxCollider2D::OverlapPoint(Vector2 world) const {
-    const Vector3 local = GetTransform().InverseTransformPoint({world.x, world.y, GetTransform().Position().z});
+    const Vector3 local =
+        GetTransform().InverseTransformPoint({world.x, world.y, GetTransform().Position().z});
     const Vector2 d = Vector2(local.x, local.y) - Offset;
     return std::abs(d.x) <= Size.x * 0.5f && std::abs(d.y) <= Size.y * 0.5f;
 }
@@ -32,7 +33,8 @@ bool Eligible(const BoxCollider2D& c, unsigned mask) {
 }
 } // namespace
 
-std::vector<BoxCollider2D*> Physics2D::OverlapPointAll(const Runtime& runtime, Vector2 world, unsigned layerMask) {
+std::vector<BoxCollider2D*> Physics2D::OverlapPointAll(const Runtime& runtime, Vector2 world,
+                                                       unsigned layerMask) {
     std::vector<BoxCollider2D*> hits;
     for (BoxCollider2D* c : runtime.FindObjectsOfType<BoxCollider2D>()) {
         if (Eligible(*c, layerMask) && c->OverlapPoint(world)) {

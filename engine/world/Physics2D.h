@@ -36,7 +36,8 @@ public:
 
     // The collider under the point; where several overlap, the one nearest the viewer (lowest z), then
     // the one made last.
-    static BoxCollider2D* OverlapPoint(const Runtime& runtime, Vector2 world, unsigned layerMask = kAllLayers);
+    static BoxCollider2D* OverlapPoint(const Runtime& runtime, Vector2 world,
+                                       unsigned layerMask = kAllLayers);
     static std::vector<BoxCollider2D*> OverlapPointAll(const Runtime& runtime, Vector2 world,
                                                        unsigned layerMask = kAllLayers);
     // A ray from origin along direction, up to distance; a zero direction tests the origin point alone.

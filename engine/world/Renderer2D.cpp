@@ -22,7 +22,8 @@ std::array<Vector2, 4> WorldPaintContext::Corners(const Transform& t, Vector2 mi
 Rect SpriteMask::ScreenBounds(const Camera& camera) const {
     const Transform& t = GetTransform();
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (Vector2 c : {Vector2(-0.5f, -0.5f), Vector2(-0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(0.5f, -0.5f)}) {
+    for (Vector2 c :
+         {Vector2(-0.5f, -0.5f), Vector2(-0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(0.5f, -0.5f)}) {
         const Vector3 s = camera.WorldToScreenPoint(t.TransformPoint({c.x * Size.x, c.y * Size.y, 0}));
         x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
         y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
@@ -64,7 +65,8 @@ void LineRenderer::Paint(WorldPaintContext& context) {
             b = GetTransform().TransformPoint(b);
         }
         const float width = (StartWidth + (EndWidth - StartWidth) * t) * ppu;
-        context.list.Line(context.ToScreen(a), context.ToScreen(b), width, Color::Lerp(StartColor, EndColor, t));
+        context.list.Line(context.ToScreen(a), context.ToScreen(b), width,
+                          Color::Lerp(StartColor, EndColor, t));
     }
 }
 
@@ -87,10 +89,12 @@ void TextRenderer::Paint(WorldPaintContext& context) {
     o.autoSize = AutoSize;
     o.minScale = FontSize > 0.0f ? std::min(1.0f, AutoSizeMin / FontSize) : 1.0f;
     o.pixelsPerUnit = ppu;
-    const TextLayoutResult layout = LayoutText(ParseRichText(Text, RichText, FontSize, Bold), o, CurrentFontMetrics());
+    const TextLayoutResult layout =
+        LayoutText(ParseRichText(Text, RichText, FontSize, Bold), o, CurrentFontMetrics());
     for (const TextRun& run : layout.runs) {
-        context.list.Text({x0 + run.x * ppu, y1 - run.top * ppu}, {run.width * ppu, run.height * ppu}, run.text,
-                          run.size * ppu, run.bold, run.color.value_or(TextColor), OutlineWidth * ppu, OutlineColor);
+        context.list.Text({x0 + run.x * ppu, y1 - run.top * ppu}, {run.width * ppu, run.height * ppu},
+                          run.text, run.size * ppu, run.bold, run.color.value_or(TextColor),
+                          OutlineWidth * ppu, OutlineColor);
     }
 }
 

@@ -17,7 +17,8 @@ bool SkeletonAnimation::HasClip(const std::string& name) const {
     return std::any_of(_clips.begin(), _clips.end(), [&](const Clip& c) { return c.name == name; });
 }
 
-SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loop) {
+SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name,
+                                                               bool loop) {
     auto clip = std::find_if(_clips.begin(), _clips.end(), [&](const Clip& c) { return c.name == name; });
     if (clip == _clips.end() || track < 0) {
         return nullptr;
@@ -30,17 +31,21 @@ SkeletonAnimation::TrackEntry* SkeletonAnimation::SetAnimation(int track, const 
 }
 
 const SkeletonAnimation::TrackEntry* SkeletonAnimation::Current(int track) const {
-    return track >= 0 && track < static_cast<int>(_tracks.size()) && _tracks[track] ? &*_tracks[track] : nullptr;
+    return track >= 0 && track < static_cast<int>(_tracks.size()) && _tracks[track] ? &*_tracks[track]
+                                                                                    : nullptr;
 }
 
-void SkeletonAnimation::ClearTracks() { _tracks.clear(); }
+void SkeletonAnimation::ClearTracks() {
+    _tracks.clear();
+}
 
 void SkeletonAnimation::Advance(float seconds) {
     for (std::size_t t = 0; t < _tracks.size(); ++t) {
         if (!_tracks[t]) {
             continue;
         }
-        auto clip = std::find_if(_clips.begin(), _clips.end(), [&](const Clip& c) { return c.name == _tracks[t]->animation; });
+        auto clip = std::find_if(_clips.begin(), _clips.end(),
+                                 [&](const Clip& c) { return c.name == _tracks[t]->animation; });
         if (clip == _clips.end()) {
             continue;
         }
@@ -55,7 +60,8 @@ void SkeletonAnimation::Advance(float seconds) {
             for (const TimedEvent& e : clip->events) {
                 if (e.time <= after && (e.time > before || (before == 0.0f && e.time == 0.0f))) {
                     OnEvent.Invoke(entry, e.name);
-                    if (!_tracks[t] || _tracks[t]->animation != entry.animation || _tracks[t]->time != before) {
+                    if (!_tracks[t] || _tracks[t]->animation != entry.animation ||
+                        _tracks[t]->time != before) {
                         break;
                     }
                 }

@@ -12,7 +12,9 @@ void AudioController::PlayButtonClickSound() {
     }
 }
 
-void AudioController::SetAudioMuteStatus(bool mute) { engine::AudioListener::SetVolume(GetRuntime(), mute ? 0.0f : 1.0f); }
+void AudioController::SetAudioMuteStatus(bool mute) {
+    engine::AudioListener::SetVolume(GetRuntime(), mute ? 0.0f : 1.0f);
+}
 
 void AudioController::PlaySoundOneShot(std::shared_ptr<const engine::AudioClip> clip) {
     if (engine::AudioSource* source = SoundAudioSource.Get(); source != nullptr && clip) {
@@ -62,8 +64,12 @@ void AudioController::ResetStarCollectPitch() {
     }
 }
 
-void AudioController::StopSoundWithFade() { FadeOut(SoundAudioSource.Get()); }
-void AudioController::StopMusicWithFade() { FadeOut(MusicAudioSource.Get()); }
+void AudioController::StopSoundWithFade() {
+    FadeOut(SoundAudioSource.Get());
+}
+void AudioController::StopMusicWithFade() {
+    FadeOut(MusicAudioSource.Get());
+}
 
 void AudioController::FadeOut(engine::AudioSource* source) {
     if (source == nullptr) {
@@ -74,7 +80,8 @@ void AudioController::FadeOut(engine::AudioSource* source) {
         .Tweens()
         .To<float>([target] { return target.Get() != nullptr ? target->Volume() : 0.0f; },
                    [target](float volume) {
-                       if (engine::AudioSource* live = target.Get()) live->SetVolume(volume);
+                       if (engine::AudioSource* live = target.Get())
+                           live->SetVolume(volume);
                    },
                    0.0f, kFadeOutSeconds)
         .SetEase(engine::Ease::OutQuad)

@@ -42,7 +42,8 @@ struct BaseABVariantConfig {
 struct BoolABVariantConfig : BaseABVariantConfig {
     bool DefaultValue = false;
     BoolABVariantConfig() = default;
-    BoolABVariantConfig(std::string key, bool value) : BaseABVariantConfig(std::move(key)), DefaultValue(value) {}
+    BoolABVariantConfig(std::string key, bool value)
+        : BaseABVariantConfig(std::move(key)), DefaultValue(value) {}
     bool ToBooleanVariant() const override { return DefaultValue; }
     std::string ToStringVariant() const override { return DefaultValue ? "True" : "False"; }
     int32_t ToIntVariant() const override { return DefaultValue ? 1 : -1; }
@@ -53,7 +54,8 @@ struct BoolABVariantConfig : BaseABVariantConfig {
 struct IntABVariantConfig : BaseABVariantConfig {
     int32_t DefaultValue = 0;
     IntABVariantConfig() = default;
-    IntABVariantConfig(std::string key, int32_t value) : BaseABVariantConfig(std::move(key)), DefaultValue(value) {}
+    IntABVariantConfig(std::string key, int32_t value)
+        : BaseABVariantConfig(std::move(key)), DefaultValue(value) {}
     bool ToBooleanVariant() const override { return DefaultValue > 0; }
     std::string ToStringVariant() const override { return std::to_string(DefaultValue); }
     int32_t ToIntVariant() const override { return DefaultValue; }
@@ -65,10 +67,13 @@ struct IntABVariantConfig : BaseABVariantConfig {
 struct LongABVariantConfig : BaseABVariantConfig {
     int64_t DefaultValue = 0;
     LongABVariantConfig() = default;
-    LongABVariantConfig(std::string key, int64_t value) : BaseABVariantConfig(std::move(key)), DefaultValue(value) {}
+    LongABVariantConfig(std::string key, int64_t value)
+        : BaseABVariantConfig(std::move(key)), DefaultValue(value) {}
     bool ToBooleanVariant() const override { return DefaultValue > 0; }
     std::string ToStringVariant() const override { return std::to_string(DefaultValue); }
-    int32_t ToIntVariant() const override { return static_cast<int32_t>(static_cast<uint32_t>(DefaultValue)); }
+    int32_t ToIntVariant() const override {
+        return static_cast<int32_t>(static_cast<uint32_t>(DefaultValue));
+    }
     float ToFloatVariant() const override { return static_cast<float>(DefaultValue); }
     int64_t ToLongVariant() const override { return DefaultValue; }
 };
@@ -78,7 +83,8 @@ struct LongABVariantConfig : BaseABVariantConfig {
 struct FloatABVariantConfig : BaseABVariantConfig {
     float DefaultValue = 0.0f;
     FloatABVariantConfig() = default;
-    FloatABVariantConfig(std::string key, float value) : BaseABVariantConfig(std::move(key)), DefaultValue(value) {}
+    FloatABVariantConfig(std::string key, float value)
+        : BaseABVariantConfig(std::move(key)), DefaultValue(value) {}
     bool ToBooleanVariant() const override { return DefaultValue > 0.0f; }
     std::string ToStringVariant() const override;
     int32_t ToIntVariant() const override;
@@ -130,8 +136,8 @@ struct ABTestingConfigJSON {
     std::vector<IntABVariantConfigJSON> defaultIntVariantsConfigList;
     std::vector<FloatABVariantConfigJSON> defaultFloatVariantsConfigList;
     std::vector<LongABVariantConfigJSON> defaultLongVariantsConfigList;
-    RECORD_FIELDS(defaultBoolVariantsConfigList, defaultStringVariantsConfigList, defaultIntVariantsConfigList,
-                  defaultFloatVariantsConfigList, defaultLongVariantsConfigList)
+    RECORD_FIELDS(defaultBoolVariantsConfigList, defaultStringVariantsConfigList,
+                  defaultIntVariantsConfigList, defaultFloatVariantsConfigList, defaultLongVariantsConfigList)
 };
 
 // The defaults of the remote keys, one list per type; a key occurs once within a list.

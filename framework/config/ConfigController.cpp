@@ -53,7 +53,8 @@ ConfigController::ConfigController() = default;
 ConfigController::~ConfigController() = default;
 
 void ConfigController::LoadFrom(const platform::Configuration& configuration) {
-    if (platform::Result<ABTestingConfigJSON> read = configuration.Section<ABTestingConfigJSON>("ABTestingConfig")) {
+    if (platform::Result<ABTestingConfigJSON> read =
+            configuration.Section<ABTestingConfigJSON>("ABTestingConfig")) {
         ABTestingConfig = ::Assets::Scripts::ABTestingConfig::FromJson(read.Value());
     } else {
         engine::Console::LogError(read.Error());
@@ -66,7 +67,9 @@ void ConfigController::LoadFrom(const platform::Configuration& configuration) {
     }
 }
 
-void ConfigController::Awake() { InitializeControllers(); }
+void ConfigController::Awake() {
+    InitializeControllers();
+}
 
 void ConfigController::Update() {
     if (_remoteConfig != nullptr || _ownedRemoteConfig != nullptr) {
@@ -94,9 +97,12 @@ void ConfigController::InitializeControllers() {
     if (registry == nullptr) {
         return;
     }
-    if (_userController.Get() == nullptr) _userController = registry->UserController;
-    if (_firebaseController.Get() == nullptr) _firebaseController = registry->FirebaseController;
-    if (_analyticsController.Get() == nullptr) _analyticsController = registry->AnalyticsController;
+    if (_userController.Get() == nullptr)
+        _userController = registry->UserController;
+    if (_firebaseController.Get() == nullptr)
+        _firebaseController = registry->FirebaseController;
+    if (_analyticsController.Get() == nullptr)
+        _analyticsController = registry->AnalyticsController;
 }
 
 void ConfigController::InitializeVariables() {
@@ -104,7 +110,8 @@ void ConfigController::InitializeVariables() {
     StopWaitAndFetchRemoteData();
     _fetchedConfigCache.clear();
     FillDefaults(_boolConfigCache, ABTestingConfig.DefaultBoolVariantsConfigList, "Bool", _logController);
-    FillDefaults(_stringConfigCache, ABTestingConfig.DefaultStringVariantsConfigList, "String", _logController);
+    FillDefaults(_stringConfigCache, ABTestingConfig.DefaultStringVariantsConfigList, "String",
+                 _logController);
     FillDefaults(_intConfigCache, ABTestingConfig.DefaultIntVariantsConfigList, "Int", _logController);
     FillDefaults(_floatConfigCache, ABTestingConfig.DefaultFloatVariantsConfigList, "Float", _logController);
     FillDefaults(_longConfigCache, ABTestingConfig.DefaultLongVariantsConfigList, "Long", _logController);
@@ -133,8 +140,9 @@ bool ConfigController::IsServiceReady() const {
 void ConfigController::LoadConfigsFromLocal() {
     platform::PreferenceStore* store = _store.Get(GetRuntime());
     if (store == nullptr) {
-        _logController.Log(VornLogLevels::Warning,
-                           "Couldn't load configs from local! Exception: the preference store is not available");
+        _logController.Log(
+            VornLogLevels::Warning,
+            "Couldn't load configs from local! Exception: the preference store is not available");
         return;
     }
     platform::Preferences& preferences = store->Secure();
@@ -148,7 +156,8 @@ void ConfigController::LoadConfigsFromLocal() {
     }
     platform::Result<ABTestingSaveData> saved = platform::FromJson<ABTestingSaveData>(text);
     if (!saved) {
-        _logController.Log(VornLogLevels::Warning, "Couldn't load configs from local! Exception: " + saved.Error());
+        _logController.Log(VornLogLevels::Warning,
+                           "Couldn't load configs from local! Exception: " + saved.Error());
         return;
     }
     for (ABTestingSaveItem& item : saved.Value().FetchedSaveItemsList) {
@@ -162,8 +171,9 @@ void ConfigController::SaveConfigsToLocal() {
     }
     platform::PreferenceStore* store = _store.Get(GetRuntime());
     if (store == nullptr) {
-        _logController.Log(VornLogLevels::Warning,
-                           "Couldn't save configs to local! Exception: the preference store is not available");
+        _logController.Log(
+            VornLogLevels::Warning,
+            "Couldn't save configs to local! Exception: the preference store is not available");
         return;
     }
     const platform::RemoteConfigBackend& remote = RemoteConfig();
@@ -171,7 +181,7 @@ void ConfigController::SaveConfigsToLocal() {
     for (const std::string& key : remote.GetKeys()) {
         platform::RemoteConfigValue value = remote.GetValue(key);
         auto& list = value.Source() == platform::RemoteConfigValueSource::Default ? data.DefaultSaveItemsList
-                                                                                 : data.FetchedSaveItemsList;
+                                                                                  : data.FetchedSaveItemsList;
         list.push_back({key, value.StringValue()});
     }
     store->Secure().SetString(kConfigSaveName, platform::ToJson(data));
@@ -204,17 +214,20 @@ void ConfigController::SetUserProperties() {
 
 void ConfigController::SetRemoteDataDefaultsAsync() {
     std::weak_ptr<const void> life = LifeToken();
-    RemoteConfig().SetDefaults(ABTestingConfig.GetAllDefaultVariants(), [this, life](platform::CloudTask<bool>) {
-        // Whether the defaults went in or not, the fetch goes ahead.
-        if (!life.expired()) FetchRemoteDataAsync();
-    });
+    RemoteConfig().SetDefaults(ABTestingConfig.GetAllDefaultVariants(),
+                               [this, life](platform::CloudTask<bool>) {
+                                   // Whether the defaults went in or not, the fetch goes ahead.
+                                   if (!life.expired())
+                                       FetchRemoteDataAsync();
+                               });
 }
 
 void ConfigController::FetchRemoteDataAsync() {
     _logController.Log(VornLogLevels::Log, "Fetching remote data...");
     std::weak_ptr<const void> life = LifeToken();
     RemoteConfig().Fetch(kFetchCacheExpirySeconds, [this, life](platform::CloudTask<bool> task) {
-        if (!life.expired()) OnFetchRemoteDataComplete(task);
+        if (!life.expired())
+            OnFetchRemoteDataComplete(task);
     });
 }
 
@@ -231,30 +244,32 @@ void ConfigController::OnFetchRemoteDataComplete(const platform::CloudTask<bool>
 
     const platform::RemoteConfigInfo& info = RemoteConfig().Info();
     switch (info.LastFetchStatus) {
-        case platform::RemoteConfigFetchStatus::Pending:
-            _logController.Log(VornLogLevels::Log, "Latest Fetch call still pending!");
+    case platform::RemoteConfigFetchStatus::Pending:
+        _logController.Log(VornLogLevels::Log, "Latest Fetch call still pending!");
+        StartWaitAndFetchRemoteData();
+        break;
+    case platform::RemoteConfigFetchStatus::Failure:
+        if (info.LastFetchFailureReason == platform::RemoteConfigFailureReason::Throttled) {
+            _logController.Log(VornLogLevels::Log,
+                               "Fetch throttled until -> " + FormatUtc(info.ThrottledEndTimeMs));
             StartWaitAndFetchRemoteData();
-            break;
-        case platform::RemoteConfigFetchStatus::Failure:
-            if (info.LastFetchFailureReason == platform::RemoteConfigFailureReason::Throttled) {
-                _logController.Log(VornLogLevels::Log, "Fetch throttled until -> " + FormatUtc(info.ThrottledEndTimeMs));
-                StartWaitAndFetchRemoteData();
-            } else if (info.LastFetchFailureReason == platform::RemoteConfigFailureReason::Error) {
-                _logController.Log(VornLogLevels::Log, "Fetch failed for unknown reason!");
-                StartWaitAndFetchRemoteData();
-            }
-            break;
-        case platform::RemoteConfigFetchStatus::Success:
-            StopWaitAndFetchRemoteData();
-            ActivateRemoteDataAsync();
-            break;
+        } else if (info.LastFetchFailureReason == platform::RemoteConfigFailureReason::Error) {
+            _logController.Log(VornLogLevels::Log, "Fetch failed for unknown reason!");
+            StartWaitAndFetchRemoteData();
+        }
+        break;
+    case platform::RemoteConfigFetchStatus::Success:
+        StopWaitAndFetchRemoteData();
+        ActivateRemoteDataAsync();
+        break;
     }
 }
 
 void ConfigController::ActivateRemoteDataAsync() {
     std::weak_ptr<const void> life = LifeToken();
     RemoteConfig().Activate([this, life](platform::CloudTask<bool> task) {
-        if (!life.expired()) OnActivateRemoteDataComplete(task);
+        if (!life.expired())
+            OnActivateRemoteDataComplete(task);
     });
 }
 
@@ -311,7 +326,8 @@ T ReadConfig(const std::string& key, const std::string* cached, const std::map<s
              bool serviceReady, std::string_view typeName, const VornLog::VornLogController& log, Parse parse,
              Live live) {
     if (cached != nullptr) {
-        if (std::optional<T> value = parse(*cached)) return *value;
+        if (std::optional<T> value = parse(*cached))
+            return *value;
     }
     auto found = defaults.find(key);
     if (found == defaults.end()) {
@@ -323,8 +339,9 @@ T ReadConfig(const std::string& key, const std::string* cached, const std::map<s
     }
     platform::Result<T> value = live();
     if (!value) {
-        log.Log(VornLogLevels::Warning, fmt::format("{} config key is not found or can not be parsed for: {} - Exception: {}",
-                                                    typeName, key, value.Error()));
+        log.Log(VornLogLevels::Warning,
+                fmt::format("{} config key is not found or can not be parsed for: {} - Exception: {}",
+                            typeName, key, value.Error()));
         return found->second;
     }
     return value.Value();
@@ -352,7 +369,8 @@ int32_t ConfigController::GetIntConfig(const std::string& key) const {
         [](const std::string& text) { return ABTestingText::ParseInt(text); },
         [&]() -> platform::Result<int32_t> {
             platform::Result<int64_t> value = RemoteConfig().GetValue(key).LongValue();
-            if (!value) return platform::Result<int32_t>::Fail(value.Error());
+            if (!value)
+                return platform::Result<int32_t>::Fail(value.Error());
             return platform::Result<int32_t>::Ok(static_cast<int32_t>(static_cast<uint32_t>(value.Value())));
         });
 }
@@ -363,7 +381,8 @@ float ConfigController::GetFloatConfig(const std::string& key) const {
         [](const std::string& text) { return ABTestingText::ParseFloat(text); },
         [&]() -> platform::Result<float> {
             platform::Result<double> value = RemoteConfig().GetValue(key).DoubleValue();
-            if (!value) return platform::Result<float>::Fail(value.Error());
+            if (!value)
+                return platform::Result<float>::Fail(value.Error());
             return platform::Result<float>::Ok(static_cast<float>(value.Value()));
         });
 }

@@ -23,7 +23,7 @@
 namespace platform {
 class Configuration;
 class PreferenceStore;
-}
+} // namespace platform
 
 namespace Assets::Scripts {
 

@@ -12,8 +12,8 @@ struct CrossPromotionConfig {
     std::string CrossPromotionInterstitialIosAppId;
     std::string CrossPromotionInterstitialIosUrl;
     std::string CrossPromotionInterstitialAndroidUrl;
-    RECORD_FIELDS(IsCrossPromotionEnabled, CrossPromotionInterstitialIosAppId, CrossPromotionInterstitialIosUrl,
-                  CrossPromotionInterstitialAndroidUrl)
+    RECORD_FIELDS(IsCrossPromotionEnabled, CrossPromotionInterstitialIosAppId,
+                  CrossPromotionInterstitialIosUrl, CrossPromotionInterstitialAndroidUrl)
 };
 
 struct CrossPromotionConfigJSON {
@@ -21,8 +21,8 @@ struct CrossPromotionConfigJSON {
     std::string crossPromotionInterstitialIosAppId;
     std::string crossPromotionInterstitialIosUrl;
     std::string crossPromotionInterstitialAndroidUrl;
-    RECORD_FIELDS(isCrossPromotionEnabled, crossPromotionInterstitialIosAppId, crossPromotionInterstitialIosUrl,
-                  crossPromotionInterstitialAndroidUrl)
+    RECORD_FIELDS(isCrossPromotionEnabled, crossPromotionInterstitialIosAppId,
+                  crossPromotionInterstitialIosUrl, crossPromotionInterstitialAndroidUrl)
 };
 
 } // namespace Assets::Scripts

@@ -21,7 +21,8 @@ struct InAppPurchaseItemConfig {
     std::string ProductIdGoogle;
     int Quantity = 0;
     bool OneTimeOnly = false;
-    RECORD_FIELDS(ProductType, PurchaseType, ProductName, ProductIdApple, ProductIdGoogle, Quantity, OneTimeOnly)
+    RECORD_FIELDS(ProductType, PurchaseType, ProductName, ProductIdApple, ProductIdGoogle, Quantity,
+                  OneTimeOnly)
 };
 
 struct InAppPurchaseConfig {
@@ -41,8 +42,8 @@ struct StoreProduct {
     std::string ProductIdGoogle;
 
     StoreProduct() = default;
-    StoreProduct(ProductTypes productType, StoreProductKinds storeProductType, std::string productName, int quantity,
-                 bool oneTimeOnly, std::string productIdApple, std::string productIdGoogle)
+    StoreProduct(ProductTypes productType, StoreProductKinds storeProductType, std::string productName,
+                 int quantity, bool oneTimeOnly, std::string productIdApple, std::string productIdGoogle)
         : ProductType(productType), StoreProductType(storeProductType), ProductName(std::move(productName)),
           Quantity(quantity), OneTimeOnly(oneTimeOnly), ProductIdApple(std::move(productIdApple)),
           ProductIdGoogle(std::move(productIdGoogle)) {}
@@ -63,7 +64,8 @@ struct InAppPurchaseItemConfigJSON {
     std::string productIdGoogle;
     int quantity = 0;
     bool oneTimeOnly = false;
-    RECORD_FIELDS(productType, purchaseType, productName, productIdApple, productIdGoogle, quantity, oneTimeOnly)
+    RECORD_FIELDS(productType, purchaseType, productName, productIdApple, productIdGoogle, quantity,
+                  oneTimeOnly)
 };
 
 struct InAppPurchaseConfigJSON {

@@ -24,9 +24,11 @@ struct AppsFlyerSDKConfig {
     std::string AppsFlyerCrossPromotionAttributeImpressionPromotedAppId;
     std::string AppsFlyerCrossPromotionAttributeImpressionCampaignName;
     RECORD_FIELDS(IsAppsFlyerEnabled, IsAppsFlyerGetConversionDataActive, IsAppsFlyerDebugActive,
-                  IsAppsFlyerCrossPromotionAttributeClickActive, IsAppsFlyerCrossPromotionAttributeImpressionActive,
-                  AppsFlyerDevelopmentKey, AppsFlyerIosAppId, AppsFlyerGooglePublicKey, AppsFlyerAppInviteOneLinkId,
-                  AppsFlyerCrossPromotionAttributeClickIosAppId, AppsFlyerCrossPromotionAttributeClickIosPromotedAppId,
+                  IsAppsFlyerCrossPromotionAttributeClickActive,
+                  IsAppsFlyerCrossPromotionAttributeImpressionActive, AppsFlyerDevelopmentKey,
+                  AppsFlyerIosAppId, AppsFlyerGooglePublicKey, AppsFlyerAppInviteOneLinkId,
+                  AppsFlyerCrossPromotionAttributeClickIosAppId,
+                  AppsFlyerCrossPromotionAttributeClickIosPromotedAppId,
                   AppsFlyerCrossPromotionAttributeClickAndroidPackageName,
                   AppsFlyerCrossPromotionAttributeClickCampaignName,
                   AppsFlyerCrossPromotionAttributeImpressionPromotedAppId,
@@ -104,9 +106,11 @@ struct AppsFlyerSDKConfigJSON {
     std::string appsFlyerCrossPromotionAttributeImpressionPromotedAppId;
     std::string appsFlyerCrossPromotionAttributeImpressionCampaignName;
     RECORD_FIELDS(isAppsFlyerEnabled, isAppsFlyerGetConversionDataActive, isAppsFlyerDebugActive,
-                  isAppsFlyerCrossPromotionAttributeClickActive, isAppsFlyerCrossPromotionAttributeImpressionActive,
-                  appsFlyerDevelopmentKey, appsFlyerIosAppId, appsFlyerGooglePublicKey, appsFlyerAppInviteOneLinkId,
-                  appsFlyerCrossPromotionAttributeClickIosAppId, appsFlyerCrossPromotionAttributeClickIosPromotedAppId,
+                  isAppsFlyerCrossPromotionAttributeClickActive,
+                  isAppsFlyerCrossPromotionAttributeImpressionActive, appsFlyerDevelopmentKey,
+                  appsFlyerIosAppId, appsFlyerGooglePublicKey, appsFlyerAppInviteOneLinkId,
+                  appsFlyerCrossPromotionAttributeClickIosAppId,
+                  appsFlyerCrossPromotionAttributeClickIosPromotedAppId,
                   appsFlyerCrossPromotionAttributeClickAndroidPackageName,
                   appsFlyerCrossPromotionAttributeClickCampaignName,
                   appsFlyerCrossPromotionAttributeImpressionPromotedAppId,

@@ -108,7 +108,9 @@ struct GameConstants {
     static constexpr int TOKEN_SOCIAL_FRIEND_MAX_COUNT = 1000;
     static constexpr int TOKEN_SOCIAL_INVITE_FRIEND_GOLD_AMOUNT = 100;
     static constexpr int TOKEN_LOG_LINE_MAX_COUNT = 22000;
-    static constexpr std::string_view TOKEN_CUSTOM_ATT_TITLE = "To use ”Tessaroon” you must agree to our Privacy Policy. We put a lot of love into this app and we hope you enjoy it!";
+    static constexpr std::string_view TOKEN_CUSTOM_ATT_TITLE =
+        "To use ”Tessaroon” you must agree to our Privacy Policy. We put a lot of love into this app and we "
+        "hope you enjoy it!";
     static constexpr std::string_view TOKEN_CUSTOM_ATT_MESSAGE =
         "\nPlease press ”Allow” to agree and start using our app.";
 };

@@ -14,7 +14,8 @@ engine::Haptics* VibrationController::Device() const {
 
 void VibrationController::OnEnable() {
     if (_userController.Get() == nullptr) {
-        if (ControllerManager* registry = ControllerManager::Instance()) _userController = registry->UserController;
+        if (ControllerManager* registry = ControllerManager::Instance())
+            _userController = registry->UserController;
     }
     if (UserController* user = _userController.Get()) {
         _userDataLoadedListener = user->OnUserDataLoaded.Add([this] { OnUserDataLoaded(); });
@@ -22,7 +23,8 @@ void VibrationController::OnEnable() {
 }
 
 void VibrationController::OnDisable() {
-    if (engine::Haptics* haptics = Device()) haptics->Stop();
+    if (engine::Haptics* haptics = Device())
+        haptics->Stop();
     if (UserController* user = _userController.Get(); user != nullptr && _userDataLoadedListener != 0) {
         user->OnUserDataLoaded.Remove(_userDataLoadedListener);
     }
@@ -30,25 +32,32 @@ void VibrationController::OnDisable() {
 }
 
 void VibrationController::OnUserDataLoaded() {
-    if (UserController* user = _userController.Get()) SetHapticStatus(user->GetIsVibrationActive());
+    if (UserController* user = _userController.Get())
+        SetHapticStatus(user->GetIsVibrationActive());
 }
 
 void VibrationController::SetHapticStatus(bool status) {
-    if (engine::Haptics* haptics = Device()) haptics->SetActive(status);
+    if (engine::Haptics* haptics = Device())
+        haptics->SetActive(status);
 }
 
-void VibrationController::VibrateDefault() { VibrateEmphasis(DefaultPreset.Duration, DefaultPreset.Amplitude); }
+void VibrationController::VibrateDefault() {
+    VibrateEmphasis(DefaultPreset.Duration, DefaultPreset.Amplitude);
+}
 
 void VibrationController::VibrateEmphasis(float amplitude, float frequency) {
-    if (engine::Haptics* haptics = Device()) haptics->PlayEmphasis(amplitude, frequency);
+    if (engine::Haptics* haptics = Device())
+        haptics->PlayEmphasis(amplitude, frequency);
 }
 
 void VibrationController::VibrateConstant(float amplitude, float frequency, float duration) {
-    if (engine::Haptics* haptics = Device()) haptics->PlayConstant(amplitude, frequency, duration);
+    if (engine::Haptics* haptics = Device())
+        haptics->PlayConstant(amplitude, frequency, duration);
 }
 
 void VibrationController::VibratePreset(engine::HapticPresets presetType) {
-    if (engine::Haptics* haptics = Device()) haptics->PlayPreset(presetType);
+    if (engine::Haptics* haptics = Device())
+        haptics->PlayPreset(presetType);
 }
 
 } // namespace Assets::Scripts

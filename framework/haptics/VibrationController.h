@@ -11,7 +11,7 @@ class UserController;
 
 // A short haptic: how long and how strong.
 struct VibrationPreset {
-    float Duration = 0.0f;  // seconds
+    float Duration = 0.0f; // seconds
     float Amplitude = 0.0f;
 };
 

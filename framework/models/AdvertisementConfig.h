@@ -18,8 +18,9 @@ struct AdvertisementConfig {
     int AdBreakShowFrequency = 0;
     bool ShouldShowRewardedVideo = false;
     RECORD_FIELDS(ShouldShowBanner, MinLevelToShowBanner, ShouldShowInterstitial, MinLevelToShowInterstitial,
-                  FirstInterstitialShowFrequency, InterstitialShowFrequency, ShouldShowAdBreak, MinLevelToShowAdBreak,
-                  FirstAdBreakShowFrequency, AdBreakShowFrequency, ShouldShowRewardedVideo)
+                  FirstInterstitialShowFrequency, InterstitialShowFrequency, ShouldShowAdBreak,
+                  MinLevelToShowAdBreak, FirstAdBreakShowFrequency, AdBreakShowFrequency,
+                  ShouldShowRewardedVideo)
 };
 
 struct AdvertisementConfigJSON {
@@ -35,8 +36,9 @@ struct AdvertisementConfigJSON {
     int adBreakShowFrequency = 0;
     bool shouldShowRewardedVideo = false;
     RECORD_FIELDS(shouldShowBanner, minLevelToShowBanner, shouldShowInterstitial, minLevelToShowInterstitial,
-                  firstInterstitialShowFrequency, interstitialShowFrequency, shouldShowAdBreak, minLevelToShowAdBreak,
-                  firstAdBreakShowFrequency, adBreakShowFrequency, shouldShowRewardedVideo)
+                  firstInterstitialShowFrequency, interstitialShowFrequency, shouldShowAdBreak,
+                  minLevelToShowAdBreak, firstAdBreakShowFrequency, adBreakShowFrequency,
+                  shouldShowRewardedVideo)
 };
 
 } // namespace Assets::VornGames::Common::Scripts

@@ -22,9 +22,9 @@ struct BaseGameplayProgress {
     bool IsReviveUsed = false;
     bool IsReviveWithEndGameOfferUsed = false;
     RECORD_FIELDS(ProgressSaveTimestamp, LevelStartTimestamp, AllTimeScore, WeeklyScore,
-                  StageRewardProgressCollectedScore, ReviveTier, ScoreRewardProgressTier, StageRewardProgressTier,
-                  WeeklyChallengeObjectiveCollectAmount, PlayTimeInSeconds, IsReviveUsed,
-                  IsReviveWithEndGameOfferUsed)
+                  StageRewardProgressCollectedScore, ReviveTier, ScoreRewardProgressTier,
+                  StageRewardProgressTier, WeeklyChallengeObjectiveCollectAmount, PlayTimeInSeconds,
+                  IsReviveUsed, IsReviveWithEndGameOfferUsed)
     bool operator==(const BaseGameplayProgress&) const = default;
 };
 

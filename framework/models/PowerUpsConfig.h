@@ -34,8 +34,8 @@ struct PowerUpConfigJSON {
     std::string powerUpSpriteSmallPath;
     std::string powerUpSpriteMediumPath;
     int powerUpUnlockLevel = 0;
-    RECORD_FIELDS(powerUpType, powerUpName, powerUpDescription, powerUpSpriteSmallPath, powerUpSpriteMediumPath,
-                  powerUpUnlockLevel)
+    RECORD_FIELDS(powerUpType, powerUpName, powerUpDescription, powerUpSpriteSmallPath,
+                  powerUpSpriteMediumPath, powerUpUnlockLevel)
 };
 
 struct PowerUpsConfigJSON {

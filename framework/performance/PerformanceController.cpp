@@ -13,9 +13,12 @@ using Assets::Plugins::Vorn::VornExtensions::VornActionExtension;
 
 std::string_view ToString(PerformanceLevel level) {
     switch (level) {
-        case PerformanceLevel::Low: return "Low";
-        case PerformanceLevel::Medium: return "Medium";
-        case PerformanceLevel::High: return "High";
+    case PerformanceLevel::Low:
+        return "Low";
+    case PerformanceLevel::Medium:
+        return "Medium";
+    case PerformanceLevel::High:
+        return "High";
     }
     return "Unknown";
 }
@@ -35,9 +38,12 @@ void FrameRateWindow::AddFrame(double unscaledSeconds) {
 
 PerformanceLevel EvaluatePerformanceLevel(PerformanceLevel current, float averageFps) {
     switch (current) {
-        case PerformanceLevel::High: return averageFps > 40.0f ? PerformanceLevel::High : PerformanceLevel::Medium;
-        case PerformanceLevel::Medium: return averageFps > 20.0f ? PerformanceLevel::Medium : PerformanceLevel::Low;
-        case PerformanceLevel::Low: return PerformanceLevel::Low;
+    case PerformanceLevel::High:
+        return averageFps > 40.0f ? PerformanceLevel::High : PerformanceLevel::Medium;
+    case PerformanceLevel::Medium:
+        return averageFps > 20.0f ? PerformanceLevel::Medium : PerformanceLevel::Low;
+    case PerformanceLevel::Low:
+        return PerformanceLevel::Low;
     }
     return current;
 }
@@ -50,9 +56,13 @@ void PerformanceController::Start() {
     StartFpsTestCoroutine(kStartDelaySeconds);
 }
 
-void PerformanceController::Update() { _window.AddFrame(GetTime().UnscaledDeltaTime()); }
+void PerformanceController::Update() {
+    _window.AddFrame(GetTime().UnscaledDeltaTime());
+}
 
-void PerformanceController::InitializeVariables() { _window.Reset(); }
+void PerformanceController::InitializeVariables() {
+    _window.Reset();
+}
 
 PerformanceLevel PerformanceController::GetInitialPerformanceLevel() {
     platform::PreferenceStore* store = _store.Get(GetRuntime());
@@ -60,7 +70,8 @@ PerformanceLevel PerformanceController::GetInitialPerformanceLevel() {
         return PerformanceLevel::High;
     }
     const int stored = store->Plain().GetInt(kPerformanceLevelKey, static_cast<int>(PerformanceLevel::High));
-    if (stored < static_cast<int>(PerformanceLevel::Low) || stored > static_cast<int>(PerformanceLevel::High)) {
+    if (stored < static_cast<int>(PerformanceLevel::Low) ||
+        stored > static_cast<int>(PerformanceLevel::High)) {
         return PerformanceLevel::High;
     }
     return static_cast<PerformanceLevel>(stored);
@@ -78,7 +89,8 @@ void PerformanceController::StartFpsTestCoroutine(double startDelay) {
 }
 
 void PerformanceController::StopFpsTestCoroutine() {
-    if (_fpsTestCoroutine.IsSet()) StopRoutine(_fpsTestCoroutine);
+    if (_fpsTestCoroutine.IsSet())
+        StopRoutine(_fpsTestCoroutine);
 }
 
 void PerformanceController::StartFpsLoggerCoroutine() {
@@ -87,7 +99,8 @@ void PerformanceController::StartFpsLoggerCoroutine() {
 }
 
 void PerformanceController::StopFpsLoggerCoroutine() {
-    if (_fpsLoggerCoroutine.IsSet()) StopRoutine(_fpsLoggerCoroutine);
+    if (_fpsLoggerCoroutine.IsSet())
+        StopRoutine(_fpsLoggerCoroutine);
 }
 
 engine::Routine PerformanceController::FpsTestCoroutine(double startDelay) {

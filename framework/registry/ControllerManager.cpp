@@ -19,7 +19,9 @@ engine::Handle<ControllerManager>& InstanceSlot() {
 
 } // namespace
 
-ControllerManager* ControllerManager::Instance() { return InstanceSlot().Get(); }
+ControllerManager* ControllerManager::Instance() {
+    return InstanceSlot().Get();
+}
 
 engine::Event<>& ControllerManager::OnInitialized() {
     static engine::Event<> event;

@@ -147,8 +147,10 @@ public:
     engine::Handle<::Assets::Scripts::AccountDataController> AccountDataController;
     engine::Handle<::Assets::Scripts::CurrencyDataController> CurrencyDataController;
     engine::Handle<::Assets::Scripts::LeaderboardController> LeaderboardController;
-    engine::Handle<::Assets::Scripts::WeeklyMinigameLeaderboardController> WeeklyMinigameLeaderboardController;
-    engine::Handle<::Assets::Scripts::ScoreRewardProgressConfigController> ScoreRewardProgressConfigController;
+    engine::Handle<::Assets::Scripts::WeeklyMinigameLeaderboardController>
+        WeeklyMinigameLeaderboardController;
+    engine::Handle<::Assets::Scripts::ScoreRewardProgressConfigController>
+        ScoreRewardProgressConfigController;
     engine::Handle<::Assets::Scripts::GameplayProgressController> GameplayProgressController;
     engine::Handle<::Assets::Scripts::IosInAppReviewController> IosInAppReviewController;
     engine::Handle<::Assets::Scripts::AndroidInAppReviewController> AndroidInAppReviewController;

@@ -4,6 +4,8 @@
 
 namespace Assets::Scripts {
 
-void DontDestroy::Awake() { engine::DontDestroyOnLoad(GetGameObject()); }
+void DontDestroy::Awake() {
+    engine::DontDestroyOnLoad(GetGameObject());
+}
 
 } // namespace Assets::Scripts

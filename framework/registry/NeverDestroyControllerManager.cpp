@@ -18,7 +18,9 @@ engine::Handle<NeverDestroyControllerManager>& InstanceSlot() {
 
 } // namespace
 
-NeverDestroyControllerManager* NeverDestroyControllerManager::Instance() { return InstanceSlot().Get(); }
+NeverDestroyControllerManager* NeverDestroyControllerManager::Instance() {
+    return InstanceSlot().Get();
+}
 
 void NeverDestroyControllerManager::Awake() {
     if (Instance() != nullptr) {

@@ -9,7 +9,9 @@ RegistryBoundController::RegistryBoundController() {
     _initializedListener = ControllerManager::OnInitialized().Add([this] { BindToControllerManager(); });
 }
 
-RegistryBoundController::~RegistryBoundController() { ControllerManager::OnInitialized().Remove(_initializedListener); }
+RegistryBoundController::~RegistryBoundController() {
+    ControllerManager::OnInitialized().Remove(_initializedListener);
+}
 
 void RegistryBoundController::BindToControllerManager() {
     ControllerManager* registry = ControllerManager::Instance();

@@ -45,29 +45,34 @@ void SessionDataController::InitializeVariables() {
 
 platform::AdvertisingIdService& SessionDataController::AdvertisingIds() {
     if (_advertisingIds == nullptr) {
-        if (_ownedAdvertisingIds == nullptr) _ownedAdvertisingIds = std::make_unique<platform::AdvertisingIdService>();
+        if (_ownedAdvertisingIds == nullptr)
+            _ownedAdvertisingIds = std::make_unique<platform::AdvertisingIdService>();
         return *_ownedAdvertisingIds;
     }
     return *_advertisingIds;
 }
 
-void SessionDataController::GetAdvertisingIdentifier(AdvertisingIdentifierCallback onGetAdvertisingIdentifier) {
+void SessionDataController::GetAdvertisingIdentifier(
+    AdvertisingIdentifierCallback onGetAdvertisingIdentifier) {
     _onGetAdvertisingIdentifier = std::move(onGetAdvertisingIdentifier);
     std::weak_ptr<const void> life = LifeToken();
-    const bool asked = AdvertisingIds().RequestAdvertisingIdentifier([this, life](const platform::AdvertisingIdAnswer& answer) {
-        if (life.expired()) return;
-        if (answer.Error.empty()) {
-            OnAdvertisingIdentifier(true, answer.Identifier, "IDFA fetched -> " + answer.Identifier);
-        } else {
-            OnAdvertisingIdentifier(false, {}, "IDFA could not be fetched -> " + answer.Error);
-        }
-    });
+    const bool asked = AdvertisingIds().RequestAdvertisingIdentifier(
+        [this, life](const platform::AdvertisingIdAnswer& answer) {
+            if (life.expired())
+                return;
+            if (answer.Error.empty()) {
+                OnAdvertisingIdentifier(true, answer.Identifier, "IDFA fetched -> " + answer.Identifier);
+            } else {
+                OnAdvertisingIdentifier(false, {}, "IDFA could not be fetched -> " + answer.Error);
+            }
+        });
     if (!asked) {
         OnAdvertisingIdentifier(false, {}, "IDFA could not request!");
     }
 }
 
-void SessionDataController::OnAdvertisingIdentifier(bool success, std::string identifier, const std::string& line) {
+void SessionDataController::OnAdvertisingIdentifier(bool success, std::string identifier,
+                                                    const std::string& line) {
     engine::Console::LogWarning(line);
     if (SupportLogController* supportLog = _supportLogController.Get()) {
         supportLog->Log(line, typeid(SessionDataController), SupportLogType::INFO);

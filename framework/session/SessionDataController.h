@@ -36,14 +36,30 @@ public:
     void SetLastSelectedGameMode(GameModes mode) { _lastSelectedGameMode = mode; }
 
     // Read and reset.
-    int32_t LastStarChestQuestStarCollectAmount() { return std::exchange(_lastStarChestQuestStarCollectAmount, 0); }
-    void SetLastStarChestQuestStarCollectAmount(int32_t value) { _lastStarChestQuestStarCollectAmount = value; }
-    int32_t LastStarChestQuestStarCollectTextAmount() { return std::exchange(_lastStarChestQuestStarCollectTextAmount, 0); }
-    void SetLastStarChestQuestStarCollectTextAmount(int32_t value) { _lastStarChestQuestStarCollectTextAmount = value; }
-    int32_t LastPiggyBankQuestGoldCollectAmount() { return std::exchange(_lastPiggyBankQuestGoldCollectAmount, 0); }
-    void SetLastPiggyBankQuestGoldCollectAmount(int32_t value) { _lastPiggyBankQuestGoldCollectAmount = value; }
-    int32_t LastPiggyBankQuestGoldCollectTextAmount() { return std::exchange(_lastPiggyBankQuestGoldCollectTextAmount, 0); }
-    void SetLastPiggyBankQuestGoldCollectTextAmount(int32_t value) { _lastPiggyBankQuestGoldCollectTextAmount = value; }
+    int32_t LastStarChestQuestStarCollectAmount() {
+        return std::exchange(_lastStarChestQuestStarCollectAmount, 0);
+    }
+    void SetLastStarChestQuestStarCollectAmount(int32_t value) {
+        _lastStarChestQuestStarCollectAmount = value;
+    }
+    int32_t LastStarChestQuestStarCollectTextAmount() {
+        return std::exchange(_lastStarChestQuestStarCollectTextAmount, 0);
+    }
+    void SetLastStarChestQuestStarCollectTextAmount(int32_t value) {
+        _lastStarChestQuestStarCollectTextAmount = value;
+    }
+    int32_t LastPiggyBankQuestGoldCollectAmount() {
+        return std::exchange(_lastPiggyBankQuestGoldCollectAmount, 0);
+    }
+    void SetLastPiggyBankQuestGoldCollectAmount(int32_t value) {
+        _lastPiggyBankQuestGoldCollectAmount = value;
+    }
+    int32_t LastPiggyBankQuestGoldCollectTextAmount() {
+        return std::exchange(_lastPiggyBankQuestGoldCollectTextAmount, 0);
+    }
+    void SetLastPiggyBankQuestGoldCollectTextAmount(int32_t value) {
+        _lastPiggyBankQuestGoldCollectTextAmount = value;
+    }
     int32_t LastWeeklyChallengeCurrentObjectiveCollectAmount() {
         return std::exchange(_lastWeeklyChallengeCurrentObjectiveCollectAmount, 0);
     }

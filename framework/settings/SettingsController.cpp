@@ -34,7 +34,8 @@ void SettingsController::LoadSettings() {
         platform::Result<std::string> plain = CryptoHelper(CryptoHelperConfig).Decrypt(text);
         if (!plain) {
             _logController.Log(VornLog::VornLogLevels::Warning,
-                               "Stored settings could not be deciphered, using the defaults: " + plain.Error());
+                               "Stored settings could not be deciphered, using the defaults: " +
+                                   plain.Error());
             return;
         }
         text = std::move(plain).Value();
@@ -63,7 +64,8 @@ void SettingsController::SaveSettings(bool forceSave) {
     store->Plain().SetString(kSettingsHashKey, "null");
     if (forceSave) {
         if (platform::Status saved = store->Save(); !saved) {
-            _logController.Log(VornLog::VornLogLevels::Warning, "Settings could not be saved: " + saved.Error());
+            _logController.Log(VornLog::VornLogLevels::Warning,
+                               "Settings could not be saved: " + saved.Error());
         }
     }
 }

@@ -12,7 +12,7 @@
 namespace platform {
 class Configuration;
 class PreferenceStore;
-}
+} // namespace platform
 
 namespace Assets::Scripts {
 

@@ -27,14 +27,17 @@ std::string SupportLogController::FormatDateTime(int64_t utcMilliseconds) {
 
 std::string SupportLogController::FormatLine(int64_t utcMilliseconds, SupportLogType logType,
                                              std::string_view sourceName, std::string_view message) {
-    return fmt::format("{} {} [{}] {}\n", FormatDateTime(utcMilliseconds), ToString(logType), sourceName, message);
+    return fmt::format("{} {} [{}] {}\n", FormatDateTime(utcMilliseconds), ToString(logType), sourceName,
+                       message);
 }
 
-void SupportLogController::Log(std::string_view message, const std::type_info& sourceType, SupportLogType logType) {
+void SupportLogController::Log(std::string_view message, const std::type_info& sourceType,
+                               SupportLogType logType) {
     Log(message, engine::ShortTypeName(sourceType), logType);
 }
 
-void SupportLogController::Log(std::string_view message, std::string_view sourceName, SupportLogType logType) {
+void SupportLogController::Log(std::string_view message, std::string_view sourceName,
+                               SupportLogType logType) {
     _cache += FormatLine(GetTime().UtcNowMilliseconds(), logType, sourceName, message);
 }
 
@@ -83,9 +86,13 @@ void SupportLogController::OnApplicationFocus(bool focused) {
 }
 
 // Lines still cached when the application quits would otherwise be lost.
-void SupportLogController::OnApplicationQuit() { SaveLog(); }
+void SupportLogController::OnApplicationQuit() {
+    SaveLog();
+}
 
-std::filesystem::path SupportLogController::GetProgressDataPath() const { return _files.Folder() / kLogFileName; }
+std::filesystem::path SupportLogController::GetProgressDataPath() const {
+    return _files.Folder() / kLogFileName;
+}
 
 void SupportLogController::SaveLog() {
     try {

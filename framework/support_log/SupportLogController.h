@@ -60,8 +60,8 @@ public:
 
     // "12/27/2026 4:43:49 PM": the general date and time pattern (short date, long time).
     static std::string FormatDateTime(int64_t utcMilliseconds);
-    static std::string FormatLine(int64_t utcMilliseconds, SupportLogType logType, std::string_view sourceName,
-                                  std::string_view message);
+    static std::string FormatLine(int64_t utcMilliseconds, SupportLogType logType,
+                                  std::string_view sourceName, std::string_view message);
 
 protected:
     // Free space of the storage that holds the data folder, in megabytes.

@@ -16,8 +16,8 @@ namespace {
 // negative components throughout.
 struct Span {
     explicit Span(int64_t seconds)
-        : totalSeconds(seconds), days(seconds / 86400), hours(seconds / 3600 % 24), minutes(seconds / 60 % 60),
-          secs(seconds % 60), totalHours(seconds / 3600) {}
+        : totalSeconds(seconds), days(seconds / 86400), hours(seconds / 3600 % 24),
+          minutes(seconds / 60 % 60), secs(seconds % 60), totalHours(seconds / 3600) {}
 
     bool MoreThanTwoDays() const { return totalSeconds > 2 * 86400; }
 
@@ -35,15 +35,21 @@ constexpr int64_t kMsPerHour = 60 * kMsPerMinute;
 constexpr int64_t kMsPerDay = 24 * kMsPerHour;
 
 // Division and remainder that round toward negative infinity, for calendar arithmetic.
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
-int64_t FloorMod(int64_t a, int64_t b) { return a - FloorDiv(a, b) * b; }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+int64_t FloorMod(int64_t a, int64_t b) {
+    return a - FloorDiv(a, b) * b;
+}
 
 int WeekdayOfMs(int64_t ms) {
     const std::chrono::sys_days day{std::chrono::days{FloorDiv(ms, kMsPerDay)}};
     return static_cast<int>(std::chrono::weekday{day}.c_encoding());
 }
 
-int64_t SecondsUntilMidnight(int64_t nowMs) { return (kMsPerDay - FloorMod(nowMs, kMsPerDay)) / kMsPerSecond; }
+int64_t SecondsUntilMidnight(int64_t nowMs) {
+    return (kMsPerDay - FloorMod(nowMs, kMsPerDay)) / kMsPerSecond;
+}
 
 int64_t SecondsUntilDayMidnight(int64_t nowMs, int dayOfWeek) {
     const int64_t today = FloorDiv(nowMs, kMsPerDay);
@@ -53,14 +59,28 @@ int64_t SecondsUntilDayMidnight(int64_t nowMs, int dayOfWeek) {
 
 } // namespace
 
-int64_t TimeController::UtcNowMilliseconds() const { return GetTime().UtcNowMilliseconds(); }
-int64_t TimeController::LocalNowMilliseconds() const { return GetTime().LocalNowMilliseconds(); }
-int64_t TimeController::UtcMinusLocalSeconds() const { return -static_cast<int64_t>(GetTime().UtcOffsetSeconds()); }
+int64_t TimeController::UtcNowMilliseconds() const {
+    return GetTime().UtcNowMilliseconds();
+}
+int64_t TimeController::LocalNowMilliseconds() const {
+    return GetTime().LocalNowMilliseconds();
+}
+int64_t TimeController::UtcMinusLocalSeconds() const {
+    return -static_cast<int64_t>(GetTime().UtcOffsetSeconds());
+}
 
-int64_t TimeController::GetClientUTCTimestampInSeconds() const { return UtcNowMilliseconds() / kMsPerSecond; }
-int64_t TimeController::GetClientUTCTimestampInMinutes() const { return UtcNowMilliseconds() / kMsPerMinute; }
-int64_t TimeController::GetClientTimestampInSeconds() const { return LocalNowMilliseconds() / kMsPerSecond; }
-int64_t TimeController::GetClientTimestampInMinutes() const { return LocalNowMilliseconds() / kMsPerMinute; }
+int64_t TimeController::GetClientUTCTimestampInSeconds() const {
+    return UtcNowMilliseconds() / kMsPerSecond;
+}
+int64_t TimeController::GetClientUTCTimestampInMinutes() const {
+    return UtcNowMilliseconds() / kMsPerMinute;
+}
+int64_t TimeController::GetClientTimestampInSeconds() const {
+    return LocalNowMilliseconds() / kMsPerSecond;
+}
+int64_t TimeController::GetClientTimestampInMinutes() const {
+    return LocalNowMilliseconds() / kMsPerMinute;
+}
 
 int64_t TimeController::GetServerUTCTimestampInSeconds() const {
     return GetClientUTCTimestampInSeconds() + _serverDeltaTimestamp;
@@ -132,9 +152,15 @@ void TimeController::OnApplicationPause(bool paused) {
     _serverDeltaTimestamp = _pausedServerUTCTimestamp + elapsed - GetClientUTCTimestampInSeconds();
 }
 
-int64_t TimeController::GetPassedDaysUntilNow() const { return FloorDiv(LocalNowMilliseconds(), kMsPerDay); }
-int64_t TimeController::GetUTCPassedDaysUntilNow() const { return FloorDiv(UtcNowMilliseconds(), kMsPerDay); }
-double TimeController::GetTotalPassedDaysUntilNow() const { return static_cast<double>(GetPassedDaysUntilNow()); }
+int64_t TimeController::GetPassedDaysUntilNow() const {
+    return FloorDiv(LocalNowMilliseconds(), kMsPerDay);
+}
+int64_t TimeController::GetUTCPassedDaysUntilNow() const {
+    return FloorDiv(UtcNowMilliseconds(), kMsPerDay);
+}
+double TimeController::GetTotalPassedDaysUntilNow() const {
+    return static_cast<double>(GetPassedDaysUntilNow());
+}
 double TimeController::GetUTCTotalPassedDaysUntilNow() const {
     return static_cast<double>(GetUTCPassedDaysUntilNow());
 }
@@ -152,8 +178,12 @@ double TimeController::GetUTCTotalPassedHoursUntilNow() const {
     return static_cast<double>(FloorDiv(UtcNowMilliseconds(), kMsPerHour));
 }
 
-int TimeController::GetClientDayOfWeek() const { return WeekdayOfMs(LocalNowMilliseconds()); }
-int TimeController::GetClientUTCDayOfWeek() const { return WeekdayOfMs(UtcNowMilliseconds()); }
+int TimeController::GetClientDayOfWeek() const {
+    return WeekdayOfMs(LocalNowMilliseconds());
+}
+int TimeController::GetClientUTCDayOfWeek() const {
+    return WeekdayOfMs(UtcNowMilliseconds());
+}
 
 int64_t TimeController::GetRemainingClientUTCTimestampUntilMidnight() const {
     return SecondsUntilMidnight(UtcNowMilliseconds());

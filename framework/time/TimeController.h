@@ -77,7 +77,9 @@ public:
     static int64_t DateTimeToTimeStamp(UtcDateTime dateTime);
     static int64_t DateTimeToTimeStamp(LocalDateTime dateTime);
     static UtcDateTime TimeStampToUniversalDateTime(int64_t seconds);
-    static UtcDateTime UnixTimeStampToDateTime(int64_t seconds) { return TimeStampToUniversalDateTime(seconds); }
+    static UtcDateTime UnixTimeStampToDateTime(int64_t seconds) {
+        return TimeStampToUniversalDateTime(seconds);
+    }
     // The instant in the device's time zone (its current offset).
     LocalDateTime TimeStampToLocalDateTime(int64_t seconds) const;
 
@@ -96,10 +98,14 @@ public:
     static int64_t FindHalfDayTickFromTimestampInSeconds(int64_t t) { return t / HalfDayTick; }
     static int64_t FindTimestampInSecondsFromFiveMinutesTick(int64_t tick) { return tick * FiveMinutesTick; }
     static int64_t FindTimestampInSecondsFromTenMinutesTick(int64_t tick) { return tick * TenMinutesTick; }
-    static int64_t FindTimestampInSecondsFromFifteenMinutesTick(int64_t tick) { return tick * FifteenMinutesTick; }
+    static int64_t FindTimestampInSecondsFromFifteenMinutesTick(int64_t tick) {
+        return tick * FifteenMinutesTick;
+    }
     static int64_t FindTimestampInSecondsFromHalfDayTick(int64_t tick) { return tick * HalfDayTick; }
 
-    static int64_t AddMinutesToGivenTimestamp(int64_t timestamp, int64_t minutes) { return timestamp + minutes * 60; }
+    static int64_t AddMinutesToGivenTimestamp(int64_t timestamp, int64_t minutes) {
+        return timestamp + minutes * 60;
+    }
 
     // --- Countdown texts ----------------------------------------------------------------------------
     // Spans of more than two days: "2d 7h"; otherwise "01:02:05" (total hours) or "01:02".

@@ -16,8 +16,8 @@ bool IsPlainZoneName(std::string_view id) {
         return false;
     }
     for (char c : id) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-                        c == '_' || c == '-' || c == '+';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '/' || c == '_' || c == '-' || c == '+';
         if (!ok) {
             return false;
         }
@@ -61,8 +61,8 @@ std::optional<Header> ReadHeader(Reader& in) {
     if (!in.Has(44)) {
         return std::nullopt;
     }
-    const char magic[4] = {static_cast<char>(in.Byte()), static_cast<char>(in.Byte()), static_cast<char>(in.Byte()),
-                           static_cast<char>(in.Byte())};
+    const char magic[4] = {static_cast<char>(in.Byte()), static_cast<char>(in.Byte()),
+                           static_cast<char>(in.Byte()), static_cast<char>(in.Byte())};
     if (std::string_view(magic, 4) != "TZif") {
         return std::nullopt;
     }
@@ -96,12 +96,14 @@ std::optional<int32_t> UtcOffsetOfZone(std::string_view zoneId, int64_t utcSecon
     }
     const char* dir = std::getenv("TZDIR");
     const std::filesystem::path path =
-        std::filesystem::path(dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo") / std::string(zoneId);
+        std::filesystem::path(dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo") /
+        std::string(zoneId);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return std::nullopt;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
 
     Reader in(bytes);
     std::optional<Header> header = ReadHeader(in);

@@ -1,8 +1,8 @@
 #include "framework/utils/CommonUtil.h"
 
 #include <clocale>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cwctype>
 #include <limits>
 #include <locale.h>
@@ -28,7 +28,11 @@ std::u32string DecodeUtf8(std::string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 4;
+        const size_t extra = lead < 0x80           ? 0
+                             : (lead >> 5) == 0x6  ? 1
+                             : (lead >> 4) == 0xE  ? 2
+                             : (lead >> 3) == 0x1E ? 3
+                                                   : 4;
         bool ok = extra < 4 && i + extra < text.size();
         char32_t cp = lead & (0x7F >> extra);
         for (size_t k = 1; ok && k <= extra; ++k) {
@@ -83,8 +87,12 @@ locale_t UnicodeCtype() {
     return loc;
 }
 
-bool IsLower(char32_t cp) { return iswlower_l(static_cast<wint_t>(cp), UnicodeCtype()) != 0; }
-char32_t ToUpper(char32_t cp) { return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), UnicodeCtype())); }
+bool IsLower(char32_t cp) {
+    return iswlower_l(static_cast<wint_t>(cp), UnicodeCtype()) != 0;
+}
+char32_t ToUpper(char32_t cp) {
+    return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), UnicodeCtype()));
+}
 
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
@@ -138,12 +146,14 @@ engine::Vector2 CommonUtil::WorldPositionToRectTransformPosition(const engine::R
     }
     const engine::Vector2 screen = camera->ScreenSize();
     const engine::Vector3 point = camera->WorldToScreenPoint(worldPosition);
-    const engine::Vector2 viewport{screen.x > 0 ? point.x / screen.x : 0.0f, screen.y > 0 ? point.y / screen.y : 0.0f};
+    const engine::Vector2 viewport{screen.x > 0 ? point.x / screen.x : 0.0f,
+                                   screen.y > 0 ? point.y / screen.y : 0.0f};
     const engine::Vector2 size = rectTransform.Size();
     return {viewport.x * size.x - size.x * 0.5f, viewport.y * size.y - size.y * 0.5f};
 }
 
-engine::Vector2 CommonUtil::WorldPositionToCanvasPosition(const engine::Canvas& canvas, engine::Vector3 worldPosition,
+engine::Vector2 CommonUtil::WorldPositionToCanvasPosition(const engine::Canvas& canvas,
+                                                          engine::Vector3 worldPosition,
                                                           const engine::Camera* camera) {
     const engine::RectTransform* rect = canvas.GetComponent<engine::RectTransform>();
     return rect ? WorldPositionToRectTransformPosition(*rect, worldPosition, camera) : engine::Vector2{};
@@ -160,9 +170,13 @@ engine::Vector3 CommonUtil::GetComplementaryAngle(float angle, engine::Vector3 r
     return {0.0f, -std::fmod(referenceEulerAngles.y, angle), 0.0f};
 }
 
-int CommonUtil::RandomIndex(int count) { return engine::Runtime::Current().GetRandom().Range(0, count); }
+int CommonUtil::RandomIndex(int count) {
+    return engine::Runtime::Current().GetRandom().Range(0, count);
+}
 
-std::string CommonUtil::NewGuid() { return platform::NewGuid(); }
+std::string CommonUtil::NewGuid() {
+    return platform::NewGuid();
+}
 
 std::string CommonUtil::GetSystemLanguage() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

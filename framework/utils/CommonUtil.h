@@ -63,7 +63,8 @@ public:
     static engine::Vector2 WorldPositionToRectTransformPosition(const engine::RectTransform& rectTransform,
                                                                 engine::Vector3 worldPosition,
                                                                 const engine::Camera* camera = nullptr);
-    static engine::Vector2 WorldPositionToCanvasPosition(const engine::Canvas& canvas, engine::Vector3 worldPosition,
+    static engine::Vector2 WorldPositionToCanvasPosition(const engine::Canvas& canvas,
+                                                         engine::Vector3 worldPosition,
                                                          const engine::Camera* camera = nullptr);
     // The object's render layer and that of every descendant, inactive ones included.
     static void SetLayerRecursively(engine::GameObject& object, int layerNumber);
@@ -107,7 +108,9 @@ public:
     static std::string ConvertStringToBase64(std::string_view text);
     // SHA-256 of the text's UTF-8 bytes as 64 lower-case hex digits.
     static std::string ComputeSha256Hash(std::string_view text);
-    static std::string GenerateSha256NonceFromRawNonce(std::string_view rawNonce) { return ComputeSha256Hash(rawNonce); }
+    static std::string GenerateSha256NonceFromRawNonce(std::string_view rawNonce) {
+        return ComputeSha256Hash(rawNonce);
+    }
     // `length` characters of "0-9 A-Z (no W) a-z - . _" from the cryptographic generator; empty for
     // length <= 0. Bytes of 64 and above are dropped, so every character is equally likely.
     static std::string GenerateRandomString(int length);
@@ -122,8 +125,7 @@ public:
 
     // --- Random picks ------------------------------------------------------------------------------
     // An element drawn with the engine's seeded generator; the list must not be empty.
-    template <class T>
-    static const T& GetRandomElementFromList(const std::vector<T>& list) {
+    template <class T> static const T& GetRandomElementFromList(const std::vector<T>& list) {
         return list[static_cast<size_t>(RandomIndex(static_cast<int>(list.size())))];
     }
     // Up to `randomElementsCount` distinct elements in random order (each keyed by a fresh GUID).
@@ -145,8 +147,7 @@ public:
         return out;
     }
     // Fisher-Yates with a fresh, unpredictably seeded generator.
-    template <class T>
-    static void ShuffleList(std::vector<T>& list) {
+    template <class T> static void ShuffleList(std::vector<T>& list) {
         std::mt19937 generator(std::random_device{}());
         for (size_t n = list.size(); n > 1; --n) {
             std::uniform_int_distribution<size_t> pick(0, n - 1);

@@ -13,8 +13,7 @@ namespace Assets::VornGames::Common::Scripts {
 //     YieldTaskWithOneParameter<int> wait(std::move(future));
 //     co_await wait;                  // resumes once the task has a result or an error
 //     int value = wait.Task().get();  // rethrows the task's error, if any
-template <class T>
-class YieldTaskWithOneParameter {
+template <class T> class YieldTaskWithOneParameter {
 public:
     explicit YieldTaskWithOneParameter(std::shared_future<T> task) : _task(std::move(task)) {}
 

@@ -8,8 +8,8 @@ namespace Assets::Scripts {
 // list does not name is kept as its number, so callers compare numbers and never lose what the
 // server said.
 enum class ReturnCodes : int {
-    NotSent = 0,           // start value; also a usable answer that gave no record
-    InvalidResponse = 1,   // no usable answer at all
+    NotSent = 0,         // start value; also a usable answer that gave no record
+    InvalidResponse = 1, // no usable answer at all
     MissingParameter = 10,
     UserNotExist = 20,
     UserAlreadyExist = 21,
@@ -20,13 +20,13 @@ enum class ReturnCodes : int {
     InsufficientGold = 50,
     DailyGiftAlreadyClaimed = 70,
     PowerUpAlreadyClaimed = 80,
-    InvalidHash = 180,     // the answer's "hash" header did not match
+    InvalidHash = 180, // the answer's "hash" header did not match
     OK = 200,
     BadRequest = 400,
     Unauthorized = 401,
     Forbidden = 403,
     RequestTimeout = 408,
-    Locked = 423,          // the account is blocked
+    Locked = 423, // the account is blocked
     TooManyRequest = 429,
     InternalError = 500,
 };

@@ -18,7 +18,8 @@ struct WeeklyChallengeObjective {
     ::Assets::VornGames::Common::Scripts::WeeklyChallengeReward Reward;
 
     WeeklyChallengeObjective() = default;
-    WeeklyChallengeObjective(int requiredCollectAmount, ::Assets::VornGames::Common::Scripts::WeeklyChallengeReward reward)
+    WeeklyChallengeObjective(int requiredCollectAmount,
+                             ::Assets::VornGames::Common::Scripts::WeeklyChallengeReward reward)
         : RequiredCollectAmount(requiredCollectAmount), Reward(std::move(reward)) {}
 
     RECORD_FIELDS(CollectAmount, RequiredCollectAmount, IsRewardClaimed, Reward)
@@ -31,8 +32,8 @@ struct WeeklyChallengeData {
     int64_t WeeklyChallengeFinishTimestamp = 0;            // server UTC seconds
     int64_t WeeklyChallengeObjectiveX2FinishTimestamp = 0; // server UTC seconds
     std::vector<WeeklyChallengeObjective> WeeklyChallengeObjectives;
-    RECORD_FIELDS(WeeklyChallengeType, WeeklyChallengeFinishTimestamp, WeeklyChallengeObjectiveX2FinishTimestamp,
-                  WeeklyChallengeObjectives)
+    RECORD_FIELDS(WeeklyChallengeType, WeeklyChallengeFinishTimestamp,
+                  WeeklyChallengeObjectiveX2FinishTimestamp, WeeklyChallengeObjectives)
     bool operator==(const WeeklyChallengeData&) const = default;
 };
 

@@ -22,7 +22,9 @@ void VornCoroutineController::StopChildCoroutine(engine::RoutineHandle& handle) 
     }
 }
 
-void VornCoroutineController::StopChildCoroutine(const std::string& /*methodName*/) { Instance(); }
+void VornCoroutineController::StopChildCoroutine(const std::string& /*methodName*/) {
+    Instance();
+}
 
 void VornCoroutineController::DoAfterFixedUpdate(Action actionToInvoke) {
     VornCoroutineController& runner = Instance();

@@ -36,7 +36,8 @@ public:
 private:
     static engine::Routine WaitCoroutine(double waitTime, Action actionToInvoke);
     static engine::Routine ProcessCoroutine(engine::Routine routine, Action actionToInvoke);
-    static engine::Routine ProcessMultipleCoroutines(std::vector<engine::Routine> routines, Action actionToInvoke);
+    static engine::Routine ProcessMultipleCoroutines(std::vector<engine::Routine> routines,
+                                                     Action actionToInvoke);
 };
 
 } // namespace Assets::Plugins::Vorn::VornCoroutine

@@ -29,8 +29,7 @@ public:
     }
 
     // Calls `action(source)` and hands `source` back, so that configuring calls can be chained.
-    template <class T, class Action>
-    static T& Chain(T& source, Action&& action) {
+    template <class T, class Action> static T& Chain(T& source, Action&& action) {
         if constexpr (requires { static_cast<bool>(action); }) {
             if (!static_cast<bool>(action)) {
                 throw std::invalid_argument("Chain needs an action");

@@ -8,8 +8,7 @@ namespace Assets::Plugins::Vorn::VornExtensions {
 
 // Base of a component of which one lives for the whole run: Instance finds it in the loaded scenes
 // or makes it on a new object "_<TypeName>" that survives scene loads.
-template <class T>
-class VornSingleton : public engine::Component {
+template <class T> class VornSingleton : public engine::Component {
 public:
     static T& Instance() {
         if (T* cached = _instance.Get()) {

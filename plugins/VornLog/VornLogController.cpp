@@ -9,7 +9,9 @@ namespace VornLog {
 VornLogController::VornLogController(VornLogLevels logLevel, std::string logBase)
     : _currentLogLevel(logLevel), _currentLogBase(std::move(logBase)) {}
 
-void VornLogController::Log(std::string_view log) const { Log(_currentLogLevel, log, _currentLogBase); }
+void VornLogController::Log(std::string_view log) const {
+    Log(_currentLogLevel, log, _currentLogBase);
+}
 
 void VornLogController::Log(VornLogLevels logLevel, std::string_view log) const {
     Log(logLevel, log, _currentLogBase);
@@ -37,7 +39,8 @@ void VornLogController::Log(VornLogLevels logLevel, std::string_view log, std::s
 }
 
 bool VornLogController::CheckLogRequirements(VornLogLevels logLevel) const {
-    return IsLoggingEnabled && static_cast<std::uint8_t>(logLevel) >= static_cast<std::uint8_t>(_currentLogLevel);
+    return IsLoggingEnabled &&
+           static_cast<std::uint8_t>(logLevel) >= static_cast<std::uint8_t>(_currentLogLevel);
 }
 
 std::string VornLogController::BuildLog(std::string_view log, std::string_view logBase) {

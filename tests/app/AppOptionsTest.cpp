@@ -7,9 +7,10 @@ using calvix::ParseAppOptions;
 
 TEST(AppOptions, ReadsEveryOptionAndFillsTheModeDefaults) {
     std::string error;
-    auto o = ParseAppOptions({"--headless", "--frames", "30", "--seconds", "2.5", "--step", "0.02", "--screenshot",
-                              "a.png", "--input-script", "s.txt", "--data-dir", "d", "--config", "c.json"},
-                             &error);
+    auto o =
+        ParseAppOptions({"--headless", "--frames", "30", "--seconds", "2.5", "--step", "0.02", "--screenshot",
+                         "a.png", "--input-script", "s.txt", "--data-dir", "d", "--config", "c.json"},
+                        &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 30);
@@ -36,8 +37,14 @@ TEST(AppOptions, ReadsEveryOptionAndFillsTheModeDefaults) {
 
 TEST(AppOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},          {"--frames", "0"},       {"--frames", "ten"}, {"--seconds", "-1"},
-        {"--step", "0"},       {"--size", "100"},       {"--size", "5x5"},   {"--wobble"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--seconds", "-1"},
+        {"--step", "0"},
+        {"--size", "100"},
+        {"--size", "5x5"},
+        {"--wobble"},
         {"--input-script", "s.txt"}, // a script needs the headless mode
     };
     for (const auto& args : bad) {

@@ -5,12 +5,9 @@
 
 using namespace Assets::VornGames::Game::Scripts;
 
-namespace
-{
-TEST(BlockMotion, MergeIntoANeighbour)
-{
-    struct Case
-    {
+namespace {
+TEST(BlockMotion, MergeIntoANeighbour) {
+    struct Case {
         const char* name;
         Vector3 from, to;
         CalvixMergeDurations durations;
@@ -22,14 +19,28 @@ TEST(BlockMotion, MergeIntoANeighbour)
     const std::vector<Case> cases = {
         {"horizontal at scale 0.9", {step9, 0, 0}, {0, 0, 0}, {0.05f, 0.05f, 0.2f}, 0, {1.1f, 0.4f, 1}},
         {"vertical at scale 0.9", {0, -step9, 0}, {0, 0, 0}, {0.05f, 0.05f, 0.2f}, 0, {0.4f, 1.1f, 1}},
-        {"diagonal up right at scale 1", {step1, step1, 0}, {0, 0, 0}, {0.1f, 0.1f, 0.15f}, -45, {1.1f, 0.4f, 1}},
-        {"diagonal up left at scale 1", {-step1, step1, 0}, {0, 0, 0}, {0.1f, 0.1f, 0.15f}, 45, {1.1f, 0.4f, 1}},
-        {"two diagonal cells away", {2 * step1, 2 * step1, 0}, {0, 0, 0}, {0.15f, 0.15f, 0.1f}, -45, {1.1f, 0.4f, 1}},
+        {"diagonal up right at scale 1",
+         {step1, step1, 0},
+         {0, 0, 0},
+         {0.1f, 0.1f, 0.15f},
+         -45,
+         {1.1f, 0.4f, 1}},
+        {"diagonal up left at scale 1",
+         {-step1, step1, 0},
+         {0, 0, 0},
+         {0.1f, 0.1f, 0.15f},
+         45,
+         {1.1f, 0.4f, 1}},
+        {"two diagonal cells away",
+         {2 * step1, 2 * step1, 0},
+         {0, 0, 0},
+         {0.15f, 0.15f, 0.1f},
+         -45,
+         {1.1f, 0.4f, 1}},
         {"four cells below", {0, -4 * step1, 0}, {0, 0, 0}, {0.2f, 0.2f, 0.05f}, 0, {0.4f, 1.1f, 1}},
         {"on the target", {0.005f, 0, 0}, {0, 0, 0}, {0.05f, 0.05f, 0.2f}, 0, {1, 1, 1}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const CalvixMergeDurations d = MergeDurationsForDistance(Vector3::Distance(c.from, c.to));
         EXPECT_FLOAT_EQ(d.Move, c.durations.Move) << c.name;
         EXPECT_FLOAT_EQ(d.Scale, c.durations.Scale) << c.name;
@@ -39,16 +50,14 @@ TEST(BlockMotion, MergeIntoANeighbour)
     }
 }
 
-TEST(BlockMotion, MergeBandBoundaries)
-{
+TEST(BlockMotion, MergeBandBoundaries) {
     EXPECT_FLOAT_EQ(MergeDurationsForDistance(1.67f).Move, 0.05f);
     EXPECT_FLOAT_EQ(MergeDurationsForDistance(1.6701f).Move, 0.1f);
     EXPECT_FLOAT_EQ(MergeDurationsForDistance(3.35f).Move, 0.15f);
     EXPECT_FLOAT_EQ(MergeDurationsForDistance(5.01f).Move, 0.2f);
 }
 
-TEST(BlockMotion, PushAwayFromTheBlockUnderTheFinger)
-{
+TEST(BlockMotion, PushAwayFromTheBlockUnderTheFinger) {
     using Board = CalvixGameplayQuintaraController;
     const VornGridPoint centre{2, 3};
     EXPECT_EQ(Board::GetPushFromBlockPosition({3, 3}, centre, 1, 1), (Vector3{0.07f, 0, 0}));

@@ -11,36 +11,35 @@
 
 using namespace boardtest;
 
-namespace
-{
-struct BlockView : ::testing::Test
-{
+namespace {
+struct BlockView : ::testing::Test {
     engine::Runtime runtime;
     engine::TweenManager tweens;
     CalvixGameplayBlockController* block = nullptr;
     float clock = 0.0f;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         block = CalvixGameplayBlockController::MakeTemplate().InstantiateAs<CalvixGameplayBlockController>();
         block->SetTweens(&tweens);
         block->ShowMaxReachTierUI();
         block->ActivateMask(true);
-        block->PrepareBlock({CalvixBlockTypes::Standard, 14, NumberUtils::ConvertTierToNumber(14), {10, 20, 30, 255},
-                             {1, 1, 1, 255}, {2, 3}, {4, 5, 0}});
+        block->PrepareBlock({CalvixBlockTypes::Standard,
+                             14,
+                             NumberUtils::ConvertTierToNumber(14),
+                             {10, 20, 30, 255},
+                             {1, 1, 1, 255},
+                             {2, 3},
+                             {4, 5, 0}});
     }
-    void Run(float seconds, float step = 0.01f)
-    {
-        for (float t = 0; t < seconds - 1e-4f; t += step)
-        {
+    void Run(float seconds, float step = 0.01f) {
+        for (float t = 0; t < seconds - 1e-4f; t += step) {
             clock += step;
             tweens.Update(step, step);
         }
     }
 };
 
-TEST_F(BlockView, APreparedBlockShowsItsNumberButCannotBeTouched)
-{
+TEST_F(BlockView, APreparedBlockShowsItsNumberButCannotBeTouched) {
     EXPECT_EQ(block->_numberText->Text, "16K");
     EXPECT_FALSE(block->IsCrowned());
     EXPECT_FALSE(block->_maskObject->ActiveSelf());
@@ -62,14 +61,14 @@ TEST_F(BlockView, APreparedBlockShowsItsNumberButCannotBeTouched)
     block->StopBlock();
     block->StopBlock();
     EXPECT_FALSE(block->IsColliderEnabled());
-    EXPECT_EQ(block->GetGameObject().Layer(), CalvixGameplayBlockController::BlockActiveLayer) << "stopping keeps the layer";
+    EXPECT_EQ(block->GetGameObject().Layer(), CalvixGameplayBlockController::BlockActiveLayer)
+        << "stopping keeps the layer";
     block->DestroyBlock();
     block->ReleaseBlock();
     EXPECT_TRUE(block->IsDestroyed);
 }
 
-TEST_F(BlockView, ASecondDetectCompletesTheFirst)
-{
+TEST_F(BlockView, ASecondDetectCompletesTheFirst) {
     int completed = 0;
     block->StartDetectBlockItemSequence(0.0f, [&] { ++completed; });
     Run(0.1f);
@@ -80,10 +79,10 @@ TEST_F(BlockView, ASecondDetectCompletesTheFirst)
     EXPECT_EQ(block->_content->LocalScale(), Vector3::One());
 }
 
-TEST_F(BlockView, TierUpChangesTheNumberWhileHidden)
-{
+TEST_F(BlockView, TierUpChangesTheNumberWhileHidden) {
     float half = -1.0f, done = -1.0f;
-    engine::Sequence first = block->StartTierUpBlockItemSequence(0.0f, [&] { half = clock; }, [&] { done = clock; });
+    engine::Sequence first = block->StartTierUpBlockItemSequence(
+        0.0f, [&] { half = clock; }, [&] { done = clock; });
     EXPECT_EQ(block->StartTierUpBlockItemSequence(0.0f, nullptr, nullptr), first) << "one tier-up at a time";
     Run(0.4f);
     EXPECT_NEAR(half, 0.32f, 0.011f);
@@ -95,8 +94,7 @@ TEST_F(BlockView, TierUpChangesTheNumberWhileHidden)
     EXPECT_EQ(block->_content->LocalScale(), Vector3::One());
 }
 
-TEST_F(BlockView, PreviousLastOnlyUnderTheNewAnimations)
-{
+TEST_F(BlockView, PreviousLastOnlyUnderTheNewAnimations) {
     bool called = false;
     block->StartPreviousLastBlockItemSequence(0.0f, [&] { called = true; });
     Run(0.5f);
@@ -108,12 +106,13 @@ TEST_F(BlockView, PreviousLastOnlyUnderTheNewAnimations)
     EXPECT_NEAR(block->_content->LocalScale().x, 1.05f, 1e-5f);
 }
 
-TEST(BoardView, HintFlashLastsThreePointThreeSecondsAndEndsWhereItStarted)
-{
+TEST(BoardView, HintFlashLastsThreePointThreeSecondsAndEndsWhereItStarted) {
     Board b;
-    CalvixGameplayBoardView& view = engine::GameObject::Create("View").AddComponent<CalvixGameplayBoardView>();
+    CalvixGameplayBoardView& view =
+        engine::GameObject::Create("View").AddComponent<CalvixGameplayBoardView>();
     engine::GameObject& container = engine::GameObject::Create("Blocks");
-    view.Setup(b.generator.Blocks(), b.tweens, CalvixGameplayBlockController::MakeTemplate(), container, CellScale);
+    view.Setup(b.generator.Blocks(), b.tweens, CalvixGameplayBlockController::MakeTemplate(), container,
+               CellScale);
     b.generator.SetPresenter(&view);
     b.board.SetPresenter(&view);
     b.Load({{1, 1, 2}, {3, 4, 5}});
@@ -126,8 +125,7 @@ TEST(BoardView, HintFlashLastsThreePointThreeSecondsAndEndsWhereItStarted)
     float clock = 0.0f;
     float started = -1.0f;
     auto run = [&](float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += 0.01f)
-        {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.01f) {
             clock += 0.01f;
             b.tweens.Update(0.01, 0.01);
             b.board.Update(0.01f);

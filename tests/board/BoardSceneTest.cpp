@@ -1,5 +1,5 @@
-#include "BoardFixture.h"
 #include "../framework/FrameworkTestSupport.h"
+#include "BoardFixture.h"
 
 #include "board/CalvixGameplayBoard.h"
 #include "framework/config/ConfigController.h"
@@ -18,11 +18,9 @@
 
 using namespace boardtest;
 
-namespace
-{
+namespace {
 // A gameplay screen of a phone: camera, remote configuration, the board and its touch input.
-struct BoardScene : ::testing::Test
-{
+struct BoardScene : ::testing::Test {
     static constexpr int Width = 540;
     static constexpr int Height = 960;
     engine::TtfTextRasterizer fonts;
@@ -35,8 +33,7 @@ struct BoardScene : ::testing::Test
     CalvixGameplayBoard* board = nullptr;
     InputGameplayController* input = nullptr;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::SetFontMetrics(&fonts);
         stage.SetScreenSize(Width, Height);
         services.aspect = static_cast<float>(Width) / Height;
@@ -56,18 +53,15 @@ struct BoardScene : ::testing::Test
     }
     void TearDown() override { engine::SetFontMetrics(nullptr); }
 
-    void Frames(int count)
-    {
+    void Frames(int count) {
         for (int i = 0; i < count; ++i)
             runtime.Tick(1.0 / 60.0);
     }
-    engine::Vector2 PixelOf(CalvixBlockHandle block) const
-    {
+    engine::Vector2 PixelOf(CalvixBlockHandle block) const {
         const Vector3 p = camera->WorldToScreenPoint(board->Board().Block(block)->TargetPosition);
         return {p.x, p.y};
     }
-    void Screenshot(const std::string& name)
-    {
+    void Screenshot(const std::string& name) {
         stage.BuildFrame();
         engine::Bitmap image(Width, Height);
         engine::SoftwareRenderer renderer(&fonts);
@@ -78,8 +72,7 @@ struct BoardScene : ::testing::Test
     }
 };
 
-TEST_F(BoardScene, ANewBoardDropsInAndIsReleasedForPlay)
-{
+TEST_F(BoardScene, ANewBoardDropsInAndIsReleasedForPlay) {
     bool landed = false;
     board->Generator().OnReleaseBlocksSequenceCompleted.Add([&] { landed = true; });
     board->PrepareNewGame();
@@ -91,8 +84,7 @@ TEST_F(BoardScene, ANewBoardDropsInAndIsReleasedForPlay)
     EXPECT_EQ(board->DetectBlockItem(PixelOf(top)), CalvixBlockHandle{});
     Frames(50);
     ASSERT_TRUE(landed);
-    for (CalvixBlockHandle block : board->Board().GetInstantiatedBoardBlockItemList())
-    {
+    for (CalvixBlockHandle block : board->Board().GetInstantiatedBoardBlockItemList()) {
         CalvixGameplayBlockController* view = board->View().ViewOf(block);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->IsColliderEnabled());
@@ -103,8 +95,7 @@ TEST_F(BoardScene, ANewBoardDropsInAndIsReleasedForPlay)
     Screenshot("board-new.png");
 }
 
-TEST_F(BoardScene, AScriptedDragHighlightsTheChain)
-{
+TEST_F(BoardScene, AScriptedDragHighlightsTheChain) {
     board->PrepareNewGame();
     board->StartGame();
     input->SetInputDetectionStatus(true);
@@ -118,7 +109,8 @@ TEST_F(BoardScene, AScriptedDragHighlightsTheChain)
     stage.GetInput().PointerMove(0, PixelOf(second));
     Frames(30);
     ASSERT_EQ(board->Board().GetDetectedBlockItemList(), (CalvixBlockList{first, second}));
-    EXPECT_EQ(board->Board().GetCurrentDetectedBlockItemsMergeTier(), board->Board().Block(first)->BlockTier + 1);
+    EXPECT_EQ(board->Board().GetCurrentDetectedBlockItemsMergeTier(),
+              board->Board().Block(first)->BlockTier + 1);
     CalvixGameplayBlockController* last = board->View().ViewOf(second);
     CalvixGameplayBlockController* previous = board->View().ViewOf(first);
     EXPECT_TRUE(last->_glowSprite->GetGameObject().ActiveSelf());
@@ -136,17 +128,13 @@ TEST_F(BoardScene, AScriptedDragHighlightsTheChain)
 }
 } // namespace
 
-namespace
-{
-TEST_F(BoardScene, TheAnimationSwitchIsReadOncePerGameAndOnlyOneMeansNew)
-{
-    struct Case
-    {
+namespace {
+TEST_F(BoardScene, TheAnimationSwitchIsReadOncePerGameAndOnlyOneMeansNew) {
+    struct Case {
         int remote;
         bool isNew;
     };
-    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{-1, false}})
-    {
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{-1, false}}) {
         config->SetIntConfig(NewGameplayAnimationsKey, c.remote);
         board->PrepareNewGame();
         EXPECT_EQ(board->Board().IsNewGameplayAnimations(), c.isNew) << c.remote;

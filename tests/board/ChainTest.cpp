@@ -6,29 +6,24 @@
 
 using namespace boardtest;
 
-namespace
-{
+namespace {
 using Cells = std::vector<VornGridPoint>;
 
 // Bottom row first in coordinates; the literal below reads as on screen.
 //   row 2: 9 9 9
 //   row 1: 4 5 6
 //   row 0: 4 4 5
-struct ChainTest : ::testing::Test
-{
+struct ChainTest : ::testing::Test {
     Board b;
     std::vector<int> previews;
-    void SetUp() override
-    {
+    void SetUp() override {
         b.Load({{9, 9, 9}, {4, 5, 6}, {4, 4, 5}});
         b.board.OnMergeBlockItemsTierChanged.Add([this](int t) { previews.push_back(t); });
     }
 };
 
-TEST_F(ChainTest, ChainRuleCases)
-{
-    struct Case
-    {
+TEST_F(ChainTest, ChainRuleCases) {
+    struct Case {
         const char* name;
         Cells drag;
         Cells chain;
@@ -38,14 +33,15 @@ TEST_F(ChainTest, ChainRuleCases)
         {"two equal then one higher", {{0, 0}, {1, 0}, {2, 0}}, {{0, 0}, {1, 0}, {2, 0}}},
         {"equal again after a step up", {{0, 1}, {0, 0}, {1, 1}, {2, 0}}, {{0, 1}, {0, 0}, {1, 1}, {2, 0}}},
         {"two steps up", {{0, 0}, {1, 0}, {2, 1}}, {{0, 0}, {1, 0}}},
-        {"one step up after an equal step", {{0, 0}, {1, 0}, {1, 1}, {2, 1}}, {{0, 0}, {1, 0}, {1, 1}, {2, 1}}},
+        {"one step up after an equal step",
+         {{0, 0}, {1, 0}, {1, 1}, {2, 1}},
+         {{0, 0}, {1, 0}, {1, 1}, {2, 1}}},
         {"tiers never fall", {{0, 1}, {0, 0}, {1, 1}, {1, 0}}, {{0, 1}, {0, 0}, {1, 1}}},
         {"a diagonal neighbour joins", {{0, 1}, {1, 0}}, {{0, 1}, {1, 0}}},
         {"two cells away does not join", {{0, 2}, {2, 2}}, {{0, 2}}},
         {"empty space first starts nothing", {{5, 5}, {0, 0}}, {{0, 0}}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         b.board.StopDetectQuintaraItem();
         for (VornGridPoint p : c.drag)
             b.board.ProcessDetectedBlockItem(b.At(p.X, p.Y));
@@ -53,8 +49,7 @@ TEST_F(ChainTest, ChainRuleCases)
     }
 }
 
-TEST_F(ChainTest, SteppingBackRemovesOnlyTheLastBlock)
-{
+TEST_F(ChainTest, SteppingBackRemovesOnlyTheLastBlock) {
     b.Drag({{0, 1}, {0, 0}, {1, 0}, {2, 0}});
     ASSERT_EQ(b.ChainCells(), (Cells{{0, 1}, {0, 0}, {1, 0}, {2, 0}}));
 
@@ -68,8 +63,7 @@ TEST_F(ChainTest, SteppingBackRemovesOnlyTheLastBlock)
     EXPECT_EQ(b.ChainCells(), (Cells{{0, 1}}));
 }
 
-TEST_F(ChainTest, RestingOnABlockChangesNothing)
-{
+TEST_F(ChainTest, RestingOnABlockChangesNothing) {
     b.Drag({{0, 0}, {1, 0}});
     const auto before = previews.size();
     for (int frame = 0; frame < 30; ++frame)
@@ -78,8 +72,7 @@ TEST_F(ChainTest, RestingOnABlockChangesNothing)
     EXPECT_EQ(previews.size(), before);
 }
 
-TEST_F(ChainTest, PreviewTierFollowsTheChain)
-{
+TEST_F(ChainTest, PreviewTierFollowsTheChain) {
     b.Drag({{0, 2}, {1, 2}, {2, 2}, {1, 2}});
     EXPECT_EQ(previews, (std::vector<int>{0, 10, 11, 10}));
     b.board.StopDetectQuintaraItem();
@@ -88,8 +81,7 @@ TEST_F(ChainTest, PreviewTierFollowsTheChain)
     EXPECT_TRUE(b.board.GetDetectedBlockItemList().empty());
 }
 
-TEST_F(ChainTest, NoChainWhileTheBoardIsBusyOrStopped)
-{
+TEST_F(ChainTest, NoChainWhileTheBoardIsBusyOrStopped) {
     b.board.Busy()._isBlockItemsShifting = true;
     b.Drag({{0, 0}});
     EXPECT_TRUE(b.ChainCells().empty());
@@ -105,8 +97,7 @@ TEST_F(ChainTest, NoChainWhileTheBoardIsBusyOrStopped)
     EXPECT_TRUE(b.ChainCells().empty());
 }
 
-TEST_F(ChainTest, ABlockThatLeftTheBoardIsNeverChained)
-{
+TEST_F(ChainTest, ABlockThatLeftTheBoardIsNeverChained) {
     const CalvixBlockHandle gone = b.At(1, 0);
     b.board.DestroyBlockItem(gone, false);
     b.Drag({{0, 0}});
@@ -114,24 +105,22 @@ TEST_F(ChainTest, ABlockThatLeftTheBoardIsNeverChained)
     EXPECT_EQ(b.ChainCells(), (Cells{{0, 0}}));
 }
 
-TEST(BlockSelectPitch, QuickSelectsClimbThenHoldAndAPauseResets)
-{
+TEST(BlockSelectPitch, QuickSelectsClimbThenHoldAndAPauseResets) {
     BlockSelectPitch pitch;
     std::vector<float> heard;
     float now = 10.0f;
     for (int i = 0; i < 8; ++i, now += 0.1f)
         heard.push_back(pitch.Play(now));
-    const std::vector<float> expected = {1.0f, 1.04f, 1.08f, 1.12f, 1.16f, 1.1999998f, 1.2399998f, 1.2399998f};
+    const std::vector<float> expected = {1.0f,  1.04f,      1.08f,      1.12f,
+                                         1.16f, 1.1999998f, 1.2399998f, 1.2399998f};
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_FLOAT_EQ(heard[i], expected[i]) << i;
     EXPECT_FLOAT_EQ(pitch.Play(now + 0.5f), 1.0f);
     EXPECT_FLOAT_EQ(pitch.Play(now + 0.9f), 1.04f);
 }
 
-TEST_F(ChainTest, AChainStartedRightAfterAnotherStartsAtTheSecondStep)
-{
-    struct Sound : ICalvixBoardPresenter
-    {
+TEST_F(ChainTest, AChainStartedRightAfterAnotherStartsAtTheSecondStep) {
+    struct Sound : ICalvixBoardPresenter {
         std::vector<float> pitches;
         void PlayBlockSelectAudio(float p) override { pitches.push_back(p); }
     } sound;
@@ -151,24 +140,16 @@ TEST_F(ChainTest, AChainStartedRightAfterAnotherStartsAtTheSecondStep)
 }
 } // namespace
 
-namespace
-{
+namespace {
 // Records the last push target of every block.
-struct PushRecorder : ICalvixBoardPresenter
-{
+struct PushRecorder : ICalvixBoardPresenter {
     std::map<uint32_t, Vector3> offsets;
     void PushBlock(CalvixBlockHandle block, Vector3 offset) override { offsets[block.Slot] = offset; }
 };
 
-TEST(NeighbourPush, BlocksAroundTheFingerMakeRoomAndReturnOnRelease)
-{
+TEST(NeighbourPush, BlocksAroundTheFingerMakeRoomAndReturnOnRelease) {
     Board b;
-    b.Load({{1, 2, 3, 4, 5},
-            {6, 7, 8, 9, 1},
-            {2, 3, 5, 5, 4},
-            {7, 8, 9, 1, 2},
-            {3, 4, 5, 6, 7}},
-           6, 1);
+    b.Load({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 1}, {2, 3, 5, 5, 4}, {7, 8, 9, 1, 2}, {3, 4, 5, 6, 7}}, 6, 1);
     PushRecorder push;
     b.board.SetPresenter(&push);
     b.Drag({{2, 2}, {3, 2}}); // the two 5s in the middle row
@@ -187,8 +168,7 @@ TEST(NeighbourPush, BlocksAroundTheFingerMakeRoomAndReturnOnRelease)
         EXPECT_EQ(offset, Vector3::Zero());
 }
 
-TEST(NeighbourPush, NoPushUnderTheClassicAnimations)
-{
+TEST(NeighbourPush, NoPushUnderTheClassicAnimations) {
     Board b;
     b.Load({{1, 1, 2}, {3, 4, 5}}, 6, 0);
     PushRecorder push;

@@ -4,15 +4,12 @@
 
 using namespace boardtest;
 
-namespace
-{
+namespace {
 using Cells = std::vector<VornGridPoint>;
 
-std::vector<Cells> PairsOf(const Board& b, const std::vector<CalvixHintData>& hints)
-{
+std::vector<Cells> PairsOf(const Board& b, const std::vector<CalvixHintData>& hints) {
     std::vector<Cells> pairs;
-    for (const CalvixHintData& h : hints)
-    {
+    for (const CalvixHintData& h : hints) {
         Cells cells;
         for (CalvixBlockHandle block : h.MatchBlockItemsList)
             cells.push_back(b.board.Block(block)->BlockGridPoint);
@@ -21,10 +18,8 @@ std::vector<Cells> PairsOf(const Board& b, const std::vector<CalvixHintData>& hi
     return pairs;
 }
 
-TEST(GameOver, Cases)
-{
-    struct Case
-    {
+TEST(GameOver, Cases) {
+    struct Case {
         const char* name;
         std::vector<std::vector<int>> board;
         bool over;
@@ -35,8 +30,7 @@ TEST(GameOver, Cases)
         {"a vertical pair in the corner", {{1, 2, 3}, {4, 5, 6}, {7, 8, 6}}, false},
         {"equal blocks two cells apart", {{1, 2, 1}, {3, 4, 5}, {6, 7, 8}}, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Board b;
         b.Load(c.board);
         EXPECT_EQ(b.board.CheckGameOver(), c.over) << c.name;
@@ -44,8 +38,7 @@ TEST(GameOver, Cases)
     }
 }
 
-TEST(GameOver, ABoardWithoutBlocksIsOver)
-{
+TEST(GameOver, ABoardWithoutBlocksIsOver) {
     Board b;
     b.Load({{1, 1}});
     for (CalvixBlockHandle block : CalvixBlockList(b.board.GetInstantiatedBoardBlockItemList()))
@@ -53,13 +46,10 @@ TEST(GameOver, ABoardWithoutBlocksIsOver)
     EXPECT_TRUE(b.board.CheckGameOver());
 }
 
-TEST(Hints, GreedyDisjointPairsHighestTierFirst)
-{
+TEST(Hints, GreedyDisjointPairsHighestTierFirst) {
     Board b;
     // An L of three 2s forms one pair, not two; the lone 9 pair outranks it.
-    b.Load({{9, 9, 1},
-            {2, 3, 4},
-            {2, 2, 5}});
+    b.Load({{9, 9, 1}, {2, 3, 4}, {2, 2, 5}});
     const auto hints = b.board.FindHints();
     ASSERT_TRUE(hints);
     ASSERT_EQ(hints->size(), 2u);
@@ -70,44 +60,37 @@ TEST(Hints, GreedyDisjointPairsHighestTierFirst)
     EXPECT_EQ(PairsOf(b, *hints), (std::vector<Cells>{{{1, 2}, {0, 2}}, {{0, 1}, {1, 0}}}));
 }
 
-TEST(Hints, NoArrayNoHints)
-{
+TEST(Hints, NoArrayNoHints) {
     Board b;
     b.Load({{1, 1}});
     EXPECT_FALSE(b.board.FindHints(nullptr));
 }
 
 // A presenter whose flashes last 3.3 s of the test's clock.
-struct FlashRecorder : ICalvixBoardPresenter
-{
+struct FlashRecorder : ICalvixBoardPresenter {
     float now = 0.0f;
     std::vector<std::pair<float, int>> flashes; // start time, tier
     std::function<void()> running;
     float runningEnds = 0.0f;
 
-    bool StartHintFlash(const CalvixHintData& hint, std::function<void()> onComplete) override
-    {
+    bool StartHintFlash(const CalvixHintData& hint, std::function<void()> onComplete) override {
         flashes.emplace_back(now, hint.BlockTier);
         running = std::move(onComplete);
         runningEnds = now + 3.3f;
         return true;
     }
     void StopHintFlash() override { Finish(); }
-    void Finish()
-    {
+    void Finish() {
         if (auto done = std::exchange(running, nullptr))
             done();
     }
 };
 
-struct HintSchedule : ::testing::Test
-{
+struct HintSchedule : ::testing::Test {
     Board b;
     FlashRecorder flash;
-    void Run(float seconds, float step = 0.05f)
-    {
-        for (float t = 0; t < seconds - 1e-4f; t += step)
-        {
+    void Run(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds - 1e-4f; t += step) {
             flash.now += step;
             if (flash.running && flash.now >= flash.runningEnds - 1e-4f)
                 flash.Finish();
@@ -116,8 +99,7 @@ struct HintSchedule : ::testing::Test
     }
 };
 
-TEST_F(HintSchedule, OnePairFlashesAfterFifteenSecondsThenEveryThreeAfterEachFlash)
-{
+TEST_F(HintSchedule, OnePairFlashesAfterFifteenSecondsThenEveryThreeAfterEachFlash) {
     b.Load({{1, 1, 2}, {3, 4, 5}});
     b.board.SetPresenter(&flash);
     b.board.StartHintCycleRoutine();
@@ -131,8 +113,7 @@ TEST_F(HintSchedule, OnePairFlashesAfterFifteenSecondsThenEveryThreeAfterEachFla
     EXPECT_NEAR(flash.flashes[1].first, 21.3f, 0.11f);
 }
 
-TEST_F(HintSchedule, TwoPairsTakeTurnsHigherFirst)
-{
+TEST_F(HintSchedule, TwoPairsTakeTurnsHigherFirst) {
     b.Load({{1, 1, 2}, {3, 5, 5}});
     b.board.SetPresenter(&flash);
     b.board.StartHintCycleRoutine();
@@ -143,8 +124,7 @@ TEST_F(HintSchedule, TwoPairsTakeTurnsHigherFirst)
     EXPECT_EQ(flash.flashes[2].second, 5);
 }
 
-TEST_F(HintSchedule, ThreePairsNeverFlashAndTheRoutineEnds)
-{
+TEST_F(HintSchedule, ThreePairsNeverFlashAndTheRoutineEnds) {
     b.Load({{1, 1, 2}, {3, 3, 2}, {6, 7, 8}});
     b.board.SetPresenter(&flash);
     b.board.StartHintCycleRoutine();
@@ -154,8 +134,7 @@ TEST_F(HintSchedule, ThreePairsNeverFlashAndTheRoutineEnds)
     EXPECT_TRUE(flash.flashes.empty());
 }
 
-TEST_F(HintSchedule, StoppedOrRestartedRoutinesDoNotFlash)
-{
+TEST_F(HintSchedule, StoppedOrRestartedRoutinesDoNotFlash) {
     b.Load({{1, 1, 2}, {3, 4, 5}});
     b.board.SetPresenter(&flash);
     b.board.StartHintCycleRoutine();
@@ -172,8 +151,7 @@ TEST_F(HintSchedule, StoppedOrRestartedRoutinesDoNotFlash)
     EXPECT_EQ(flash.flashes.size(), 1u);
 }
 
-TEST_F(HintSchedule, PausedGameTimeHoldsTheHint)
-{
+TEST_F(HintSchedule, PausedGameTimeHoldsTheHint) {
     b.Load({{1, 1, 2}, {3, 4, 5}});
     b.board.SetPresenter(&flash);
     b.board.StartHintCycleRoutine();

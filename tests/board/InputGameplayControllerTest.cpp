@@ -7,10 +7,8 @@
 
 using namespace Assets::VornGames::Game::Scripts;
 
-namespace
-{
-struct InputTest : ::testing::Test
-{
+namespace {
+struct InputTest : ::testing::Test {
     engine::Runtime runtime;
     engine::Input input;
     InputGameplayController* controller = nullptr;
@@ -18,8 +16,7 @@ struct InputTest : ::testing::Test
     std::vector<engine::Vector3> totals;
     bool overInterface = false;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         input.SetScreenSize({1000, 2000});
         controller = &engine::GameObject::Create("input").AddComponent<InputGameplayController>();
         controller->SetInput(&input);
@@ -32,15 +29,13 @@ struct InputTest : ::testing::Test
             totals.push_back(total);
         });
     }
-    void Frame()
-    {
+    void Frame() {
         input.BeginFrame();
         runtime.Tick(1.0 / 60.0);
     }
 };
 
-TEST_F(InputTest, FirstFingerDownDragsAndUp)
-{
+TEST_F(InputTest, FirstFingerDownDragsAndUp) {
     input.PointerDown(0, {100, 100});
     Frame();
     input.PointerMove(0, {200, 300});
@@ -55,8 +50,7 @@ TEST_F(InputTest, FirstFingerDownDragsAndUp)
     EXPECT_EQ(totals[1], totals[0]);
 }
 
-TEST_F(InputTest, ATouchThatBeginsOverTheInterfaceRaisesNothing)
-{
+TEST_F(InputTest, ATouchThatBeginsOverTheInterfaceRaisesNothing) {
     overInterface = true;
     input.PointerDown(0, {100, 100});
     Frame();
@@ -68,8 +62,7 @@ TEST_F(InputTest, ATouchThatBeginsOverTheInterfaceRaisesNothing)
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(InputTest, NothingWhileDetectionIsOff)
-{
+TEST_F(InputTest, NothingWhileDetectionIsOff) {
     controller->SetInputDetectionStatus(false);
     input.PointerDown(0, {100, 100});
     Frame();
@@ -78,8 +71,7 @@ TEST_F(InputTest, NothingWhileDetectionIsOff)
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(InputTest, ACanceledTouchStaysDownUntilANewTouchEnds)
-{
+TEST_F(InputTest, ACanceledTouchStaysDownUntilANewTouchEnds) {
     input.PointerDown(0, {100, 100});
     Frame();
     input.PointerCancel(0);
@@ -93,8 +85,7 @@ TEST_F(InputTest, ACanceledTouchStaysDownUntilANewTouchEnds)
     EXPECT_EQ(events, (std::vector<std::string>{"down", "drag", "up"}));
 }
 
-TEST_F(InputTest, PausingLiftsTheFinger)
-{
+TEST_F(InputTest, PausingLiftsTheFinger) {
     input.PointerDown(0, {100, 100});
     Frame();
     runtime.SetApplicationPaused(true);

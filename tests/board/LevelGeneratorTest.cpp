@@ -4,12 +4,10 @@
 
 using namespace boardtest;
 
-namespace
-{
+namespace {
 using Generator = CalvixGameplayLevelGeneratorController;
 
-TEST(LevelGeometry, BackgroundMaskAndGridOfASevenByFiveBoard)
-{
+TEST(LevelGeometry, BackgroundMaskAndGridOfASevenByFiveBoard) {
     Board b;
     b.generator.PrepareLevelGeneration(6, 7, 5, CellScale, CellGap);
     const CalvixBoardLayout& layout = b.generator.GetLayout();
@@ -26,8 +24,7 @@ TEST(LevelGeometry, BackgroundMaskAndGridOfASevenByFiveBoard)
     EXPECT_NEAR(b.grid.GetGridNodeOffset().x, 1.67f, 1e-5f);
 }
 
-TEST(LevelGeometry, EightRowConfigurationAndTablet)
-{
+TEST(LevelGeometry, EightRowConfigurationAndTablet) {
     Board b;
     b.services.systemAB = 1;
     b.generator.PrepareLevelGeneration(6, 8, 5, Vector3{0.9f, 0.9f, 0.9f}, Vector3{0.603f, 0.603f, 0.603f});
@@ -44,8 +41,7 @@ TEST(LevelGeometry, EightRowConfigurationAndTablet)
     EXPECT_EQ(b.generator.GetLayout().BlackOutScale, (Vector3{190.35f, 264.15f, 1.0f}));
 }
 
-TEST(LevelGeometry, CameraFitsTheScreenAndIsCapped)
-{
+TEST(LevelGeometry, CameraFitsTheScreenAndIsCapped) {
     Board b;
     EXPECT_NEAR(b.generator.CameraOrthographicSizeFor(0.5625f), 9.3156f, 1e-3f);
     EXPECT_NEAR(b.generator.CameraOrthographicSizeFor(0.75f), 9.2224f, 1e-3f);
@@ -58,11 +54,9 @@ TEST(LevelGeometry, CameraFitsTheScreenAndIsCapped)
 }
 
 // The pair cell (a, b) repeats its left neighbour's tier.
-TEST(FirstBoard, AlwaysHoldsAHorizontalPairInsideTheBoard)
-{
+TEST(FirstBoard, AlwaysHoldsAHorizontalPairInsideTheBoard) {
     for (int rows : {7, 8})
-        for (uint64_t seed = 0; seed < 200; ++seed)
-        {
+        for (uint64_t seed = 0; seed < 200; ++seed) {
             Board b;
             b.random.InitState(static_cast<int32_t>(seed));
             b.generator.PrepareLevelGeneration(6, rows, 5, CellScale, CellGap);
@@ -74,16 +68,14 @@ TEST(FirstBoard, AlwaysHoldsAHorizontalPairInsideTheBoard)
                     pair = pair || b.TierAt(x, y) == b.TierAt(x - 1, y);
             EXPECT_TRUE(pair) << "seed " << seed;
             EXPECT_FALSE(b.board.CheckGameOver());
-            for (CalvixBlockHandle block : b.board.GetInstantiatedBoardBlockItemList())
-            {
+            for (CalvixBlockHandle block : b.board.GetInstantiatedBoardBlockItemList()) {
                 const int tier = b.board.Block(block)->BlockTier;
                 ASSERT_TRUE(tier >= 1 && tier <= 6) << tier;
             }
         }
 }
 
-TEST(FirstBoard, CheckpointVariantPutsThePlayersHighestTierInTheCentre)
-{
+TEST(FirstBoard, CheckpointVariantPutsThePlayersHighestTierInTheCentre) {
     Board b;
     b.services.checkpoint = true;
     b.services.userMaxTier = 9;
@@ -99,10 +91,8 @@ TEST(FirstBoard, CheckpointVariantPutsThePlayersHighestTierInTheCentre)
     EXPECT_EQ(eight.TierAt(2, 4), 11);
 }
 
-TEST(FirstBoard, OneObjectiveBlockAfterTheUnlockAndNeverTheLastSpawned)
-{
-    for (uint64_t seed = 0; seed < 50; ++seed)
-    {
+TEST(FirstBoard, OneObjectiveBlockAfterTheUnlockAndNeverTheLastSpawned) {
+    for (uint64_t seed = 0; seed < 50; ++seed) {
         Board b;
         b.random.InitState(static_cast<int32_t>(seed));
         b.services.weeklyOnline = b.services.weeklyAvailable = b.services.afterUnlock = true;
@@ -123,8 +113,7 @@ TEST(FirstBoard, OneObjectiveBlockAfterTheUnlockAndNeverTheLastSpawned)
     }
 }
 
-TEST(TutorialBoard, TwoOnesInTheMiddleRowAndNoObjective)
-{
+TEST(TutorialBoard, TwoOnesInTheMiddleRowAndNoObjective) {
     Board b;
     b.services.weeklyOnline = b.services.weeklyAvailable = b.services.afterUnlock = true;
     b.generator.PrepareTutorialLevelGeneration(6, 5, 4, CellScale, CellGap);
@@ -140,32 +129,27 @@ TEST(TutorialBoard, TwoOnesInTheMiddleRowAndNoObjective)
     EXPECT_TRUE(b.services.afterUnlock);
 }
 
-struct DropIn : ::testing::Test
-{
+struct DropIn : ::testing::Test {
     Board b;
     bool started = false;
     bool completed = false;
     float completedAt = -1.0f;
     float clock = 0.0f;
-    void SetUp() override
-    {
+    void SetUp() override {
         b.generator.OnReleaseBlocksSequenceStarted.Add([this] { started = true; });
         b.generator.OnReleaseBlocksSequenceCompleted.Add([this] {
             completed = true;
             completedAt = clock;
         });
     }
-    void Run(float seconds)
-    {
+    void Run(float seconds) {
         const float step = 0.01f;
-        for (float t = 0; t < seconds - 1e-4f; t += step)
-        {
+        for (float t = 0; t < seconds - 1e-4f; t += step) {
             clock += step;
             b.tweens.Update(step, step);
         }
     }
-    bool AllReleased() const
-    {
+    bool AllReleased() const {
         for (CalvixBlockHandle block : *b.generator.GetInstantiatedBlockList())
             if (!b.generator.Blocks().Get(block)->IsActivated)
                 return false;
@@ -173,8 +157,7 @@ struct DropIn : ::testing::Test
     }
 };
 
-TEST_F(DropIn, NewBoardLandsRowByRowAndIsReleasedAtTheEnd)
-{
+TEST_F(DropIn, NewBoardLandsRowByRowAndIsReleasedAtTheEnd) {
     b.generator.PrepareLevelGeneration(6, 7, 5, CellScale, CellGap);
     const CalvixBlockHandle top = b.generator.GetInstantiatedBoardArray()->Get(6, 0);
     const float topStart = b.generator.Blocks().Get(top)->Position.y;
@@ -192,30 +175,27 @@ TEST_F(DropIn, NewBoardLandsRowByRowAndIsReleasedAtTheEnd)
     EXPECT_TRUE(AllReleased());
 }
 
-TEST_F(DropIn, ResumedBoardStandsInPlaceAndStillTakesItsTime)
-{
+TEST_F(DropIn, ResumedBoardStandsInPlaceAndStillTakesItsTime) {
     std::vector<CalvixGameplayProgressBlockItem> saved;
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 5; ++x)
             saved.emplace_back(CalvixBlockTypes::Standard, 1 + (x + y) % 6, VornGridPoint{x, y});
     ASSERT_TRUE(b.generator.PrepareLevelGenerationFromProgress(6, 7, 5, CellScale, CellGap, saved));
-    const CalvixBlockState* corner = b.generator.Blocks().Get(b.generator.GetInstantiatedBoardArray()->Get(6, 4));
+    const CalvixBlockState* corner =
+        b.generator.Blocks().Get(b.generator.GetInstantiatedBoardArray()->Get(6, 4));
     EXPECT_EQ(corner->Position, corner->TargetPosition) << "a saved block stands in its cell at once";
     Run(2.0f);
     EXPECT_NEAR(completedAt, 1.0f, 0.011f);
-
 }
 
-TEST_F(DropIn, TutorialBoardLandsAtPointEightAndStaysUnreleased)
-{
+TEST_F(DropIn, TutorialBoardLandsAtPointEightAndStaysUnreleased) {
     b.generator.PrepareTutorialLevelGeneration(6, 5, 4, CellScale, CellGap);
     Run(2.0f);
     EXPECT_NEAR(completedAt, 0.8f, 0.011f);
     EXPECT_FALSE(AllReleased()) << "the tutorial releases its blocks itself";
 }
 
-TEST(SavedBoard, IsRebuiltFromTheLastSavedBlockToTheFirst)
-{
+TEST(SavedBoard, IsRebuiltFromTheLastSavedBlockToTheFirst) {
     Board b;
     const std::vector<CalvixGameplayProgressBlockItem> saved = {
         {CalvixBlockTypes::Standard, 3, {0, 0}},
@@ -223,22 +203,21 @@ TEST(SavedBoard, IsRebuiltFromTheLastSavedBlockToTheFirst)
     };
     ASSERT_TRUE(b.generator.PrepareLevelGenerationFromProgress(7, 1, 2, CellScale, CellGap, saved));
     b.Adopt(7);
-    EXPECT_EQ(b.board.Block(b.board.GetInstantiatedBoardBlockItemList()[0])->BlockGridPoint, (VornGridPoint{1, 0}));
+    EXPECT_EQ(b.board.Block(b.board.GetInstantiatedBoardBlockItemList()[0])->BlockGridPoint,
+              (VornGridPoint{1, 0}));
     EXPECT_EQ(b.board.Block(b.At(1, 0))->BlockType, CalvixBlockTypes::WeeklyChallengeObjective);
     EXPECT_EQ(b.board.Block(b.At(0, 0))->BlockNumber, 8);
     // The tier-7 block wears the crown of the reached tier.
     EXPECT_EQ(b.board.GetMaxReachTierBlockItemList(), CalvixBlockList{b.At(1, 0)});
 }
 
-TEST(SavedBoard, NoCrownAtTheStarterTier)
-{
+TEST(SavedBoard, NoCrownAtTheStarterTier) {
     Board b;
     b.Load({{6, 6}, {5, 4}}, 6);
     EXPECT_TRUE(b.board.GetMaxReachTierBlockItemList().empty());
 }
 
-TEST(SavedBoard, ABadSaveIsRejectedBeforeAnythingIsBuilt)
-{
+TEST(SavedBoard, ABadSaveIsRejectedBeforeAnythingIsBuilt) {
     auto full = [](int rows, int columns) {
         std::vector<CalvixGameplayProgressBlockItem> list;
         for (int y = 0; y < rows; ++y)
@@ -246,8 +225,7 @@ TEST(SavedBoard, ABadSaveIsRejectedBeforeAnythingIsBuilt)
                 list.emplace_back(CalvixBlockTypes::Standard, 2, VornGridPoint{x, y});
         return list;
     };
-    struct Case
-    {
+    struct Case {
         const char* name;
         int rows, columns;
         std::vector<CalvixGameplayProgressBlockItem> list;
@@ -275,10 +253,10 @@ TEST(SavedBoard, ABadSaveIsRejectedBeforeAnythingIsBuilt)
     type[2].BlockType = CalvixBlockTypes::None;
     cases.push_back({"no block type", 7, 5, type});
 
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Board b;
-        EXPECT_FALSE(b.generator.PrepareLevelGenerationFromProgress(6, c.rows, c.columns, CellScale, CellGap, c.list))
+        EXPECT_FALSE(
+            b.generator.PrepareLevelGenerationFromProgress(6, c.rows, c.columns, CellScale, CellGap, c.list))
             << c.name;
         EXPECT_EQ(b.services.warnings.size(), 1u) << c.name;
         EXPECT_EQ(b.generator.Blocks().CountAlive(), 0u) << c.name;
@@ -288,8 +266,7 @@ TEST(SavedBoard, ABadSaveIsRejectedBeforeAnythingIsBuilt)
     EXPECT_TRUE(b.services.warnings.empty());
 }
 
-TEST(BlockStore, HandlesOfReturnedBlocksNoLongerResolveAndTheStoreGrows)
-{
+TEST(BlockStore, HandlesOfReturnedBlocksNoLongerResolveAndTheStoreGrows) {
     CalvixBlockStore store;
     std::vector<CalvixBlockHandle> handles;
     for (int i = 0; i < 100; ++i)

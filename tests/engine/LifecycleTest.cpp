@@ -236,7 +236,9 @@ TEST(Lifecycle, ApplicationNotificationsReachActiveComponents) {
 TEST(Lifecycle, ChildrenAddedByDestroyCallbacksGoWithTheTree) {
     Runtime runtime;
     struct Spawner : Component {
-        void OnDestroy() override { GameObject::Create("late child", &GetGameObject()).AddComponent<Counter>(); }
+        void OnDestroy() override {
+            GameObject::Create("late child", &GetGameObject()).AddComponent<Counter>();
+        }
     };
     GameObject& root = GameObject::Create("root");
     GameObject::Create("child", &root).AddComponent<Spawner>();

@@ -61,7 +61,8 @@ TEST(ObjectPools, ReturningStopsRoutinesAndTellsTheReleaseHook) {
     Runtime runtime;
     ObjectPool pool(BlockTemplate());
     GameObject& object = pool.Spawn();
-    auto handle = object.GetComponent<Block>()->StartRoutine([]() -> Routine { co_await WaitForSeconds(5); }());
+    auto handle =
+        object.GetComponent<Block>()->StartRoutine([]() -> Routine { co_await WaitForSeconds(5); }());
     int released = 0;
     runtime.OnObjectReleased().Add([&](GameObject&) { ++released; });
 

@@ -23,8 +23,8 @@ TEST_F(StageTest, AnchorsPivotAndSizePlaceTheRectangleInItsParent) {
         {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 40}, {10, 20, 30, 40}},
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50}, {75, 125, 50, 50}},
         {{1, 1}, {1, 1}, {1, 1}, {-5, -5}, {20, 10}, {175, 285, 20, 10}},
-        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 180, 260}},  // stretched with margins
-        {{0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 10}, {0, 30}, {0, 160, 200, 30}},   // a band across the middle
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 180, 260}}, // stretched with margins
+        {{0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 10}, {0, 30}, {0, 160, 200, 30}}, // a band across the middle
     };
     for (const Case& c : cases) {
         GameObject& o = GameObject::Create("e", &canvas);
@@ -88,7 +88,9 @@ TEST_F(StageTest, ScalerFitsTheReferenceResolutionAndSafeAreaInsetsTheScreen) {
     struct Case {
         Vector2 screen;
         float match, factor;
-    } cases[] = {{{540, 960}, 0, 0.5f}, {{1080, 2340}, 0, 1.0f}, {{1080, 2340}, 1, 2340.0f / 1920.0f},
+    } cases[] = {{{540, 960}, 0, 0.5f},
+                 {{1080, 2340}, 0, 1.0f},
+                 {{1080, 2340}, 1, 2340.0f / 1920.0f},
                  {{1080, 3840}, 0.5f, std::sqrt(2.0f)}};
     for (const Case& c : cases) {
         scaler.MatchWidthOrHeight = c.match;
@@ -129,7 +131,7 @@ TEST_F(StageTest, WorldSpaceCanvasStandsInTheSceneThroughTheCamera) {
     auto& canvas = root.AddComponent<Canvas>();
     canvas.SetRenderMode(Canvas::RenderMode::WorldSpace);
     auto& rect = *root.GetComponent<RectTransform>();
-    rect.SetSizeDelta({200, 100}); // canvas units
+    rect.SetSizeDelta({200, 100});                        // canvas units
     root.GetTransform().SetLocalScale({0.01f, 0.01f, 1}); // 100 units per world unit
     root.GetTransform().SetLocalPosition({1, 1, 0});
     Image& fill = MakeImage("fill", root, {0.5f, 0.5f}, {0, 0}, {100, 100}, {1, 0, 0});

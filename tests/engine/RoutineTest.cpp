@@ -28,8 +28,12 @@ Routine MarkAfter(std::vector<std::string>& log, std::string tag, std::function<
     log.push_back(tag + " end");
 }
 
-Routine Seconds(double s) { co_await WaitForSeconds(s); }
-Routine RealSeconds(double s) { co_await WaitForSecondsRealtime(s); }
+Routine Seconds(double s) {
+    co_await WaitForSeconds(s);
+}
+Routine RealSeconds(double s) {
+    co_await WaitForSecondsRealtime(s);
+}
 
 } // namespace
 
@@ -94,7 +98,8 @@ TEST_F(RoutineFixture, ConditionWaitsAreTestedOncePerLaterFrame) {
             return !open;
         });
     }));
-    auto whileOpen = host.StartRoutine(MarkAfter(log, "while", [&]() -> Routine { co_await WaitWhile([&] { return open; }); }));
+    auto whileOpen = host.StartRoutine(
+        MarkAfter(log, "while", [&]() -> Routine { co_await WaitWhile([&] { return open; }); }));
     runtime.Tick(0.016);
     runtime.Tick(0.016);
     EXPECT_EQ(tests, 2);

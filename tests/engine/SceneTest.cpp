@@ -32,8 +32,10 @@ TEST(Scenes, LoadingReplacesTheSceneAtTheNextFrameAndKeepsNeverDestroyedObjects)
         DontDestroyOnLoad(kept);
     });
     runtime.Scenes().Register("Game", [&](Runtime&) { GameObject::Create("game-root"); });
-    runtime.Scenes().ActiveSceneChanged.Add([&](Scene from, Scene to) { log.push_back(from.name + "->" + to.name); });
-    runtime.Scenes().SceneLoaded.Add([&](Scene scene, LoadSceneMode) { log.push_back("loaded " + scene.name); });
+    runtime.Scenes().ActiveSceneChanged.Add(
+        [&](Scene from, Scene to) { log.push_back(from.name + "->" + to.name); });
+    runtime.Scenes().SceneLoaded.Add(
+        [&](Scene scene, LoadSceneMode) { log.push_back("loaded " + scene.name); });
 
     runtime.Scenes().LoadScene("Menu");
     EXPECT_EQ(runtime.Scenes().GetActiveScene().name, "") << "the load waits for the next frame";

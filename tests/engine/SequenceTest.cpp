@@ -12,7 +12,8 @@ namespace {
 class SequenceTest : public ::testing::Test {
 protected:
     Tween Move(float& target, float end, double duration) {
-        return tweens.To<float>([&target] { return target; }, [&target](float v) { target = v; }, end, duration)
+        return tweens
+            .To<float>([&target] { return target; }, [&target](float v) { target = v; }, end, duration)
             .SetEase(Ease::Linear);
     }
     void Step(double seconds, int frames = 1) {

@@ -51,7 +51,8 @@ protected:
 
     engine::Image& MakeImage(const char* name, engine::GameObject& parent, engine::Vector2 anchor,
                              engine::Vector2 position, engine::Vector2 size, engine::Color color) {
-        auto& image = MakeElement(name, parent, anchor, {0.5f, 0.5f}, position, size).AddComponent<engine::Image>();
+        auto& image =
+            MakeElement(name, parent, anchor, {0.5f, 0.5f}, position, size).AddComponent<engine::Image>();
         image.SetColor(color);
         return image;
     }

@@ -14,8 +14,8 @@ public:
 } // namespace
 
 TEST(RichText, TagsNestAndUnknownOrBrokenTagsStayAsText) {
-    auto spans = ParseRichText("a<b>b<color=#FF000080>c</color></b><size=20>d</size><i>e</i><color=#zz>f", true, 10,
-                               false);
+    auto spans = ParseRichText("a<b>b<color=#FF000080>c</color></b><size=20>d</size><i>e</i><color=#zz>f",
+                               true, 10, false);
     ASSERT_EQ(spans.size(), 5u);
     EXPECT_EQ(spans[0].text, "a");
     EXPECT_FALSE(spans[0].bold);

@@ -12,11 +12,11 @@ using engine::EvaluateEase;
 namespace {
 
 constexpr Ease kAllEases[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,     Ease::InOutSine,  Ease::InQuad,    Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,    Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,
-    Ease::InOutQuart, Ease::InCirc,    Ease::OutCirc,     Ease::InOutCirc,  Ease::InExpo,    Ease::OutExpo,
-    Ease::InOutExpo, Ease::InBack,     Ease::OutBack,     Ease::InOutBack,  Ease::InElastic, Ease::OutElastic,
-    Ease::InOutElastic,
+    Ease::Linear,    Ease::InSine,    Ease::OutSine,    Ease::InOutSine,  Ease::InQuad,
+    Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,   Ease::InOutCubic,
+    Ease::InQuart,   Ease::OutQuart,  Ease::InOutQuart, Ease::InCirc,     Ease::OutCirc,
+    Ease::InOutCirc, Ease::InExpo,    Ease::OutExpo,    Ease::InOutExpo,  Ease::InBack,
+    Ease::OutBack,   Ease::InOutBack, Ease::InElastic,  Ease::OutElastic, Ease::InOutElastic,
 };
 
 TEST(Ease, EveryCurveRunsFromZeroToOne) {
@@ -34,13 +34,16 @@ TEST(Ease, KnownPoints) {
         double expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3, 0.3},       {Ease::InQuad, 0.5, 0.25},       {Ease::OutQuad, 0.5, 0.75},
-        {Ease::InOutQuad, 0.25, 0.125}, {Ease::InCubic, 0.5, 0.125},     {Ease::OutCubic, 0.5, 0.875},
-        {Ease::InOutCubic, 0.5, 0.5},   {Ease::InQuart, 0.5, 0.0625},    {Ease::OutQuart, 0.5, 0.9375},
-        {Ease::InSine, 1.0 / 3.0, 1.0 - 0.8660254037844386},             {Ease::OutSine, 1.0 / 3.0, 0.5},
-        {Ease::InOutSine, 0.5, 0.5},    {Ease::InCirc, 0.6, 0.2},        {Ease::OutCirc, 0.4, 0.8},
-        {Ease::InExpo, 0.5, 1.0 / 32.0}, {Ease::OutExpo, 0.5, 1.0 - 1.0 / 32.0}, {Ease::InOutExpo, 0.5, 0.5},
-        {Ease::InOutBack, 0.5, 0.5},    {Ease::InOutElastic, 0.5, 0.5},
+        {Ease::Linear, 0.3, 0.3},        {Ease::InQuad, 0.5, 0.25},
+        {Ease::OutQuad, 0.5, 0.75},      {Ease::InOutQuad, 0.25, 0.125},
+        {Ease::InCubic, 0.5, 0.125},     {Ease::OutCubic, 0.5, 0.875},
+        {Ease::InOutCubic, 0.5, 0.5},    {Ease::InQuart, 0.5, 0.0625},
+        {Ease::OutQuart, 0.5, 0.9375},   {Ease::InSine, 1.0 / 3.0, 1.0 - 0.8660254037844386},
+        {Ease::OutSine, 1.0 / 3.0, 0.5}, {Ease::InOutSine, 0.5, 0.5},
+        {Ease::InCirc, 0.6, 0.2},        {Ease::OutCirc, 0.4, 0.8},
+        {Ease::InExpo, 0.5, 1.0 / 32.0}, {Ease::OutExpo, 0.5, 1.0 - 1.0 / 32.0},
+        {Ease::InOutExpo, 0.5, 0.5},     {Ease::InOutBack, 0.5, 0.5},
+        {Ease::InOutElastic, 0.5, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));

@@ -19,7 +19,10 @@ struct TweenRuntimeFixture : ::testing::Test {
         return Runtime::Current()
             .Tweens()
             .To<float>([t] { return t->LocalPosition().x; },
-                       [t](float v) { t->SetLocalPosition({v, t->LocalPosition().y, 0.0f}); }, x, seconds)
+                       [t](float v) {
+                           t->SetLocalPosition({v, t->LocalPosition().y, 0.0f});
+                       },
+                       x, seconds)
             .SetEase(Ease::Linear)
             .SetLink(object.LifeToken());
     }

@@ -59,7 +59,8 @@ TEST_F(TweenTest, AFrameOvershootingTheEndSetsTheEndValueForEveryKindOfValue) {
     TestVec3 v3;
     TestColor c;
     tweens.To<int>([&] { return i; }, [&](int v) { i = v; }, 7, 0.3).SetEase(Ease::OutBack);
-    tweens.To<TestVec2>([&] { return v2; }, [&](TestVec2 v) { v2 = v; }, {0.1f, -3.3f}, 0.3).SetEase(Ease::OutElastic);
+    tweens.To<TestVec2>([&] { return v2; }, [&](TestVec2 v) { v2 = v; }, {0.1f, -3.3f}, 0.3)
+        .SetEase(Ease::OutElastic);
     tweens.To<TestVec3>([&] { return v3; }, [&](TestVec3 v) { v3 = v; }, {1.1f, 2.2f, 0.7f}, 0.3);
     tweens.To<TestColor>([&] { return c; }, [&](TestColor v) { c = v; }, {0.2f, 0.4f, 0.6f, 1.0f}, 0.3)
         .SetEase(Ease::InOutSine);
@@ -259,9 +260,10 @@ TEST_F(TweenTest, ALinkedTweenDiesWithItsOwnerWithoutTouchingIt) {
     auto owner = std::make_shared<int>(0);
     int sets = 0;
     bool killed = false;
-    Tween t = tweens.To<float>([] { return 0.0f; }, [&](float) { ++sets; }, 1.0f, 1.0)
-                  .SetLink(owner)
-                  .OnKill([&] { killed = true; });
+    Tween t =
+        tweens.To<float>([] { return 0.0f; }, [&](float) { ++sets; }, 1.0f, 1.0).SetLink(owner).OnKill([&] {
+            killed = true;
+        });
     Tween other = TweenValue(1.0f, 1.0);
     Step(0.1);
     EXPECT_EQ(sets, 1);
@@ -303,7 +305,8 @@ TEST_F(TweenTest, PunchSwingsOutAndSettlesOnTheStart) {
     TestVec3 scale{1.0f, 1.0f, 1.0f};
     std::vector<float> seen;
     tweens
-        .Punch<TestVec3>([&] { return scale; }, [&](TestVec3 v) { scale = v; }, {0.24f, 0.24f, 0.24f}, 0.2, 1, 1.0)
+        .Punch<TestVec3>([&] { return scale; }, [&](TestVec3 v) { scale = v; }, {0.24f, 0.24f, 0.24f}, 0.2, 1,
+                         1.0)
         .OnUpdate([&] { seen.push_back(scale.x); });
     Step(0.025, 8); // vibrato 1: two half swings, peaks at 0.05 s and 0.15 s
     ASSERT_EQ(seen.size(), 8u);
@@ -314,7 +317,12 @@ TEST_F(TweenTest, PunchSwingsOutAndSettlesOnTheStart) {
     // Without elasticity it never swings back past the start.
     float x = 0.0f;
     float lowest = 0.0f;
-    tweens.Punch<float>([&] { return x; }, [&](float v) { x = v; lowest = std::min(lowest, v); }, 2.0f, 1.0, 6, 0.0);
+    tweens.Punch<float>([&] { return x; },
+                        [&](float v) {
+                            x = v;
+                            lowest = std::min(lowest, v);
+                        },
+                        2.0f, 1.0, 6, 0.0);
     Step(0.01, 100);
     EXPECT_EQ(lowest, 0.0f);
     EXPECT_EQ(x, 0.0f);

@@ -11,7 +11,12 @@ using namespace engine;
 
 namespace {
 // Writes down every pointer event it gets.
-struct Recorder : Component, IPointerDownHandler, IPointerUpHandler, IBeginDragHandler, IDragHandler, IEndDragHandler {
+struct Recorder : Component,
+                  IPointerDownHandler,
+                  IPointerUpHandler,
+                  IBeginDragHandler,
+                  IDragHandler,
+                  IEndDragHandler {
     struct Entry {
         std::string what;
         Vector2 position;
@@ -36,9 +41,9 @@ TEST_F(StageTest, HitTestFindsTheTopmostElementThatTakesTouches) {
     Render();
 
     EventSystem& events = stage.Events();
-    EXPECT_EQ(events.Raycast({110, 150}), &over);  // the later sibling is on top
-    EXPECT_EQ(events.Raycast({60, 150}), &under);  // only "under" reaches here
-    EXPECT_EQ(events.Raycast({5, 5}), &board);     // the lower canvas shows through outside
+    EXPECT_EQ(events.Raycast({110, 150}), &over); // the later sibling is on top
+    EXPECT_EQ(events.Raycast({60, 150}), &under); // only "under" reaches here
+    EXPECT_EQ(events.Raycast({5, 5}), &board);    // the lower canvas shows through outside
     over.RaycastTarget = false;
     EXPECT_EQ(events.Raycast({110, 150}), &under);
 

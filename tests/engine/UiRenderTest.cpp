@@ -95,7 +95,7 @@ TEST_F(StageTest, MaskClipsItsChildToItsRectangle) {
     window.AddComponent<RectMask2D>();
     MakeImage("wide", window, {0.5f, 0.5f}, {0, 0}, {300, 40}, {1, 0, 0});
     engine::Bitmap image = Render("ui-mask.png");
-    EXPECT_EQ(image.AtScreen(50.5f, 150), kRed);  // the mask's left edge is at x = 50
+    EXPECT_EQ(image.AtScreen(50.5f, 150), kRed); // the mask's left edge is at x = 50
     EXPECT_EQ(image.AtScreen(149.5f, 150), kRed);
     EXPECT_EQ(image.AtScreen(49.5f, 150), kBlack);
     EXPECT_EQ(image.AtScreen(150.5f, 150), kBlack);
@@ -148,7 +148,7 @@ TEST_F(StageTest, VerticalLayoutStacksChildrenAndTheFitterWrapsThem) {
     EXPECT_FLOAT_EQ(list.GetComponent<RectTransform>()->Size().y, 6 + 20 + 5 + 30 + 6);
     const Rect a = first.GetRectTransform().WorldBounds();
     const Rect b = second.GetRectTransform().WorldBounds();
-    EXPECT_FLOAT_EQ(a.width, 112);   // controlled and expanded to the padded width
+    EXPECT_FLOAT_EQ(a.width, 112); // controlled and expanded to the padded width
     EXPECT_FLOAT_EQ(a.yMax(), 290 - 6);
     EXPECT_FLOAT_EQ(b.yMax(), a.yMin() - 5);
     EXPECT_FLOAT_EQ(a.xMin(), 40 + 4);

@@ -54,8 +54,8 @@ TEST_F(WorldTest, SpritesSortByLayerThenOrderThenDepth) {
     MakeSprite("near, same order", {2, 0, -1}, {1, 0, 0}, 0);
     MakeSprite("far, same order", {2, 0, 1}, {0, 0, 1}, 0);
     Bitmap image = Render("world-sorting.png");
-    EXPECT_EQ(image.AtScreen(100, 150), kRed);  // the front layer wins over any order
-    EXPECT_EQ(image.AtScreen(160, 150), kRed);  // equal order: the nearer one is drawn last
+    EXPECT_EQ(image.AtScreen(100, 150), kRed); // the front layer wins over any order
+    EXPECT_EQ(image.AtScreen(160, 150), kRed); // equal order: the nearer one is drawn last
     SortingLayers::Set({"Default"});
 }
 
@@ -158,8 +158,10 @@ TEST_F(WorldTest, SkeletonRaisesTimedEventsAndCompletion) {
     auto& skeleton = o.AddComponent<SkeletonAnimation>();
     skeleton.AddClip({"Hammer", 1.0f, {{0.6f, "End"}, {0.4f, "Hit"}}});
     std::vector<std::string> log;
-    skeleton.OnEvent.Add([&](const SkeletonAnimation::TrackEntry&, const std::string& e) { log.push_back(e); });
-    skeleton.OnComplete.Add([&](const SkeletonAnimation::TrackEntry& t) { log.push_back("done " + t.animation); });
+    skeleton.OnEvent.Add(
+        [&](const SkeletonAnimation::TrackEntry&, const std::string& e) { log.push_back(e); });
+    skeleton.OnComplete.Add(
+        [&](const SkeletonAnimation::TrackEntry& t) { log.push_back("done " + t.animation); });
     EXPECT_EQ(skeleton.SetAnimation(0, "Missing", false), nullptr);
     ASSERT_NE(skeleton.SetAnimation(0, "Hammer", false), nullptr);
     skeleton.Advance(0.39f);
@@ -173,7 +175,8 @@ TEST_F(WorldTest, SkeletonRaisesTimedEventsAndCompletion) {
     log.clear();
     skeleton.SetAnimation(0, "Hammer", true);
     skeleton.Advance(2.5f); // two whole loops and a half
-    EXPECT_EQ(log, (std::vector<std::string>{"Hit", "End", "done Hammer", "Hit", "End", "done Hammer", "Hit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Hit", "End", "done Hammer", "Hit", "End", "done Hammer", "Hit"}));
 }
 
 TEST_F(WorldTest, AudioSourcePlaysDelaysLoopsAndStops) {
@@ -215,8 +218,8 @@ TEST_F(WorldTest, MaskedSpriteShowsOnlyInsideTheMask) {
     hole.GetTransform().SetLocalPosition({1, 0, 0});
     hole.AddComponent<SpriteMask>().Size = {1, 1};
     Bitmap image = Render();
-    EXPECT_EQ(image.AtScreen(130, 150), kRed);   // world x = 1, inside the hole
-    EXPECT_NE(image.AtScreen(70, 150), kRed);    // world x = -1, covered
+    EXPECT_EQ(image.AtScreen(130, 150), kRed); // world x = 1, inside the hole
+    EXPECT_NE(image.AtScreen(70, 150), kRed);  // world x = -1, covered
     hole.SetActive(false);
     EXPECT_NE(Render().AtScreen(130, 150), kRed); // no mask: nothing shows through
 }

@@ -32,7 +32,8 @@ TEST_F(AudioControllerTest, StarsClimbInPitchUntilReset) {
     engine::AudioSource& star = Source("Star");
     audio.StarAudioSource = star;
     audio.StarCollectAudioClip = clip;
-    for (int i = 0; i < 3; ++i) audio.PlayStarCollectSound();
+    for (int i = 0; i < 3; ++i)
+        audio.PlayStarCollectSound();
     EXPECT_NEAR(star.Pitch(), 1.03f, 1e-6);
     EXPECT_EQ(stage.Audio().ActiveVoices(), 3);
     audio.ResetStarCollectPitch();
@@ -49,9 +50,11 @@ TEST_F(AudioControllerTest, SoundsReplaceEachOtherAndFadeOutOverTwoSeconds) {
     EXPECT_EQ(stage.Audio().ActiveVoices(), 1) << "the earlier sound was stopped";
 
     audio.StopSoundWithFade();
-    for (int i = 0; i < 60; ++i) runtime.Tick(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i)
+        runtime.Tick(1.0 / 60.0);
     EXPECT_NEAR(sound.Volume(), 0.25f, 0.02f) << "out-quad: a quarter left halfway";
-    for (int i = 0; i < 61; ++i) runtime.Tick(1.0 / 60.0);
+    for (int i = 0; i < 61; ++i)
+        runtime.Tick(1.0 / 60.0);
     EXPECT_EQ(sound.Volume(), 0.0f);
     EXPECT_TRUE(sound.IsPlaying()) << "it keeps playing, silently";
 

@@ -66,7 +66,8 @@ TEST(CommonUtilRandom, RandomPicksComeFromTheList) {
 
     std::vector<int> shuffled{1, 2, 3, 4, 5, 6, 7, 8};
     CommonUtil::ShuffleList(shuffled);
-    EXPECT_EQ(std::multiset<int>(shuffled.begin(), shuffled.end()), (std::multiset<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(std::multiset<int>(shuffled.begin(), shuffled.end()),
+              (std::multiset<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST(CustomRandomClock, UnseededGeneratorStartsFromTheLocalClockTicks) {
@@ -140,7 +141,8 @@ TEST(CommonUtilScreen, CameraViewAndWorldToRectanglePositions) {
     const engine::Vector2 p = CommonUtil::WorldPositionToRectTransformPosition(rect, {3.5f, 2.0f, 0.0f});
     EXPECT_FLOAT_EQ(p.x, 400.0f);
     EXPECT_FLOAT_EQ(p.y, 0.0f);
-    const engine::Vector2 q = CommonUtil::WorldPositionToRectTransformPosition(rect, {1.0f, -3.0f, 0.0f}, &camera);
+    const engine::Vector2 q =
+        CommonUtil::WorldPositionToRectTransformPosition(rect, {1.0f, -3.0f, 0.0f}, &camera);
     EXPECT_FLOAT_EQ(q.x, 0.0f);
     EXPECT_FLOAT_EQ(q.y, -300.0f);
 }

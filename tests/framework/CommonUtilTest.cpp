@@ -34,12 +34,10 @@ TEST(CommonUtilScreen, UltraWideAndTabletInEitherOrientation) {
         bool ultraWide, tablet;
     };
     const Case cases[] = {
-        {1080, 1920, false, false}, // 0.5625 is not below 0.56
-        {1920, 1080, false, false},
-        {1536, 2048, false, true},  // 0.75
-        {2048, 1536, false, true},
-        {1080, 2400, true, false},  // 0.45
-        {1300, 2000, false, false}, // 0.65 is not above 0.65
+        {1080, 1920, false, false},                            // 0.5625 is not below 0.56
+        {1920, 1080, false, false}, {1536, 2048, false, true}, // 0.75
+        {2048, 1536, false, true},  {1080, 2400, true, false}, // 0.45
+        {1300, 2000, false, false},                            // 0.65 is not above 0.65
     };
     for (const Case& c : cases) {
         const float r = c.width / c.height;

@@ -47,7 +47,8 @@ class ConfigControllerTest : public ::testing::Test {
 protected:
     ConfigControllerTest()
         : clock(std::make_shared<engine::ManualTimeSource>(kStartMs, 0)), runtime(clock),
-          backend(folder.Path(), [this] { return clock->UtcNowMilliseconds(); }, FastHashing()),
+          backend(
+              folder.Path(), [this] { return clock->UtcNowMilliseconds(); }, FastHashing()),
           remote(folder.Path() / "remote_config.json", [this] { return clock->UtcNowMilliseconds(); }),
           registry(engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>()) {
         store = std::move(platform::PreferenceStore::Open(folder.Path()).Value());
@@ -74,7 +75,9 @@ protected:
         return made;
     }
 
-    void WriteRemoteValues(const std::string& json) { std::ofstream(folder.Path() / "remote_config.json") << json; }
+    void WriteRemoteValues(const std::string& json) {
+        std::ofstream(folder.Path() / "remote_config.json") << json;
+    }
 
     void StartBackend() {
         firebase->InitializeFirebase({});
@@ -83,7 +86,8 @@ protected:
     }
 
     void Frames(int count, double seconds = kFrame) {
-        for (int i = 0; i < count; ++i) runtime.Tick(seconds);
+        for (int i = 0; i < count; ++i)
+            runtime.Tick(seconds);
     }
 
     std::string Saved() const { return store->Secure().GetString(ConfigController::kConfigSaveName); }
@@ -102,9 +106,10 @@ protected:
 
 TEST_F(ConfigControllerTest, CachedValuesWinOverFetchedOnesWhichWinOverDefaults) {
     // An earlier run kept a remote value for the multiplier, and a text that is no integer.
-    store->Secure().SetString(ConfigController::kConfigSaveName,
-                              R"({"DefaultSaveItemsList":[],"FetchedSaveItemsList":[)"
-                              R"({"Key":"score_multiplier","Value":"7"},{"Key":"haptic_ab","Value":"abc"}]})");
+    store->Secure().SetString(
+        ConfigController::kConfigSaveName,
+        R"({"DefaultSaveItemsList":[],"FetchedSaveItemsList":[)"
+        R"({"Key":"score_multiplier","Value":"7"},{"Key":"haptic_ab","Value":"abc"}]})");
     WriteRemoteValues(R"({"score_multiplier": 9, "tutorial_v2_ab": 0, "haptic_ab": 2})");
     config->Init();
 
@@ -146,8 +151,11 @@ TEST_F(ConfigControllerTest, AnUnusableCachedTextGivesTheDefaultOrTheLiveValue) 
     Frames(1);
     EXPECT_EQ(config->GetIntConfig("score_multiplier"), 3);
     ASSERT_FALSE(console.Texts(engine::LogType::Warning).empty());
-    EXPECT_EQ(console.Texts(engine::LogType::Warning).back().rfind(
-                  "[ConfigController] -> Int config key is not found or can not be parsed for: score_multiplier - Exception: ", 0),
+    EXPECT_EQ(console.Texts(engine::LogType::Warning)
+                  .back()
+                  .rfind("[ConfigController] -> Int config key is not found or can not be parsed for: "
+                         "score_multiplier - Exception: ",
+                         0),
               0u);
 }
 
@@ -168,7 +176,8 @@ TEST_F(ConfigControllerTest, EachTypeReadsItsCachedTextOrItsDefault) {
     };
     for (const Case& c : {Case{"TRUE", true, 1.5f, 5'000'000'000}, Case{"false", false, 1.5f, 5'000'000'000},
                           Case{"2.25", false, 2.25f, 5'000'000'000}, Case{" -12 ", false, -12.0f, -12},
-                          Case{"9223372036854775807", false, 9.223372e18f, INT64_MAX}, Case{"", false, 1.5f, 5'000'000'000}}) {
+                          Case{"9223372036854775807", false, 9.223372e18f, INT64_MAX},
+                          Case{"", false, 1.5f, 5'000'000'000}}) {
         config->SetStringConfig("is_light_mode_active", c.text);
         config->SetStringConfig("spawn_speed", c.text);
         config->SetStringConfig("big_number", c.text);
@@ -176,7 +185,8 @@ TEST_F(ConfigControllerTest, EachTypeReadsItsCachedTextOrItsDefault) {
         EXPECT_EQ(config->GetBoolConfig("is_light_mode_active"), c.boolValue) << c.text;
         EXPECT_FLOAT_EQ(config->GetFloatConfig("spawn_speed"), c.floatValue) << c.text;
         EXPECT_EQ(config->GetLongConfig("big_number"), c.longValue) << c.text;
-        EXPECT_EQ(config->GetStringConfig("checkpoint_config_json"), c.text) << "strings are taken as they stand";
+        EXPECT_EQ(config->GetStringConfig("checkpoint_config_json"), c.text)
+            << "strings are taken as they stand";
     }
 
     // The debug writes' texts read back as what was written.
@@ -271,7 +281,8 @@ TEST_F(ConfigControllerTest, TheLastFetchStatusDecidesBetweenActivationAndRetry)
         bool activates;
     };
     platform::RemoteConfigInfo throttled{platform::RemoteConfigFetchStatus::Failure,
-                                         platform::RemoteConfigFailureReason::Throttled, kStartMs + 3'600'000, 0};
+                                         platform::RemoteConfigFailureReason::Throttled, kStartMs + 3'600'000,
+                                         0};
     platform::RemoteConfigInfo invalid{platform::RemoteConfigFetchStatus::Failure,
                                        platform::RemoteConfigFailureReason::Invalid, 0, 0};
     platform::RemoteConfigInfo pending{platform::RemoteConfigFetchStatus::Pending,
@@ -283,7 +294,8 @@ TEST_F(ConfigControllerTest, TheLastFetchStatusDecidesBetweenActivationAndRetry)
         {"invalid", RemoteAnswer::FetchState(platform::CloudTaskStatus::Completed, invalid), false, false},
         {"pending", RemoteAnswer::FetchState(platform::CloudTaskStatus::Completed, pending), true, false},
         // A cancelled task while the service still reports its last fetch as a success.
-        {"cancelled after a success", RemoteAnswer::FetchState(platform::CloudTaskStatus::Canceled, success), true, true},
+        {"cancelled after a success", RemoteAnswer::FetchState(platform::CloudTaskStatus::Canceled, success),
+         true, true},
     };
     StartBackend();
     for (const Case& c : cases) {
@@ -343,10 +355,11 @@ TEST_F(ConfigControllerTest, AnUnreadableLocalCopyIsLoggedAndIgnored) {
         const char* stored;
         const char* warning;
     };
-    for (const Case& c : {Case{"", "[ConfigController] -> Couldn't load configs from local json error! Game"},
-                          Case{"{broken", "[ConfigController] -> Couldn't load configs from local! Exception: "},
-                          Case{R"({"FetchedSaveItemsList":[{"Key":3}]})",
-                               "[ConfigController] -> Couldn't load configs from local! Exception: "}}) {
+    for (const Case& c :
+         {Case{"", "[ConfigController] -> Couldn't load configs from local json error! Game"},
+          Case{"{broken", "[ConfigController] -> Couldn't load configs from local! Exception: "},
+          Case{R"({"FetchedSaveItemsList":[{"Key":3}]})",
+               "[ConfigController] -> Couldn't load configs from local! Exception: "}}) {
         store->Secure().SetString(ConfigController::kConfigSaveName, c.stored);
         console.messages.clear();
         config->Init();
@@ -358,7 +371,8 @@ TEST_F(ConfigControllerTest, AnUnreadableLocalCopyIsLoggedAndIgnored) {
 
 TEST_F(ConfigControllerTest, TheFirstOpenPropertiesGoOutAndTheSignupEventOncePerPlayer) {
     registry.TimeController = engine::GameObject::Create("TimeController").AddComponent<TimeController>();
-    auto& supportLog = engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
+    auto& supportLog =
+        engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
     supportLog.SetDataFolder(folder.Path());
     registry.SupportLogController = supportLog;
     auto& user = engine::GameObject::Create("UserController").AddComponent<UserController>();
@@ -366,7 +380,8 @@ TEST_F(ConfigControllerTest, TheFirstOpenPropertiesGoOutAndTheSignupEventOncePer
     user.UsePreferenceStore(*store);
     user.SetApplicationVersion("1.4.0");
     user.InitUser({});
-    registry.AnalyticsController = engine::GameObject::Create("AnalyticsController").AddComponent<AnalyticsController>();
+    registry.AnalyticsController =
+        engine::GameObject::Create("AnalyticsController").AddComponent<AnalyticsController>();
     Frames(1);
     StartBackend();
 
@@ -383,8 +398,10 @@ TEST_F(ConfigControllerTest, TheFirstOpenPropertiesGoOutAndTheSignupEventOncePer
     int signups = 0;
     for (std::string line; std::getline(lines, line);) {
         auto json = platform::ParseJson(line).Value();
-        if (json["type"] == "user_property") properties.emplace_back(json["name"], json["value"]);
-        if (json["type"] == "event" && json["name"] == "signup") ++signups;
+        if (json["type"] == "user_property")
+            properties.emplace_back(json["name"], json["value"]);
+        if (json["type"] == "event" && json["name"] == "signup")
+            ++signups;
     }
     const std::string timestamp = std::to_string(user.GetFirstOpenTimestamp());
     const std::vector<std::pair<std::string, std::string>> once = {{"first_open_version", "1.4.0"},
@@ -408,8 +425,9 @@ TEST_F(ConfigControllerTest, TheShippedDefaultsLoadWithTheKeysTheGameReads) {
     EXPECT_TRUE(console.Texts(engine::LogType::Error).empty());
     EXPECT_TRUE(config->HasBoolConfig("is_light_mode_active"));
     EXPECT_TRUE(config->HasStringConfig("checkpoint_config_json"));
-    for (const char* key : {"checkpoint_ab", "score_multiplier", "_calvix_system_config_ab", "new_gameplay_animations_ab",
-                            "interstitial_break_ab", "level_end_show_dark_duration", "daily_challenge_unlock_score"}) {
+    for (const char* key :
+         {"checkpoint_ab", "score_multiplier", "_calvix_system_config_ab", "new_gameplay_animations_ab",
+          "interstitial_break_ab", "level_end_show_dark_duration", "daily_challenge_unlock_score"}) {
         EXPECT_TRUE(config->HasIntConfig(key)) << key;
     }
     EXPECT_EQ(config->GetIntConfig("score_multiplier"), 3);
@@ -421,7 +439,7 @@ TEST(ABVariantConfigTest, DefaultsConvertToTheOtherTypes) {
     const LongABVariantConfig wide("a", 0x1'0000'0005);
     const FloatABVariantConfig half("a", 2.5f), huge("a", 1e20f);
     const StringABVariantConfig number("a", "42"), word("a", "True"), junk("a", "junk");
-    const BaseABVariantConfig& base = seven;  // conversions go through the base
+    const BaseABVariantConfig& base = seven; // conversions go through the base
 
     EXPECT_EQ(base.ToStringVariant(), "7");
     EXPECT_TRUE(base.ToBooleanVariant());

@@ -75,7 +75,8 @@ TEST(ControllerManager, ResolutionIsScaledFromAThousandPixelsWide) {
     struct Case {
         int width, height, expectedWidth, expectedHeight;
     };
-    for (const Case c : {Case{999, 2000, 999, 2000}, Case{1000, 2001, 750, 1500}, Case{1081, 2341, 810, 1755}}) {
+    for (const Case c :
+         {Case{999, 2000, 999, 2000}, Case{1000, 2001, 750, 1500}, Case{1081, 2341, 810, 1755}}) {
         engine::Runtime runtime;
         ConsoleCapture console;
         runtime.Settings().SetResolution(c.width, c.height, false);
@@ -101,7 +102,8 @@ TEST(ControllerManager, ASecondRegistryLogsAnErrorAndStillAppliesTheSettings) {
 
     EXPECT_EQ(ControllerManager::Instance(), &first);
     EXPECT_EQ(raised, 0);
-    EXPECT_EQ(console.Texts(engine::LogType::Error), std::vector<std::string>{"ControllerManager already exist!"});
+    EXPECT_EQ(console.Texts(engine::LogType::Error),
+              std::vector<std::string>{"ControllerManager already exist!"});
     EXPECT_FALSE(VornLog::VornLogController::IsLoggingEnabled);
     EXPECT_EQ(runtime.Settings().TargetFrameRate, 60);
     EXPECT_EQ(runtime.Settings().ScreenWidth, 810);
@@ -157,7 +159,8 @@ protected:
             engine::GameObject::Create("GameLoader").AddComponent<Loader>();
         });
         runtime.Scenes().Register("StarterScene", [this](engine::Runtime&) {
-            engine::GameObject::Create("NeverDestroyControllerManager").AddComponent<NeverDestroyControllerManager>();
+            engine::GameObject::Create("NeverDestroyControllerManager")
+                .AddComponent<NeverDestroyControllerManager>();
             engine::GameObject& registryObject = engine::GameObject::Create("ControllerManager");
             registryObject.AddComponent<ControllerManager>();
             ++starterLoads;

@@ -17,13 +17,15 @@ TEST(Models, WeeklyChallengeRewardKeepsItsValuesInOrder) {
 
 TEST(Models, GameplayProgressRoundTripsAllTwelveValues) {
     // Timestamps past 2038 survive the trip.
-    const BaseGameplayProgress progress{4102444800, 4102444000, 1234, 567, 89, 2, 3, 4, 5, 61.25f, true, true};
+    const BaseGameplayProgress progress{4102444800, 4102444000, 1234, 567,    89,   2,
+                                        3,          4,          5,    61.25f, true, true};
     const std::string json = platform::ToJson(progress);
-    EXPECT_EQ(json, R"({"ProgressSaveTimestamp":4102444800,"LevelStartTimestamp":4102444000,"AllTimeScore":1234,)"
-                    R"("WeeklyScore":567,"StageRewardProgressCollectedScore":89,"ReviveTier":2,)"
-                    R"("ScoreRewardProgressTier":3,"StageRewardProgressTier":4,)"
-                    R"("WeeklyChallengeObjectiveCollectAmount":5,"PlayTimeInSeconds":61.25,"IsReviveUsed":true,)"
-                    R"("IsReviveWithEndGameOfferUsed":true})");
+    EXPECT_EQ(json,
+              R"({"ProgressSaveTimestamp":4102444800,"LevelStartTimestamp":4102444000,"AllTimeScore":1234,)"
+              R"("WeeklyScore":567,"StageRewardProgressCollectedScore":89,"ReviveTier":2,)"
+              R"("ScoreRewardProgressTier":3,"StageRewardProgressTier":4,)"
+              R"("WeeklyChallengeObjectiveCollectAmount":5,"PlayTimeInSeconds":61.25,"IsReviveUsed":true,)"
+              R"("IsReviveWithEndGameOfferUsed":true})");
     auto back = platform::FromJson<BaseGameplayProgress>(json);
     ASSERT_TRUE(back) << back.Error();
     EXPECT_EQ(back.Value(), progress);
@@ -39,10 +41,12 @@ TEST(Models, NestedRewardsAndInventoryEntriesRoundTrip) {
     EXPECT_EQ(dailyBack.Value(), daily);
 
     const ChestQuestReward chest{40, {PowerUpTypes::Type2, 1}};
-    EXPECT_EQ(platform::ToJson(chest), R"({"GoldRewardAmount":40,"PowerUpReward":{"PowerUpType":2,"PowerUpAmount":1}})");
+    EXPECT_EQ(platform::ToJson(chest),
+              R"({"GoldRewardAmount":40,"PowerUpReward":{"PowerUpType":2,"PowerUpAmount":1}})");
 
     const PowerUpData data{PowerUpTypes::Type2, 3, 0};
-    EXPECT_EQ(platform::ToJson(data), R"({"PowerUpType":2,"PowerUpAmount":3,"PowerUpInfiniteFinishTimestamp":0})");
+    EXPECT_EQ(platform::ToJson(data),
+              R"({"PowerUpType":2,"PowerUpAmount":3,"PowerUpInfiniteFinishTimestamp":0})");
 }
 
 #include "framework/config/InAppPurchaseConfig.h"
@@ -78,6 +82,7 @@ TEST(Models, APurchaseItemListedAgainKeepsTheFirstAndIsReported) {
     EXPECT_EQ(products[0].Quantity, 100);
     EXPECT_EQ(products[1].ProductType, ProductTypes::RemoveAds);
     EXPECT_TRUE(products[1].OneTimeOnly);
-    EXPECT_EQ(console.Texts(engine::LogType::Warning),
-              std::vector<std::string>{"Product GoldPack1 is configured more than once; the first entry is kept."});
+    EXPECT_EQ(
+        console.Texts(engine::LogType::Warning),
+        std::vector<std::string>{"Product GoldPack1 is configured more than once; the first entry is kept."});
 }

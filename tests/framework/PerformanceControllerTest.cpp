@@ -28,7 +28,8 @@ TEST(FrameRateWindowTest, FramesCountAsTheirRoundedRate) {
         EXPECT_EQ(window.CriticalFpsCount, c.critical) << c.seconds;
     }
     FrameRateWindow window;
-    for (double seconds : {1.0 / 30.0, 0.0, -0.5, 1.0 / 60.0}) window.AddFrame(seconds);
+    for (double seconds : {1.0 / 30.0, 0.0, -0.5, 1.0 / 60.0})
+        window.AddFrame(seconds);
     EXPECT_EQ(window.FrameCount, 2) << "frames of no length are skipped";
     EXPECT_EQ(window.AvarageFPS, 45.0f);
 }
@@ -46,20 +47,24 @@ TEST(FrameRateWindowTest, AWindowAtTheThresholdDropsOneLevel) {
 struct PerformanceControllerTest : ::testing::Test {
     frameworktest::TempFolder folder;
     engine::Runtime runtime;
-    std::unique_ptr<platform::PreferenceStore> store = std::move(platform::PreferenceStore::Open(folder.Path()).Value());
+    std::unique_ptr<platform::PreferenceStore> store =
+        std::move(platform::PreferenceStore::Open(folder.Path()).Value());
     std::vector<PerformanceLevel> updates;
 
     PerformanceController& Start() {
-        auto& controller = engine::GameObject::Create("PerformanceController").AddComponent<PerformanceController>();
+        auto& controller =
+            engine::GameObject::Create("PerformanceController").AddComponent<PerformanceController>();
         controller.UsePreferenceStore(*store);
-        controller.OnPerformanceLevelUpdated.Add([this](PerformanceLevel level) { updates.push_back(level); });
+        controller.OnPerformanceLevelUpdated.Add(
+            [this](PerformanceLevel level) { updates.push_back(level); });
         return controller;
     }
     // Plays `seconds` at `fps` frames per second, with a frame of no length after each one when asked.
     void Play(double seconds, double fps, bool withEmptyFrames = false) {
         for (int i = 0; i < static_cast<int>(seconds * fps + 0.5); ++i) {
             runtime.Tick(1.0 / fps);
-            if (withEmptyFrames) runtime.Tick(0.0);
+            if (withEmptyFrames)
+                runtime.Tick(0.0);
         }
     }
     int Stored() const { return store->Plain().GetInt(PerformanceController::kPerformanceLevelKey, -1); }

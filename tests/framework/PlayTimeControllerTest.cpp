@@ -25,7 +25,8 @@ TEST(PlayTimeControllerTest, OnlyTimeInFocusCountsAndEachFocusLossStoresTheTotal
     engine::Runtime runtime(clock);
     auto& registry = engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
     registry.TimeController = engine::GameObject::Create("TimeController").AddComponent<TimeController>();
-    auto& supportLog = engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
+    auto& supportLog =
+        engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
     supportLog.SetDataFolder(folder.Path());
     registry.SupportLogController = supportLog;
     auto store = std::move(platform::PreferenceStore::Open(folder.Path()).Value());

@@ -20,8 +20,10 @@ struct SessionDataControllerTest : ::testing::Test {
     frameworktest::TempFolder folder;
     frameworktest::ConsoleCapture console;
     engine::Runtime runtime;
-    ControllerManager& registry = engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
-    SupportLogController& supportLog = engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
+    ControllerManager& registry =
+        engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
+    SupportLogController& supportLog =
+        engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
     platform::AdvertisingIdService ids;
 
     SessionDataControllerTest() {
@@ -44,10 +46,12 @@ TEST_F(SessionDataControllerTest, ReadAndResetValuesGiveTheirSumOnce) {
     using Getter = int32_t (SessionDataController::*)();
     using Setter = void (SessionDataController::*)(int32_t);
     const std::pair<Getter, Setter> amounts[] = {
-        {&SessionDataController::LastStarChestQuestStarCollectAmount, &SessionDataController::SetLastStarChestQuestStarCollectAmount},
+        {&SessionDataController::LastStarChestQuestStarCollectAmount,
+         &SessionDataController::SetLastStarChestQuestStarCollectAmount},
         {&SessionDataController::LastStarChestQuestStarCollectTextAmount,
          &SessionDataController::SetLastStarChestQuestStarCollectTextAmount},
-        {&SessionDataController::LastPiggyBankQuestGoldCollectAmount, &SessionDataController::SetLastPiggyBankQuestGoldCollectAmount},
+        {&SessionDataController::LastPiggyBankQuestGoldCollectAmount,
+         &SessionDataController::SetLastPiggyBankQuestGoldCollectAmount},
         {&SessionDataController::LastPiggyBankQuestGoldCollectTextAmount,
          &SessionDataController::SetLastPiggyBankQuestGoldCollectTextAmount},
         {&SessionDataController::LastWeeklyChallengeCurrentObjectiveCollectAmount,
@@ -58,7 +62,8 @@ TEST_F(SessionDataControllerTest, ReadAndResetValuesGiveTheirSumOnce) {
     for (std::size_t i = 0; i < std::size(amounts); ++i) {
         auto [get, set] = amounts[i];
         // Two games add 3 and then 4 the way the quests do: read (which resets), add, store.
-        for (int collected : {3, 4}) (session.*set)((session.*get)() + collected);
+        for (int collected : {3, 4})
+            (session.*set)((session.*get)() + collected);
         EXPECT_EQ((session.*get)(), 7) << i;
         EXPECT_EQ((session.*get)(), 0) << i;
     }
@@ -80,7 +85,8 @@ TEST_F(SessionDataControllerTest, TheAdvertisingIdentifierIsAskedForAtStartAndAn
     EXPECT_EQ(ids.RequestCount(), 1);
     runtime.Tick(1.0 / 60.0);
     EXPECT_EQ(session.AdvertisingIdentifier(), "");
-    const std::string expected = std::string("IDFA could not be fetched -> ") + platform::AdvertisingIdService::kNotAvailableError;
+    const std::string expected =
+        std::string("IDFA could not be fetched -> ") + platform::AdvertisingIdService::kNotAvailableError;
     EXPECT_EQ(console.Texts(engine::LogType::Warning), std::vector<std::string>{expected});
     EXPECT_NE(supportLog.CachedText().find("INFO [SessionDataController] " + expected), std::string::npos);
 
@@ -91,14 +97,19 @@ TEST_F(SessionDataControllerTest, TheAdvertisingIdentifierIsAskedForAtStartAndAn
         std::string identifier;
         std::string line;
     };
-    for (const Case& c : {Case{false, {"38400000-8cf0-11bd-b23e-10b96e40000d", true, ""}, true,
-                               "38400000-8cf0-11bd-b23e-10b96e40000d", "IDFA fetched -> 38400000-8cf0-11bd-b23e-10b96e40000d"},
-                          Case{false, {"ignored", false, "limited"}, false, "", "IDFA could not be fetched -> limited"},
-                          Case{true, {}, false, "", "IDFA could not request!"}}) {
+    for (const Case& c :
+         {Case{false,
+               {"38400000-8cf0-11bd-b23e-10b96e40000d", true, ""},
+               true,
+               "38400000-8cf0-11bd-b23e-10b96e40000d",
+               "IDFA fetched -> 38400000-8cf0-11bd-b23e-10b96e40000d"},
+          Case{false, {"ignored", false, "limited"}, false, "", "IDFA could not be fetched -> limited"},
+          Case{true, {}, false, "", "IDFA could not request!"}}) {
         ids.SetRefusesRequests(c.refuses);
         ids.SetAnswer(c.answer);
         std::optional<std::pair<bool, std::string>> heard;
-        session.GetAdvertisingIdentifier([&](bool success, const std::string& id) { heard.emplace(success, id); });
+        session.GetAdvertisingIdentifier(
+            [&](bool success, const std::string& id) { heard.emplace(success, id); });
         runtime.Tick(1.0 / 60.0);
         ASSERT_TRUE(heard) << c.line;
         EXPECT_EQ(*heard, std::make_pair(c.success, c.identifier)) << c.line;

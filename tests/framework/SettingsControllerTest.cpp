@@ -28,8 +28,8 @@ const CryptoHelperConfig kCipher{"Bramble?47", "Wexa Brollund"};
 // is described (PBKDF2-HMAC-SHA1 x1000 -> 32-byte key + 16-byte IV, UTF-16LE text, AES-256-CBC,
 // PKCS#7, Base64).
 std::string LegacySettingsText(const std::string& asciiJson) {
-    platform::Bytes derived = platform::Pbkdf2HmacSha1(platform::BytesOf("Bramble?47"), platform::BytesOf("Wexa Brollund"),
-                                                       1000, 48);
+    platform::Bytes derived = platform::Pbkdf2HmacSha1(platform::BytesOf("Bramble?47"),
+                                                       platform::BytesOf("Wexa Brollund"), 1000, 48);
     platform::Bytes key(derived.begin(), derived.begin() + 32);
     platform::Bytes iv(derived.begin() + 32, derived.end());
     platform::Bytes utf16;
@@ -45,8 +45,10 @@ struct SettingsControllerTest : ::testing::Test {
     frameworktest::ConsoleCapture console;
     engine::Runtime runtime;
     engine::Stage stage{runtime};
-    ControllerManager& registry = engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
-    std::unique_ptr<platform::PreferenceStore> store = std::move(platform::PreferenceStore::Open(folder.Path()).Value());
+    ControllerManager& registry =
+        engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
+    std::unique_ptr<platform::PreferenceStore> store =
+        std::move(platform::PreferenceStore::Open(folder.Path()).Value());
     AudioController* audio = nullptr;
 
     SettingsControllerTest() {
@@ -102,7 +104,8 @@ TEST_F(SettingsControllerTest, ALegacyTextIsReadAndRewrittenInThePlainForm) {
 TEST_F(SettingsControllerTest, ThePlainFormRoundTripsAndTwoTogglesRestoreTheSwitch) {
     SettingsController& first = Start();
     EXPECT_FALSE(first.IsAudioMuted());
-    EXPECT_FALSE(store->Plain().HasKey(SettingsController::kSettingsKey)) << "no stored settings, nothing written";
+    EXPECT_FALSE(store->Plain().HasKey(SettingsController::kSettingsKey))
+        << "no stored settings, nothing written";
     first.MuteAudio();
     EXPECT_TRUE(ListenerMuted());
     EXPECT_EQ(Stored(SettingsController::kSettingsKey), R"({"IsAudioMuted":true})");
@@ -123,11 +126,12 @@ TEST_F(SettingsControllerTest, DamagedSettingsFallBackToTheDefaults) {
         const char* settings;
         bool plain;
     };
-    for (const Case& c : {Case{"{not json", true}, Case{R"({"IsAudioMuted":"yes"})", true}, Case{"@@not base64@@", false},
-                          Case{"AAAAAAAAAAAAAAAAAAAAAA==", false}}) {
+    for (const Case& c : {Case{"{not json", true}, Case{R"({"IsAudioMuted":"yes"})", true},
+                          Case{"@@not base64@@", false}, Case{"AAAAAAAAAAAAAAAAAAAAAA==", false}}) {
         store->Plain().DeleteAll();
         store->Plain().SetString(SettingsController::kSettingsKey, c.settings);
-        if (c.plain) store->Plain().SetString(SettingsController::kSettingsHashKey, "null");
+        if (c.plain)
+            store->Plain().SetString(SettingsController::kSettingsHashKey, "null");
         engine::AudioListener::SetVolume(runtime, 0.0f);
         console.messages.clear();
         SettingsController& settings = Start();

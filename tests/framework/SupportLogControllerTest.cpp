@@ -39,7 +39,7 @@ protected:
           log(engine::GameObject::Create("support").AddComponent<SupportLogWithStorage>()) {
         log.SetDataFolder(folder.Path());
         engine::DontDestroyOnLoad(log.GetGameObject()); // service controllers outlive scene loads
-        runtime.Tick(1.0 / 60); // Start: hooks up the engine notifications
+        runtime.Tick(1.0 / 60);                         // Start: hooks up the engine notifications
     }
 
     std::string FileText() const {
@@ -142,7 +142,8 @@ TEST_F(SupportLogTest, OnlyEngineErrorsBecomeLinesWithTheirStackTrace) {
 
     engine::Console::LogError("Texture missing");
     const std::string cached = log.CachedText();
-    EXPECT_EQ(cached.rfind("12/27/2026 4:43:49 PM ERROR [SupportLogController] Texture missing\n", 0), 0u) << cached;
+    EXPECT_EQ(cached.rfind("12/27/2026 4:43:49 PM ERROR [SupportLogController] Texture missing\n", 0), 0u)
+        << cached;
 }
 
 TEST_F(SupportLogTest, SavesAfterEverySceneLoadButTheFirstOnceTheDelayHasPassed) {

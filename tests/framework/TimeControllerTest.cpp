@@ -32,7 +32,8 @@ TEST_F(TimeControllerTest, ClientClocksFollowTheDevice) {
     EXPECT_EQ(time.GetClientUTCTimestampInSeconds(), kNow);
     EXPECT_EQ(time.GetClientUTCTimestampInMinutes(), kNow / 60);
     EXPECT_EQ(time.GetClientTimestampInSeconds(), kNow + 3 * 3600);
-    EXPECT_EQ(time.GetServerUTCTimestampInSeconds(), kNow) << "no server answer yet: server time is client time";
+    EXPECT_EQ(time.GetServerUTCTimestampInSeconds(), kNow)
+        << "no server answer yet: server time is client time";
     EXPECT_FALSE(time.IsServerDeltaTimestampSet());
 }
 
@@ -99,7 +100,8 @@ TEST_F(TimeControllerTest, DaysHoursAndMidnights) {
     EXPECT_EQ(time.GetRemainingClientUTCTimestampUntilMidnight(), 2 * 3600 + 29 * 60 + 44);
     EXPECT_EQ(time.GetRemainingClientTimestampUntilMidnight(), 23 * 3600 + 29 * 60 + 44);
     // From Wednesday, day 1 (Monday) gives the date 8 - 1 - 3 = 4 days on: Sunday's midnight.
-    EXPECT_EQ(time.GetRemainingClientUTCTimestampUntilSpecificDayMidnight(1), 3 * 86400 + 2 * 3600 + 29 * 60 + 44);
+    EXPECT_EQ(time.GetRemainingClientUTCTimestampUntilSpecificDayMidnight(1),
+              3 * 86400 + 2 * 3600 + 29 * 60 + 44);
 
     EXPECT_TRUE(time.CheckCurrentDayFutureFromGivenTimestamp(0));
     EXPECT_TRUE(time.CheckCurrentDayFutureFromGivenUTCTimestamp(kNow - 86400));
@@ -130,7 +132,8 @@ TEST_F(TimeControllerTest, NamedTimeZonesUseTheSystemZoneDatabase) {
     EXPECT_EQ(time.GetClientTimestampInSecondsForSpecificTimezone("Europe/Istanbul"), kNow + 3 * 3600);
     EXPECT_EQ(time.GetClientTimestampInSecondsForSpecificTimezone("America/New_York"), kNow - 5 * 3600);
     EXPECT_EQ(time.GetServerTimestampInSecondsForSpecificTimezone("America/New_York"), kNow - 5 * 3600 + 120);
-    EXPECT_EQ(time.GetServerTimestampInMinutesForSpecificTimezone("Europe/Istanbul"), (kNow + 3 * 3600) / 60 + 2);
+    EXPECT_EQ(time.GetServerTimestampInMinutesForSpecificTimezone("Europe/Istanbul"),
+              (kNow + 3 * 3600) / 60 + 2);
     EXPECT_EQ(time.GetClientTimestampInMinutesForSpecificTimezone("UTC"), kNow / 60);
 
     // Summer time: New York is at UTC-4 on 1 July 2026.
@@ -140,6 +143,8 @@ TEST_F(TimeControllerTest, NamedTimeZonesUseTheSystemZoneDatabase) {
     // Unknown, empty or path-like ids fall back to UTC.
     for (const char* id : {"", "Mars/Olympus", "../../etc/passwd", "/usr/share/zoneinfo/UTC"}) {
         EXPECT_EQ(time.GetClientTimestampInSecondsForSpecificTimezone(id), 1782907200) << id;
-        EXPECT_EQ(time.GetServerTimestampInSecondsForSpecificTimezone(id), time.GetServerUTCTimestampInSeconds()) << id;
+        EXPECT_EQ(time.GetServerTimestampInSecondsForSpecificTimezone(id),
+                  time.GetServerUTCTimestampInSeconds())
+            << id;
     }
 }

@@ -23,12 +23,15 @@ struct VibrationControllerTest : ::testing::Test {
     frameworktest::ConsoleCapture console;
     engine::Runtime runtime;
     engine::Stage stage{runtime};
-    ControllerManager& registry = engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
-    std::unique_ptr<platform::PreferenceStore> store = std::move(platform::PreferenceStore::Open(folder.Path()).Value());
+    ControllerManager& registry =
+        engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
+    std::unique_ptr<platform::PreferenceStore> store =
+        std::move(platform::PreferenceStore::Open(folder.Path()).Value());
 
     VibrationControllerTest() {
         registry.TimeController = engine::GameObject::Create("TimeController").AddComponent<TimeController>();
-        auto& supportLog = engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
+        auto& supportLog =
+            engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
         supportLog.SetDataFolder(folder.Path());
         registry.SupportLogController = supportLog;
     }
@@ -47,7 +50,8 @@ TEST_F(VibrationControllerTest, TurningVibrationOnPlaysOneEmphasisAndOffPlaysNot
     vibration.SetHapticStatus(true);
     vibration.VibrateDefault();
     ASSERT_EQ(Played().size(), 1u);
-    EXPECT_EQ(Played()[0], (engine::HapticEvent{engine::HapticEvent::Kind::Emphasis, 0.02f, 80.0f, 0.0f, {}}));
+    EXPECT_EQ(Played()[0],
+              (engine::HapticEvent{engine::HapticEvent::Kind::Emphasis, 0.02f, 80.0f, 0.0f, {}}));
 
     vibration.SetHapticStatus(false);
     vibration.VibrateDefault();

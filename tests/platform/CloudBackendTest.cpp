@@ -30,10 +30,11 @@ struct CloudBackendTest : ::testing::Test {
 
     std::unique_ptr<CloudBackend> Open() {
         CloudBackend::Options options;
-        options.PasswordHashIterations = 1000;  // the real count is slow on purpose
+        options.PasswordHashIterations = 1000; // the real count is slow on purpose
         options.BreadcrumbCapacity = 3;
         return std::make_unique<CloudBackend>(
-            folder.Path(), [this] { return nowMs; }, options, [this](std::string_view m) { log.emplace_back(m); });
+            folder.Path(), [this] { return nowMs; }, options,
+            [this](std::string_view m) { log.emplace_back(m); });
     }
 
     std::string FileText(const std::string& name) {
@@ -45,8 +46,7 @@ struct CloudBackendTest : ::testing::Test {
 };
 
 // Calls `start` with a completion that records the answer, polls once, and hands the answer back.
-template <class T, class Start>
-std::optional<CloudTask<T>> Answer(CloudBackend& backend, Start start) {
+template <class T, class Start> std::optional<CloudTask<T>> Answer(CloudBackend& backend, Start start) {
     std::optional<CloudTask<T>> answer;
     start([&](CloudTask<T> task) { answer = std::move(task); });
     EXPECT_FALSE(answer) << "answered inside the call";
@@ -55,11 +55,13 @@ std::optional<CloudTask<T>> Answer(CloudBackend& backend, Start start) {
     return answer;
 }
 
-std::optional<CloudTask<CloudUser>> SignUp(CloudBackend& b, const std::string& email, const std::string& password) {
+std::optional<CloudTask<CloudUser>> SignUp(CloudBackend& b, const std::string& email,
+                                           const std::string& password) {
     return Answer<CloudUser>(b, [&](auto done) { b.CreateUserWithEmailAndPassword(email, password, done); });
 }
 
-std::optional<CloudTask<CloudUser>> SignIn(CloudBackend& b, const std::string& email, const std::string& password) {
+std::optional<CloudTask<CloudUser>> SignIn(CloudBackend& b, const std::string& email,
+                                           const std::string& password) {
     return Answer<CloudUser>(b, [&](auto done) { b.SignInWithEmailAndPassword(email, password, done); });
 }
 
@@ -97,7 +99,7 @@ TEST_F(CloudBackendTest, AccountsPersistWithOnlyASaltedHashOfThePassword) {
     EXPECT_TRUE(wrong->IsFaulted());
     auto unknown = SignIn(*reopened, "nobody@b2.com", "secret-pass-123");
     ASSERT_TRUE(unknown);
-    EXPECT_EQ(unknown->Error, wrong->Error);  // the answer does not tell which part was wrong
+    EXPECT_EQ(unknown->Error, wrong->Error); // the answer does not tell which part was wrong
     auto right = SignIn(*reopened, "a1@b2.com", "secret-pass-123");
     ASSERT_TRUE(right && right->IsCompleted());
     EXPECT_EQ(right->Value.UserId, userId);
@@ -106,10 +108,12 @@ TEST_F(CloudBackendTest, AccountsPersistWithOnlyASaltedHashOfThePassword) {
 TEST_F(CloudBackendTest, PollDoesNotWaitForPasswordHashing) {
     CloudBackend::Options slow;
     slow.PasswordHashIterations = 300'000;
-    CloudBackend backend(folder.Path(), [this] { return nowMs; }, slow);
+    CloudBackend backend(
+        folder.Path(), [this] { return nowMs; }, slow);
     std::optional<CloudTask<CloudUser>> answer;
-    backend.CreateUserWithEmailAndPassword("a@b.com", "secret-pass", [&](auto task) { answer = std::move(task); });
-    backend.Poll();  // due, but its hash takes far longer than this
+    backend.CreateUserWithEmailAndPassword("a@b.com", "secret-pass",
+                                           [&](auto task) { answer = std::move(task); });
+    backend.Poll(); // due, but its hash takes far longer than this
     EXPECT_FALSE(answer);
     backend.WaitForWork();
     backend.Poll();
@@ -119,8 +123,8 @@ TEST_F(CloudBackendTest, PollDoesNotWaitForPasswordHashing) {
 
 TEST_F(CloudBackendTest, RefusesMalformedSignUps) {
     auto backend = Open();
-    for (auto [email, password] : {std::pair{"no-at-sign.com", "secret-pass"}, std::pair{"a@b", "secret-pass"},
-                                   std::pair{"a@b.com", "12345"}}) {
+    for (auto [email, password] : {std::pair{"no-at-sign.com", "secret-pass"},
+                                   std::pair{"a@b", "secret-pass"}, std::pair{"a@b.com", "12345"}}) {
         auto answer = SignUp(*backend, email, password);
         ASSERT_TRUE(answer);
         EXPECT_TRUE(answer->IsFaulted()) << email;
@@ -154,7 +158,8 @@ TEST_F(CloudBackendTest, AnswersComeFromPollAfterTheirDelayInCallOrder) {
 TEST_F(CloudBackendTest, ScriptedAnswers) {
     auto backend = Open();
     backend->SetDependencyStatus(platform::DependencyStatus::UnavailableUpdaterequired);
-    auto status = Answer<platform::DependencyStatus>(*backend, [&](auto d) { backend->CheckAndFixDependencies(d); });
+    auto status =
+        Answer<platform::DependencyStatus>(*backend, [&](auto d) { backend->CheckAndFixDependencies(d); });
     ASSERT_TRUE(status && status->IsCompleted());
     EXPECT_EQ(status->Value, platform::DependencyStatus::UnavailableUpdaterequired);
 
@@ -176,7 +181,7 @@ TEST_F(CloudBackendTest, ScriptedAnswers) {
 
 TEST_F(CloudBackendTest, TokensAreSignedExpireAndRefresh) {
     auto backend = Open();
-    EXPECT_TRUE(Token(*backend, true)->IsFaulted());  // nobody signed in
+    EXPECT_TRUE(Token(*backend, true)->IsFaulted()); // nobody signed in
     const auto user = SignUp(*backend, "a@b.com", "secret-pass")->Value;
 
     const std::string first = Token(*backend, true)->Value;
@@ -185,7 +190,7 @@ TEST_F(CloudBackendTest, TokensAreSignedExpireAndRefresh) {
     EXPECT_EQ(claims->UserId, user.UserId);
     EXPECT_EQ(claims->ExpiresAtSeconds - claims->IssuedAtSeconds, 3600);
 
-    EXPECT_EQ(Token(*backend, false)->Value, first);  // still fresh: the held one
+    EXPECT_EQ(Token(*backend, false)->Value, first); // still fresh: the held one
     const std::string forced = Token(*backend, true)->Value;
     EXPECT_NE(forced, first);
 
@@ -199,7 +204,7 @@ TEST_F(CloudBackendTest, TokensAreSignedExpireAndRefresh) {
     CloudBackend stranger(other.Path(), [this] { return nowMs; });
     EXPECT_FALSE(stranger.VerifyIdToken(forced));
 
-    nowMs += (3600 - 300) * 1000LL;  // five minutes left: no longer handed out
+    nowMs += (3600 - 300) * 1000LL; // five minutes left: no longer handed out
     EXPECT_TRUE(backend->VerifyIdToken(forced));
     const std::string renewed = Token(*backend, false)->Value;
     EXPECT_NE(renewed, forced);
@@ -212,18 +217,22 @@ TEST_F(CloudBackendTest, TokensAreSignedExpireAndRefresh) {
 
 TEST_F(CloudBackendTest, LinksAndUnlinksProviders) {
     auto backend = Open();
-    auto link = [&](CloudCredential c) { return Answer<CloudUser>(*backend, [&](auto d) { backend->LinkWithCredential(c, d); }); };
-    auto unlink = [&](std::string p) { return Answer<CloudUser>(*backend, [&](auto d) { backend->Unlink(p, d); }); };
+    auto link = [&](CloudCredential c) {
+        return Answer<CloudUser>(*backend, [&](auto d) { backend->LinkWithCredential(c, d); });
+    };
+    auto unlink = [&](std::string p) {
+        return Answer<CloudUser>(*backend, [&](auto d) { backend->Unlink(p, d); });
+    };
 
-    EXPECT_TRUE(link(CloudCredential::Provider("google.com", "g-1"))->IsFaulted());  // nobody signed in
+    EXPECT_TRUE(link(CloudCredential::Provider("google.com", "g-1"))->IsFaulted()); // nobody signed in
     SignUp(*backend, "first@b.com", "secret-pass");
     auto linked = link(CloudCredential::Provider("google.com", "g-1"));
     ASSERT_TRUE(linked && linked->IsCompleted()) << linked->Error;
     EXPECT_EQ(linked->Value.ProviderIds, (std::vector<std::string>{"password", "google.com"}));
-    EXPECT_TRUE(link(CloudCredential::Provider("google.com", "g-2"))->IsFaulted());  // already linked
+    EXPECT_TRUE(link(CloudCredential::Provider("google.com", "g-2"))->IsFaulted()); // already linked
 
     SignUp(*backend, "second@b.com", "secret-pass");
-    EXPECT_TRUE(link(CloudCredential::Provider("google.com", "g-1"))->IsFaulted());  // another account's
+    EXPECT_TRUE(link(CloudCredential::Provider("google.com", "g-1"))->IsFaulted()); // another account's
     EXPECT_TRUE(unlink("facebook.com")->IsFaulted());
     auto unlinked = unlink("password");
     ASSERT_TRUE(unlinked && unlinked->IsCompleted());
@@ -240,22 +249,25 @@ TEST_F(CloudBackendTest, AnalyticsLinesOnlyWhileCollecting) {
     backend->LogEvent("dropped");
     backend->SetAnalyticsCollectionEnabled(true);
     backend->SetAnalyticsUserId("uid-1");
-    backend->LogEvent("power_up_use", {{"minigame_type", std::string("calvix")}, {"count", std::int64_t{2}},
-                                       {"value", 0.5}});
+    backend->LogEvent("power_up_use",
+                      {{"minigame_type", std::string("calvix")}, {"count", std::int64_t{2}}, {"value", 0.5}});
     std::vector<platform::Json> lines;
     std::istringstream text(FileText(CloudBackend::kAnalyticsFileName));
-    for (std::string line; std::getline(text, line);) lines.push_back(platform::Json::parse(line));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(platform::Json::parse(line));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["type"], "user_id");
     EXPECT_EQ(lines[1]["name"], "power_up_use");
     EXPECT_EQ(lines[1]["user_id"], "uid-1");
-    EXPECT_EQ(lines[1]["params"], (platform::Json{{"minigame_type", "calvix"}, {"count", 2}, {"value", 0.5}}));
+    EXPECT_EQ(lines[1]["params"],
+              (platform::Json{{"minigame_type", "calvix"}, {"count", 2}, {"value", 0.5}}));
     EXPECT_EQ(lines[1]["time_ms"], nowMs);
 }
 
 TEST_F(CloudBackendTest, BreadcrumbsKeepTheNewest) {
     auto backend = Open();
-    for (const char* crumb : {"a", "b", "c", "d"}) backend->CrashLog(crumb);
+    for (const char* crumb : {"a", "b", "c", "d"})
+        backend->CrashLog(crumb);
     EXPECT_EQ(backend->Breadcrumbs(), (std::vector<std::string>{"b", "c", "d"}));
 }
 
@@ -275,4 +287,4 @@ TEST_F(CloudBackendTest, UnreadableAccountFileIsKeptAside) {
     EXPECT_TRUE(SignUp(*backend, "a@b.com", "secret-pass")->IsCompleted());
 }
 
-}  // namespace
+} // namespace

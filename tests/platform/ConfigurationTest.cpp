@@ -28,7 +28,9 @@ struct ServerSettings {
     RECORD_FIELDS(Url, Key, Timeout, Enabled, Hosts)
 };
 
-void WriteFile(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 struct ConfigurationFixture : ::testing::Test {
     TempFolder temp;
@@ -47,15 +49,17 @@ struct ConfigurationFixture : ::testing::Test {
 
     void SetUp() override {
         std::filesystem::create_directories(temp.Path() / "config");
-        WriteFile(temp.Path() / "config" / "a.json",
-                  R"({"Server": {"Url": "", "Key": "", "Timeout": 10, "Enabled": false, "Hosts": ["a", "b"]}})");
+        WriteFile(
+            temp.Path() / "config" / "a.json",
+            R"({"Server": {"Url": "", "Key": "", "Timeout": 10, "Enabled": false, "Hosts": ["a", "b"]}})");
         WriteFile(temp.Path() / "config" / "b.json", R"({"Other": {"Url": "other"}})");
         WriteFile(temp.Path() / "config" / "notes.txt", "not configuration");
     }
 };
 
 TEST_F(ConfigurationFixture, TheUserFileAndThenTheEnvironmentWinOverTheFolder) {
-    WriteFile(temp.Path() / "mine.json", R"({"Server": {"Url": "https://play.example", "Hosts": ["c"]}, "New": {}})");
+    WriteFile(temp.Path() / "mine.json",
+              R"({"Server": {"Url": "https://play.example", "Hosts": ["c"]}, "New": {}})");
     environment["CALVIX_CONFIG_Server_Key"] = R"(k"ey' --)";
     environment["CALVIX_CONFIG_Server_Enabled"] = "true";
     environment["CALVIX_CONFIG_Other_Url"] = "from environment";
@@ -70,7 +74,7 @@ TEST_F(ConfigurationFixture, TheUserFileAndThenTheEnvironmentWinOverTheFolder) {
     EXPECT_TRUE(server->Enabled);
     EXPECT_EQ(server->Hosts, std::vector<std::string>{"c"});
     EXPECT_EQ(config->Section<ServerSettings>("Other")->Url, "from environment");
-    EXPECT_EQ(config->Section<ServerSettings>("Other")->Timeout, 15);  // not configured: the default
+    EXPECT_EQ(config->Section<ServerSettings>("Other")->Timeout, 15); // not configured: the default
     EXPECT_TRUE(config->HasSection("New"));
     EXPECT_FALSE(config->Section<ServerSettings>("Missing"));
     EXPECT_TRUE(config->SectionJson("Missing").is_null());
@@ -84,12 +88,14 @@ TEST_F(ConfigurationFixture, FaultsAreReportedWithoutQuotingAnyValue) {
         const char* error;
     };
     const Case cases[] = {
-        {"malformed file", [&] { WriteFile(temp.Path() / "config" / "c.json", R"({"S": {"Key": ")" + secret + "}"); },
+        {"malformed file",
+         [&] { WriteFile(temp.Path() / "config" / "c.json", R"({"S": {"Key": ")" + secret + "}"); },
          "c.json: malformed JSON"},
         {"section twice", [&] { WriteFile(temp.Path() / "config" / "c.json", R"({"Server": {}})"); },
          "Server is defined in both a.json and c.json"},
         {"not an object", [&] { WriteFile(temp.Path() / "config" / "c.json", "[1]"); }, "expected an object"},
-        {"section not an object", [&] { WriteFile(temp.Path() / "config" / "c.json", R"({"S": ")" + secret + "\"}"); },
+        {"section not an object",
+         [&] { WriteFile(temp.Path() / "config" / "c.json", R"({"S": ")" + secret + "\"}"); },
          "section S is not an object"},
         {"bad environment", [&] { environment["CALVIX_CONFIG_Server_Enabled"] = secret; },
          "CALVIX_CONFIG_Server_Enabled does not hold a JSON value"},
@@ -121,18 +127,19 @@ TEST_F(ConfigurationFixture, FaultsAreReportedWithoutQuotingAnyValue) {
 
 // The configuration files that ship with the game.
 
-template <class T>
-void ExpectSectionMatchesRecord(const Configuration& config, const char* name) {
+template <class T> void ExpectSectionMatchesRecord(const Configuration& config, const char* name) {
     SCOPED_TRACE(name);
     auto section = config.Section<T>(name);
     ASSERT_TRUE(section) << section.Error();
     // Every field of the record is written out (so that each can be set from the environment), and
     // nothing else.
     std::vector<std::string> fileKeys, recordKeys;
-    for (const auto& [key, value] : config.SectionJson(name).items()) fileKeys.push_back(key);
+    for (const auto& [key, value] : config.SectionJson(name).items())
+        fileKeys.push_back(key);
     const platform::OrderedJson record = platform::ToJsonValue(T{});
-    for (const auto& [key, value] : record.items()) recordKeys.push_back(key);
-    std::sort(recordKeys.begin(), recordKeys.end());  // a section's keys come back sorted
+    for (const auto& [key, value] : record.items())
+        recordKeys.push_back(key);
+    std::sort(recordKeys.begin(), recordKeys.end()); // a section's keys come back sorted
     EXPECT_EQ(fileKeys, recordKeys);
 }
 
@@ -165,4 +172,4 @@ TEST(ShippedConfiguration, EverySectionReadsIntoItsRecordAndTheServerIsLeftUnset
     EXPECT_EQ(cipher.value("Salt", ""), "Wexa Brollund");
 }
 
-}  // namespace
+} // namespace

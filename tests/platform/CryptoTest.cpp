@@ -16,7 +16,8 @@ Bytes Hex(std::string_view text) {
 
 std::string Repeat(std::string_view s, int times) {
     std::string out;
-    for (int i = 0; i < times; ++i) out += s;
+    for (int i = 0; i < times; ++i)
+        out += s;
     return out;
 }
 
@@ -32,7 +33,8 @@ TEST(Crypto, ShaDigestsMatchTheStandardExamples) {
          "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d",
          "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1",
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "84983e441c3bd26ebaae4aa1f95129e5e54670f1",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {Repeat("a", 1000000), "34aa973cd4c4daa4f61eeb2bdbad27316534016f",
          "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
@@ -57,7 +59,8 @@ TEST(Crypto, Pbkdf2HmacSha1MatchesTheRfcVectors) {
         {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
         {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
-        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16,
+         "56fa6aa75548099dcc37d7f03425e0c3"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToHex(Pbkdf2HmacSha1(BytesOf(c.password), BytesOf(c.salt), c.iterations, c.length)), c.key)
@@ -69,12 +72,10 @@ TEST(Crypto, Pbkdf2HmacSha1MatchesTheRfcVectors) {
 TEST(Crypto, AesCbcMatchesTheNistVectorsAndChecksPadding) {
     const Bytes key = Hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
     const Bytes iv = Hex("000102030405060708090a0b0c0d0e0f");
-    const Bytes plain = Hex(
-        "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-        "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
-    const Bytes cipher = Hex(
-        "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
-        "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b");
+    const Bytes plain = Hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+                            "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+    const Bytes cipher = Hex("f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+                             "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b");
 
     auto sealed = AesCbcEncrypt(key, iv, plain);
     ASSERT_TRUE(sealed) << sealed.Error();
@@ -107,24 +108,29 @@ TEST(Crypto, AesGcmMatchesThePublishedVectorsAndRejectsAnyChange) {
     };
     const char* key15 = "feffe9928665731c6d6a8f9467308308feffe9928665731c6d6a8f9467308308";
     const Case cases[] = {
-        {"0000000000000000000000000000000000000000000000000000000000000000", "000000000000000000000000", "", "", "",
-         "530f8afbc74536b9a963b4f1c4cb738b"},
+        {"0000000000000000000000000000000000000000000000000000000000000000", "000000000000000000000000", "",
+         "", "", "530f8afbc74536b9a963b4f1c4cb738b"},
         {"0000000000000000000000000000000000000000000000000000000000000000", "000000000000000000000000",
          "00000000000000000000000000000000", "", "cea7403d4d606b6e074ec5d3baf39d18",
          "d0d1c8a799996bf0265b98b5d48ab919"},
         {key15, "cafebabefacedbaddecaf888",
-         "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b391aafd255",
+         "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16"
+         "aedf5aa0de657ba637b391aafd255",
          "",
-         "522dc1f099567d07f47f37a32a84427d643a8cdcbfe5c0c97598a2bd2555d1aa8cb08e48590dbb3da7b08b1056828838c5f61e6393ba7a0abcc9f662898015ad",
+         "522dc1f099567d07f47f37a32a84427d643a8cdcbfe5c0c97598a2bd2555d1aa8cb08e48590dbb3da7b08b1056828838c5f"
+         "61e6393ba7a0abcc9f662898015ad",
          "b094dac5d93471bdec1a502270e3cc6c"},
         {key15, "cafebabefacedbaddecaf888",
-         "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b39",
+         "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16"
+         "aedf5aa0de657ba637b39",
          "feedfacedeadbeeffeedfacedeadbeefabaddad2",
-         "522dc1f099567d07f47f37a32a84427d643a8cdcbfe5c0c97598a2bd2555d1aa8cb08e48590dbb3da7b08b1056828838c5f61e6393ba7a0abcc9f662",
+         "522dc1f099567d07f47f37a32a84427d643a8cdcbfe5c0c97598a2bd2555d1aa8cb08e48590dbb3da7b08b1056828838c5f"
+         "61e6393ba7a0abcc9f662",
          "76fc6ece0f4e1768cddf8853bb2d551b"},
     };
     for (const Case& c : cases) {
-        const Bytes key = Hex(c.key), nonce = Hex(c.nonce), plain = Hex(c.plain), associated = Hex(c.associated);
+        const Bytes key = Hex(c.key), nonce = Hex(c.nonce), plain = Hex(c.plain),
+                    associated = Hex(c.associated);
         auto sealed = AesGcmSeal(key, nonce, plain, associated);
         ASSERT_TRUE(sealed) << sealed.Error();
         EXPECT_EQ(ToHex(sealed.Value()), std::string(c.cipher) + c.tag);
@@ -134,7 +140,7 @@ TEST(Crypto, AesGcmMatchesThePublishedVectorsAndRejectsAnyChange) {
         EXPECT_EQ(opened.Value(), plain);
 
         Bytes flipped = sealed.Value();
-        flipped[flipped.size() / 2] ^= 0x01;  // in the cipher text, or in the tag when there is none
+        flipped[flipped.size() / 2] ^= 0x01; // in the cipher text, or in the tag when there is none
         EXPECT_FALSE(AesGcmOpen(key, nonce, flipped, associated));
         EXPECT_FALSE(AesGcmOpen(key, nonce, sealed.Value(), BytesOf("other")));
         EXPECT_FALSE(AesGcmOpen(key, nonce, Bytes(sealed->begin(), sealed->end() - 1), associated));
@@ -145,9 +151,13 @@ TEST(Crypto, AesGcmMatchesThePublishedVectorsAndRejectsAnyChange) {
 
 // RFC 4648, section 10.
 TEST(Crypto, Base64AndHexMatchTheRfcVectors) {
-    const std::pair<const char*, const char*> base64[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                         {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-                                                         {"foobar", "Zm9vYmFy"}};
+    const std::pair<const char*, const char*> base64[] = {{"", ""},
+                                                          {"f", "Zg=="},
+                                                          {"fo", "Zm8="},
+                                                          {"foo", "Zm9v"},
+                                                          {"foob", "Zm9vYg=="},
+                                                          {"fooba", "Zm9vYmE="},
+                                                          {"foobar", "Zm9vYmFy"}};
     for (auto [plain, encoded] : base64) {
         EXPECT_EQ(Base64Encode(BytesOf(plain)), encoded);
         auto decoded = Base64Decode(encoded);
@@ -169,17 +179,19 @@ TEST(Crypto, Base64AndHexMatchTheRfcVectors) {
 
 // RFC 2781: U+10302 is the pair D800 DF02.
 TEST(Crypto, Utf16LittleEndianConversion) {
-    const std::string text = "A\xc3\xa9\xe2\x82\xac\xf0\x90\x8c\x82";  // A, e acute, euro sign, U+10302
+    const std::string text = "A\xc3\xa9\xe2\x82\xac\xf0\x90\x8c\x82"; // A, e acute, euro sign, U+10302
     const Bytes utf16 = {0x41, 0x00, 0xe9, 0x00, 0xac, 0x20, 0x00, 0xd8, 0x02, 0xdf};
     EXPECT_EQ(Utf8ToUtf16Le(text), utf16);
     EXPECT_EQ(Utf16LeToUtf8(utf16), text);
 
     const std::string replacement = "\xef\xbf\xbd";
-    EXPECT_EQ(Utf16LeToUtf8(Bytes{0x00, 0xd8, 0x41, 0x00}), replacement + "A");  // lone high surrogate
-    EXPECT_EQ(Utf16LeToUtf8(Bytes{0x41, 0x00, 0x42}), "A" + replacement);        // odd byte count
-    EXPECT_EQ(Utf8ToUtf16Le("\xff" "A"), (Bytes{0xfd, 0xff, 0x41, 0x00}));
-    EXPECT_EQ(Utf8ToUtf16Le("\xe2\x82"), (Bytes{0xfd, 0xff, 0xfd, 0xff}));     // truncated sequence
-    EXPECT_EQ(Utf8ToUtf16Le("\xc0\xaf"), (Bytes{0xfd, 0xff, 0xfd, 0xff}));     // overlong '/'
+    EXPECT_EQ(Utf16LeToUtf8(Bytes{0x00, 0xd8, 0x41, 0x00}), replacement + "A"); // lone high surrogate
+    EXPECT_EQ(Utf16LeToUtf8(Bytes{0x41, 0x00, 0x42}), "A" + replacement);       // odd byte count
+    EXPECT_EQ(Utf8ToUtf16Le("\xff"
+                            "A"),
+              (Bytes{0xfd, 0xff, 0x41, 0x00}));
+    EXPECT_EQ(Utf8ToUtf16Le("\xe2\x82"), (Bytes{0xfd, 0xff, 0xfd, 0xff})); // truncated sequence
+    EXPECT_EQ(Utf8ToUtf16Le("\xc0\xaf"), (Bytes{0xfd, 0xff, 0xfd, 0xff})); // overlong '/'
 }
 
 TEST(Crypto, GuidsAreVersionFourAndDistinct) {
@@ -209,4 +221,4 @@ TEST(Crypto, ConstantTimeEquals) {
     EXPECT_FALSE(ConstantTimeEquals(ByteSpan(Bytes{1, 2}), ByteSpan(Bytes{1, 3})));
 }
 
-}  // namespace
+} // namespace

@@ -51,7 +51,7 @@ TEST(DataFiles, WritingReplacesTheFileWholeAndLeavesNothingElseBehind) {
 
     ASSERT_TRUE(files.Delete("support.log"));
     EXPECT_FALSE(files.Exists("support.log"));
-    EXPECT_TRUE(files.Delete("support.log"));  // already gone
+    EXPECT_TRUE(files.Delete("support.log")); // already gone
 }
 
 TEST(DataFiles, NamesThatLeaveTheFolderAreRefused) {
@@ -117,4 +117,4 @@ TEST(DataFiles, TheDefaultFolderFollowsTheSettingThenTheXdgFolders) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,8 @@ TEST(DeviceInfo, DescribesThisMachine) {
 
 TEST(DeviceInfo, ReadsTheDistributionNameOfAnOsReleaseFile) {
     const std::pair<const char*, const char*> cases[] = {
-        {"NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n", "Debian GNU/Linux 12 (bookworm)"},
+        {"NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
+         "Debian GNU/Linux 12 (bookworm)"},
         {"PRETTY_NAME=Arch", "Arch"},
         {"PRETTY_NAME='Single quoted'\n", "Single quoted"},
         {"PRETTY_NAME=\"Say \\\"hi\\\"\"", "Say \"hi\""},
@@ -29,4 +30,4 @@ TEST(DeviceInfo, ReadsTheDistributionNameOfAnOsReleaseFile) {
     }
 }
 
-}  // namespace
+} // namespace

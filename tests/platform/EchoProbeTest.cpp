@@ -39,7 +39,7 @@ struct Completion {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(EchoProbe, ReportsAnAnswerAndItsTimeOnTheDrivenClock) {
     RawServer listening;
@@ -157,20 +157,20 @@ TEST(Reachability, ProbeOfTheServerHostRaisesEachChangeOnce) {
     };
 
     EXPECT_FALSE(reachability.IsInternetAvailable());
-    pollWhileTimeStands();  // first probe at once
+    pollWhileTimeStands(); // first probe at once
     EXPECT_TRUE(reachability.IsInternetAvailable());
     EXPECT_EQ(events, std::vector<bool>{true});
 
-    now = 9.9;  // next probe not due: nothing happens
+    now = 9.9; // next probe not due: nothing happens
     reachability.Poll();
-    now = 10.0;  // probe due and started...
+    now = 10.0; // probe due and started...
     reachability.Poll();
-    now = 12.0;  // ...but not seen answered before its time-out
+    now = 12.0; // ...but not seen answered before its time-out
     reachability.Poll();
     EXPECT_FALSE(reachability.IsInternetAvailable());
     EXPECT_EQ(reachability.GetNetworkReachability(), NetworkReachability::NotReachable);
 
-    now = 22.0;  // an answer again; the same value twice raises nothing
+    now = 22.0; // an answer again; the same value twice raises nothing
     pollWhileTimeStands();
     EXPECT_TRUE(reachability.IsInternetAvailable());
     now = 32.0;

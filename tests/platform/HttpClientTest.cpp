@@ -57,7 +57,7 @@ HttpRequest Get(std::string url) {
     return request;
 }
 
-}  // namespace
+} // namespace
 
 TEST(HttpClient, PostCarriesHeadersCookiesAndBodyAndReadsTheAnswer) {
     httplib::Server server;
@@ -150,7 +150,7 @@ TEST(HttpClient, RequestsInFlightTogetherEachGetTheirOwnAnswer) {
 }
 
 TEST(HttpClient, ServerThatNeverAnswersEndsAtTheTotalTimeOut) {
-    RawServer silent;  // accepts, reads, never writes
+    RawServer silent; // accepts, reads, never writes
     HttpClient client;
     HttpRequest request = Get("http://127.0.0.1:" + std::to_string(silent.Port()) + "/");
     request.timeout = 300ms;
@@ -177,12 +177,15 @@ TEST(HttpClient, TransportFailuresAreNeverAnswers) {
         std::uint16_t port;
         HttpError error;
     };
-    for (const Case& c : {Case{truncated.Port(), HttpError::Transport}, Case{garbage.Port(), HttpError::Transport},
-                          Case{closed, HttpError::ConnectFailed}}) {
+    for (const Case& c :
+         {Case{truncated.Port(), HttpError::Transport}, Case{garbage.Port(), HttpError::Transport},
+          Case{closed, HttpError::ConnectFailed}}) {
         SCOPED_TRACE(c.port);
         HttpClient client;
-        const HttpResponse response = Exchange(client, Get("http://127.0.0.1:" + std::to_string(c.port) + "/"));
-        EXPECT_EQ(response.error, c.error) << platform::ToString(response.error) << " " << response.errorMessage;
+        const HttpResponse response =
+            Exchange(client, Get("http://127.0.0.1:" + std::to_string(c.port) + "/"));
+        EXPECT_EQ(response.error, c.error)
+            << platform::ToString(response.error) << " " << response.errorMessage;
         EXPECT_EQ(response.status, 0);
         EXPECT_EQ(response.body, "");
         EXPECT_TRUE(response.headers.empty());
@@ -235,7 +238,8 @@ TEST(HttpClient, CancelAnswersOnceAndShutdownAnswersNothing) {
     HttpClient client;
 
     std::vector<HttpError> results;
-    const auto id = client.Send(Get(url), [&](const HttpResponse& response) { results.push_back(response.error); });
+    const auto id =
+        client.Send(Get(url), [&](const HttpResponse& response) { results.push_back(response.error); });
     client.Poll();
     EXPECT_TRUE(client.Cancel(id));
     EXPECT_FALSE(client.Cancel(id + 100));
@@ -296,7 +300,7 @@ struct SelfSignedCertificate {
     ~SelfSignedCertificate() { std::filesystem::remove_all(folder); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(HttpClient, UntrustedCertificateIsRefused) {
     SelfSignedCertificate certificate;
@@ -332,7 +336,7 @@ TEST(Url, OnlyHttpsOrLoopbackHttpIsAllowed) {
         {"http://game.example.com/api", false},
         {"http://localhost.example.com/", false},
         {"http://127.0.0.1.example.com/", false},
-        {"http://127.0.0.1@example.com/", false},  // user info, not the host
+        {"http://127.0.0.1@example.com/", false}, // user info, not the host
         {"http://128.0.0.1/", false},
         {"http://[::2]/", false},
         {"ftp://127.0.0.1/", false},

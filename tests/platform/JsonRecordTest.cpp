@@ -45,7 +45,7 @@ TEST(JsonRecord, WritesEveryFieldInDeclarationOrderBaseFirst) {
 
     Reply filled;
     filled.salt = "917";
-    filled.serverTimestamp = 4102444800;  // past 2^31
+    filled.serverTimestamp = 4102444800; // past 2^31
     filled.isSuccess = true;
     filled.Featured = {Kinds::Large, 3};
     filled.Amounts = {{Kinds::Small, 1}, {Kinds::Large, 2}};
@@ -53,10 +53,11 @@ TEST(JsonRecord, WritesEveryFieldInDeclarationOrderBaseFirst) {
     filled.Names = {"", "a\"b"};
     filled.Ratio = 0.1f;
     filled.Total = 2.5;
-    EXPECT_EQ(platform::ToJson(filled),
-              R"({"salt":"917","serverTimestamp":4102444800,"isSuccess":true,"Featured":{"Type":20,"Count":3},)"
-              R"("Amounts":[{"Type":1,"Count":1},{"Type":20,"Count":2}],"Days":[1,2,31],"Names":["","a\"b"],)"
-              R"("Ratio":0.1,"Total":2.5,"CheckpointStatus":-1})");
+    EXPECT_EQ(
+        platform::ToJson(filled),
+        R"({"salt":"917","serverTimestamp":4102444800,"isSuccess":true,"Featured":{"Type":20,"Count":3},)"
+        R"("Amounts":[{"Type":1,"Count":1},{"Type":20,"Count":2}],"Days":[1,2,31],"Names":["","a\"b"],)"
+        R"("Ratio":0.1,"Total":2.5,"CheckpointStatus":-1})");
 
     auto back = platform::FromJson<Reply>(platform::ToJson(filled));
     ASSERT_TRUE(back) << back.Error();
@@ -87,7 +88,7 @@ TEST(JsonRecord, ReadJsonFillsAnExistingRecordAndReplacesListsWhole) {
 TEST(JsonRecord, BadInputIsAnErrorWithItsPathAndLeavesTheRecordUntouched) {
     struct Case {
         const char* text;
-        const char* error;  // a part of the expected message
+        const char* error; // a part of the expected message
     };
     const Case cases[] = {
         {"", "malformed JSON"},
@@ -149,4 +150,4 @@ TEST(JsonRecord, TextThatIsNotUtf8IsWrittenWithoutThrowing) {
     EXPECT_TRUE(platform::FromJson<BaseReply>(text));
 }
 
-}  // namespace
+} // namespace

@@ -118,4 +118,4 @@ inline std::uint16_t ClosedPort() {
     return ntohs(address.sin_port);
 }
 
-}  // namespace testing_support
+} // namespace testing_support

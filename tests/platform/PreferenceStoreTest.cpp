@@ -27,7 +27,8 @@ struct Fixture : ::testing::Test {
     std::vector<std::string> log;
 
     std::unique_ptr<PreferenceStore> Open() {
-        auto opened = PreferenceStore::Open(folder.Path(), [this](std::string_view m) { log.emplace_back(m); });
+        auto opened =
+            PreferenceStore::Open(folder.Path(), [this](std::string_view m) { log.emplace_back(m); });
         EXPECT_TRUE(opened) << opened.Error();
         return opened ? std::move(opened.Value()) : nullptr;
     }
@@ -46,14 +47,17 @@ struct Fixture : ::testing::Test {
         sqlite3* db = nullptr;
         sqlite3_open((folder.Path() / PreferenceStore::kDatabaseFileName).c_str(), &db);
         sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, ("SELECT value FROM " + table + " WHERE key = ?").c_str(), -1, &select, nullptr);
+        sqlite3_prepare_v2(db, ("SELECT value FROM " + table + " WHERE key = ?").c_str(), -1, &select,
+                           nullptr);
         sqlite3_bind_blob(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
-        std::string value(static_cast<const char*>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0));
+        std::string value(static_cast<const char*>(sqlite3_column_blob(select, 0)),
+                          sqlite3_column_bytes(select, 0));
         sqlite3_finalize(select);
         value.at(offset) ^= 1;
         sqlite3_stmt* update = nullptr;
-        sqlite3_prepare_v2(db, ("UPDATE " + table + " SET value = ?1 WHERE key = ?2").c_str(), -1, &update, nullptr);
+        sqlite3_prepare_v2(db, ("UPDATE " + table + " SET value = ?1 WHERE key = ?2").c_str(), -1, &update,
+                           nullptr);
         sqlite3_bind_blob(update, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         sqlite3_bind_blob(update, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
@@ -65,7 +69,8 @@ struct Fixture : ::testing::Test {
         sqlite3* db = nullptr;
         sqlite3_open((folder.Path() / PreferenceStore::kDatabaseFileName).c_str(), &db);
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, (std::string("SELECT COUNT(*) FROM ") + table).c_str(), -1, &statement, nullptr);
+        sqlite3_prepare_v2(db, (std::string("SELECT COUNT(*) FROM ") + table).c_str(), -1, &statement,
+                           nullptr);
         int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
         sqlite3_finalize(statement);
         sqlite3_close(db);
@@ -80,7 +85,9 @@ struct Fixture : ::testing::Test {
     }
 };
 
-Preferences& Table(PreferenceStore& store, bool secure) { return secure ? store.Secure() : store.Plain(); }
+Preferences& Table(PreferenceStore& store, bool secure) {
+    return secure ? store.Secure() : store.Plain();
+}
 
 TEST_F(Fixture, ValuesOfEachKindSurviveReopeningInBothTables) {
     for (bool secure : {false, true}) {
@@ -99,7 +106,7 @@ TEST_F(Fixture, ValuesOfEachKindSurviveReopeningInBothTables) {
             p.DeleteKey("gone");
             p.SetString("retyped", "text");
             p.SetInt("retyped", 5);
-            EXPECT_EQ(p.GetInt("gold"), -2147483647 - 1);  // reads see writes before any commit
+            EXPECT_EQ(p.GetInt("gold"), -2147483647 - 1); // reads see writes before any commit
             ASSERT_TRUE(store->CommitPending());
         }
         auto store = Open();
@@ -171,7 +178,7 @@ TEST_F(Fixture, TheEngineCommitsAtTheEndOfEachFrame) {
 
     runtime.OnPhase(engine::FramePhase::Input).Clear();
     store.reset();
-    runtime.Tick(1.0 / 60);  // the hook outlives the store harmlessly
+    runtime.Tick(1.0 / 60); // the hook outlives the store harmlessly
 }
 
 TEST_F(Fixture, AFailedCommitIsLoggedAndKeptForTheNextFrame) {
@@ -180,7 +187,8 @@ TEST_F(Fixture, AFailedCommitIsLoggedAndKeptForTheNextFrame) {
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((folder.Path() / PreferenceStore::kDatabaseFileName).c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+              SQLITE_OK); // holds the write lock
     EXPECT_FALSE(store->CommitPending());
     EXPECT_EQ(log.size(), 1u);
     EXPECT_TRUE(store->HasPendingWrites());
@@ -211,7 +219,7 @@ TEST_F(Fixture, KeysAndValuesAreStoredVerbatim) {
                 Table(*store, secure).SetString(text, text + "|value");
             }
         }
-    }  // closing commits what is pending
+    } // closing commits what is pending
     auto store = Open();
     for (bool secure : {false, true}) {
         for (const std::string& text : texts) {
@@ -272,7 +280,7 @@ TEST_F(Fixture, ADamagedKeyFileIsReplacedAndOnlySecureValuesAreLost) {
         auto store = Open();
         EXPECT_FALSE(store->Secure().HasKey("gold"));
         EXPECT_EQ(store->Plain().GetInt("plain"), 6);
-        EXPECT_EQ(log.size(), 2u);  // the key file, then the value
+        EXPECT_EQ(log.size(), 2u); // the key file, then the value
         store->Secure().SetInt("gold", 8);
     }
     log.clear();
@@ -293,9 +301,9 @@ struct ModelTable {
 };
 
 // Frame `j` of the writer: several keys of both tables, a delete, and now and then a clear.
-template <class Table>
-void WriteFrame(Table& plain, Table& secure, int j) {
-    if (j % 37 == 0) plain.DeleteAll();
+template <class Table> void WriteFrame(Table& plain, Table& secure, int j) {
+    if (j % 37 == 0)
+        plain.DeleteAll();
     plain.SetInt("frame", j);
     plain.SetString("quote's \"frame\"", "'; DELETE FROM plain; -- " + std::to_string(j));
     plain.SetInt("slot" + std::to_string(j % 20), j);
@@ -308,12 +316,15 @@ void WriteFrame(Table& plain, Table& secure, int j) {
 // Writes frames until killed, telling the parent each frame number once it is committed.
 [[noreturn]] void RunWriter(const std::filesystem::path& folder, int reportFd) {
     auto opened = PreferenceStore::Open(folder, [](std::string_view) { _exit(3); });
-    if (!opened) _exit(2);
+    if (!opened)
+        _exit(2);
     PreferenceStore& store = *opened.Value();
     for (int j = store.Plain().GetInt("frame", 0) + 1;; ++j) {
         WriteFrame(store.Plain(), store.Secure(), j);
-        if (!(j % 10 == 0 ? store.Save() : store.CommitPending())) _exit(4);
-        if (::write(reportFd, &j, sizeof j) != sizeof j) _exit(5);
+        if (!(j % 10 == 0 ? store.Save() : store.CommitPending()))
+            _exit(4);
+        if (::write(reportFd, &j, sizeof j) != sizeof j)
+            _exit(5);
     }
 }
 
@@ -353,10 +364,12 @@ TEST_F(Fixture, AWriterKilledAtAnyMomentLeavesExactlyACommittedPrefix) {
         lastFrame = frame;
 
         ModelTable plain, secure;
-        for (int j = 1; j <= frame; ++j) WriteFrame(plain, secure, j);
+        for (int j = 1; j <= frame; ++j)
+            WriteFrame(plain, secure, j);
         for (auto [model, table, name] : {std::tuple{&plain, &store->Plain(), "plain"},
                                           std::tuple{&secure, &store->Secure(), "secure"}}) {
-            ASSERT_EQ(RowCount(name), static_cast<int>(model->values.size())) << name << " after frame " << frame;
+            ASSERT_EQ(RowCount(name), static_cast<int>(model->values.size()))
+                << name << " after frame " << frame;
             for (const auto& [key, value] : model->values) {
                 ASSERT_TRUE(table->HasKey(key)) << key;
                 if (auto* i = std::get_if<std::int32_t>(&value)) {
@@ -372,4 +385,4 @@ TEST_F(Fixture, AWriterKilledAtAnyMomentLeavesExactlyACommittedPrefix) {
     }
 }
 
-}  // namespace
+} // namespace

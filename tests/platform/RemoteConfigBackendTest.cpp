@@ -21,8 +21,7 @@ struct RemoteConfigBackendTest : ::testing::Test {
     void Write(const std::string& text) { std::ofstream(remote.RemoteValuesFile()) << text; }
 
     // Runs one operation to its answer.
-    template <class Call>
-    CloudTask<bool> Answer(Call call) {
+    template <class Call> CloudTask<bool> Answer(Call call) {
         std::optional<CloudTask<bool>> answer;
         call([&](CloudTask<bool> task) { answer = task; });
         EXPECT_FALSE(answer) << "never answered from inside the call";
@@ -30,13 +29,18 @@ struct RemoteConfigBackendTest : ::testing::Test {
         EXPECT_TRUE(answer);
         return answer.value_or(CloudTask<bool>{});
     }
-    CloudTask<bool> Fetch() { return Answer([&](auto done) { remote.Fetch(3600, done); }); }
-    CloudTask<bool> Activate() { return Answer([&](auto done) { remote.Activate(done); }); }
+    CloudTask<bool> Fetch() {
+        return Answer([&](auto done) { remote.Fetch(3600, done); });
+    }
+    CloudTask<bool> Activate() {
+        return Answer([&](auto done) { remote.Activate(done); });
+    }
 };
 
 TEST_F(RemoteConfigBackendTest, FetchedValuesTakeEffectWhenActivatedAndWinOverDefaults) {
     Answer([&](auto done) {
-        remote.SetDefaults({{"flag", true}, {"count", int32_t{3}}, {"ratio", 0.25f}, {"name", std::string("a")}}, done);
+        remote.SetDefaults(
+            {{"flag", true}, {"count", int32_t{3}}, {"ratio", 0.25f}, {"name", std::string("a")}}, done);
     });
     Write(R"({"count": 7, "extra": {"b": [1]}, "name": "z"})");
     CloudTask<bool> fetched = Fetch();
@@ -88,9 +92,11 @@ TEST_F(RemoteConfigBackendTest, ScriptedAnswersAndDelays) {
     Write(R"({"count": 1})");
     Fetch();
     Activate();
-    remote.ScriptNextAnswer(RemoteConfigBackend::Operation::Fetch, RemoteConfigBackend::ScriptedAnswer::Canceled());
+    remote.ScriptNextAnswer(RemoteConfigBackend::Operation::Fetch,
+                            RemoteConfigBackend::ScriptedAnswer::Canceled());
     EXPECT_TRUE(Fetch().IsCanceled());
-    EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Success) << "a cancel keeps the last state";
+    EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Success)
+        << "a cancel keeps the last state";
 
     remote.SetDelay(RemoteConfigBackend::Operation::Activate, 500);
     bool answered = false;

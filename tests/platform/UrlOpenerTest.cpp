@@ -1,5 +1,5 @@
-#include "platform/Mailer.h"
 #include "platform/UrlOpener.h"
+#include "platform/Mailer.h"
 
 #include "../support/TempFolder.h"
 
@@ -55,7 +55,7 @@ std::vector<fs::path> WaitForOpened(const fs::path& folder, std::size_t count) {
     return found;
 }
 
-}  // namespace
+} // namespace
 
 TEST(UrlOpener, OnlyHttpsAndStorePagesAreOpened) {
     struct Case {
@@ -116,12 +116,11 @@ TEST(Mailer, WritesEachMailWithItsAttachmentIntoTheOutbox) {
     const auto first = mailer.Send(mail);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->parent_path(), data.Path() / "outbox");
-    EXPECT_EQ(ReadAll(*first / "mail.txt"),
-              "To: support@example.com\n"
-              "Subject: Calvix Support Bcc: someone@example.com\n"
-              "Attachment: support64.log\n"
-              "\n"
-              "\n\n____________\nTAG-1");
+    EXPECT_EQ(ReadAll(*first / "mail.txt"), "To: support@example.com\n"
+                                            "Subject: Calvix Support Bcc: someone@example.com\n"
+                                            "Attachment: support64.log\n"
+                                            "\n"
+                                            "\n\n____________\nTAG-1");
     EXPECT_EQ(ReadAll(*first / "support64.log"), std::string("QUJD\0\xff", 6));
 
     // A second mail gets a folder of its own; a missing attachment leaves the mail without one.

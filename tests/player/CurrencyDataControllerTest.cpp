@@ -40,11 +40,12 @@ TEST_F(CurrencyDataControllerTest, SpendingTheWholeBalanceWorksAndOneMoreIsRefus
     EXPECT_TRUE(goldEvents.empty());
 
     // The refused spend still leaves its line; amounts of 0 or less leave none.
-    EXPECT_EQ(TakeSupportLines(),
-              (std::vector<std::string>{
-                  "INFO [CurrencyDataController] Consume Gold In Minigame -> User Gold Amount: 900 - Earn Gold Amount: 900",
-                  "INFO [CurrencyDataController] Consume Gold In Minigame -> User Gold Amount: 900 - Earn Gold Amount: 901",
-              }));
+    EXPECT_EQ(TakeSupportLines(), (std::vector<std::string>{
+                                      "INFO [CurrencyDataController] Consume Gold In Minigame -> User Gold "
+                                      "Amount: 900 - Earn Gold Amount: 900",
+                                      "INFO [CurrencyDataController] Consume Gold In Minigame -> User Gold "
+                                      "Amount: 900 - Earn Gold Amount: 901",
+                                  }));
 }
 
 TEST_F(CurrencyDataControllerTest, EachSourceLogsTheBalanceBeforeItsGold) {
@@ -66,9 +67,10 @@ TEST_F(CurrencyDataControllerTest, EachSourceLogsTheBalanceBeforeItsGold) {
     for (const Source& source : sources) {
         source.earn(0); // nothing, not even a line
         source.earn(25);
-        EXPECT_EQ(TakeSupportLines(), (std::vector<std::string>{"INFO [CurrencyDataController] Earn Gold From " +
-                                                                std::string(source.name) + " -> User Gold Amount: " +
-                                                                std::to_string(balance) + " - Earn Gold Amount: 25"}))
+        EXPECT_EQ(TakeSupportLines(),
+                  (std::vector<std::string>{
+                      "INFO [CurrencyDataController] Earn Gold From " + std::string(source.name) +
+                      " -> User Gold Amount: " + std::to_string(balance) + " - Earn Gold Amount: 25"}))
             << source.name;
         balance += 25;
         EXPECT_EQ(Stored().GoldAmount, balance) << source.name;

@@ -41,7 +41,8 @@ class FirebaseControllerTest : public ::testing::Test {
 protected:
     FirebaseControllerTest()
         : clock(std::make_shared<engine::ManualTimeSource>(kStartMs, 0)), runtime(clock),
-          backend(folder.Path(), [this] { return clock->UtcNowMilliseconds(); }, FastHashing()),
+          backend(
+              folder.Path(), [this] { return clock->UtcNowMilliseconds(); }, FastHashing()),
           registry(engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>()) {
         registry.TimeController = engine::GameObject::Create("TimeController").AddComponent<TimeController>();
         supportLog = &engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
@@ -91,7 +92,8 @@ protected:
         for (int i = 0; i < maxSeconds; ++i) {
             backend.WaitForWork();
             runtime.Tick(1.0);
-            if (backend.CallCount(Op::GetToken) > before) return Minute();
+            if (backend.CallCount(Op::GetToken) > before)
+                return Minute();
         }
         return -1;
     }
@@ -99,7 +101,8 @@ protected:
     // Every console line and support-log line written so far.
     std::string EverythingLogged() const {
         std::string all = supportLog->CachedText();
-        for (const auto& m : console.messages) all += m.text + "\n";
+        for (const auto& m : console.messages)
+            all += m.text + "\n";
         return all;
     }
 
@@ -166,12 +169,15 @@ TEST_F(FirebaseControllerTest, OperationsBeforeInitialisationAnswerEmptyAtOnce) 
     firebase->OnGetToken.Add([&](const auto& t) { events += t ? 100 : 1; });
     firebase->RegisterFirebase(kEmail, kPassword, [&](const auto& u) { answers += u ? 100 : 1; });
     firebase->LoginFirebase(kEmail, kPassword, [&](const auto& u) { answers += u ? 100 : 1; });
-    firebase->LinkFirebase(platform::CloudCredential::Provider("google.com", "g"), [&](const auto& u) { answers += u ? 100 : 1; });
+    firebase->LinkFirebase(platform::CloudCredential::Provider("google.com", "g"),
+                           [&](const auto& u) { answers += u ? 100 : 1; });
     firebase->UnlinkFirebase("password", [&](const auto& u) { answers += u ? 100 : 1; });
     firebase->GetFirebaseToken([&](const auto& t) { answers += t ? 100 : 1; });
     EXPECT_EQ(answers, 5);
     EXPECT_EQ(events, 3);
-    EXPECT_EQ(backend.CallCount(Op::CreateUser) + backend.CallCount(Op::SignIn) + backend.CallCount(Op::GetToken), 0);
+    EXPECT_EQ(backend.CallCount(Op::CreateUser) + backend.CallCount(Op::SignIn) +
+                  backend.CallCount(Op::GetToken),
+              0);
     EXPECT_EQ(firebase->GetFirebaseUserId(), "");
 }
 
@@ -186,8 +192,9 @@ TEST_F(FirebaseControllerTest, SignUpAndSignInReachStateOnlyOnAFrame) {
     EXPECT_TRUE(firebase->IsLoggedIn());
     const std::string userId = registered->UserId;
     EXPECT_EQ(firebase->GetFirebaseUserId(), userId);
-    EXPECT_NE(supportLog->CachedText().find("CreateUserWithEmailAndPasswordAsync success with user Id: " + userId),
-              std::string::npos);
+    EXPECT_NE(
+        supportLog->CachedText().find("CreateUserWithEmailAndPasswordAsync success with user Id: " + userId),
+        std::string::npos);
 
     FirebaseController::UserAnswer loggedIn;
     firebase->OnLogin.Add([&](const auto& u) { loggedIn = u; });
@@ -201,7 +208,8 @@ TEST_F(FirebaseControllerTest, SignUpAndSignInReachStateOnlyOnAFrame) {
     Frames(1);
     EXPECT_FALSE(loggedIn);
     EXPECT_FALSE(firebase->IsLoggedIn());
-    EXPECT_NE(supportLog->CachedText().find("SignInWithEmailAndPasswordAsync encountered an error: "), std::string::npos);
+    EXPECT_NE(supportLog->CachedText().find("SignInWithEmailAndPasswordAsync encountered an error: "),
+              std::string::npos);
 
     EXPECT_EQ(EverythingLogged().find(kPassword), std::string::npos);
 }
@@ -281,11 +289,13 @@ TEST_F(FirebaseControllerTest, LinksAndUnlinksTheSignedInAccount) {
     ASSERT_TRUE(Initialize());
     SignUp();
     FirebaseController::UserAnswer linked;
-    firebase->LinkFirebase(platform::CloudCredential::Provider("google.com", "g-7"), [&](const auto& u) { linked = u; });
+    firebase->LinkFirebase(platform::CloudCredential::Provider("google.com", "g-7"),
+                           [&](const auto& u) { linked = u; });
     Frames(1);
     ASSERT_TRUE(linked);
     EXPECT_EQ(linked->ProviderIds, (std::vector<std::string>{"password", "google.com"}));
-    EXPECT_NE(supportLog->CachedText().find("LinkWithCredentialAsync success with user Id: "), std::string::npos);
+    EXPECT_NE(supportLog->CachedText().find("LinkWithCredentialAsync success with user Id: "),
+              std::string::npos);
 
     FirebaseController::UserAnswer unlinked = linked;
     firebase->OnUnlink.Add([&](const auto& u) { unlinked = u; });

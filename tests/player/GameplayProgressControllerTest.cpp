@@ -28,7 +28,8 @@ protected:
         auto opened = platform::PreferenceStore::Open(folder.Path(), [](std::string_view) {});
         EXPECT_TRUE(opened) << opened.Error();
         store = std::move(opened.Value());
-        progress = &engine::GameObject::Create("GameplayProgressController").AddComponent<GameplayProgressController>();
+        progress = &engine::GameObject::Create("GameplayProgressController")
+                        .AddComponent<GameplayProgressController>();
         progress->UsePreferenceStore(*store);
         progress->OnSaveGameplayProgress.Add([this](const std::string& id, GameModes mode) {
             events.push_back("save " + id + " " + std::string(ToString(mode)));
@@ -64,10 +65,12 @@ TEST(GameplayProgressSaveName, LowerCasesTheIdAndNamesEveryModeButStandard) {
         GameModes mode;
         const char* expected;
     };
-    for (const Case& c : {Case{"Calvix", GameModes::Standard, "minigame-progress-calvix"},
-                          Case{"Calvix", GameModes::DailyChallenge, "minigame-progress-calvix-dailychallenge"},
-                          Case{"calvix_2", GameModes::Standard, "minigame-progress-calvix_2"}}) {
-        EXPECT_EQ(GameplayProgressController::GetGameplayProgressSaveName(c.gameId, c.mode), c.expected) << c.gameId;
+    for (const Case& c :
+         {Case{"Calvix", GameModes::Standard, "minigame-progress-calvix"},
+          Case{"Calvix", GameModes::DailyChallenge, "minigame-progress-calvix-dailychallenge"},
+          Case{"calvix_2", GameModes::Standard, "minigame-progress-calvix_2"}}) {
+        EXPECT_EQ(GameplayProgressController::GetGameplayProgressSaveName(c.gameId, c.mode), c.expected)
+            << c.gameId;
     }
 }
 
@@ -76,14 +79,16 @@ TEST_F(GameplayProgressControllerTest, ModesAreKeptApartAndTheIdIgnoresCase) {
     progress->SaveGameplayProgress("Game", GameModes::DailyChallenge, Game(75));
 
     EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("game", GameModes::Standard), Game(120));
-    EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("GAME", GameModes::DailyChallenge), Game(75));
-    EXPECT_EQ(events, (std::vector<std::string>{"save Game Standard", "save Game DailyChallenge", "load game Standard",
-                                                "load GAME DailyChallenge"}));
+    EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("GAME", GameModes::DailyChallenge),
+              Game(75));
+    EXPECT_EQ(events, (std::vector<std::string>{"save Game Standard", "save Game DailyChallenge",
+                                                "load game Standard", "load GAME DailyChallenge"}));
 
     // A save replaces the previous game of that id and mode only.
     progress->SaveGameplayProgress("game", GameModes::Standard, Game(300));
     EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("Game", GameModes::Standard), Game(300));
-    EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("Game", GameModes::DailyChallenge), Game(75));
+    EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("Game", GameModes::DailyChallenge),
+              Game(75));
 
     progress->DeleteGameplayProgress("Game", GameModes::Standard);
     EXPECT_FALSE(progress->IsGameplayProgressExist("game", GameModes::Standard));
@@ -92,18 +97,23 @@ TEST_F(GameplayProgressControllerTest, ModesAreKeptApartAndTheIdIgnoresCase) {
 }
 
 TEST_F(GameplayProgressControllerTest, AnUnreadableEntryIsDeletedAndAnEmptyOneKept) {
-    const std::string key = GameplayProgressController::GetGameplayProgressSaveName("game", GameModes::Standard);
+    const std::string key =
+        GameplayProgressController::GetGameplayProgressSaveName("game", GameModes::Standard);
     for (const char* text : {"{\"AllTimeScore\":", "{\"AllTimeScore\":\"many\"}", "[1,2]"}) {
         store->Secure().SetString(key, text);
-        EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("game", GameModes::Standard), std::nullopt) << text;
+        EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("game", GameModes::Standard),
+                  std::nullopt)
+            << text;
         EXPECT_FALSE(progress->IsGameplayProgressExist("game", GameModes::Standard)) << text;
     }
     ASSERT_EQ(Warnings().size(), 3u);
-    EXPECT_TRUE(Warnings()[0].starts_with("[GameplayProgressController] -> Load gameplay progress error! Err: "));
+    EXPECT_TRUE(
+        Warnings()[0].starts_with("[GameplayProgressController] -> Load gameplay progress error! Err: "));
     EXPECT_TRUE(Warnings()[0].ends_with(" - Game: game"));
 
     store->Secure().SetString(key, "");
-    EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("game", GameModes::Standard), std::nullopt);
+    EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("game", GameModes::Standard),
+              std::nullopt);
     EXPECT_TRUE(progress->IsGameplayProgressExist("game", GameModes::Standard));
     EXPECT_EQ(Warnings().back(),
               "[GameplayProgressController] -> Load gameplay progress load minigame json error! Game: game");
@@ -111,17 +121,19 @@ TEST_F(GameplayProgressControllerTest, AnUnreadableEntryIsDeletedAndAnEmptyOneKe
 }
 
 TEST_F(GameplayProgressControllerTest, MissingGamesAndRecordsOnlyWarn) {
-    EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("Game", GameModes::Standard), std::nullopt);
+    EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("Game", GameModes::Standard),
+              std::nullopt);
     progress->DeleteGameplayProgress("Game", GameModes::DailyChallenge);
     progress->SaveGameplayProgress<BaseGameplayProgress>("Game", GameModes::Standard, nullptr);
 
     EXPECT_FALSE(progress->IsGameplayProgressExist("Game", GameModes::Standard));
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                              "[GameplayProgressController] -> Load gameplay progress not exist! Game: Game",
-                              "[GameplayProgressController] -> Delete gameplay progress not exist! Game: Game",
-                              "[GameplayProgressController] -> Save gameplay progress null! Game: Game",
-                          }));
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{
+                  "[GameplayProgressController] -> Load gameplay progress not exist! Game: Game",
+                  "[GameplayProgressController] -> Delete gameplay progress not exist! Game: Game",
+                  "[GameplayProgressController] -> Save gameplay progress null! Game: Game",
+              }));
 }
 
 } // namespace

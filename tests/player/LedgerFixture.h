@@ -44,15 +44,27 @@ inline Assets::VornGames::Common::Scripts::PowerUpConfig Config(PowerUpTypes typ
 class RecordingAnalytics : public Assets::Scripts::AnalyticsController {
 public:
     void SendPowerUpUseEvent(const std::string& id, PowerUpTypes t) override { Record("use", id, t); }
-    void SendPowerUpEarnFromRewardedAdEvent(const std::string& id, PowerUpTypes t) override { Record("rewarded_ad", id, t); }
-    void SendPowerUpEarnFromGoldEvent(const std::string& id, PowerUpTypes t) override { Record("gold", id, t); }
+    void SendPowerUpEarnFromRewardedAdEvent(const std::string& id, PowerUpTypes t) override {
+        Record("rewarded_ad", id, t);
+    }
+    void SendPowerUpEarnFromGoldEvent(const std::string& id, PowerUpTypes t) override {
+        Record("gold", id, t);
+    }
     void SendPowerUpEarnFromCheckpointRewardedAdEvent(const std::string& id, PowerUpTypes t) override {
         Record("checkpoint_rewarded_ad", id, t);
     }
-    void SendPowerUpEarnFromInAppPurchaseEvent(const std::string& id, PowerUpTypes t) override { Record("in_app_purchase", id, t); }
-    void SendPowerUpEarnFromChestEvent(const std::string& id, PowerUpTypes t) override { Record("chest", id, t); }
-    void SendPowerUpEarnFromDailyChallengeEvent(const std::string& id, PowerUpTypes t) override { Record("daily_challenge", id, t); }
-    void SendPowerUpEarnFromWeeklyChallengeEvent(const std::string& id, PowerUpTypes t) override { Record("weekly_challenge", id, t); }
+    void SendPowerUpEarnFromInAppPurchaseEvent(const std::string& id, PowerUpTypes t) override {
+        Record("in_app_purchase", id, t);
+    }
+    void SendPowerUpEarnFromChestEvent(const std::string& id, PowerUpTypes t) override {
+        Record("chest", id, t);
+    }
+    void SendPowerUpEarnFromDailyChallengeEvent(const std::string& id, PowerUpTypes t) override {
+        Record("daily_challenge", id, t);
+    }
+    void SendPowerUpEarnFromWeeklyChallengeEvent(const std::string& id, PowerUpTypes t) override {
+        Record("weekly_challenge", id, t);
+    }
     void SendPowerUpInfiniteFromWeeklyChallengeEvent(const std::string& id, PowerUpTypes t) override {
         Record("infinite_weekly_challenge", id, t);
     }
@@ -72,7 +84,8 @@ protected:
     LedgerTest() : clock(std::make_shared<engine::ManualTimeSource>(kNow * 1000, 0)), runtime(clock) {
         using namespace Assets::Scripts;
         auto& registry = engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
-        registry.TimeController = &engine::GameObject::Create("TimeController").AddComponent<TimeController>();
+        registry.TimeController =
+            &engine::GameObject::Create("TimeController").AddComponent<TimeController>();
         supportLog = &engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
         supportLog->SetDataFolder(folder.Path());
         registry.SupportLogController = supportLog;
@@ -82,7 +95,8 @@ protected:
                                                      Config(PowerUpTypes::Type1, "Hammer AB second")};
         config.PowerUpConfig.PowerUpsConfigList = {Config(PowerUpTypes::Type3, "Magnet")};
         registry.ConfigController = config;
-        auto& project = engine::GameObject::Create("ProjectConfigController").AddComponent<ProjectConfigController>();
+        auto& project =
+            engine::GameObject::Create("ProjectConfigController").AddComponent<ProjectConfigController>();
         project.ProjectConfig.AnalyticsNameLowercase = "calvix";
         registry.ProjectConfigController = project;
         analytics = &engine::GameObject::Create("AnalyticsController").AddComponent<RecordingAnalytics>();
@@ -95,7 +109,8 @@ protected:
         registry.UserController = user;
         user->UsePreferenceStore(*store);
         user->InitUser({});
-        currency = &engine::GameObject::Create("CurrencyDataController").AddComponent<CurrencyDataController>();
+        currency =
+            &engine::GameObject::Create("CurrencyDataController").AddComponent<CurrencyDataController>();
         registry.CurrencyDataController = currency;
         powerUps = &engine::GameObject::Create("PowerUpController").AddComponent<PowerUpController>();
         registry.PowerUpController = powerUps;
@@ -110,7 +125,9 @@ protected:
         EXPECT_TRUE(read) << read.Error();
         return read ? read.Value() : Assets::Scripts::User{};
     }
-    std::string StoredText() const { return store->Secure().GetString(Assets::Scripts::UserController::kUserDataKey); }
+    std::string StoredText() const {
+        return store->Secure().GetString(Assets::Scripts::UserController::kUserDataKey);
+    }
 
     // The support-log lines written since the last call, without their date and time.
     std::vector<std::string> TakeSupportLines() {
@@ -118,7 +135,8 @@ protected:
         std::istringstream text(supportLog->CachedText().substr(_supportLogRead));
         _supportLogRead = supportLog->CachedText().size();
         for (std::string line; std::getline(text, line);) {
-            const auto kind = line.find(" INFO ") != std::string::npos ? line.find(" INFO ") : line.find(" ERROR ");
+            const auto kind =
+                line.find(" INFO ") != std::string::npos ? line.find(" INFO ") : line.find(" ERROR ");
             lines.push_back(kind == std::string::npos ? line : line.substr(kind + 1));
         }
         return lines;

@@ -17,7 +17,8 @@ protected:
         powerUps->OnPowerUpPrepare.Add([this](PowerUpTypes t) { raised.push_back("prepare " + Name(t)); });
         powerUps->OnPowerUpUse.Add([this](PowerUpTypes t) { raised.push_back("use " + Name(t)); });
         powerUps->OnPowerUpEarn.Add([this](PowerUpTypes t) { raised.push_back("earn " + Name(t)); });
-        powerUps->OnPowerUpButtonClicked.Add([this](PowerUpTypes t) { raised.push_back("button " + Name(t)); });
+        powerUps->OnPowerUpButtonClicked.Add(
+            [this](PowerUpTypes t) { raised.push_back("button " + Name(t)); });
         powerUps->OnPowerUpAmountChange.Add([this] { raised.push_back("amount change"); });
         TakeSupportLines();
     }
@@ -28,11 +29,13 @@ protected:
         const User stored = Stored();
         auto of = [t](const auto& list, auto field) {
             for (const auto& e : list) {
-                if (e.PowerUpType == t) return e.*field;
+                if (e.PowerUpType == t)
+                    return e.*field;
             }
             return -999;
         };
-        return {of(stored.PowerUps, &PowerUpData::PowerUpAmount), of(stored.PowerUpsChangeAmounts, &PowerUpData::PowerUpAmount),
+        return {of(stored.PowerUps, &PowerUpData::PowerUpAmount),
+                of(stored.PowerUpsChangeAmounts, &PowerUpData::PowerUpAmount),
                 of(stored.PowerUpsUsageAmounts, &PowerUpUsageData::PowerUpUsageAmount)};
     }
 
@@ -42,10 +45,12 @@ protected:
 TEST_F(PowerUpControllerTest, TheMagnetEntryIsCreatedWithThreeOnFirstUse) {
     ASSERT_EQ(Counts(PowerUpTypes::Type3)[0], -999); // a new record has no Type3 entry
 
-    EXPECT_EQ(powerUps->GetAppropriatePowerUpDataFromType(PowerUpTypes::Type3), (PowerUpData{PowerUpTypes::Type3, 3, 0}));
+    EXPECT_EQ(powerUps->GetAppropriatePowerUpDataFromType(PowerUpTypes::Type3),
+              (PowerUpData{PowerUpTypes::Type3, 3, 0}));
     EXPECT_EQ(powerUps->GetAppropriatePowerUpDataFromType(PowerUpTypes::Type3).PowerUpAmount, 3);
     EXPECT_EQ(Counts(PowerUpTypes::Type3)[0], 3);
-    EXPECT_EQ(Warnings(), (std::vector<std::string>{"[PowerUpController] -> Type3 power up is null for user -> "}));
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{"[PowerUpController] -> Type3 power up is null for user -> "}));
 }
 
 TEST_F(PowerUpControllerTest, AUseTakesOneFromStockAndChangeAndCountsIt) {
@@ -55,10 +60,11 @@ TEST_F(PowerUpControllerTest, AUseTakesOneFromStockAndChangeAndCountsIt) {
     EXPECT_EQ(Counts(PowerUpTypes::Type1), (std::vector<int>{2, -1, 1}));
     EXPECT_EQ(raised, (std::vector<std::string>{"prepare Type1", "use Type1"}));
     EXPECT_EQ(analytics->events, (std::vector<std::string>{"use calvix Type1"}));
-    EXPECT_EQ(TakeSupportLines(), (std::vector<std::string>{
-                                      "INFO [UserController] Power Up Decreased. Type: Type1 - Decrease Amount: 1",
-                                      "INFO [UserController] Power Up Change Amount Decreased. Type: Type1 - Decrease Amount: 1",
-                                  }));
+    EXPECT_EQ(TakeSupportLines(),
+              (std::vector<std::string>{
+                  "INFO [UserController] Power Up Decreased. Type: Type1 - Decrease Amount: 1",
+                  "INFO [UserController] Power Up Change Amount Decreased. Type: Type1 - Decrease Amount: 1",
+              }));
 }
 
 TEST_F(PowerUpControllerTest, TutorialUsesAreFreeButAnEmptyStockStopsEverything) {
@@ -95,14 +101,16 @@ TEST_F(PowerUpControllerTest, EveryGrantReportsItselfEvenWhenItGivesNothing) {
          "Power Up Earned From Rewarded Ad -> Type: Type1 - Amount: 1", "rewarded_ad calvix Type1"},
         {[&] { powerUps->EarnPowerUpFromRewardedAd(PowerUpTypes::Type3); }, PowerUpTypes::Type3, 6,
          "Power Up Earned From Rewarded Ad -> Type: Type3 - Amount: 0", "rewarded_ad calvix Type3"},
-        {[&] { powerUps->EarnPowerUpFromCheckpointRewardedAd(PowerUpTypes::Type2); }, PowerUpTypes::Type2, 3 + 3,
-         "Power Up Earned From Checkpoint Rewarded Ad -> Type: Type2 - Amount: 3", "checkpoint_rewarded_ad calvix Type2"},
+        {[&] { powerUps->EarnPowerUpFromCheckpointRewardedAd(PowerUpTypes::Type2); }, PowerUpTypes::Type2,
+         3 + 3, "Power Up Earned From Checkpoint Rewarded Ad -> Type: Type2 - Amount: 3",
+         "checkpoint_rewarded_ad calvix Type2"},
         {[&] { powerUps->EarnPowerUpFromInAppPurchase(PowerUpTypes::Type1, 0); }, PowerUpTypes::Type1, 4,
          "Power Up Earned From In App Purchase -> Type: Type1 - Amount: 0", "in_app_purchase calvix Type1"},
         {[&] { powerUps->EarnPowerUpFromChest(PowerUpTypes::Type1, 5); }, PowerUpTypes::Type1, 9,
          "Power Up Earned From Chest -> Type: Type1 - Amount: 5", "chest calvix Type1"},
-        {[&] { powerUps->EarnPowerUpFromDailyChallengeChest(PowerUpTypes::Type2, 2); }, PowerUpTypes::Type2, 8,
-         "Power Up Earned From Daily Challenge Chest -> Type: Type2 - Amount: 2", "daily_challenge calvix Type2"},
+        {[&] { powerUps->EarnPowerUpFromDailyChallengeChest(PowerUpTypes::Type2, 2); }, PowerUpTypes::Type2,
+         8, "Power Up Earned From Daily Challenge Chest -> Type: Type2 - Amount: 2",
+         "daily_challenge calvix Type2"},
         {[&] { powerUps->EarnPowerUpFromWeeklyChallenge(PowerUpTypes::Type2, 1); }, PowerUpTypes::Type2, 9,
          "Power Up Earned From Weekly Challenge -> Type: Type2 - Amount: 1", "weekly_challenge calvix Type2"},
     };
@@ -114,7 +122,8 @@ TEST_F(PowerUpControllerTest, EveryGrantReportsItselfEvenWhenItGivesNothing) {
         const std::vector<int> counts = Counts(grant.type);
         EXPECT_EQ(counts[0], grant.stockAndChange) << grant.logLine;
         EXPECT_EQ(counts[0] - counts[1], 3) << grant.logLine; // the change holds all that was granted
-        EXPECT_EQ(console.Texts(engine::LogType::Log).back(), std::string("[PowerUpController] -> ") + grant.logLine);
+        EXPECT_EQ(console.Texts(engine::LogType::Log).back(),
+                  std::string("[PowerUpController] -> ") + grant.logLine);
         EXPECT_EQ(analytics->events, (std::vector<std::string>{grant.event}));
         EXPECT_EQ(raised, (std::vector<std::string>{"earn " + Name(grant.type)}));
     }
@@ -137,9 +146,11 @@ TEST_F(PowerUpControllerTest, TheConfigurationMapTakesTheFirstABEntryOfEachType)
     ASSERT_NE(powerUps->GetAppropriatePowerUpConfigFromType(PowerUpTypes::Type1), nullptr);
     EXPECT_EQ(powerUps->GetAppropriatePowerUpConfigFromType(PowerUpTypes::Type1)->PowerUpName, "Hammer AB");
     EXPECT_EQ(powerUps->GetAppropriatePowerUpConfigFromType(PowerUpTypes::Type2)->PowerUpName, "Swap AB");
-    EXPECT_EQ(powerUps->GetAppropriatePowerUpConfigFromType(PowerUpTypes::Type3), nullptr); // only in the other list
+    EXPECT_EQ(powerUps->GetAppropriatePowerUpConfigFromType(PowerUpTypes::Type3),
+              nullptr); // only in the other list
 
-    ControllerManager::Instance()->ConfigController->PowerUpConfig.PowerUpsConfigABList = {Config(PowerUpTypes::Type3, "Magnet AB")};
+    ControllerManager::Instance()->ConfigController->PowerUpConfig.PowerUpsConfigABList = {
+        Config(PowerUpTypes::Type3, "Magnet AB")};
     powerUps->ReInitializeConfigDict();
     EXPECT_EQ(powerUps->GetAppropriatePowerUpConfigFromType(PowerUpTypes::Type1), nullptr);
     EXPECT_EQ(powerUps->GetAppropriatePowerUpConfigFromType(PowerUpTypes::Type3)->PowerUpName, "Magnet AB");

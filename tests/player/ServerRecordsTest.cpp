@@ -18,7 +18,8 @@ namespace DTO = Assets::Scripts::Model::DTO;
 
 std::vector<std::string> KeysOf(const platform::OrderedJson& object) {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
     return keys;
 }
 
@@ -47,9 +48,10 @@ TEST(ServerRecordsTest, ReturnCodeNames) {
         ReturnCodes code;
         const char* name;
     };
-    for (const Case& c : {Case{ReturnCodes::OK, "OK"}, Case{ReturnCodes::Locked, "Locked"},
-                          Case{ReturnCodes::NotSent, "NotSent"}, Case{ReturnCodes::InvalidHash, "InvalidHash"},
-                          Case{static_cast<ReturnCodes>(-3), "-3"}}) {
+    for (const Case& c :
+         {Case{ReturnCodes::OK, "OK"}, Case{ReturnCodes::Locked, "Locked"},
+          Case{ReturnCodes::NotSent, "NotSent"}, Case{ReturnCodes::InvalidHash, "InvalidHash"},
+          Case{static_cast<ReturnCodes>(-3), "-3"}}) {
         EXPECT_EQ(ToString(c.code), c.name);
     }
 }
@@ -57,12 +59,13 @@ TEST(ServerRecordsTest, ReturnCodeNames) {
 TEST(ServerRecordsTest, BaseKeysComeFirstAndEmptyValuesAreWritten) {
     DTO::Account::LoginRequestDTO login;
     login.salt = "123";
-    EXPECT_EQ(platform::ToJson(login),
-              R"({"salt":"123","advertisementId":"","currentApplicationVersion":"","changePowerUpsAmountsList":[]})");
+    EXPECT_EQ(
+        platform::ToJson(login),
+        R"({"salt":"123","advertisementId":"","currentApplicationVersion":"","changePowerUpsAmountsList":[]})");
 
     const auto response = platform::ToJsonValue(DTO::Account::LoginResponseDTO{});
-    const std::vector<std::string> expected = {"salt", "serverTimestamp", "isSuccess", "returnCode",
-                                               "accountData", "coinData", "sessionData"};
+    const std::vector<std::string> expected = {"salt",        "serverTimestamp", "isSuccess",  "returnCode",
+                                               "accountData", "coinData",        "sessionData"};
     EXPECT_EQ(KeysOf(response), expected);
     EXPECT_EQ(KeysOf(response["accountData"]).size(), 28u);
     EXPECT_EQ(response["accountData"]["purchasedProductTypes"], platform::OrderedJson::array());
@@ -95,16 +98,19 @@ TEST(ServerRecordsTest, SameShortNameRecordsAreDistinct) {
     const auto row = platform::ToJsonValue(DTO::Leaderboard::WeeklyMinigameLeaderboardDataDTO{});
     EXPECT_EQ(KeysOf(account), (std::vector<std::string>{"leaderboardBaseId", "endTimestamp"}));
     EXPECT_EQ(KeysOf(row), (std::vector<std::string>{"userId", "leaderboardBaseId", "nickname", "countryCode",
-                                                      "petJson", "rank", "score"}));
+                                                     "petJson", "rank", "score"}));
 }
 
 TEST(ServerRecordsTest, LeaderboardAnswerRoundTrips) {
     DTO::Leaderboard::GetMinigameLeaderboardsResponseDTO answer;
     answer.salt = "77";
     answer.returnCode = ReturnCodes::OK;
-    answer.leaderboard = {"calvix", "alltime", {{"u1", "Pet10001", "DE", "", 1, 9000}, {"u2", "Bo", "", "", 2, 10}}};
-    answer.weeklyMinigameLeaderboard = {"calvix", "weekly", "w-3", 1'800'000'000, {{"u1", "w-3", "Pet10001", "", "", 1, 80}}};
-    const auto read = platform::FromJson<DTO::Leaderboard::GetMinigameLeaderboardsResponseDTO>(platform::ToJson(answer));
+    answer.leaderboard = {
+        "calvix", "alltime", {{"u1", "Pet10001", "DE", "", 1, 9000}, {"u2", "Bo", "", "", 2, 10}}};
+    answer.weeklyMinigameLeaderboard = {
+        "calvix", "weekly", "w-3", 1'800'000'000, {{"u1", "w-3", "Pet10001", "", "", 1, 80}}};
+    const auto read =
+        platform::FromJson<DTO::Leaderboard::GetMinigameLeaderboardsResponseDTO>(platform::ToJson(answer));
     ASSERT_TRUE(read) << read.Error();
     EXPECT_EQ(read.Value(), answer);
 }

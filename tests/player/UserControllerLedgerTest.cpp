@@ -71,8 +71,9 @@ TEST_F(UserLedgerTest, EarnAndConsumeKeepTheBalanceBetweenZeroAndTheIntegerLimit
         c.op == Op::Earn ? user->EarnGold(c.amount) : user->ConsumeGold(c.amount);
         EXPECT_EQ(user->GetGold(), c.expected) << c.name;
         EXPECT_EQ(Stored().GoldAmount, c.expected) << c.name;
-        const auto expectedEvents = c.expected == c.start ? std::vector<std::pair<int, int>>{}
-                                                          : std::vector<std::pair<int, int>>{{c.expected - c.start, c.expected}};
+        const auto expectedEvents =
+            c.expected == c.start ? std::vector<std::pair<int, int>>{}
+                                  : std::vector<std::pair<int, int>>{{c.expected - c.start, c.expected}};
         EXPECT_EQ(goldEvents, expectedEvents) << c.name;
     }
 }
@@ -87,18 +88,22 @@ TEST_F(UserLedgerTest, ChangesFindTheTypesEntryOrAppendOne) {
     user->DecreasePowerUpUsageAmount(PowerUpTypes::Type2, -1);
 
     const User stored = Stored();
-    EXPECT_EQ(stored.PowerUps, (std::vector<PowerUpData>{{PowerUpTypes::Type1, -2, 0}, {PowerUpTypes::Type2, 3, 0},
-                                                         {PowerUpTypes::Type3, 5, 0}}));
-    EXPECT_EQ(stored.PowerUpsChangeAmounts, (std::vector<PowerUpData>{{PowerUpTypes::Type1, 0, 0}, {PowerUpTypes::Type2, 0, 0},
-                                                                      {PowerUpTypes::Type3, -1, 0}}));
-    EXPECT_EQ(stored.PowerUpsUsageAmounts, (std::vector<PowerUpUsageData>{{PowerUpTypes::Type1, 0}, {PowerUpTypes::Type2, 0},
-                                                                           {PowerUpTypes::Type3, 4}}));
+    EXPECT_EQ(stored.PowerUps,
+              (std::vector<PowerUpData>{
+                  {PowerUpTypes::Type1, -2, 0}, {PowerUpTypes::Type2, 3, 0}, {PowerUpTypes::Type3, 5, 0}}));
+    EXPECT_EQ(stored.PowerUpsChangeAmounts,
+              (std::vector<PowerUpData>{
+                  {PowerUpTypes::Type1, 0, 0}, {PowerUpTypes::Type2, 0, 0}, {PowerUpTypes::Type3, -1, 0}}));
+    EXPECT_EQ(stored.PowerUpsUsageAmounts,
+              (std::vector<PowerUpUsageData>{
+                  {PowerUpTypes::Type1, 0}, {PowerUpTypes::Type2, 0}, {PowerUpTypes::Type3, 4}}));
     EXPECT_EQ(user->GetPowerUpUsageAmount(PowerUpTypes::Type3), 4);
-    EXPECT_EQ(TakeSupportLines(), (std::vector<std::string>{
-                                      "INFO [UserController] Power Up Increased. Type: Type3 - Increase Amount: 2",
-                                      "INFO [UserController] Power Up Change Amount Decreased. Type: Type3 - Decrease Amount: 1",
-                                      "INFO [UserController] Power Up Decreased. Type: Type1 - Decrease Amount: 5",
-                                  }));
+    EXPECT_EQ(TakeSupportLines(),
+              (std::vector<std::string>{
+                  "INFO [UserController] Power Up Increased. Type: Type3 - Increase Amount: 2",
+                  "INFO [UserController] Power Up Change Amount Decreased. Type: Type3 - Decrease Amount: 1",
+                  "INFO [UserController] Power Up Decreased. Type: Type1 - Decrease Amount: 5",
+              }));
 }
 
 TEST_F(UserLedgerTest, CountsThatWouldLeaveTheIntegerRangeAreRefused) {
@@ -136,8 +141,9 @@ TEST_F(UserLedgerTest, UniqueAppendsAndTheServersStock) {
     user->AddPowerUpToPowerUps({PowerUpTypes::Type1, 9, 0});
     user->AddPowerUpToPowerUps({PowerUpTypes::Type3, 7, 0});
     user->AssignPowerUpsToLocalUserData({{PowerUpTypes::Type2, 11}, {PowerUpTypes::Type1, 0}});
-    EXPECT_EQ(Stored().PowerUps, (std::vector<PowerUpData>{{PowerUpTypes::Type1, 0, 0}, {PowerUpTypes::Type2, 11, 0},
-                                                           {PowerUpTypes::Type3, 7, 0}}));
+    EXPECT_EQ(Stored().PowerUps,
+              (std::vector<PowerUpData>{
+                  {PowerUpTypes::Type1, 0, 0}, {PowerUpTypes::Type2, 11, 0}, {PowerUpTypes::Type3, 7, 0}}));
 
     user->IncreasePowerUpChangeAmount(PowerUpTypes::Type3, 2);
     user->ResetPowerUpsChangeAmounts();

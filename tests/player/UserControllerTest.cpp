@@ -34,7 +34,8 @@ constexpr int32_t kOffset = 3 * 3600;   // the device is three hours ahead of UT
 
 class UserControllerTest : public ::testing::Test {
 protected:
-    UserControllerTest() : clock(std::make_shared<engine::ManualTimeSource>(kNow * 1000, kOffset)), runtime(clock) {
+    UserControllerTest()
+        : clock(std::make_shared<engine::ManualTimeSource>(kNow * 1000, kOffset)), runtime(clock) {
         auto& registry = engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
         time = &engine::GameObject::Create("TimeController").AddComponent<TimeController>();
         registry.TimeController = time;
@@ -64,21 +65,25 @@ protected:
 
     // What the store holds under "current_user", read back as a record.
     std::optional<User> Stored() const {
-        if (!store->Secure().HasKey(UserController::kUserDataKey)) return std::nullopt;
+        if (!store->Secure().HasKey(UserController::kUserDataKey))
+            return std::nullopt;
         auto read = platform::FromJson<User>(store->Secure().GetString(UserController::kUserDataKey));
         EXPECT_TRUE(read) << read.Error();
         return read ? std::optional<User>(read.Value()) : std::nullopt;
     }
     std::string StoredText() const { return store->Secure().GetString(UserController::kUserDataKey); }
 
-    void StoreRecord(const User& user) { store->Secure().SetString(UserController::kUserDataKey, platform::ToJson(user)); }
+    void StoreRecord(const User& user) {
+        store->Secure().SetString(UserController::kUserDataKey, platform::ToJson(user));
+    }
 
     void SetLocalTime(int64_t localSeconds) { clock->SetUtcMilliseconds((localSeconds - kOffset) * 1000); }
     int64_t LocalMidnightAfterNow() const { return (((kNow + kOffset) / kDay) + 1) * kDay; }
 
     std::string EverythingLogged() const {
         std::string all = supportLog->CachedText();
-        for (const auto& m : console.messages) all += m.text + "\n";
+        for (const auto& m : console.messages)
+            all += m.text + "\n";
         return all;
     }
 
@@ -107,9 +112,12 @@ TEST_F(UserControllerTest, FirstStartCreatesAndRepairsTheRecord) {
     EXPECT_EQ(user.GetRegisterTimestamp(), kNow);
     EXPECT_EQ(user.GetLastLoginTimestamp(), kNow);
     EXPECT_EQ(user.GetPiggyBankQuestData(), (PiggyBankQuestData{0, 3000}));
-    EXPECT_EQ(user.GetPowerUps(), (std::vector<PowerUpData>{{PowerUpTypes::Type1, 3, 0}, {PowerUpTypes::Type2, 3, 0}}));
-    EXPECT_EQ(user.GetPowerUpsChangeAmounts(), (std::vector<PowerUpData>{{PowerUpTypes::Type1, 0, 0}, {PowerUpTypes::Type2, 0, 0}}));
-    EXPECT_EQ(user.GetPowerUpsUsageAmounts(), (std::vector<PowerUpUsageData>{{PowerUpTypes::Type1, 0}, {PowerUpTypes::Type2, 0}}));
+    EXPECT_EQ(user.GetPowerUps(),
+              (std::vector<PowerUpData>{{PowerUpTypes::Type1, 3, 0}, {PowerUpTypes::Type2, 3, 0}}));
+    EXPECT_EQ(user.GetPowerUpsChangeAmounts(),
+              (std::vector<PowerUpData>{{PowerUpTypes::Type1, 0, 0}, {PowerUpTypes::Type2, 0, 0}}));
+    EXPECT_EQ(user.GetPowerUpsUsageAmounts(),
+              (std::vector<PowerUpUsageData>{{PowerUpTypes::Type1, 0}, {PowerUpTypes::Type2, 0}}));
     EXPECT_EQ(user.GetSessionCount(), 1);
     EXPECT_EQ(user.GetCurrentDailyChallengeData().Month, 12);
     EXPECT_EQ(user.GetCurrentDailyChallengeData().DayStatusArray.size(), 31u);
@@ -141,7 +149,8 @@ TEST_F(UserControllerTest, DefaultsCheckRepairsStoredValues) {
         PiggyBankQuestData stored;
         PiggyBankQuestData expected;
     };
-    for (const Case& c : {Case{{120, 0}, {0, 3000}}, Case{{120, 3000}, {120, 3000}}, Case{{-1, -1}, {0, 3000}}}) {
+    for (const Case& c :
+         {Case{{120, 0}, {0, 3000}}, Case{{120, 3000}, {120, 3000}}, Case{{-1, -1}, {0, 3000}}}) {
         User record("1.0.0", kNow - kDay, 2026y / std::chrono::December);
         record.HighestStarChestQuestTier = 0;
         record.HighestScoreRewardProgressTier = 0;
@@ -158,7 +167,8 @@ TEST_F(UserControllerTest, DefaultsCheckRepairsStoredValues) {
         EXPECT_EQ(user.GetRegisterTimestamp(), kNow - kDay); // only repaired when missing
         EXPECT_EQ(user.GetLastLoginTimestamp(), kNow);
         EXPECT_EQ(user.GetPiggyBankQuestData(), c.expected);
-        EXPECT_EQ(user.GetPowerUps(), (std::vector<PowerUpData>{{PowerUpTypes::Type3, 7, 0}})); // not empty: kept
+        EXPECT_EQ(user.GetPowerUps(),
+                  (std::vector<PowerUpData>{{PowerUpTypes::Type3, 7, 0}})); // not empty: kept
         EXPECT_EQ(Stored()->PiggyBankQuestData, c.expected);
     }
 }
@@ -172,28 +182,36 @@ TEST_F(UserControllerTest, SettersGuardTheirValues) {
         bool saved;
     };
     const std::vector<Case> cases = {
-        {"max reach tier -1", [&] { user.SetMaxReachTier(-1); }, [](const User& u) { return u.MaxReachTier == 0; }, false},
-        {"max reach tier 5", [&] { user.SetMaxReachTier(5); }, [](const User& u) { return u.MaxReachTier == 5; }, true},
-        {"max reach tier 0", [&] { user.SetMaxReachTier(0); }, [](const User& u) { return u.MaxReachTier == 0; }, true},
+        {"max reach tier -1", [&] { user.SetMaxReachTier(-1); },
+         [](const User& u) { return u.MaxReachTier == 0; }, false},
+        {"max reach tier 5", [&] { user.SetMaxReachTier(5); },
+         [](const User& u) { return u.MaxReachTier == 5; }, true},
+        {"max reach tier 0", [&] { user.SetMaxReachTier(0); },
+         [](const User& u) { return u.MaxReachTier == 0; }, true},
         {"score tier 0", [&] { user.SetHighestScoreRewardProgressTier(0); },
          [](const User& u) { return u.HighestScoreRewardProgressTier == 1; }, false},
         {"score tier 2", [&] { user.SetHighestScoreRewardProgressTier(2); },
          [](const User& u) { return u.HighestScoreRewardProgressTier == 2; }, true},
         {"revive count -1", [&] { user.SetDailyReviveWithAdUsageCount(-1); },
          [](const User& u) { return u.DailyReviveWithAdUsageCount == 0; }, false},
-        {"payment total", [&] { user.SetTotalPaymentInUsd(2.5f); }, [](const User& u) { return u.TotalPaymentInUsd == 2.5f; }, true},
-        {"payment +0", [&] { user.IncreaseTotalPaymentInUsd(0.0f); }, [](const User& u) { return u.TotalPaymentInUsd == 2.5f; }, false},
+        {"payment total", [&] { user.SetTotalPaymentInUsd(2.5f); },
+         [](const User& u) { return u.TotalPaymentInUsd == 2.5f; }, true},
+        {"payment +0", [&] { user.IncreaseTotalPaymentInUsd(0.0f); },
+         [](const User& u) { return u.TotalPaymentInUsd == 2.5f; }, false},
         {"payment +0.25", [&] { user.IncreaseTotalPaymentInUsd(0.25f); },
          [](const User& u) { return u.TotalPaymentInUsd == 2.75f; }, true},
         {"negative payment total", [&] { user.SetTotalPaymentInUsd(-1.0f); },
          [](const User& u) { return u.TotalPaymentInUsd == 2.75f; }, false},
-        {"lifetime -1", [&] { user.AddTotalLifeTimeValue(-1.0f); }, [](const User& u) { return u.TotalLifeTimeValue == -1.0f; }, true},
+        {"lifetime -1", [&] { user.AddTotalLifeTimeValue(-1.0f); },
+         [](const User& u) { return u.TotalLifeTimeValue == -1.0f; }, true},
         {"interstitial +90", [&] { user.IncreaseLastInterstitialWatchTimestamp(90); },
          [](const User& u) { return u.LastInterstitialWatchTimestamp == 90; }, true},
         {"gold collect -5", [&] { user.IncreaseMinigameTotalGoldCollectCount(-5); },
          [](const User& u) { return u.MinigameTotalGoldCollectCount == -5; }, true},
-        {"tutorial step 0", [&] { user.AddTutorialStep(0); }, [](const User& u) { return u.TutorialFirstStepShownCount == 0; }, false},
-        {"tutorial step 2", [&] { user.AddTutorialStep(2); }, [](const User& u) { return u.TutorialSecondStepShownCount == 1; }, true},
+        {"tutorial step 0", [&] { user.AddTutorialStep(0); },
+         [](const User& u) { return u.TutorialFirstStepShownCount == 0; }, false},
+        {"tutorial step 2", [&] { user.AddTutorialStep(2); },
+         [](const User& u) { return u.TutorialSecondStepShownCount == 1; }, true},
         {"claimed id", [&] { user.AddClaimWeeklyMinigameLeaderboardRewardId("r-1"); },
          [](const User& u) { return u.ClaimWeeklyMinigameLeaderboardRewardIdList.size() == 1; }, true},
         {"claimed id again", [&] { user.AddClaimWeeklyMinigameLeaderboardRewardId("r-1"); },

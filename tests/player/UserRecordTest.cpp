@@ -17,44 +17,123 @@ using Assets::VornGames::Common::Scripts::PowerUpUsageData;
 using Assets::VornGames::Common::Scripts::WeeklyChallengeReward;
 
 // The stored format: every key of the player record, in order.
-const std::vector<std::string> kUserKeys = {
-    "Key1", "Key2", "Key3", "FirstOpenVersion", "FacebookId", "AppleId", "GoogleId", "AdvertisementId",
-    "ThirdPartyId", "ThirdPartyJwt", "Nickname", "CountryCode", "Country", "Timezone", "EquippedPetId",
-    "CurrentRegionId", "LastOpenSceneName", "SessionCount", "RequiredIosVersion", "RequiredAndroidVersion",
-    "GoldAmount", "DailyReviveWithAdUsageCount", "HighestStarChestQuestTier", "MaxReachTier",
-    "HighestScoreRewardProgressTier", "MaxPassedScoreRewardProgressTier",
-    "HighestStageRewardProgressCheckpointTier", "MaxPassedStageRewardProgressTier",
-    "FindBundleAlgorithmCount1", "ClaimDailyReviveWithAdNextResetTimestamp",
-    "ShowWelcomeOfferPopupNextTimestamp", "WelcomeOfferFinishTimestamp", "RegisterTimestamp",
-    "LastLoginTimestamp", "LastPurchaseTimestamp", "LastInterstitialWatchTimestamp",
-    "LastRewardedVideoWatchTimestamp", "InterstitialShowCountPerDayCheckDay", "InterstitialShowCountPerDay",
-    "LastWeeklyMinigameLeaderboardHighScoresResetTimestamp", "LastDailyGiftDataResetTimestamp",
-    "LastPowerUpLimitDataResetTimestamp", "LastWeeklyMinigameLeaderboardDataResetTimestamp",
-    "TotalPaymentInUsd", "LastPlayValueSendPrice", "TotalPlayTime", "FirstOpenTimestamp",
-    "LastRetentionSendDay", "LastPlayTimeSendMinutes", "MinigameTotalPlayCount", "DailyMinigameTotalPlayCount",
-    "LastDailyMinigameTotalPlayCountResetDay", "MinigameTotalGoldCollectCount",
-    "LastMinigameTotalGoldCollectSendCount", "LastMinigameConnectSendMaxReachTier", "TotalLifeTimeValue",
-    "TotalAdLifeTimeValue", "CurrentAdLifeTimeValue", "LastLifeTimeValueSendPrice",
-    "TutorialFirstStepShownCount", "TutorialSecondStepShownCount", "TutorialThirdStepShownCount",
-    "CheckpointABStatus", "PieceHolderABStatus", "IsServerInMaintenance", "IsUserBlocked", "IsLightModeActive",
-    "IsPayer", "IsAdsRemoved", "IsWelcomeOfferPurchased", "IsFirstInterstitialShown", "IsFreeReviveUsed",
-    "IsPlayValueEventSent", "IsSignupEventSent", "IsGameRated", "IsTutorialCompleted",
-    "IsGamesTutorialCompleted", "IsPieceHolderTutorialCompleted", "IsHammerTutorialCompleted",
-    "IsSwapTutorialCompleted", "IsMagnetTutorialCompleted", "IsSignedInWithFacebook", "IsSignedInWithApple",
-    "IsSignedInWithGoogle", "IsVibrationActive", "IsFirstMinigameResultShown", "IsFirstRateUsShown",
-    "IsFirstWelcomeOfferShown", "IsWeeklyChallengeInfoPopupAutomaticShown",
-    "IsFirstUnlockedDailyChallengeMenuPageShown", "DailyGiftStoreExclamationMarkStatus", "MinigameHighScores",
-    "MinigamePreviousHighScores", "WeeklyMinigameLeaderboardHighScores", "PreviousDailyChallengeData",
-    "CurrentDailyChallengeData", "WeeklyChallengeData", "DailyGiftData", "PowerUpLimitData",
-    "StarChestQuestData", "PiggyBankQuestData", "WeeklyMinigameLeaderboardData",
-    "AllTimeMinigameLeaderboardList", "WeeklyMinigameLeaderboardList", "WeeklyMinigameLeaderboardRewards",
-    "ClaimWeeklyMinigameLeaderboardRewardIdList", "PowerUps", "PowerUpsChangeAmounts", "PowerUpsUsageAmounts",
-    "GoldTransactionServerSyncItems", "LevelEndServerSyncItems", "PurchasedProductTypes"
-};
+const std::vector<std::string> kUserKeys = {"Key1",
+                                            "Key2",
+                                            "Key3",
+                                            "FirstOpenVersion",
+                                            "FacebookId",
+                                            "AppleId",
+                                            "GoogleId",
+                                            "AdvertisementId",
+                                            "ThirdPartyId",
+                                            "ThirdPartyJwt",
+                                            "Nickname",
+                                            "CountryCode",
+                                            "Country",
+                                            "Timezone",
+                                            "EquippedPetId",
+                                            "CurrentRegionId",
+                                            "LastOpenSceneName",
+                                            "SessionCount",
+                                            "RequiredIosVersion",
+                                            "RequiredAndroidVersion",
+                                            "GoldAmount",
+                                            "DailyReviveWithAdUsageCount",
+                                            "HighestStarChestQuestTier",
+                                            "MaxReachTier",
+                                            "HighestScoreRewardProgressTier",
+                                            "MaxPassedScoreRewardProgressTier",
+                                            "HighestStageRewardProgressCheckpointTier",
+                                            "MaxPassedStageRewardProgressTier",
+                                            "FindBundleAlgorithmCount1",
+                                            "ClaimDailyReviveWithAdNextResetTimestamp",
+                                            "ShowWelcomeOfferPopupNextTimestamp",
+                                            "WelcomeOfferFinishTimestamp",
+                                            "RegisterTimestamp",
+                                            "LastLoginTimestamp",
+                                            "LastPurchaseTimestamp",
+                                            "LastInterstitialWatchTimestamp",
+                                            "LastRewardedVideoWatchTimestamp",
+                                            "InterstitialShowCountPerDayCheckDay",
+                                            "InterstitialShowCountPerDay",
+                                            "LastWeeklyMinigameLeaderboardHighScoresResetTimestamp",
+                                            "LastDailyGiftDataResetTimestamp",
+                                            "LastPowerUpLimitDataResetTimestamp",
+                                            "LastWeeklyMinigameLeaderboardDataResetTimestamp",
+                                            "TotalPaymentInUsd",
+                                            "LastPlayValueSendPrice",
+                                            "TotalPlayTime",
+                                            "FirstOpenTimestamp",
+                                            "LastRetentionSendDay",
+                                            "LastPlayTimeSendMinutes",
+                                            "MinigameTotalPlayCount",
+                                            "DailyMinigameTotalPlayCount",
+                                            "LastDailyMinigameTotalPlayCountResetDay",
+                                            "MinigameTotalGoldCollectCount",
+                                            "LastMinigameTotalGoldCollectSendCount",
+                                            "LastMinigameConnectSendMaxReachTier",
+                                            "TotalLifeTimeValue",
+                                            "TotalAdLifeTimeValue",
+                                            "CurrentAdLifeTimeValue",
+                                            "LastLifeTimeValueSendPrice",
+                                            "TutorialFirstStepShownCount",
+                                            "TutorialSecondStepShownCount",
+                                            "TutorialThirdStepShownCount",
+                                            "CheckpointABStatus",
+                                            "PieceHolderABStatus",
+                                            "IsServerInMaintenance",
+                                            "IsUserBlocked",
+                                            "IsLightModeActive",
+                                            "IsPayer",
+                                            "IsAdsRemoved",
+                                            "IsWelcomeOfferPurchased",
+                                            "IsFirstInterstitialShown",
+                                            "IsFreeReviveUsed",
+                                            "IsPlayValueEventSent",
+                                            "IsSignupEventSent",
+                                            "IsGameRated",
+                                            "IsTutorialCompleted",
+                                            "IsGamesTutorialCompleted",
+                                            "IsPieceHolderTutorialCompleted",
+                                            "IsHammerTutorialCompleted",
+                                            "IsSwapTutorialCompleted",
+                                            "IsMagnetTutorialCompleted",
+                                            "IsSignedInWithFacebook",
+                                            "IsSignedInWithApple",
+                                            "IsSignedInWithGoogle",
+                                            "IsVibrationActive",
+                                            "IsFirstMinigameResultShown",
+                                            "IsFirstRateUsShown",
+                                            "IsFirstWelcomeOfferShown",
+                                            "IsWeeklyChallengeInfoPopupAutomaticShown",
+                                            "IsFirstUnlockedDailyChallengeMenuPageShown",
+                                            "DailyGiftStoreExclamationMarkStatus",
+                                            "MinigameHighScores",
+                                            "MinigamePreviousHighScores",
+                                            "WeeklyMinigameLeaderboardHighScores",
+                                            "PreviousDailyChallengeData",
+                                            "CurrentDailyChallengeData",
+                                            "WeeklyChallengeData",
+                                            "DailyGiftData",
+                                            "PowerUpLimitData",
+                                            "StarChestQuestData",
+                                            "PiggyBankQuestData",
+                                            "WeeklyMinigameLeaderboardData",
+                                            "AllTimeMinigameLeaderboardList",
+                                            "WeeklyMinigameLeaderboardList",
+                                            "WeeklyMinigameLeaderboardRewards",
+                                            "ClaimWeeklyMinigameLeaderboardRewardIdList",
+                                            "PowerUps",
+                                            "PowerUpsChangeAmounts",
+                                            "PowerUpsUsageAmounts",
+                                            "GoldTransactionServerSyncItems",
+                                            "LevelEndServerSyncItems",
+                                            "PurchasedProductTypes"};
 
 std::vector<std::string> KeysOf(const platform::OrderedJson& object) {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
     return keys;
 }
 
@@ -99,7 +178,8 @@ TEST(UserRecordTest, MonthRecordHasOneAvailableEntryPerDay) {
                           Case{2000y / February, 29}, Case{2026y / January, 31}, Case{2026y / April, 30}}) {
         const DailyChallengeData data(c.month);
         EXPECT_EQ(data.DayStatusArray.size(), c.days) << static_cast<int>(c.month.year());
-        for (auto status : data.DayStatusArray) EXPECT_EQ(status, DailyChallengeDayStatusTypes::Available);
+        for (auto status : data.DayStatusArray)
+            EXPECT_EQ(status, DailyChallengeDayStatusTypes::Available);
     }
 }
 
@@ -110,10 +190,14 @@ User PopulatedUser() {
     int i = 0;
     for (auto& [key, value] : json.items()) {
         ++i;
-        if (value.is_string()) value = "text-" + std::to_string(i);
-        else if (value.is_boolean()) value = !value.get<bool>();
-        else if (value.is_number_float()) value = i + 0.1;
-        else if (value.is_number_integer()) value = 1000 + i;
+        if (value.is_string())
+            value = "text-" + std::to_string(i);
+        else if (value.is_boolean())
+            value = !value.get<bool>();
+        else if (value.is_number_float())
+            value = i + 0.1;
+        else if (value.is_number_integer())
+            value = 1000 + i;
     }
     User user;
     EXPECT_TRUE(platform::ReadJsonValue(json, user));
@@ -124,7 +208,8 @@ User PopulatedUser() {
         40, WeeklyChallengeReward{Assets::Scripts::WeeklyChallengeRewardTypes::Gold, 250, 0});
     user.DailyGiftData = {1, 2, 3, 1'800'000'000};
     user.WeeklyMinigameLeaderboardData = {"week-7", 1'800'000'100};
-    user.AllTimeMinigameLeaderboardList.push_back({"calvix", "alltime", {{"uid", "Pet12345", "TR", "{}", 1, 999}}});
+    user.AllTimeMinigameLeaderboardList.push_back(
+        {"calvix", "alltime", {{"uid", "Pet12345", "TR", "{}", 1, 999}}});
     user.WeeklyMinigameLeaderboardList.push_back(
         {"calvix", "weekly", "week-7", 1'800'000'100, {{"uid", "week-7", "Pet12345", "TR", "{}", 2, 500}}});
     user.WeeklyMinigameLeaderboardRewards.push_back({"calvix", "r-1", "week-6", 1'799'000'000, 3, 400, {75}});
@@ -134,9 +219,9 @@ User PopulatedUser() {
     user.GoldTransactionServerSyncItems.emplace_back(ServerSyncTypes::GoldTransaction,
                                                      "0f8fad5b-d9cb-469f-a165-70867728950e", 1'800'000'300,
                                                      CoinTransactionTypes::Consume, 900);
-    user.LevelEndServerSyncItems.emplace_back(ServerSyncTypes::LevelEnd, "7c9e6679-7425-40de-944b-e07fc1f90ae7",
-                                              1'800'000'400, "calvix", 0, 1234, 567, std::vector<std::string>{"r-1"},
-                                              std::vector<PowerUpData>{{PowerUpTypes::Type2, -1, 0}});
+    user.LevelEndServerSyncItems.emplace_back(
+        ServerSyncTypes::LevelEnd, "7c9e6679-7425-40de-944b-e07fc1f90ae7", 1'800'000'400, "calvix", 0, 1234,
+        567, std::vector<std::string>{"r-1"}, std::vector<PowerUpData>{{PowerUpTypes::Type2, -1, 0}});
     user.PurchasedProductTypes = {ProductTypes::RemoveAds, ProductTypes::StarterBundle};
     return user;
 }
@@ -154,15 +239,15 @@ TEST(UserRecordTest, RoundTripsEveryField) {
 TEST(UserRecordTest, SyncItemsKeepBaseKeysFirstAndTypesAsNumbers) {
     const auto json = platform::ToJsonValue(PopulatedUser());
     const auto& gold = json["GoldTransactionServerSyncItems"][0];
-    EXPECT_EQ(KeysOf(gold),
-              (std::vector<std::string>{"ServerSyncType", "Id", "Timestamp", "GoldTransactionType", "GoldAmount"}));
+    EXPECT_EQ(KeysOf(gold), (std::vector<std::string>{"ServerSyncType", "Id", "Timestamp",
+                                                      "GoldTransactionType", "GoldAmount"}));
     EXPECT_EQ(gold["ServerSyncType"], 12);
     EXPECT_EQ(gold["GoldTransactionType"], 20);
     const auto& levelEnd = json["LevelEndServerSyncItems"][0];
-    EXPECT_EQ(KeysOf(levelEnd), (std::vector<std::string>{"ServerSyncType", "Id", "Timestamp", "GameId",
-                                                            "CrystalAmount", "Score", "WeeklyScore",
-                                                            "ClaimWeeklyMinigameLeaderboardRewardIdList",
-                                                            "ChangePowerUpsAmountsList"}));
+    EXPECT_EQ(KeysOf(levelEnd),
+              (std::vector<std::string>{"ServerSyncType", "Id", "Timestamp", "GameId", "CrystalAmount",
+                                        "Score", "WeeklyScore", "ClaimWeeklyMinigameLeaderboardRewardIdList",
+                                        "ChangePowerUpsAmountsList"}));
     EXPECT_EQ(levelEnd["ServerSyncType"], 20);
     EXPECT_EQ(json["PurchasedProductTypes"], (platform::OrderedJson{200, 400}));
 }

@@ -75,12 +75,13 @@ TEST_F(AnalyticsControllerTest, PowerUpEventsCarryTheGameAndTypeInLowerCase) {
     analytics->SendPowerUpEarnFromWeeklyChallengeEvent("CALVIX", PowerUpTypes::Type2);
     analytics->SendPowerUpInfiniteFromWeeklyChallengeEvent("calvix", PowerUpTypes::Type2);
 
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          R"(power_up_use {"minigame_type":"calvix","power_up_type":"type1"})",
-                          R"(power_up_earn_from_gold {"minigame_type":"calvix","power_up_type":"type3"})",
-                          R"(power_up_earn_from_weekly_challenge {"game_id":"calvix","power_up_type":"type2"})",
-                          R"(power_up_infinite_from_weekly_challenge {"game_id":"calvix","power_up_type":"type2"})",
-                      }));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{
+                  R"(power_up_use {"minigame_type":"calvix","power_up_type":"type1"})",
+                  R"(power_up_earn_from_gold {"minigame_type":"calvix","power_up_type":"type3"})",
+                  R"(power_up_earn_from_weekly_challenge {"game_id":"calvix","power_up_type":"type2"})",
+                  R"(power_up_infinite_from_weekly_challenge {"game_id":"calvix","power_up_type":"type2"})",
+              }));
 }
 
 } // namespace

@@ -28,4 +28,4 @@ private:
     std::filesystem::path _path;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -79,9 +79,9 @@ struct RegisterRequestDTO : Common::BaseRequestDTO {
     std::string osVersion;
     std::string firstApplicationVersion;
     std::string currentApplicationVersion;
-    RECORD_FIELDS_WITH_BASE(Common::BaseRequestDTO, email, password, facebookId, appleId, googleId, gameCenterId,
-                            googlePlayGamesId, advertisementId, trackerType, platform, osVersion,
-                            firstApplicationVersion, currentApplicationVersion)
+    RECORD_FIELDS_WITH_BASE(Common::BaseRequestDTO, email, password, facebookId, appleId, googleId,
+                            gameCenterId, googlePlayGamesId, advertisementId, trackerType, platform,
+                            osVersion, firstApplicationVersion, currentApplicationVersion)
     bool operator==(const RegisterRequestDTO&) const = default;
 };
 

@@ -17,7 +17,8 @@ struct CrossPromotionLevelEndDTO {
     int minLevelToShow = 0;
     int crossPromotionType = 0;
     bool shouldShowCrossPromotion = false;
-    RECORD_FIELDS(gameId, googlePlayURL, appStoreURL, minLevelToShow, crossPromotionType, shouldShowCrossPromotion)
+    RECORD_FIELDS(gameId, googlePlayURL, appStoreURL, minLevelToShow, crossPromotionType,
+                  shouldShowCrossPromotion)
     bool operator==(const CrossPromotionLevelEndDTO&) const = default;
 };
 

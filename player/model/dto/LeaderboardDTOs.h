@@ -93,9 +93,9 @@ struct GetWeeklyMinigameLeaderboardInfoResponseDTO : Common::BaseResponseDTO {
     Minigame::WeeklyMinigameLeaderboardHighScoresDTO weeklyMinigameLeaderboardHighScores;
     Account::WeeklyMinigameLeaderboardDataDTO weeklyMinigameLeaderboardData;
     std::vector<Reward::WeeklyMinigameLeaderboardRewardDTO> weeklyMinigameLeaderboardRewards;
-    RECORD_FIELDS_WITH_BASE(Common::BaseResponseDTO, coinAmount, collectedCoinAmount, collectCoinNextResetTimestamp,
-                            weeklyMinigameLeaderboardHighScores, weeklyMinigameLeaderboardData,
-                            weeklyMinigameLeaderboardRewards)
+    RECORD_FIELDS_WITH_BASE(Common::BaseResponseDTO, coinAmount, collectedCoinAmount,
+                            collectCoinNextResetTimestamp, weeklyMinigameLeaderboardHighScores,
+                            weeklyMinigameLeaderboardData, weeklyMinigameLeaderboardRewards)
     bool operator==(const GetWeeklyMinigameLeaderboardInfoResponseDTO&) const = default;
 };
 

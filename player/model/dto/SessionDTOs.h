@@ -13,8 +13,9 @@ struct SessionDataDTO {
     int lobbyReconnectFrequencyAndroid = 0;
     int lobbyReconnectCountIos = 0;
     int lobbyReconnectFrequencyIos = 0;
-    RECORD_FIELDS(isServerInMaintenance, requiredIosVersion, requiredAndroidVersion, lobbyReconnectCountAndroid,
-                  lobbyReconnectFrequencyAndroid, lobbyReconnectCountIos, lobbyReconnectFrequencyIos)
+    RECORD_FIELDS(isServerInMaintenance, requiredIosVersion, requiredAndroidVersion,
+                  lobbyReconnectCountAndroid, lobbyReconnectFrequencyAndroid, lobbyReconnectCountIos,
+                  lobbyReconnectFrequencyIos)
     bool operator==(const SessionDataDTO&) const = default;
 };
 

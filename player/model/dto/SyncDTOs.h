@@ -110,9 +110,9 @@ struct SyncLevelEndItemResponseDTO {
     SyncSetWeeklyMinigameLeaderboardHighScoreResponseDTO setWeeklyMinigameLeaderboardHighScoreResponse;
     SyncClaimWeeklyMinigameLeaderboardRewardResponseDTO claimWeeklyMinigameLeaderboardRewardResponse;
     SyncChangePowerUpsAmountsResponseDTO changePowerUpsAmountsListResponse;
-    RECORD_FIELDS(serverSyncType, requestId, requestTimestamp, goldTransactionResponse, setMinigameHighScoreResponse,
-                  setWeeklyMinigameLeaderboardHighScoreResponse, claimWeeklyMinigameLeaderboardRewardResponse,
-                  changePowerUpsAmountsListResponse)
+    RECORD_FIELDS(serverSyncType, requestId, requestTimestamp, goldTransactionResponse,
+                  setMinigameHighScoreResponse, setWeeklyMinigameLeaderboardHighScoreResponse,
+                  claimWeeklyMinigameLeaderboardRewardResponse, changePowerUpsAmountsListResponse)
     bool operator==(const SyncLevelEndItemResponseDTO&) const = default;
 };
 

@@ -36,8 +36,7 @@ struct GoldTransactionServerSyncItem : BaseServerSyncItem {
     GoldTransactionServerSyncItem(ServerSyncTypes serverSyncType, std::string id, int64_t timestamp,
                                   CoinTransactionTypes goldTransactionType, int goldAmount)
         : BaseServerSyncItem(serverSyncType, std::move(id), timestamp),
-          GoldTransactionType(goldTransactionType),
-          GoldAmount(goldAmount) {}
+          GoldTransactionType(goldTransactionType), GoldAmount(goldAmount) {}
 
     RECORD_FIELDS_WITH_BASE(BaseServerSyncItem, GoldTransactionType, GoldAmount)
     bool operator==(const GoldTransactionServerSyncItem&) const = default;
@@ -52,15 +51,13 @@ struct LevelEndServerSyncItem : BaseServerSyncItem {
     std::vector<::Assets::VornGames::Common::Scripts::PowerUpData> ChangePowerUpsAmountsList;
 
     LevelEndServerSyncItem() = default;
-    LevelEndServerSyncItem(ServerSyncTypes serverSyncType, std::string id, int64_t timestamp, std::string gameId,
-                           int crystalAmount, int score, int weeklyScore,
-                           std::vector<std::string> claimWeeklyMinigameLeaderboardRewardIdList,
-                           std::vector<::Assets::VornGames::Common::Scripts::PowerUpData> changePowerUpsAmountsList)
-        : BaseServerSyncItem(serverSyncType, std::move(id), timestamp),
-          GameId(std::move(gameId)),
-          CrystalAmount(crystalAmount),
-          Score(score),
-          WeeklyScore(weeklyScore),
+    LevelEndServerSyncItem(
+        ServerSyncTypes serverSyncType, std::string id, int64_t timestamp, std::string gameId,
+        int crystalAmount, int score, int weeklyScore,
+        std::vector<std::string> claimWeeklyMinigameLeaderboardRewardIdList,
+        std::vector<::Assets::VornGames::Common::Scripts::PowerUpData> changePowerUpsAmountsList)
+        : BaseServerSyncItem(serverSyncType, std::move(id), timestamp), GameId(std::move(gameId)),
+          CrystalAmount(crystalAmount), Score(score), WeeklyScore(weeklyScore),
           ClaimWeeklyMinigameLeaderboardRewardIdList(std::move(claimWeeklyMinigameLeaderboardRewardIdList)),
           ChangePowerUpsAmountsList(std::move(changePowerUpsAmountsList)) {}
 
@@ -78,8 +75,7 @@ struct CrystalTransactionServerSyncItem : BaseServerSyncItem {
     CrystalTransactionServerSyncItem(ServerSyncTypes serverSyncType, std::string id, int64_t timestamp,
                                      CoinTransactionTypes crystalTransactionType, int crystalAmount)
         : BaseServerSyncItem(serverSyncType, std::move(id), timestamp),
-          CrystalTransactionType(crystalTransactionType),
-          CrystalAmount(crystalAmount) {}
+          CrystalTransactionType(crystalTransactionType), CrystalAmount(crystalAmount) {}
 
     RECORD_FIELDS_WITH_BASE(BaseServerSyncItem, CrystalTransactionType, CrystalAmount)
     bool operator==(const CrystalTransactionServerSyncItem&) const = default;
@@ -90,10 +86,9 @@ struct EarnCoinServerSyncItem : BaseServerSyncItem {
     int CrystalAmount = 0;
 
     EarnCoinServerSyncItem() = default;
-    EarnCoinServerSyncItem(ServerSyncTypes serverSyncType, std::string id, int64_t timestamp, std::string gameId,
-                           int crystalAmount)
-        : BaseServerSyncItem(serverSyncType, std::move(id), timestamp),
-          GameId(std::move(gameId)),
+    EarnCoinServerSyncItem(ServerSyncTypes serverSyncType, std::string id, int64_t timestamp,
+                           std::string gameId, int crystalAmount)
+        : BaseServerSyncItem(serverSyncType, std::move(id), timestamp), GameId(std::move(gameId)),
           CrystalAmount(crystalAmount) {}
 
     RECORD_FIELDS_WITH_BASE(BaseServerSyncItem, GameId, CrystalAmount)
@@ -114,17 +109,13 @@ struct LevelEndSyncItem {
     LevelEndSyncItem(std::string id, std::string gameId, int crystalAmount, int score, int weeklyScore,
                      int64_t timestamp, std::vector<std::string> claimWeeklyMinigameLeaderboardRewardIdList,
                      std::vector<::Assets::VornGames::Common::Scripts::PowerUpData> changePowerUpsAmountsList)
-        : Id(std::move(id)),
-          GameId(std::move(gameId)),
-          CrystalAmount(crystalAmount),
-          Score(score),
-          WeeklyScore(weeklyScore),
-          Timestamp(timestamp),
+        : Id(std::move(id)), GameId(std::move(gameId)), CrystalAmount(crystalAmount), Score(score),
+          WeeklyScore(weeklyScore), Timestamp(timestamp),
           ClaimWeeklyMinigameLeaderboardRewardIdList(std::move(claimWeeklyMinigameLeaderboardRewardIdList)),
           ChangePowerUpsAmountsList(std::move(changePowerUpsAmountsList)) {}
 
-    RECORD_FIELDS(Id, GameId, CrystalAmount, Score, WeeklyScore, Timestamp, ClaimWeeklyMinigameLeaderboardRewardIdList,
-                  ChangePowerUpsAmountsList)
+    RECORD_FIELDS(Id, GameId, CrystalAmount, Score, WeeklyScore, Timestamp,
+                  ClaimWeeklyMinigameLeaderboardRewardIdList, ChangePowerUpsAmountsList)
     bool operator==(const LevelEndSyncItem&) const = default;
 };
 
