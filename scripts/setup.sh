@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libssl-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libgmp-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth
+  xvfb xauth clang-format
 )
 
 missing=()
@@ -37,5 +37,9 @@ extra=()
 if [[ ${GAME_SANITIZE:-0} == 1 ]]; then
   extra+=(-DGAME_SANITIZE=ON -DGAME_BUILD_BENCH=OFF)
 fi
+# A compiler cache, where one is installed, makes rebuilds of unchanged files free.
+if command -v ccache >/dev/null 2>&1; then
+  extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${extra[@]}" >/dev/null
-cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"
+cmake --build "$build_dir" -j "${JOBS:-$(./scripts/jobs.sh)}" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
