@@ -8,19 +8,10 @@ namespace Assets::VornGames::Game::Scripts {
 using Assets::Plugins::Vorn::VornGrid::Controller::VornGridController;
 using Assets::Plugins::Vorn::VornGrid::Model::VornGridNode;
 
-// The board's questions to the grid, each safe for a point off the grid.
+// The board's questions to the grid (cells, positions, neighbours), each safe for a point off the grid.
+// Which cells are taken is the board's own record, kept beside its block array.
 inline bool HasGridNode(const VornGridController& grid, VornGridPoint point) {
     return grid.GetGridNodeFromGridPoint(point) != nullptr;
-}
-
-inline bool IsGridNodeBlocked(const VornGridController& grid, VornGridPoint point) {
-    const VornGridNode* node = grid.GetGridNodeFromGridPoint(point);
-    return node && node->IsBlocked;
-}
-
-inline void SetGridNodeBlocked(const VornGridController& grid, VornGridPoint point, bool blocked) {
-    if (VornGridNode* node = grid.GetGridNodeFromGridPoint(point))
-        node->IsBlocked = blocked;
 }
 
 inline Vector3 GridNodePosition(const VornGridController& grid, VornGridPoint point) {

@@ -10,7 +10,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
-#include "engine/world/Physics2D.h"
 #include "engine/world/Renderer2D.h"
 
 namespace Assets::VornGames::Game::Scripts {
@@ -66,29 +65,17 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera,
                  blockContainer, CellSize);
     _view->SetCamera(&camera);
     _view->SetBackground(&background, &mask, &blackOut, &boardRoot);
-    _view->SetFingerWorldPosition([this] {
-        const engine::Vector2 p = FingerPixel();
-        return _camera->ScreenToWorldPoint({p.x, p.y, _camera->NearClipPlane});
-    });
     _generator->SetPresenter(_view);
     _board->SetPresenter(_view);
-    _board->SetBlockItemDetector([this] { return DetectBlockItem(FingerPixel()); });
     _board->SetRealTimeSource([this] { return static_cast<float>(GetTime().RealtimeSinceStartup()); });
 }
 
-engine::Vector2 CalvixGameplayBoard::FingerPixel() const {
-    const engine::Input& input = _stage->GetInput();
-    return input.TouchCount() > 0 ? input.GetTouch(0).position : engine::Vector2{};
+Vector3 CalvixGameplayBoard::ScreenToWorld(engine::Vector2 pixel) const {
+    return _camera->ScreenToWorldPoint({pixel.x, pixel.y, _camera->NearClipPlane});
 }
 
 CalvixBlockHandle CalvixGameplayBoard::DetectBlockItem(engine::Vector2 pixel) const {
-    const Vector3 world = _camera->ScreenToWorldPoint({pixel.x, pixel.y, _camera->NearClipPlane});
-    const engine::RaycastHit2D hit =
-        engine::Physics2D::Raycast(GetRuntime(), world.XY(), engine::Vector2{}, 10.0f, BlockItemLayerMask);
-    if (!hit)
-        return {};
-    auto* block = hit.collider->GetComponentInParent<CalvixGameplayBlockController>();
-    return block ? block->Handle : CalvixBlockHandle{};
+    return _board->DetectBlockItem(ScreenToWorld(pixel));
 }
 
 void CalvixGameplayBoard::ConnectInput(InputGameplayController& input) {
@@ -96,8 +83,9 @@ void CalvixGameplayBoard::ConnectInput(InputGameplayController& input) {
     input.SetInputCamera([this] { return _camera && _camera->Enabled(); },
                          [this](engine::Vector2 pixel) { return _stage->Events().IsPointerOverUi(pixel); });
     input.OnTouchDown.Add([this] { _board->StartDetectQuintaraItem(); });
-    input.OnTouchDrag.Add(
-        [this](Vector3 delta, Vector3 total) { _board->OnDetectQuintaraItem(delta, total); });
+    input.OnTouchDrag.Add([this](Vector3, Vector3, engine::Vector2 finger) {
+        _board->OnDetectQuintaraItem(ScreenToWorld(finger));
+    });
     input.OnTouchUp.Add([this] { _board->StopDetectQuintaraItem(); });
 }
 

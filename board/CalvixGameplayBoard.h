@@ -25,8 +25,6 @@ namespace Assets::VornGames::Game::Scripts {
 // object and wired to the camera, the touch input and the remote configuration.
 class CalvixGameplayBoard : public engine::Component {
 public:
-    static constexpr unsigned BlockItemLayerMask = 1u << CalvixGameplayBlockController::BlockActiveLayer;
-
     // Builds the board's objects. The configuration may be absent (every remote value then reads 0).
     void Build(engine::Stage& stage, engine::Camera& camera, Assets::Scripts::ConfigController* config,
                ICalvixLevelServices& services);
@@ -47,13 +45,14 @@ public:
 
     // The block under a screen pixel, among the blocks released for play.
     CalvixBlockHandle DetectBlockItem(engine::Vector2 pixel) const;
+    // Where a screen pixel lies in the world, on the camera's near plane.
+    Vector3 ScreenToWorld(engine::Vector2 pixel) const;
 
 protected:
     void Update() override;
 
 private:
     int ReadInt(const char* key) const;
-    engine::Vector2 FingerPixel() const;
 
     engine::Stage* _stage = nullptr;
     engine::Camera* _camera = nullptr;

@@ -130,11 +130,9 @@ void CalvixGameplayBoardView::PushBlock(CalvixBlockHandle block, Vector3 localOf
         view->PushRoutine(localOffset);
 }
 
-void CalvixGameplayBoardView::DrawLineToFinger(CalvixBlockHandle block) {
-    if (auto* view = ViewOf(block); view && _fingerWorldPosition) {
-        const Vector3 finger = _fingerWorldPosition();
+void CalvixGameplayBoardView::DrawLineToFinger(CalvixBlockHandle block, Vector3 finger) {
+    if (auto* view = ViewOf(block))
         view->SetLineRenderer(finger.x, finger.y);
-    }
 }
 
 void CalvixGameplayBoardView::FixLine(CalvixBlockHandle block, Vector3 end) {

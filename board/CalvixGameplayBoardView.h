@@ -30,8 +30,6 @@ public:
                engine::GameObject& blockContainer, Vector3 itemScale);
     void SetNewGameplayAnimations(bool newAnimations) { _isNewGameplayAnimations = newAnimations; }
     void SetItemScale(Vector3 itemScale) { _itemScale = itemScale; }
-    // Where the finger is in the world, for the chain line.
-    void SetFingerWorldPosition(std::function<Vector3()> finger) { _fingerWorldPosition = std::move(finger); }
     void SetCamera(engine::Camera* camera) { _camera = camera; }
     void SetBackground(engine::SpriteRenderer* background, engine::GameObject* mask,
                        engine::GameObject* blackOut, engine::GameObject* boardRoot);
@@ -50,7 +48,7 @@ public:
     void PlayBlockSelectAudio(float pitch) override;
     void ActivateGlow(CalvixBlockHandle block, bool active) override;
     void PushBlock(CalvixBlockHandle block, Vector3 localOffset) override;
-    void DrawLineToFinger(CalvixBlockHandle block) override;
+    void DrawLineToFinger(CalvixBlockHandle block, Vector3 fingerWorldPosition) override;
     void FixLine(CalvixBlockHandle block, Vector3 end) override;
     void ResetLine(CalvixBlockHandle block) override;
     void StopAllSequences(CalvixBlockHandle block, bool complete) override;
@@ -73,7 +71,6 @@ private:
     Vector3 _itemScale{1.0f, 1.0f, 1.0f};
     bool _isNewGameplayAnimations = false;
     std::vector<engine::Handle<CalvixGameplayBlockController>> _views; // by block slot
-    std::function<Vector3()> _fingerWorldPosition;
     engine::Camera* _camera = nullptr;
     engine::SpriteRenderer* _background = nullptr;
     engine::GameObject* _mask = nullptr;

@@ -108,8 +108,7 @@ void CalvixGameplayLevelGeneratorController::PrepareBoard(bool fitCamera) {
         _layout.CameraOrthographicSize = CameraOrthographicSizeFor(_services.AspectRatio());
     _layout.GridStartPosition =
         GridStartFor(_layout.BackgroundPosition, _rowCount, _columnCount, _itemScale, _itemOffset);
-    if (_presenter)
-        _presenter->OnBoardLayout(_layout);
+    _presenter->OnBoardLayout(_layout);
     _grid.PrepareGrid(_rowCount, _columnCount, _layout.GridStartPosition, _itemScale, _itemOffset);
 }
 
@@ -237,8 +236,7 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::Spawn(CalvixBlockTypes
                                    _util.GetAppropriateTextColorFromTier(blockColor), point,
                                    GridNodePosition(_grid, point));
     const CalvixBlockHandle block = _blocks.Spawn(data, position);
-    if (_presenter)
-        _presenter->OnBlockSpawned(block);
+    _presenter->OnBlockSpawned(block);
     return block;
 }
 
@@ -255,7 +253,7 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlock(CalvixBlock
     const CalvixBlockHandle block = Spawn(type, tier, row, column, position);
     if (!block)
         return {};
-    SetGridNodeBlocked(_grid, point, true);
+    _instantiatedBoardArray->SetOccupied(point.Y, point.X, true);
     if (std::find(_instantiatedBlockList->begin(), _instantiatedBlockList->end(), block) ==
         _instantiatedBlockList->end())
         _instantiatedBlockList->push_back(block);
@@ -271,7 +269,7 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlockFromProgress
     const CalvixBlockHandle block = Spawn(type, tier, point.Y, point.X, GridNodePosition(_grid, point));
     if (!block)
         return {};
-    SetGridNodeBlocked(_grid, point, true);
+    _instantiatedBoardArray->SetOccupied(point.Y, point.X, true);
     if (std::find(_instantiatedBlockList->begin(), _instantiatedBlockList->end(), block) ==
         _instantiatedBlockList->end())
         _instantiatedBlockList->push_back(block);
@@ -294,8 +292,7 @@ void CalvixGameplayLevelGeneratorController::DespawnBlock(CalvixBlockHandle bloc
     if (!state)
         return;
     const VornGridPoint point = state->BlockGridPoint;
-    if (HasGridNode(_grid, point))
-        SetGridNodeBlocked(_grid, point, false);
+    _instantiatedBoardArray->SetOccupied(point.Y, point.X, false);
     std::erase(*_instantiatedBlockList, block);
     _instantiatedBoardArray->Set(point.Y, point.X, {});
     DespawnBlockInGame(block);
@@ -328,18 +325,14 @@ void CalvixGameplayLevelGeneratorController::DespawnBlockInGame(CalvixBlockHandl
         return;
     state->IsDestroyed = true;
     state->IsActivated = false;
-    if (_presenter)
-        _presenter->OnBlockDespawned(block);
+    _presenter->OnBlockDespawned(block);
     _blocks.Despawn(block);
 }
 
 void CalvixGameplayLevelGeneratorController::DespawnBlocks() {
     _instantiatedBlockList->clear();
     // Blocks still out of the pool but no longer listed (a merge in flight) go back as well.
-    _blocks.DespawnAll([this](CalvixBlockHandle block) {
-        if (_presenter)
-            _presenter->OnBlockDespawned(block);
-    });
+    _blocks.DespawnAll([this](CalvixBlockHandle block) { _presenter->OnBlockDespawned(block); });
 }
 
 void CalvixGameplayLevelGeneratorController::ReleaseBlock(CalvixBlockHandle block) {
@@ -347,8 +340,7 @@ void CalvixGameplayLevelGeneratorController::ReleaseBlock(CalvixBlockHandle bloc
     if (!state || state->IsActivated)
         return;
     state->IsActivated = true;
-    if (_presenter)
-        _presenter->OnBlockPlayStateChanged(block);
+    _presenter->OnBlockPlayStateChanged(block);
 }
 
 void CalvixGameplayLevelGeneratorController::StopBlock(CalvixBlockHandle block) {
@@ -356,8 +348,7 @@ void CalvixGameplayLevelGeneratorController::StopBlock(CalvixBlockHandle block) 
     if (!state || !state->IsActivated)
         return;
     state->IsActivated = false;
-    if (_presenter)
-        _presenter->OnBlockPlayStateChanged(block);
+    _presenter->OnBlockPlayStateChanged(block);
 }
 
 void CalvixGameplayLevelGeneratorController::AddTierToSpawnBlockTierList(int tier) {

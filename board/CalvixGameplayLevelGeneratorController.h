@@ -63,7 +63,9 @@ public:
                                            engine::Random& random, ICalvixLevelServices& services,
                                            engine::TweenManager& tweens);
 
-    void SetPresenter(ICalvixBoardPresenter* presenter) { _presenter = presenter; }
+    void SetPresenter(ICalvixBoardPresenter* presenter) {
+        _presenter = presenter ? presenter : &NullBoardPresenter();
+    }
 
     engine::Event<> OnReleaseBlocksSequenceStarted;
     engine::Event<> OnReleaseBlocksSequenceCompleted;
@@ -170,7 +172,7 @@ private:
     engine::Random& _random;
     ICalvixLevelServices& _services;
     engine::TweenManager& _tweens;
-    ICalvixBoardPresenter* _presenter = nullptr;
+    ICalvixBoardPresenter* _presenter = &NullBoardPresenter();
 
     CalvixBlockStore _blocks;
     bool _isLevelGenerationInProcess = false;

@@ -75,8 +75,7 @@ void CalvixGameplayQuintaraController::PrepareQuintara(int rowCount, int columnC
         const CalvixBlockState* state = Block(block);
         if (state && state->BlockTier == _maxReachTier && state->BlockTier > starterMax) {
             AddBlockItemToMaxReachTierBlockItemList(block);
-            if (_presenter)
-                _presenter->ShowCrown(block);
+            _presenter->ShowCrown(block);
         }
     }
 }
@@ -152,8 +151,6 @@ void CalvixGameplayQuintaraController::RemoveBlockItemFromMaxReachTierBlockItemL
 }
 
 void CalvixGameplayQuintaraController::HideMaxReachTierBlockItemsMaxReachTierUI() {
-    if (!_presenter)
-        return;
     for (CalvixBlockHandle block : _maxReachTierBlockItemList)
         _presenter->HideCrown(block);
 }
@@ -177,8 +174,7 @@ void CalvixGameplayQuintaraController::DestroyBlockItemNewGameplay(CalvixBlockHa
     const CalvixBlockState* state = Block(block);
     if (!state)
         return;
-    if (HasGridNode(_grid, state->BlockGridPoint))
-        SetGridNodeBlocked(_grid, state->BlockGridPoint, false);
+    SetCellOccupied(state->BlockGridPoint, false);
     RemoveBlockItemFromInstantiatedBoardBlockItemList(block);
     RemoveBlockItemFromMaxReachTierBlockItemList(block);
 }
@@ -316,14 +312,25 @@ void CalvixGameplayQuintaraController::CalculateDetectedBlockItemsMergeTier() {
 void CalvixGameplayQuintaraController::PlayBlockSelectAudio() {
     const float now = _realTimeSinceStartup ? _realTimeSinceStartup() : 0.0f;
     const float pitch = _selectPitch.Play(now);
-    if (_presenter)
-        _presenter->PlayBlockSelectAudio(pitch);
+    _presenter->PlayBlockSelectAudio(pitch);
 }
 
-void CalvixGameplayQuintaraController::OnDetectQuintaraItem(Vector3, Vector3) {
+void CalvixGameplayQuintaraController::OnDetectQuintaraItem(Vector3 fingerWorldPosition) {
     if (!IsDetectQuintaraItemAvailable())
         return;
-    ProcessDetectedBlockItem(_detectBlockItem ? _detectBlockItem() : CalvixBlockHandle{});
+    _fingerWorldPosition = fingerWorldPosition;
+    ProcessDetectedBlockItem(DetectBlockItem(fingerWorldPosition));
+}
+
+CalvixBlockHandle CalvixGameplayQuintaraController::DetectBlockItem(Vector3 worldPoint) const {
+    const Vector3 half = _generator.GetItemScale() * 0.5f;
+    for (CalvixBlockHandle block : *_instantiatedBoardBlockItemList) {
+        const CalvixBlockState* state = Block(block);
+        if (state && state->IsActivated && std::abs(worldPoint.x - state->Position.x) <= half.x &&
+            std::abs(worldPoint.y - state->Position.y) <= half.y)
+            return block;
+    }
+    return {};
 }
 
 void CalvixGameplayQuintaraController::ProcessDetectedBlockItem(CalvixBlockHandle candidate) {
@@ -340,8 +347,7 @@ void CalvixGameplayQuintaraController::ProcessDetectedBlockItem(CalvixBlockHandl
         _isBlockItemDetecting = true;
         _firstDetectedBlock = _currentDetectedBlock = candidate;
         if (_isNewGameplayAnimations) {
-            if (_presenter)
-                _presenter->ActivateGlow(candidate, true);
+            _presenter->ActivateGlow(candidate, true);
             MoveToNewPositions(candidate);
         }
         DetectTail(candidate);
@@ -350,58 +356,47 @@ void CalvixGameplayQuintaraController::ProcessDetectedBlockItem(CalvixBlockHandl
 
     const CalvixBlockHandle last = GetLastDetectedBlockItem();
     if (!candidate || candidate == last) {
-        if (_presenter)
-            _presenter->DrawLineToFinger(last);
+        _presenter->DrawLineToFinger(last, _fingerWorldPosition);
         return;
     }
 
     if (candidate == GetPreviousDetectedBlockItem(2)) {
         // Stepping back: the last block leaves the chain.
         PlayBlockSelectAudio();
-        if (_presenter) {
-            if (_isNewGameplayAnimations)
-                _presenter->ActivateGlow(last, false);
-            _presenter->ResetLine(last);
-        }
+        if (_isNewGameplayAnimations)
+            _presenter->ActivateGlow(last, false);
+        _presenter->ResetLine(last);
         RemoveBlockItemFromDetectedBlockItemList(last);
         CalculateDetectedBlockItemsMergeTier();
-        if (_presenter) {
-            _presenter->StopAllSequences(last, true);
-            _presenter->StartUndetectSequence(last);
-        }
+        _presenter->StopAllSequences(last, true);
+        _presenter->StartUndetectSequence(last);
         const CalvixBlockHandle now = GetLastDetectedBlockItem();
         if (_isNewGameplayAnimations && now) {
-            if (_presenter)
-                _presenter->StartPreviousLastSequence(now);
+            _presenter->StartPreviousLastSequence(now);
             MoveToNewPositions(now);
         }
-        if (_presenter && now)
-            _presenter->DrawLineToFinger(now);
+        if (now)
+            _presenter->DrawLineToFinger(now, _fingerWorldPosition);
         return;
     }
 
     if (IsInList(_detectedBlockItemList, candidate) || !CheckBlockItemsMerge(last, candidate)) {
-        if (_presenter)
-            _presenter->DrawLineToFinger(last);
+        _presenter->DrawLineToFinger(last, _fingerWorldPosition);
         return;
     }
 
     PlayBlockSelectAudio();
     if (_isNewGameplayAnimations) {
-        if (_presenter)
-            _presenter->ActivateGlow(candidate, true);
+        _presenter->ActivateGlow(candidate, true);
         MoveToNewPositions(candidate);
     }
-    if (_presenter)
-        _presenter->FixLine(last, Block(candidate)->Position);
+    _presenter->FixLine(last, Block(candidate)->Position);
     DetectTail(candidate);
 }
 
 void CalvixGameplayQuintaraController::DetectTail(CalvixBlockHandle candidate) {
     AddBlockItemToDetectedBlockItemList(candidate);
     CalculateDetectedBlockItemsMergeTier();
-    if (!_presenter)
-        return;
     _presenter->StopAllSequences(candidate, true);
     _presenter->StartDetectSequence(candidate);
     if (_detectedBlockItemList.size() > 1 && _isNewGameplayAnimations)
@@ -411,8 +406,6 @@ void CalvixGameplayQuintaraController::DetectTail(CalvixBlockHandle candidate) {
 void CalvixGameplayQuintaraController::StopDetectQuintaraItem() {
     // Turning a released chain into a merge is the merge pipeline's step; here the chain is let go.
     for (auto it = _detectedBlockItemList.rbegin(); it != _detectedBlockItemList.rend(); ++it) {
-        if (!_presenter)
-            break;
         if (_isNewGameplayAnimations)
             _presenter->ActivateGlow(*it, false);
         _presenter->StartUndetectSequence(*it);
@@ -459,7 +452,7 @@ CalvixGameplayQuintaraController::GetBlocksInRadius(int radius, VornGridPoint or
 }
 
 void CalvixGameplayQuintaraController::MoveToNewPositions(CalvixBlockHandle centre) {
-    if (!_isNewGameplayAnimations || !_presenter)
+    if (!_isNewGameplayAnimations)
         return;
     const CalvixBlockArray& array = *_instantiatedBoardBlockItemArray;
     std::vector<Vector3> targets(array.Cells().size());
@@ -578,11 +571,8 @@ bool CalvixGameplayQuintaraController::StartShowHintSequence(const CalvixHintDat
         // The running flash ends where it ends; its completion no longer counts.
         ++_hintFlashId;
         _showHintSequence = false;
-        if (_presenter)
-            _presenter->StopHintFlash();
+        _presenter->StopHintFlash();
     }
-    if (!_presenter)
-        return false;
     const uint64_t id = ++_hintFlashId;
     const bool started = _presenter->StartHintFlash(hint, [this, id] {
         if (id != _hintFlashId || !_showHintSequence)
@@ -599,7 +589,7 @@ bool CalvixGameplayQuintaraController::StartShowHintSequence(const CalvixHintDat
 }
 
 void CalvixGameplayQuintaraController::StopShowHintSequence() {
-    if (_showHintSequence && _presenter)
+    if (_showHintSequence)
         _presenter->StopHintFlash();
     _showHintSequence = false;
 }
@@ -647,18 +637,17 @@ CalvixBlockTypes CalvixGameplayQuintaraController::GetAppropriateSpawnInGameBloc
 
 CalvixBlockHandle CalvixGameplayQuintaraController::SpawnBlockItemAt(CalvixBlockTypes type, int tier,
                                                                      VornGridPoint point, Vector3 position) {
-    SetGridNodeBlocked(_grid, point, true);
+    SetCellOccupied(point, true);
     const CalvixBlockHandle block = _generator.SpawnBlockInGame(type, tier, point.Y, point.X, position);
     if (!block) {
-        SetGridNodeBlocked(_grid, point, false);
+        SetCellOccupied(point, false);
         return {};
     }
     AddBlockItemToInstantiatedBoardBlockItemList(block);
     SetBlockItemToInstantiatedBoardBlockItemArray(point, block);
     if (tier == _maxReachTier && tier > _util.GetMaxStarterSpawnTier()) {
         AddBlockItemToMaxReachTierBlockItemList(block);
-        if (_presenter)
-            _presenter->ShowCrown(block);
+        _presenter->ShowCrown(block);
     }
     return block;
 }
@@ -687,7 +676,7 @@ CalvixGameplayQuintaraController::GetAvailableShiftGridNode(VornGridPoint point)
     std::optional<VornGridPoint> result;
     for (int row = point.Y - 1; row >= 0; --row) {
         const VornGridPoint below{point.X, row};
-        if (!HasGridNode(_grid, below) || IsGridNodeBlocked(_grid, below))
+        if (!HasGridNode(_grid, below) || IsCellOccupied(below))
             break;
         result = below;
     }
@@ -703,13 +692,12 @@ CalvixBlockList CalvixGameplayQuintaraController::ProcessShiftToCurrentBoardAfte
         const std::optional<VornGridPoint> target = GetAvailableShiftGridNode(state->BlockGridPoint);
         if (!target)
             continue;
-        SetGridNodeBlocked(_grid, state->BlockGridPoint, false);
+        SetCellOccupied(state->BlockGridPoint, false);
         state->BlockGridPoint = *target;
         state->TargetPosition = GridNodePosition(_grid, *target);
-        SetGridNodeBlocked(_grid, *target, true);
+        SetCellOccupied(*target, true);
         SetBlockItemToInstantiatedBoardBlockItemArray(*target, block);
-        if (_presenter)
-            _presenter->OnBlockUpdated(block);
+        _presenter->OnBlockUpdated(block);
     }
     return blocks;
 }
@@ -718,7 +706,7 @@ void CalvixGameplayQuintaraController::FillEmptyBlockGridNodes(CalvixBlockList& 
     std::vector<VornGridPoint> free;
     for (int row = 0; row < _rowCount; ++row)
         for (int column = 0; column < _columnCount; ++column)
-            if (HasGridNode(_grid, {column, row}) && !IsGridNodeBlocked(_grid, {column, row}))
+            if (HasGridNode(_grid, {column, row}) && !IsCellOccupied({column, row}))
                 free.emplace_back(column, row);
     free = SortGridNodeListByShiftDirection(std::move(free));
 

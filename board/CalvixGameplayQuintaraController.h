@@ -54,10 +54,8 @@ public:
     float overshoot = ValuesFromSR::overshoot;
 
     // ---- Wiring -------------------------------------------------------------------------------------------
-    void SetPresenter(ICalvixBoardPresenter* presenter) { _presenter = presenter; }
-    // The block under the finger, or a null handle (the scene's hit test against released blocks).
-    void SetBlockItemDetector(std::function<CalvixBlockHandle()> detector) {
-        _detectBlockItem = std::move(detector);
+    void SetPresenter(ICalvixBoardPresenter* presenter) {
+        _presenter = presenter ? presenter : &NullBoardPresenter();
     }
     // Real seconds since start-up, for the select pitch.
     void SetRealTimeSource(std::function<float()> realTime) { _realTimeSinceStartup = std::move(realTime); }
@@ -122,6 +120,13 @@ public:
     int GetCurrentDetectedBlockItemsMergeTier() const { return _currentDetectedBlockItemsMergeTier; }
     int GetCurrentMinDetectBlockCount() const { return _currentMinDetectBlockCount; }
     CalvixBlockHandle GetFirstDetectedBlockItem() const { return _firstDetectedBlock; }
+    // Occupancy of a cell (kept beside the block array); a cell off the board is never occupied.
+    bool IsCellOccupied(VornGridPoint point) const {
+        return _instantiatedBoardBlockItemArray->IsOccupied(point.Y, point.X);
+    }
+    void SetCellOccupied(VornGridPoint point, bool occupied) {
+        _instantiatedBoardBlockItemArray->SetOccupied(point.Y, point.X, occupied);
+    }
     // Highest tier over the array's blocks; INT32_MIN when none resolves.
     int GetCurrentMaxTier() const;
     const CalvixBlockState* Block(CalvixBlockHandle block) const;
@@ -166,8 +171,11 @@ public:
 
     // ---- Touch chain --------------------------------------------------------------------------------------
     void StartDetectQuintaraItem() {}
-    // One drag event: the block under the finger (from the detector) grows or shrinks the chain.
-    void OnDetectQuintaraItem(Vector3 delta = {}, Vector3 totalDelta = {});
+    // One drag event with the finger's world position: the block under it grows or shrinks the chain.
+    void OnDetectQuintaraItem(Vector3 fingerWorldPosition);
+    // The block released for play whose touch square (one item scale, centred on where the block stands
+    // now) holds the world point; a null handle when there is none.
+    CalvixBlockHandle DetectBlockItem(Vector3 worldPoint) const;
     void ProcessDetectedBlockItem(CalvixBlockHandle candidate);
     // The touch-up. Clears the chain; the merge of a released chain is the merge pipeline's.
     void StopDetectQuintaraItem();
@@ -256,8 +264,8 @@ private:
     CalvixGameplayLevelGeneratorController& _generator;
     CalvixGameplayUtilController& _util;
     engine::Random& _random;
-    ICalvixBoardPresenter* _presenter = nullptr;
-    std::function<CalvixBlockHandle()> _detectBlockItem;
+    ICalvixBoardPresenter* _presenter = &NullBoardPresenter();
+    Vector3 _fingerWorldPosition;
     std::function<float()> _realTimeSinceStartup;
     std::function<bool()> _isWeeklyObjectiveSpawnAvailable;
 

@@ -9,8 +9,8 @@ namespace Assets::VornGames::Game::Scripts {
 struct CalvixHintData;
 struct CalvixBoardLayout;
 
-// What the board shows. The board's rules run without it (every call is optional); the scene's block
-// views implement it and animate what the rules decide.
+// What the board shows. The board's rules run without one (they then talk to NullBoardPresenter()); the
+// scene's block views implement it and animate what the rules decide.
 class ICalvixBoardPresenter {
 public:
     virtual ~ICalvixBoardPresenter() = default;
@@ -28,7 +28,7 @@ public:
     virtual void PlayBlockSelectAudio(float /*pitch*/) {}
     virtual void ActivateGlow(CalvixBlockHandle, bool) {}
     virtual void PushBlock(CalvixBlockHandle, Vector3 /*localOffset*/) {}
-    virtual void DrawLineToFinger(CalvixBlockHandle) {}
+    virtual void DrawLineToFinger(CalvixBlockHandle, Vector3 /*fingerWorldPosition*/) {}
     virtual void FixLine(CalvixBlockHandle, Vector3 /*end*/) {}
     virtual void ResetLine(CalvixBlockHandle) {}
     virtual void StopAllSequences(CalvixBlockHandle, bool /*complete*/) {}
@@ -42,4 +42,10 @@ public:
     virtual bool StartHintFlash(const CalvixHintData&, std::function<void()> /*onComplete*/) { return false; }
     virtual void StopHintFlash() {}
 };
+
+// The presenter of a board that nobody shows: every call does nothing.
+inline ICalvixBoardPresenter& NullBoardPresenter() {
+    static ICalvixBoardPresenter none;
+    return none;
+}
 } // namespace Assets::VornGames::Game::Scripts

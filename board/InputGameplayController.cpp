@@ -31,7 +31,7 @@ void InputGameplayController::Update() {
         const engine::Vector3 delta = _touchCurrentPos - _touchPreviousPos;
         _touchTotalDragDelta += delta;
         _touchPreviousPos = _touchCurrentPos;
-        OnTouchDrag.Invoke(delta, _touchTotalDragDelta);
+        OnTouchDrag.Invoke(delta, _touchTotalDragDelta, touch.position);
         return;
     }
     case engine::TouchPhase::Ended:

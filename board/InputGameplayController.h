@@ -15,7 +15,8 @@ class InputGameplayController : public engine::Component {
 public:
     engine::Event<> OnTouchDown;
     engine::Event<> OnTouchUp;
-    engine::Event<engine::Vector3, engine::Vector3> OnTouchDrag; // delta, total delta
+    // Delta and total delta (normalised as above), and the finger itself in screen pixels.
+    engine::Event<engine::Vector3, engine::Vector3, engine::Vector2> OnTouchDrag;
 
     void SetInput(const engine::Input* input) { _input = input; }
     // The input camera: whether it is enabled, and whether a pixel lies over the interface along its

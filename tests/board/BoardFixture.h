@@ -84,7 +84,7 @@ struct Board {
             "GridNode", [](engine::GameObject& root) { root.AddComponent<VornGridNode>(); }));
         return grid;
     }
-    bool Blocked(VornGridPoint p) const { return IsGridNodeBlocked(grid, p); }
+    bool Blocked(VornGridPoint p) const { return board.IsCellOccupied(p); }
     Vector3 NodePosition(VornGridPoint p) const { return GridNodePosition(grid, p); }
 
     // Lets the drop-in land: every block in its cell and released.

@@ -81,7 +81,7 @@ void MergeAndSettle(Board& b, int tier, const std::vector<CalvixBlockHandle>& me
         b.board.SpawnBlockItem(CalvixBlockTypes::Standard, tier, end);
         for (CalvixBlockHandle block : merged)
             b.board.DestroyBlockItemNewGameplay(block);
-        SetGridNodeBlocked(b.grid, end, true);
+        b.board.SetCellOccupied(end, true);
         CalvixBlockList shift = b.board.ProcessShiftToCurrentBoardAfterMerge();
         b.board.FillEmptyBlockGridNodes(shift);
         // The merge animation ends after the fall has begun.
@@ -91,7 +91,7 @@ void MergeAndSettle(Board& b, int tier, const std::vector<CalvixBlockHandle>& me
         b.board.SpawnBlockItem(CalvixBlockTypes::Standard, tier, end);
         for (CalvixBlockHandle block : merged)
             b.board.DestroyBlockItem(block, true);
-        SetGridNodeBlocked(b.grid, end, true);
+        b.board.SetCellOccupied(end, true);
         CalvixBlockList shift = b.board.ProcessShiftToCurrentBoardAfterMerge();
         b.board.FillEmptyBlockGridNodes(shift);
     }

@@ -178,3 +178,22 @@ TEST(NeighbourPush, NoPushUnderTheClassicAnimations) {
     EXPECT_TRUE(push.offsets.empty());
 }
 } // namespace
+
+namespace {
+TEST_F(ChainTest, TheFingersWorldPointFindsTheBlockOverTheBoardsOwnCells) {
+    const Vector3 centre = b.NodePosition({1, 1});
+    // The touch square is one item wide around where the block stands; the gap between cells is no block.
+    EXPECT_EQ(b.board.DetectBlockItem(centre), b.At(1, 1));
+    EXPECT_EQ(b.board.DetectBlockItem(centre + Vector3{0.49f, -0.49f, 0}), b.At(1, 1));
+    EXPECT_EQ(b.board.DetectBlockItem(centre + Vector3{0.8f, 0, 0}), CalvixBlockHandle{});
+    EXPECT_EQ(b.board.DetectBlockItem({-100, -100, 0}), CalvixBlockHandle{});
+    // A stopped block cannot be touched.
+    b.generator.StopBlock(b.At(1, 1));
+    EXPECT_EQ(b.board.DetectBlockItem(centre), CalvixBlockHandle{});
+
+    // Drag events carry the finger: the chain grows from the blocks under it.
+    for (VornGridPoint p : {VornGridPoint{0, 0}, VornGridPoint{1, 0}, VornGridPoint{2, 0}})
+        b.board.OnDetectQuintaraItem(b.NodePosition(p));
+    EXPECT_EQ(b.ChainCells(), (Cells{{0, 0}, {1, 0}, {2, 0}}));
+}
+} // namespace

@@ -14,6 +14,7 @@ struct InputTest : ::testing::Test {
     InputGameplayController* controller = nullptr;
     std::vector<std::string> events;
     std::vector<engine::Vector3> totals;
+    std::vector<engine::Vector2> fingers;
     bool overInterface = false;
 
     void SetUp() override {
@@ -24,9 +25,10 @@ struct InputTest : ::testing::Test {
         controller->SetInputDetectionStatus(true);
         controller->OnTouchDown.Add([this] { events.push_back("down"); });
         controller->OnTouchUp.Add([this] { events.push_back("up"); });
-        controller->OnTouchDrag.Add([this](engine::Vector3, engine::Vector3 total) {
+        controller->OnTouchDrag.Add([this](engine::Vector3, engine::Vector3 total, engine::Vector2 finger) {
             events.push_back("drag");
             totals.push_back(total);
+            fingers.push_back(finger);
         });
     }
     void Frame() {
@@ -48,6 +50,8 @@ TEST_F(InputTest, FirstFingerDownDragsAndUp) {
     EXPECT_FLOAT_EQ(totals[0].x, 0.1f);
     EXPECT_FLOAT_EQ(totals[0].y, 0.2f);
     EXPECT_EQ(totals[1], totals[0]);
+    // The finger itself travels with each drag, in pixels.
+    EXPECT_EQ(fingers[0], (engine::Vector2{200, 300}));
 }
 
 TEST_F(InputTest, ATouchThatBeginsOverTheInterfaceRaisesNothing) {
