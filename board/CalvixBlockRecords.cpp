@@ -3,10 +3,13 @@
 namespace Assets::VornGames::Game::Scripts {
 CalvixBlockConfig CalvixBlockConfig::Default() {
     CalvixBlockConfig config;
+    // Light and deep shades take turns up the tiers, each tier a hue of its own, so that neighbouring
+    // tiers differ at a glance; every number keeps 4.5:1 against its block with the text colour the
+    // board picks for it.
     config.BlockColors = {
-        {255, 214, 102, 255}, {255, 159, 67, 255}, {255, 107, 107, 255}, {240, 101, 149, 255},
-        {204, 93, 232, 255},  {132, 94, 247, 255}, {92, 124, 250, 255},  {51, 154, 240, 255},
-        {34, 184, 207, 255},  {32, 201, 151, 255}, {81, 207, 102, 255},  {148, 216, 45, 255},
+        {255, 217, 102, 255}, {184, 72, 15, 255}, {255, 154, 162, 255}, {163, 24, 107, 255},
+        {201, 182, 255, 255}, {91, 60, 196, 255}, {143, 211, 255, 255}, {15, 122, 122, 255},
+        {143, 235, 181, 255}, {47, 125, 31, 255}, {230, 230, 92, 255},  {176, 34, 45, 255},
     };
     return config;
 }
