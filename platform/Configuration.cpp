@@ -26,14 +26,11 @@ Result<Json> ReadConfigFile(const fs::path& path) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json parsed;
-    try {
-        parsed = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        return Result<Json>::Fail(path.string() + ": malformed JSON near byte " + std::to_string(e.byte));
-    } catch (const Json::exception&) {
-        return Result<Json>::Fail(path.string() + ": malformed JSON");
+    Result<Json> read = ParseJson(text.str());
+    if (!read) {
+        return Result<Json>::Fail(path.string() + ": " + read.Error());
     }
+    Json parsed = std::move(read.Value());
     if (!parsed.is_object()) {
         return Result<Json>::Fail(path.string() + ": expected an object of sections");
     }

@@ -4,7 +4,40 @@
 
 namespace platform {
 
+namespace {
+
+// The deepest nesting of arrays and objects in the text, counted without parsing it, so that the
+// parser never builds a document too deep to walk. Brackets inside strings do not count.
+bool NestsWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 Result<Json> ParseJson(std::string_view text) {
+    if (!NestsWithin(text, kMaxJsonDepth)) {
+        return Result<Json>::Fail("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     try {
         return Result<Json>::Ok(Json::parse(text.begin(), text.end()));
     } catch (const Json::parse_error& e) {

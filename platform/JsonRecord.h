@@ -34,13 +34,15 @@
 // - Text is never written as null: an unset string is "". A non-finite float is written as 0.
 // - Reading: a missing key, or a JSON null, keeps the field's current value (its default for a new
 //   record); unknown keys are ignored; a list replaces the field's list whole.
-// - Malformed JSON, a wrong JSON type or an integer out of the field's range is an error returned to
+// - Malformed JSON, nesting deeper than kMaxJsonDepth, a wrong JSON type or a number out of the
+//   field's range (integers and floats alike) is an error returned to
 //   the caller; the target record is then left exactly as it was. Nothing throws. Error texts name
 //   the place and the kind of fault, never the input's text (records carry passwords).
 
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -90,7 +92,12 @@ concept JsonRecord = requires(T& t, const T& c) {
     { T::RecordFieldNames() } -> std::same_as<const std::vector<std::string>&>;
 };
 
-// Parses JSON text; a syntax error is returned, not thrown.
+// Arrays and objects nested deeper than this are refused by ParseJson. Every record, save, setting
+// and server answer of the game stays far below it; a document from disk or the network that goes
+// beyond would otherwise exhaust the stack of the recursive steps that walk it (merge, dump).
+inline constexpr int kMaxJsonDepth = 128;
+
+// Parses JSON text; a syntax error, or nesting deeper than kMaxJsonDepth, is returned, not thrown.
 Result<Json> ParseJson(std::string_view text);
 
 // Compact (indent < 0) or indented text. Bytes that are not UTF-8 are replaced, never thrown on.
@@ -171,7 +178,18 @@ template <class J, class T> bool ReadValue(const J& in, T& value, ReadError& err
             error.what = WrongType("a number", in.type_name());
             return false;
         }
-        value = static_cast<T>(in.template get<double>());
+        const double number = in.template get<double>();
+        // A number beyond the field's range would read as infinity and be written back as 0. One that
+        // merely rounds to the largest value (the largest float's own text does) is that value.
+        constexpr double kLargest = static_cast<double>(std::numeric_limits<T>::max());
+        constexpr double kRoundsToInfinity = std::is_same_v<T, float> ? 0x1.ffffffp+127 : kLargest;
+        if (!std::isfinite(number) || std::fabs(number) > kRoundsToInfinity ||
+            (std::is_same_v<T, float> && std::fabs(number) == kRoundsToInfinity)) {
+            error.what = "number out of range";
+            return false;
+        }
+        value = std::fabs(number) > kLargest ? static_cast<T>(std::copysign(kLargest, number))
+                                             : static_cast<T>(number);
         return true;
     } else if constexpr (std::is_integral_v<T>) {
         if (!in.is_number_integer()) {

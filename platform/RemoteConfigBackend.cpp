@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -92,7 +93,8 @@ Result<double> RemoteConfigValue::DoubleValue() const {
     if (_source == RemoteConfigValueSource::Static)
         return Result<double>::Ok(0.0);
     double value = 0;
-    if (!ParseWhole(_text, value)) {
+    // "nan" and "inf" parse as doubles but are no setting's value; out-of-range texts already fail.
+    if (!ParseWhole(_text, value) || !std::isfinite(value)) {
         return Result<double>::Fail("the value is not a number");
     }
     return Result<double>::Ok(value);

@@ -150,7 +150,10 @@ void UserController::SaveUserDataToLocal(bool /*forceSave*/) {
         if (!_warnedUnsavedChange) {
             _warnedUnsavedChange = true;
             engine::Console::LogWarning(
-                "UserController: a change before the user data was loaded is not saved.");
+                _store == nullptr
+                    ? "UserController: there is no preference store (it could not be opened); changes are "
+                      "not saved."
+                    : "UserController: a change before the user data was loaded is not saved.");
         }
         return;
     }
@@ -218,7 +221,7 @@ void UserController::ResetDailyMinigameTotalPlayCountIfNecessary() {
 
 void UserController::ResetWeeklyMinigameLeaderboardHighScoresIfNecessary() {
     const int64_t end = _localUserData.WeeklyMinigameLeaderboardData.endTimestamp;
-    if (end - ServerUtcSeconds() <= 0 &&
+    if (end <= ServerUtcSeconds() &&
         _localUserData.LastWeeklyMinigameLeaderboardHighScoresResetTimestamp < end) {
         _logController.Log(VornLogLevels::Warning, "-- Resetting weekly scores on local!");
         SetLastWeeklyMinigameLeaderboardHighScoresResetTimestamp(end);
@@ -228,7 +231,7 @@ void UserController::ResetWeeklyMinigameLeaderboardHighScoresIfNecessary() {
 
 void UserController::ResetDailyGiftDataIfNecessary() {
     const int64_t reset = _localUserData.DailyGiftData.claimDailyGiftNextResetTimestamp;
-    if (reset - ServerLocalSeconds() <= 0 && _localUserData.LastDailyGiftDataResetTimestamp < reset) {
+    if (reset <= ServerLocalSeconds() && _localUserData.LastDailyGiftDataResetTimestamp < reset) {
         _logController.Log(VornLogLevels::Warning, "-- Resetting daily gift on local!");
         SetLastDailyGiftDataResetTimestamp(reset);
         ResetDailyGiftData();
@@ -237,7 +240,7 @@ void UserController::ResetDailyGiftDataIfNecessary() {
 
 void UserController::ResetPowerUpLimitDataIfNecessary() {
     const int64_t reset = _localUserData.PowerUpLimitData.claimPowerUpNextResetTimestamp;
-    if (reset - ServerLocalSeconds() <= 0 && _localUserData.LastPowerUpLimitDataResetTimestamp < reset) {
+    if (reset <= ServerLocalSeconds() && _localUserData.LastPowerUpLimitDataResetTimestamp < reset) {
         _logController.Log(VornLogLevels::Warning, "-- Resetting power up limit on local!");
         SetLastPowerUpLimitDataResetTimestamp(reset);
         ResetPowerUpLimitData();
@@ -246,8 +249,7 @@ void UserController::ResetPowerUpLimitDataIfNecessary() {
 
 void UserController::ResetWeeklyMinigameLeaderboardDataIfNecessary() {
     const int64_t end = _localUserData.WeeklyMinigameLeaderboardData.endTimestamp;
-    if (end - ServerLocalSeconds() <= 0 &&
-        _localUserData.LastWeeklyMinigameLeaderboardDataResetTimestamp < end) {
+    if (end <= ServerLocalSeconds() && _localUserData.LastWeeklyMinigameLeaderboardDataResetTimestamp < end) {
         _logController.Log(VornLogLevels::Warning, "-- Resetting weekly minigame leaderboard data on local!");
         SetLastWeeklyMinigameLeaderboardDataResetTimestamp(end);
         ResetWeeklyMinigameLeaderboardData();
@@ -261,7 +263,7 @@ int UserController::GetDailyMinigameTotalPlayCount() {
 
 void UserController::IncreaseDailyMinigameTotalPlayCount() {
     ResetDailyMinigameTotalPlayCountIfNecessary();
-    SetDailyMinigameTotalPlayCount(_localUserData.DailyMinigameTotalPlayCount + 1);
+    SetDailyMinigameTotalPlayCount(PlusOne(_localUserData.DailyMinigameTotalPlayCount));
 }
 
 // --- Texts with events ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -146,7 +147,7 @@ public:
 
     // --- Integers --------------------------------------------------------------------------------------
     int GetSessionCount() const { return _localUserData.SessionCount; }
-    void IncreaseSessionCount() { Store(&User::SessionCount, _localUserData.SessionCount + 1); }
+    void IncreaseSessionCount() { Store(&User::SessionCount, PlusOne(_localUserData.SessionCount)); }
     int GetRequiredIosVersion() const { return _localUserData.RequiredIosVersion; }
     void SetRequiredIosVersion(int value) { Store(&User::RequiredIosVersion, value); }
     int GetRequiredAndroidVersion() const { return _localUserData.RequiredAndroidVersion; }
@@ -159,7 +160,7 @@ public:
         StoreIf(value >= 0, &User::DailyReviveWithAdUsageCount, value);
     }
     void IncreaseDailyReviveWithAdUsageCount() {
-        SetDailyReviveWithAdUsageCount(GetDailyReviveWithAdUsageCount() + 1);
+        SetDailyReviveWithAdUsageCount(PlusOne(GetDailyReviveWithAdUsageCount()));
     }
     int GetHighestStarChestQuestTier() const { return _localUserData.HighestStarChestQuestTier; }
     void SetHighestStarChestQuestTier(int value) {
@@ -239,7 +240,7 @@ public:
     int GetInterstitialShowCountPerDay() const { return _localUserData.InterstitialShowCountPerDay; }
     void SetInterstitialShowCountPerDay(int value) { Store(&User::InterstitialShowCountPerDay, value); }
     void IncreaseInterstitialShowCountPerDay() {
-        SetInterstitialShowCountPerDay(GetInterstitialShowCountPerDay() + 1);
+        SetInterstitialShowCountPerDay(PlusOne(GetInterstitialShowCountPerDay()));
     }
 
     int64_t GetLastWeeklyMinigameLeaderboardHighScoresResetTimestamp() const {
@@ -280,7 +281,7 @@ public:
 
     int GetMinigameTotalPlayCount() const { return _localUserData.MinigameTotalPlayCount; }
     void SetMinigameTotalPlayCount(int value) { Store(&User::MinigameTotalPlayCount, value); }
-    void IncreaseMinigameTotalPlayCount() { SetMinigameTotalPlayCount(GetMinigameTotalPlayCount() + 1); }
+    void IncreaseMinigameTotalPlayCount() { SetMinigameTotalPlayCount(PlusOne(GetMinigameTotalPlayCount())); }
     // Games finished today (device-local day); the getter and the increase first start a new day at 0.
     int GetDailyMinigameTotalPlayCount();
     void SetDailyMinigameTotalPlayCount(int value) { Store(&User::DailyMinigameTotalPlayCount, value); }
@@ -643,17 +644,17 @@ public:
     int GetFirstTutorialStepShownCount() const { return _localUserData.TutorialFirstStepShownCount; }
     void SetFirstTutorialStepShownCount(int count) { Store(&User::TutorialFirstStepShownCount, count); }
     void IncreaseFirstTutorialStepShownCount() {
-        SetFirstTutorialStepShownCount(GetFirstTutorialStepShownCount() + 1);
+        SetFirstTutorialStepShownCount(PlusOne(GetFirstTutorialStepShownCount()));
     }
     int GetSecondTutorialStepShownCount() const { return _localUserData.TutorialSecondStepShownCount; }
     void SetSecondTutorialStepShownCount(int count) { Store(&User::TutorialSecondStepShownCount, count); }
     void IncreaseSecondTutorialStepShownCount() {
-        SetSecondTutorialStepShownCount(GetSecondTutorialStepShownCount() + 1);
+        SetSecondTutorialStepShownCount(PlusOne(GetSecondTutorialStepShownCount()));
     }
     int GetThirdTutorialStepShownCount() const { return _localUserData.TutorialThirdStepShownCount; }
     void SetThirdTutorialStepShownCount(int count) { Store(&User::TutorialThirdStepShownCount, count); }
     void IncreaseThirdTutorialStepShownCount() {
-        SetThirdTutorialStepShownCount(GetThirdTutorialStepShownCount() + 1);
+        SetThirdTutorialStepShownCount(PlusOne(GetThirdTutorialStepShownCount()));
     }
 
     // --- Support log -----------------------------------------------------------------------------------
@@ -669,6 +670,8 @@ public:
     void ResetWeeklyMinigameLeaderboardDataIfNecessary();
 
 private:
+    // Counters stop at the largest int: a stored record may already hold it.
+    static int PlusOne(int count) { return count < std::numeric_limits<int>::max() ? count + 1 : count; }
     template <class T, class V> void Store(T User::*field, V&& value) {
         _localUserData.*field = std::forward<V>(value);
         SaveUserDataToLocal();

@@ -1,6 +1,8 @@
 #include "framework/config/ConfigController.h"
 
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -383,6 +385,8 @@ float ConfigController::GetFloatConfig(const std::string& key) const {
             platform::Result<double> value = RemoteConfig().GetValue(key).DoubleValue();
             if (!value)
                 return platform::Result<float>::Fail(value.Error());
+            if (std::fabs(value.Value()) > static_cast<double>(std::numeric_limits<float>::max()))
+                return platform::Result<float>::Fail("the value is beyond the float range");
             return platform::Result<float>::Ok(static_cast<float>(value.Value()));
         });
 }

@@ -157,6 +157,13 @@ TEST_F(ConfigControllerTest, AnUnusableCachedTextGivesTheDefaultOrTheLiveValue) 
                          "score_multiplier - Exception: ",
                          0),
               0u);
+
+    // A live number that a float cannot hold is refused the same way, not turned into infinity.
+    for (const char* text : {"1e39", "-1e39", "nan"}) {
+        remote.SetDefaults({{"spawn_speed", std::string(text)}}, {});
+        Frames(1);
+        EXPECT_FLOAT_EQ(config->GetFloatConfig("spawn_speed"), 1.5f) << text;
+    }
 }
 
 TEST_F(ConfigControllerTest, EachTypeReadsItsCachedTextOrItsDefault) {

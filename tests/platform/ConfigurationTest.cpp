@@ -143,6 +143,21 @@ template <class T> void ExpectSectionMatchesRecord(const Configuration& config, 
     EXPECT_EQ(fileKeys, recordKeys);
 }
 
+// A user file or a shipped file nested far too deep is a load error, not a stack overflow in the merge.
+TEST_F(ConfigurationFixture, DeeplyNestedFilesAreRefused) {
+    const std::string deep =
+        R"({"Server": {"Hosts": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}}";
+    WriteFile(temp.Path() / "user.json", deep);
+    auto user = Configuration::Load(Sources(temp.Path() / "user.json"));
+    ASSERT_FALSE(user);
+    EXPECT_NE(user.Error().find("user.json: JSON nested deeper than"), std::string::npos) << user.Error();
+
+    WriteFile(temp.Path() / "config" / "b.json", deep);
+    auto shipped = Configuration::Load(Sources());
+    ASSERT_FALSE(shipped);
+    EXPECT_NE(shipped.Error().find("b.json: JSON nested deeper than"), std::string::npos) << shipped.Error();
+}
+
 TEST(ShippedConfiguration, EverySectionReadsIntoItsRecordAndTheServerIsLeftUnset) {
     ConfigurationSources sources;
     sources.folder = std::filesystem::path(GAME_SOURCE_DIR) / "config";

@@ -142,6 +142,40 @@ TEST(JsonRecord, NumbersAreWrittenSoTheyReadBackExactly) {
     EXPECT_EQ(platform::ToJson(odd), R"({"F":0.0,"D":0.0,"L":0,"B":0})");
 }
 
+// A float field is refused a number it cannot hold, rather than reading infinity (undefined behaviour
+// on the way) and writing 0 back over the stored value.
+TEST(JsonRecord, NumbersBeyondAFloatFieldsRangeAreRefused) {
+    Reply reply;
+    reply.Ratio = 0.5f;
+    for (const char* text : {R"({"Ratio": 1e39})", R"({"Ratio": -1e39})", R"({"Ratio": 3.4028236e38})"}) {
+        platform::Status read = platform::ReadJson(text, reply);
+        EXPECT_EQ(read.Error(), "Ratio: number out of range") << text;
+        EXPECT_EQ(reply.Ratio, 0.5f) << text;
+    }
+    EXPECT_FALSE(platform::ReadJson(R"({"Ratio": 1e400})", reply)) << "beyond a double: not read at all";
+    ASSERT_TRUE(platform::ReadJson(R"({"Ratio": 3.4e38, "Total": 1e39})", reply));
+    EXPECT_EQ(reply.Ratio, 3.4e38f);
+    EXPECT_EQ(reply.Total, 1e39) << "a double field holds it";
+}
+
+// Documents nested deeper than any of the game's own are refused before anything recurses over
+// them; brackets inside strings are text, not nesting.
+TEST(JsonRecord, DeeplyNestedDocumentsAreRefused) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    platform::Result<platform::Json> parsed = platform::ParseJson(deep);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.Error(), "JSON nested deeper than 128 levels");
+    EXPECT_FALSE(platform::FromJson<Reply>(std::string(200'000, '{')));
+
+    const std::string atLimit = std::string(128, '[') + std::string(128, ']');
+    EXPECT_TRUE(platform::ParseJson(atLimit));
+    EXPECT_FALSE(platform::ParseJson("[" + atLimit + "]"));
+    const std::string brackets = R"({"salt": ")" + std::string(1000, '[') + R"(\"{{{"})";
+    platform::Result<Reply> text = platform::FromJson<Reply>(brackets);
+    ASSERT_TRUE(text) << text.Error();
+    EXPECT_EQ(text->salt, std::string(1000, '[') + "\"{{{");
+}
+
 TEST(JsonRecord, TextThatIsNotUtf8IsWrittenWithoutThrowing) {
     BaseReply r;
     r.salt = std::string("\xff\xfe' OR 1=1; --\0x", 16);

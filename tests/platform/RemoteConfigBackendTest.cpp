@@ -88,6 +88,23 @@ TEST_F(RemoteConfigBackendTest, AnUnreadableFileIsAFailedFetchAndAMissingOneHasN
     EXPECT_TRUE(remote.GetKeys().empty());
 }
 
+// The remote values are outside data: a number must be a finite one, and a file nested too deep to
+// dump back into texts is a failed fetch.
+TEST_F(RemoteConfigBackendTest, NonFiniteNumbersAndDeepNestingAreRefused) {
+    Write(R"({"a": "nan", "b": "-inf", "c": "Infinity", "d": "1e400", "e": 1e300, "f": " +2.5 "})");
+    ASSERT_TRUE(Fetch().IsCompleted());
+    Activate();
+    for (const char* key : {"a", "b", "c", "d"}) {
+        EXPECT_FALSE(remote.GetValue(key).DoubleValue()) << key;
+    }
+    EXPECT_EQ(remote.GetValue("e").DoubleValue().ValueOr(0), 1e300);
+    EXPECT_EQ(remote.GetValue("f").DoubleValue().ValueOr(0), 2.5);
+
+    Write(R"({"deep": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+    EXPECT_TRUE(Fetch().IsFaulted());
+    EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Failure);
+}
+
 TEST_F(RemoteConfigBackendTest, ScriptedAnswersAndDelays) {
     Write(R"({"count": 1})");
     Fetch();

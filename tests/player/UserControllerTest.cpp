@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -336,6 +337,33 @@ TEST_F(UserControllerTest, TournamentWeekResetsOnLocalTimeBeforeTheBestScore) {
 
     clock->Advance(2 * 3600); // past the end in UTC as well: the end is 0 now, so nothing more resets
     EXPECT_EQ(user.GetWeeklyMinigameLeaderboardHighScoreWithResetIfNecessary(), 900);
+}
+
+// Edited or damaged records may hold any value a field's type can: counters stop at their largest
+// value and the period resets compare without a subtraction that could overflow.
+TEST_F(UserControllerTest, ExtremeStoredValuesNeitherOverflowNorReset) {
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    for (int64_t end : {kMin, kMax}) {
+        User record("1.0.0", kNow - kDay, 2026y / std::chrono::December);
+        record.SessionCount = std::numeric_limits<int>::max();
+        record.MinigameTotalPlayCount = std::numeric_limits<int>::max();
+        record.WeeklyMinigameLeaderboardData = {"week-51", end};
+        record.WeeklyMinigameLeaderboardHighScores.HighScore = 900;
+        record.DailyGiftData = {1, 2, 3, end};
+        record.PowerUpLimitData = {2, 1, end};
+        StoreRecord(record);
+
+        auto& user = Start();
+        EXPECT_EQ(user.GetSessionCount(), std::numeric_limits<int>::max()) << end;
+        user.IncreaseMinigameTotalPlayCount();
+        EXPECT_EQ(user.GetMinigameTotalPlayCount(), std::numeric_limits<int>::max()) << end;
+        // The end is never after a reset that already happened, so nothing resets.
+        EXPECT_EQ(user.GetWeeklyMinigameLeaderboardHighScoreWithResetIfNecessary(), 900) << end;
+        EXPECT_EQ(user.GetWeeklyMinigameLeaderboardData().endTimestamp, end);
+        EXPECT_EQ(user.GetDailyGiftData().oneTimeFreeUsageCount, 1) << end;
+        EXPECT_EQ(user.GetPowerUpLimitData().type1ClaimCount, 2) << end;
+    }
 }
 
 TEST_F(UserControllerTest, UnreadableRecordIsKeptAsideAndTheGameStarts) {
