@@ -58,7 +58,10 @@ void WriteRecordAndCommit(benchmark::State& state, bool secure) {
     for (auto _ : state) {
         ++record.GoldAmount;
         preferences.SetString("current_user", platform::ToJson(record));
-        store->CommitPending();
+        if (!store->CommitPending()) {
+            state.SkipWithError("commit failed");
+            break;
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(platform::ToJson(record).size()));
@@ -79,7 +82,10 @@ void BM_WriteRecordAndSaveSecure(benchmark::State& state) {
     for (auto _ : state) {
         ++record.GoldAmount;
         store->Secure().SetString("current_user", platform::ToJson(record));
-        store->Save();
+        if (!store->Save()) {
+            state.SkipWithError("save failed");
+            break;
+        }
     }
 }
 

@@ -11,6 +11,60 @@ namespace engine {
 
 using ListenerId = std::uint64_t;
 
+// A listener that stays subscribed as long as this value lives: destroying or resetting it removes
+// the listener from its event. Components hold theirs as fields, so a listener never outlives the
+// object it captures. Safe in every order: when the event is destroyed first, the subscription
+// simply becomes empty. Move-only; moving hands the listener over without a gap.
+//
+//   _loaded = user.OnUserDataLoaded.Subscribe([this] { Refresh(); });
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription&& other) noexcept
+        : _event(std::exchange(other._event, {})), _remove(std::exchange(other._remove, nullptr)),
+          _target(std::exchange(other._target, nullptr)), _id(std::exchange(other._id, 0)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _event = std::exchange(other._event, {});
+            _remove = std::exchange(other._remove, nullptr);
+            _target = std::exchange(other._target, nullptr);
+            _id = std::exchange(other._id, 0);
+        }
+        return *this;
+    }
+    ~Subscription() { Reset(); }
+
+    // Removes the listener now (a no-op when empty or when the event is gone).
+    void Reset() {
+        if (_remove != nullptr && !_event.expired()) {
+            _remove(_target, _id);
+        }
+        _event.reset();
+        _remove = nullptr;
+        _target = nullptr;
+        _id = 0;
+    }
+
+    // True while the event lives and the listener is still subscribed through this value.
+    bool IsSubscribed() const { return _remove != nullptr && !_event.expired(); }
+    explicit operator bool() const { return IsSubscribed(); }
+
+private:
+    template <class... Args> friend class Event;
+    using RemoveFn = void (*)(void* event, ListenerId id);
+
+    Subscription(std::weak_ptr<const void> event, RemoveFn remove, void* target, ListenerId id)
+        : _event(std::move(event)), _remove(remove), _target(target), _id(id) {}
+
+    std::weak_ptr<const void> _event; // expires with the event
+    RemoveFn _remove = nullptr;
+    void* _target = nullptr;
+    ListenerId _id = 0;
+};
+
 // A multicast callback. Listeners run in the order they were added, once per addition (adding the
 // same callable twice makes it run twice). A listener that throws ends that raise: the ones after
 // it are skipped and the exception reaches the raiser.
@@ -30,6 +84,18 @@ public:
         const ListenerId id = _nextId++;
         _entries.push_back(std::make_unique<Entry>(Entry{id, std::move(listener), true}));
         return id;
+    }
+
+    // Adds a listener that is removed when the returned subscription goes (see Subscription).
+    [[nodiscard]] Subscription Subscribe(Listener listener) {
+        if (!_lifeToken) {
+            _lifeToken = std::make_shared<char>(0);
+        }
+        const ListenerId id = Add(std::move(listener));
+        return Subscription(
+            _lifeToken,
+            [](void* event, ListenerId listenerId) { static_cast<Event*>(event)->Remove(listenerId); }, this,
+            id);
     }
 
     // Removes one listener; false when the id is not (or no longer) subscribed.
@@ -102,6 +168,7 @@ private:
     mutable std::vector<std::unique_ptr<Entry>> _entries;
     mutable int _raiseDepth = 0;
     ListenerId _nextId = 1;
+    std::shared_ptr<const void> _lifeToken; // made on the first Subscribe; its end empties subscriptions
 };
 
 } // namespace engine

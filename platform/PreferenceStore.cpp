@@ -307,7 +307,8 @@ PreferenceStore::PreferenceStore(sqlite3* db, std::string key, LogSink log)
 
 PreferenceStore::~PreferenceStore() {
     if (HasPendingWrites()) {
-        CommitPending();
+        // Last chance to write; a failure is already logged and nothing is left to retry it.
+        (void)CommitPending();
     }
     _statements.reset();
     sqlite3_close_v2(_db);
@@ -418,7 +419,8 @@ Status PreferenceStore::CommitPending() {
 void PreferenceStore::CommitAtEndOfFrames(engine::Runtime& runtime) {
     runtime.OnPhase(engine::FramePhase::EndOfFrame).Add([store = std::weak_ptr<PreferenceStore*>(_self)] {
         if (auto alive = store.lock()) {
-            (*alive)->CommitPending();
+            // A failure is logged and keeps the writes pending for the next frame's commit.
+            (void)(*alive)->CommitPending();
         }
     });
 }

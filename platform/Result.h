@@ -7,12 +7,13 @@
 namespace platform {
 
 // The outcome of an operation that can fail without it being a programming error: either a value
-// or the text of what went wrong. Nothing here throws.
+// or the text of what went wrong. Nothing here throws. Both types are [[nodiscard]]: a caller that
+// means to drop an outcome says so with a (void) cast and a comment why.
 //
 //   Result<Settings> r = FromJson<Settings>(text);
 //   if (!r) { log(r.Error()); return; }
 //   Use(r.Value());
-template <class T> class Result {
+template <class T> class [[nodiscard]] Result {
 public:
     static Result Ok(T value) { return Result(std::move(value), {}); }
     static Result Fail(std::string error) { return Result(std::nullopt, std::move(error)); }
@@ -40,7 +41,7 @@ private:
 };
 
 // The outcome of an operation that gives no value.
-class Status {
+class [[nodiscard]] Status {
 public:
     static Status Ok() { return Status({}); }
     static Status Fail(std::string error) {

@@ -26,15 +26,13 @@ void PowerUpController::Start() {
     }
     ReInitializeConfigDict();
     if (UserController* user = _userController.Get()) {
-        _userAuthFlowCompletedListener =
-            user->OnUserAuthFlowCompleted.Add([this] { RaisePowerUpAmountChange(); });
+        _userAuthFlowCompleted =
+            user->OnUserAuthFlowCompleted.Subscribe([this] { RaisePowerUpAmountChange(); });
     }
 }
 
 void PowerUpController::OnDestroy() {
-    if (UserController* user = _userController.Get()) {
-        user->OnUserAuthFlowCompleted.Remove(_userAuthFlowCompletedListener);
-    }
+    _userAuthFlowCompleted.Reset();
 }
 
 void PowerUpController::RaisePowerUpAmountChange() {

@@ -92,7 +92,7 @@ private:
     engine::Handle<ConfigController> _configController;
     engine::Handle<ProjectConfigController> _projectConfigController;
     engine::Handle<AnalyticsController> _analyticsController;
-    engine::ListenerId _userAuthFlowCompletedListener = 0;
+    engine::Subscription _userAuthFlowCompleted;
 
     std::map<PowerUpTypes, std::optional<PowerUpConfig>> _powerUpConfigDict;
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "PowerUpController"};

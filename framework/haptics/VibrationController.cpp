@@ -18,17 +18,14 @@ void VibrationController::OnEnable() {
             _userController = registry->UserController;
     }
     if (UserController* user = _userController.Get()) {
-        _userDataLoadedListener = user->OnUserDataLoaded.Add([this] { OnUserDataLoaded(); });
+        _userDataLoaded = user->OnUserDataLoaded.Subscribe([this] { OnUserDataLoaded(); });
     }
 }
 
 void VibrationController::OnDisable() {
     if (engine::Haptics* haptics = Device())
         haptics->Stop();
-    if (UserController* user = _userController.Get(); user != nullptr && _userDataLoadedListener != 0) {
-        user->OnUserDataLoaded.Remove(_userDataLoadedListener);
-    }
-    _userDataLoadedListener = 0;
+    _userDataLoaded.Reset();
 }
 
 void VibrationController::OnUserDataLoaded() {

@@ -43,7 +43,7 @@ private:
     engine::Haptics* Device() const;
 
     engine::Handle<UserController> _userController;
-    engine::ListenerId _userDataLoadedListener = 0;
+    engine::Subscription _userDataLoaded;
 };
 
 } // namespace Assets::Scripts

@@ -5,13 +5,9 @@
 
 namespace Assets::Scripts {
 
-RegistryBoundController::RegistryBoundController() {
-    _initializedListener = ControllerManager::OnInitialized().Add([this] { BindToControllerManager(); });
-}
-
-RegistryBoundController::~RegistryBoundController() {
-    ControllerManager::OnInitialized().Remove(_initializedListener);
-}
+RegistryBoundController::RegistryBoundController()
+    : _registryInitialized(
+          ControllerManager::OnInitialized().Subscribe([this] { BindToControllerManager(); })) {}
 
 void RegistryBoundController::BindToControllerManager() {
     ControllerManager* registry = ControllerManager::Instance();

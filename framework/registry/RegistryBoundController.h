@@ -14,7 +14,6 @@ class ControllerManager;
 class RegistryBoundController : public engine::Component {
 public:
     RegistryBoundController();
-    ~RegistryBoundController() override;
 
     // Writes this controller into the current registry and schedules InitializeControllers.
     void BindToControllerManager();
@@ -28,7 +27,7 @@ protected:
 private:
     engine::Routine InitializeAfterFrame();
 
-    engine::ListenerId _initializedListener = 0;
+    engine::Subscription _registryInitialized;
 };
 
 } // namespace Assets::Scripts

@@ -49,19 +49,17 @@ void SupportLogController::Start() {
         _iosSupportController = registry->IosSupportController;
         _projectConfigController = registry->ProjectConfigController;
     }
-    _logListener = engine::Console::OnLogMessageReceived().Add(
+    _logMessages = engine::Console::OnLogMessageReceived().Subscribe(
         [this](const std::string& condition, const std::string& stackTrace, engine::LogType type) {
             ErrorCallback(condition, stackTrace, type);
         });
-    _sceneLoadedListener = GetRuntime().Scenes().SceneLoaded.Add(
+    _sceneLoaded = GetRuntime().Scenes().SceneLoaded.Subscribe(
         [this](engine::Scene scene, engine::LoadSceneMode mode) { OnSceneLoaded(std::move(scene), mode); });
 }
 
 void SupportLogController::OnDestroy() {
-    engine::Console::OnLogMessageReceived().Remove(_logListener);
-    GetRuntime().Scenes().SceneLoaded.Remove(_sceneLoadedListener);
-    _logListener = 0;
-    _sceneLoadedListener = 0;
+    _logMessages.Reset();
+    _sceneLoaded.Reset();
 }
 
 void SupportLogController::ErrorCallback(const std::string& condition, const std::string& stackTrace,
@@ -98,7 +96,8 @@ void SupportLogController::SaveLog() {
     try {
         const platform::Result<int64_t> freeSpace = FreeSpaceMegabytes();
         if (freeSpace && static_cast<double>(freeSpace.Value()) <= kLowStorageMegabytes) {
-            _files.Delete(kLogFileName);
+            // Best effort: a log that can't be deleted is still cut to its last lines after the append.
+            (void)_files.Delete(kLogFileName);
         }
         if (_cache.empty()) {
             return;

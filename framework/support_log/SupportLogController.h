@@ -85,8 +85,8 @@ private:
     engine::Handle<IosSupportController> _iosSupportController;
     engine::Handle<ProjectConfigController> _projectConfigController;
 
-    engine::ListenerId _logListener = 0;
-    engine::ListenerId _sceneLoadedListener = 0;
+    engine::Subscription _logMessages;
+    engine::Subscription _sceneLoaded;
 };
 
 } // namespace Assets::Scripts

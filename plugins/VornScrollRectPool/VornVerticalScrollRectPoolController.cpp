@@ -64,19 +64,12 @@ void VornVerticalScrollRectPoolController::SetScrollItemPrefab(engine::Template 
 
 void VornVerticalScrollRectPoolController::Subscribe() {
     if (engine::ScrollRect* scrollRect = _scrollRect.Get()) {
-        _valueChangedListener = scrollRect->OnValueChanged.Add([this](engine::Vector2) { UpdateContent(); });
-        _subscribed = true;
+        _valueChanged = scrollRect->OnValueChanged.Subscribe([this](engine::Vector2) { UpdateContent(); });
     }
 }
 
 void VornVerticalScrollRectPoolController::Unsubscribe() {
-    if (!_subscribed) {
-        return;
-    }
-    _subscribed = false;
-    if (engine::ScrollRect* scrollRect = _scrollRect.Get()) {
-        scrollRect->OnValueChanged.Remove(_valueChangedListener);
-    }
+    _valueChanged.Reset();
 }
 
 int32_t VornVerticalScrollRectPoolController::ItemIndex(int32_t group, int32_t position,

@@ -98,8 +98,7 @@ private:
     ItemList _instantiatedPoolItemTopGroupList;
     ItemList _instantiatedPoolItemBottomGroupList;
 
-    engine::ListenerId _valueChangedListener = 0;
-    bool _subscribed = false;
+    engine::Subscription _valueChanged;
 };
 
 } // namespace Assets::Plugins::Vorn::VornScrollRectPool::Controller

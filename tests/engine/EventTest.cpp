@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,4 +89,94 @@ TEST(Event, NestedRaiseFromAListenerRunsEveryListener) {
     event.Add([&](int depth) { calls.push_back(10 + depth); });
     event.Invoke(0);
     EXPECT_EQ(calls, (std::vector<int>{0, 1, 11, 10}));
+}
+
+namespace {
+
+// Something that listens for as long as it lives, the way a view listens to a controller.
+struct Watcher {
+    Watcher(Event<int>& event, std::vector<std::string>& calls, std::string name)
+        : _calls(calls), _name(std::move(name)) {
+        _subscription = event.Subscribe([this](int n) { _calls.push_back(_name + std::to_string(n)); });
+    }
+    std::vector<std::string>& _calls;
+    std::string _name;
+    engine::Subscription _subscription;
+};
+
+} // namespace
+
+TEST(Subscription, AListenerWhoseOwnerDiedIsNeverCalled) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    auto first = std::make_unique<Watcher>(event, calls, "first");
+    auto second = std::make_unique<Watcher>(event, calls, "second");
+    event.Invoke(1);
+    first.reset();
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first1", "second1", "second2"}));
+    EXPECT_EQ(event.ListenerCount(), 1u);
+}
+
+TEST(Subscription, OwnersDestroyedDuringARaiseAreSkippedAndOrderIsKept) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    std::unique_ptr<Watcher> later;
+    std::unique_ptr<Watcher> self;
+    engine::Subscription killer = event.Subscribe([&](int n) {
+        calls.push_back("killer" + std::to_string(n));
+        later.reset(); // an owner further down the list dies mid-raise
+    });
+    self = std::make_unique<Watcher>(event, calls, "self");
+    later = std::make_unique<Watcher>(event, calls, "later");
+    engine::Subscription last = event.Subscribe([&](int n) {
+        calls.push_back("last" + std::to_string(n));
+        self.reset(); // an owner that already ran dies while the raise still runs
+    });
+
+    event.Invoke(1);
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"killer1", "self1", "last1", "killer2", "last2"}));
+}
+
+TEST(Subscription, AListenerMayEndItsOwnSubscription) {
+    Event<> event;
+    int calls = 0;
+    engine::Subscription once;
+    once = event.Subscribe([&] {
+        ++calls;
+        once.Reset();
+    });
+    event.Invoke();
+    event.Invoke();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(once.IsSubscribed());
+}
+
+TEST(Subscription, OutlivingTheEventIsSafe) {
+    engine::Subscription subscription;
+    {
+        Event<int> event;
+        subscription = event.Subscribe([](int) {});
+        EXPECT_TRUE(subscription.IsSubscribed());
+    }
+    EXPECT_FALSE(subscription.IsSubscribed());
+    subscription.Reset(); // and so is the destructor: neither reaches the destroyed event
+}
+
+TEST(Subscription, MovingHandsTheListenerOverAndAssigningEndsTheOldOne) {
+    Event<> event;
+    std::vector<std::string> calls;
+    engine::Subscription a = event.Subscribe([&] { calls.push_back("a"); });
+    engine::Subscription moved = std::move(a);
+    EXPECT_FALSE(a.IsSubscribed());
+    event.Invoke();
+
+    moved = event.Subscribe([&] { calls.push_back("b"); });
+    event.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(event.ListenerCount(), 1u);
+
+    { engine::Subscription scoped = std::move(moved); }
+    EXPECT_FALSE(event.HasListeners());
 }

@@ -131,12 +131,12 @@ TEST_F(Fixture, DeleteAllClearsOneTableOnlyAndWinsOverEarlierWritesOfTheFrame) {
         auto store = Open();
         store->Plain().SetInt("a", 1);
         store->Secure().SetInt("kept", 2);
-        store->CommitPending();
+        ASSERT_TRUE(store->CommitPending().IsOk());
         store->Plain().SetInt("b", 2);
         store->Plain().DeleteAll();
         store->Plain().SetInt("after", 3);
         EXPECT_FALSE(store->Plain().HasKey("a"));
-        store->CommitPending();
+        ASSERT_TRUE(store->CommitPending().IsOk());
     }
     auto store = Open();
     EXPECT_FALSE(store->Plain().HasKey("a"));
@@ -240,7 +240,7 @@ TEST_F(Fixture, SecureValuesAreEncipheredAndATamperedValueReadsAsAbsent) {
         store->Secure().SetInt("gems", 999999);
         store->Secure().SetString("edited", "original");
         store->Plain().SetString("settings", "plain");
-        store->Save();
+        ASSERT_TRUE(store->Save().IsOk());
     }
     for (const char* file : {PreferenceStore::kDatabaseFileName, "preferences.db-wal"}) {
         EXPECT_EQ(FileBytes(folder.Path() / file).find(secret), std::string::npos) << file;
