@@ -6,6 +6,10 @@
 
 namespace engine {
 
+void Selectable::SetTargetGraphic(Graphic* graphic) {
+    _target = graphic;
+}
+
 void Selectable::SetInteractable(bool value) {
     _interactable = value;
     if (!value) {

@@ -36,7 +36,7 @@ public:
     SelectionState CurrentState() const { return _state; }
 
     Graphic* TargetGraphic() const { return _target.Get(); }
-    void SetTargetGraphic(Graphic* graphic) { _target = graphic; }
+    void SetTargetGraphic(Graphic* graphic);
 
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerUp(PointerEventData& data) override;

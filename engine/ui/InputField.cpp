@@ -26,6 +26,14 @@ std::size_t Characters(const std::string& s) {
 }
 } // namespace
 
+void InputField::SetTextComponent(Label* label) {
+    _label = label;
+}
+
+void InputField::SetPlaceholder(Label* label) {
+    _placeholder = label;
+}
+
 void InputField::SetText(std::string text) {
     if (text == _text) {
         return;

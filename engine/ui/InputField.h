@@ -42,8 +42,8 @@ public:
 
     const std::string& Text() const { return _text; }
     void SetText(std::string text);
-    void SetTextComponent(Label* label) { _label = label; }
-    void SetPlaceholder(Label* label) { _placeholder = label; }
+    void SetTextComponent(Label* label);
+    void SetPlaceholder(Label* label);
 
     bool IsFocused() const { return _focused; }
     void ActivateInputField();

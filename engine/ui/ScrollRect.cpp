@@ -9,6 +9,14 @@
 
 namespace engine {
 
+void ScrollRect::SetContent(RectTransform* content) {
+    _content = content;
+}
+
+void ScrollRect::SetViewport(RectTransform* viewport) {
+    _viewport = viewport;
+}
+
 RectTransform* ScrollRect::Viewport() const {
     return _viewport ? _viewport.Get() : GetComponent<RectTransform>();
 }

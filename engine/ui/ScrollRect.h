@@ -27,10 +27,10 @@ public:
 
     Event<Vector2> OnValueChanged;
 
-    void SetContent(RectTransform* content) { _content = content; }
+    void SetContent(RectTransform* content);
     RectTransform* Content() const { return _content.Get(); }
     // The visible area; the scroll view's own rectangle when unset.
-    void SetViewport(RectTransform* viewport) { _viewport = viewport; }
+    void SetViewport(RectTransform* viewport);
     RectTransform* Viewport() const;
 
     Vector2 Velocity() const { return _velocity; }
