@@ -102,9 +102,9 @@ public:
     void SetLongConfig(const std::string& key, int64_t value);
 
     bool IsRemoteFetchedSuccessfully() const { return _isRemoteFetchedSuccessfully; }
-    // Game-server request time-outs, in seconds.
-    int Timeout() const { return _timeout; }
-    int ConnectionTimeout() const { return _connectionTimeout; }
+    // Game-server request time-outs, in seconds (virtual so that tests can shorten them).
+    virtual int Timeout() const { return _timeout; }
+    virtual int ConnectionTimeout() const { return _connectionTimeout; }
 
     // The pending 60 s retry, if any.
     bool IsFetchRetryPending() const { return _fetchRemoteDataCoroutine.IsRunning(); }
