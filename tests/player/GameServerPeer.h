@@ -46,6 +46,16 @@ public:
     enum class HashMode { Correct, UpperCase, Missing, Empty, Wrong };
 
     struct Answer {
+        Answer() = default;
+        Answer(int status, std::string json, HashMode hash = HashMode::Correct, bool quoted = true)
+            : status(status), json(std::move(json)), hash(hash), quoted(quoted) {}
+        // An answer whose body is this text as it stands.
+        static Answer Raw(int status, std::string body) {
+            Answer answer(status, {});
+            answer.rawBody = std::move(body);
+            return answer;
+        }
+
         int status = 200;
         std::string json; // the answer record's JSON; its "salt" signs the answer
         HashMode hash = HashMode::Correct;

@@ -223,36 +223,20 @@ TEST_F(NetworkControllerTest, AnswersAreBelievedOnlyWhenTheirHashVerifies) {
          false,
          false,
          ""},
-        {"200 with an empty body",
-         {200, "", HashMode::Correct, true, std::string()},
-         ReturnCodes::InvalidResponse,
-         false,
-         false,
-         ""},
-        {"401 with a body",
-         {401, "", HashMode::Correct, true, std::string("{\"error\":\"expired\"}")},
-         ReturnCodes::Unauthorized,
-         false,
-         false,
-         ""},
+        {"200 with an empty body", GameServerPeer::Answer::Raw(200, ""), ReturnCodes::InvalidResponse, false,
+         false, ""},
+        {"401 with a body", GameServerPeer::Answer::Raw(401, "{\"error\":\"expired\"}"),
+         ReturnCodes::Unauthorized, false, false, ""},
         {"503",
          {503, GameServerPeer::Record(200, 1'900'000'000)},
          ReturnCodes::InvalidResponse,
          false,
          false,
          ""},
-        {"garbage body",
-         {200, "", HashMode::Correct, true, std::string("<html>oops</html>")},
-         ReturnCodes::NotSent,
-         false,
-         false,
-         ""},
-        {"wrong cipher text",
-         {200, "", HashMode::Correct, true, std::string(R"({"encryptedResponseJson":"AAAA"})")},
-         ReturnCodes::NotSent,
-         false,
-         false,
-         ""},
+        {"garbage body", GameServerPeer::Answer::Raw(200, "<html>oops</html>"), ReturnCodes::NotSent, false,
+         false, ""},
+        {"wrong cipher text", GameServerPeer::Answer::Raw(200, R"({"encryptedResponseJson":"AAAA"})"),
+         ReturnCodes::NotSent, false, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,21 +336,18 @@ TEST_F(NetworkControllerTest, SignedOutRequestsHashAnEmptyUserIdAndCarryTheHeldT
 }
 
 TEST_F(NetworkControllerTest, NoSecretReachesTheLogs) {
-    peer.On("user/recoverAlpha", [](const GameServerPeer::Received&) {
-        return GameServerPeer::Answer{200, "", HashMode::Correct, true,
-                                      std::string("{\"encryptedResponseJson\":7}")};
-    });
-    ASSERT_TRUE((Call<DTO::Account::RecoverAlphaResponseDTO>([&](auto done) {
-        network->RecoverAlphaRequest("secret@mail.com", "hunter2-password", std::move(done));
-    })));
     VornLog::VornLogController::IsLoggingEnabled = true;
-    ASSERT_TRUE((Call<DTO::Account::RecoverAlphaResponseDTO>([&](auto done) {
-        network->RecoverAlphaRequest("secret@mail.com", "hunter2-password", std::move(done));
-    })));
+    for (const char* body : {"{\"encryptedResponseJson\":7}", "{\"encryptedResponseJson\":\"AAAA\"}"}) {
+        peer.On("user/recoverAlpha",
+                [body](const GameServerPeer::Received&) { return GameServerPeer::Answer::Raw(200, body); });
+        ASSERT_TRUE((Call<DTO::Account::RecoverAlphaResponseDTO>([&](auto done) {
+            network->RecoverAlphaRequest("secret@mail.com", "hunter2-password", std::move(done));
+        })));
+    }
     VornLog::VornLogController::IsLoggingEnabled = false;
     const std::string logged = EverythingLogged();
     EXPECT_NE(logged.find("ValidateAndParseGameServerResponse -> Exception"), std::string::npos) << logged;
-    for (const std::string secret :
+    for (const std::string& secret :
          {std::string("secret@mail.com"), std::string("hunter2-password"), firebase->Token(),
           std::string(kPeerKeyHex), std::string(kPeerIvHex), std::string(kPeerPassword)}) {
         EXPECT_EQ(logged.find(secret), std::string::npos) << "a secret was logged";
