@@ -254,7 +254,8 @@ TEST_F(NetworkControllerTest, AnswersAreBelievedOnlyWhenTheirHashVerifies) {
         EXPECT_EQ(answer->nickname, c.nickname);
         EXPECT_EQ(time->IsServerDeltaTimestampSet(), c.clockSet);
         if (c.clockSet) {
-            EXPECT_EQ(time->GetServerUTCTimestampInSeconds(), 1'900'000'000);
+            // The frame after the answer may carry the clock into the next second.
+            EXPECT_NEAR(time->GetServerUTCTimestampInSeconds(), 1'900'000'000, 1);
         }
         EXPECT_EQ(user->GetIsUserBlocked(), c.blocked);
     }
