@@ -116,6 +116,10 @@ void CalvixGameplayBlockController::PrepareBlock(const CalvixBlockItemData& data
     _numberText->SetSortingOrder(TextOrder);
 
     _collider->SetEnabled(false);
+    _scaleInTween.Kill();
+    _content->GetGameObject().SetActive(true);
+    _bottomPivot->SetLocalScale(Vector3::One());
+    _content->SetParent(&GetTransform(), false);
     _content->SetLocalPosition({});
     _content->SetLocalScale(Vector3::One());
     _content->SetLocalEulerAngles({});
@@ -441,6 +445,68 @@ void CalvixGameplayBlockController::StartUndetectBlockItemSequence(float delay, 
             SettleContentScale(_undetectBlockItemSequence, Vector3::One(), std::move(onComplete)));
     }
     _undetectBlockItemSequence = sequence;
+}
+
+engine::Sequence CalvixGameplayBlockController::StartBounceSequence(float scale, float duration,
+                                                                   engine::Ease ease) {
+    engine::Transform* pivot = _bottomPivot;
+    engine::Transform* content = _content;
+    engine::Transform* self = &GetTransform();
+    engine::Sequence sequence = NewSequence();
+    sequence
+        .Insert(0.0, Tweens()
+                         .To<float>([pivot] { return pivot->LocalScale().y; },
+                                    [pivot](float y) {
+                                        Vector3 s = pivot->LocalScale();
+                                        s.y = y;
+                                        pivot->SetLocalScale(s);
+                                    },
+                                    scale, duration)
+                         .SetEase(ease)
+                         .SetLoops(2, engine::LoopType::Yoyo)
+                         .SetLink(GetGameObject().LifeToken()))
+        .OnStart([pivot, content] { content->SetParent(pivot, true); })
+        .OnKill([pivot, content, self] {
+            pivot->SetLocalScale(Vector3::One());
+            content->SetParent(self, true);
+            content->SetLocalPosition({});
+        });
+    return sequence;
+}
+
+void CalvixGameplayBlockController::HideForMerge(float duration) {
+    _content->GetGameObject().SetActive(false);
+    SetScaleFactor(0.0f);
+    _scaleInTween.Kill();
+    engine::Transform* self = &GetTransform();
+    _scaleInTween = Tweens()
+                        .To<Vector3>([self] { return self->LocalScale(); },
+                                     [self](Vector3 s) { self->SetLocalScale(s); }, InitialScale, duration)
+                        .SetLink(GetGameObject().LifeToken());
+}
+
+void CalvixGameplayBlockController::Show() {
+    _content->GetGameObject().SetActive(true);
+}
+
+bool CalvixGameplayBlockController::IsShown() const {
+    return _content->GetGameObject().ActiveSelf();
+}
+
+void CalvixGameplayBlockController::SetScaleFactor(float factor) {
+    GetTransform().SetLocalScale(InitialScale * factor);
+}
+
+void CalvixGameplayBlockController::ScaleIn(float duration, engine::Ease ease) {
+    Show();
+    SetScaleFactor(0.0f);
+    _scaleInTween.Kill();
+    engine::Transform* self = &GetTransform();
+    _scaleInTween = Tweens()
+                        .To<Vector3>([self] { return self->LocalScale(); },
+                                     [self](Vector3 s) { self->SetLocalScale(s); }, InitialScale, duration)
+                        .SetEase(ease)
+                        .SetLink(GetGameObject().LifeToken());
 }
 
 void CalvixGameplayBlockController::PushRoutine(Vector3 localPosition) {

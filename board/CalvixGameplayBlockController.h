@@ -99,6 +99,17 @@ public:
     engine::Sequence StartRemoveBlockItemSequence(float delay, Action onStart, Action onComplete);
     engine::Sequence StartTierUpBlockItemSequence(float delay, Action onHalf, Action onComplete);
     engine::Sequence StartSwapBlockItemSequence(Vector3 targetPosition, float delay, Action onComplete);
+    // The landing bounce after a drop: the content, hung from the bottom pivot, squashes to scale
+    // vertically in duration and back; then it returns under the block.
+    engine::Sequence StartBounceSequence(float scale, float duration, engine::Ease ease);
+    // The merged block of the new animations: hidden while the blocks fly in, growing from 0 to its rest
+    // scale in duration.
+    void HideForMerge(float duration);
+    void Show();
+    // The block object's scale as a share of its rest scale.
+    void SetScaleFactor(float factor);
+    // Shown and grown from 0 to the rest scale.
+    void ScaleIn(float duration, engine::Ease ease);
     // The push of a block around the one under the finger: its content moves to localPosition.
     void PushRoutine(Vector3 localPosition);
     static Vector3 GetResetPosition() { return Vector3::Zero(); }
@@ -114,6 +125,8 @@ public:
 
     bool IsDetectRunning() const { return _detectBlockItemSequence.IsAlive(); }
     bool IsMergeRunning() const { return _mergeBlockItemSequence.IsAlive(); }
+    bool IsSwapRunning() const { return _swapBlockItemSequence.IsAlive(); }
+    bool IsShown() const;
     bool IsColliderEnabled() const;
     bool IsNumberVisible() const;
 
@@ -190,6 +203,7 @@ private:
     engine::Sequence _tierUpBlockItemSequence;
     engine::Sequence _swapBlockItemSequence;
     engine::Tween _pushFromBlockTween;
+    engine::Tween _scaleInTween;
     Vector3 _contentLastUndetectedLocalPosition;
 };
 } // namespace Assets::VornGames::Game::Scripts

@@ -57,8 +57,8 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera,
         [this](const std::string& key) { return ReadInt(key.c_str()); });
     _generator = std::make_unique<CalvixGameplayLevelGeneratorController>(*_grid, *_util, runtime.GetRandom(),
                                                                           services, runtime.Tweens());
-    _board =
-        std::make_unique<CalvixGameplayQuintaraController>(*_grid, *_generator, *_util, runtime.GetRandom());
+    _board = std::make_unique<CalvixGameplayQuintaraController>(*_grid, *_generator, *_util, runtime.GetRandom(),
+                                                                runtime.Tweens());
 
     _view = &root.AddComponent<CalvixGameplayBoardView>();
     _view->Setup(_generator->Blocks(), runtime.Tweens(), CalvixGameplayBlockController::MakeTemplate(),
@@ -94,7 +94,6 @@ void CalvixGameplayBoard::PrepareNewGame(int maxReachTier) {
     const int animations = ReadInt(NewGameplayAnimationsKey);
     const float scale = eightRows || (_services && _services->IsTablet()) ? 0.9f : 1.0f;
     _view->SetNewGameplayAnimations(animations == 1);
-    _view->SetItemScale(CellSize * scale);
     _generator->PrepareLevelGeneration(maxReachTier, eightRows ? 8 : 7, 5, CellSize * scale, CellGap * scale);
     _board->PrepareQuintara(_generator->GetRowCount(), _generator->GetColumnCount(), maxReachTier, 0,
                             _generator->GetSpawnBlockTierList(), _generator->GetInstantiatedBlockList(),

@@ -9,6 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/world/Camera.h"
+#include "engine/world/ParticleSystem.h"
+#include "framework/particles/ParticleSpawner.h"
 #include "engine/world/Renderer2D.h"
 
 namespace Assets::VornGames::Game::Scripts {
@@ -20,6 +22,22 @@ void CalvixGameplayBoardView::Setup(const CalvixBlockStore& blocks, engine::Twee
     _blockContainer = engine::Handle<engine::GameObject>(blockContainer);
     _pool = std::make_unique<engine::ObjectPool>(std::move(blockTemplate), &blockContainer);
     _itemScale = itemScale;
+    engine::GameObject& particles = engine::GameObject::Create("MergeParticles", &GetGameObject());
+    _mergeParticleContainer = engine::Handle<engine::GameObject>(particles);
+    auto particleTemplate = [](const char* name, int burst, float speed) {
+        return engine::Template(name, [burst, speed](engine::GameObject& root) {
+            auto& system = root.AddComponent<engine::ParticleSystem>();
+            system.Burst = burst;
+            system.StartSpeed = speed;
+            system.StartLifetime = 0.6f;
+            system.StartSize = 0.18f;
+            system.SetSortingOrder(20);
+            root.AddComponent<Assets::Scripts::ParticleSpawner>().SetParticleSystem(&system);
+        });
+    };
+    _mergeParticlePool = std::make_unique<engine::ObjectPool>(particleTemplate("MergeParticle", 14, 2.5f), &particles);
+    _newGameplayParticlePool =
+        std::make_unique<engine::ObjectPool>(particleTemplate("NewGameplayMergeParticle", 8, 1.6f), &particles);
     _blockSelectAudioSource = &GetGameObject().AddComponent<engine::AudioSource>();
     _blockSelectAudioClip =
         engine::AudioClip::Tone("block-select", 740.0f, 0.07f, engine::Waveform::Triangle, 0.35f, 980.0f);
@@ -41,6 +59,8 @@ CalvixGameplayBlockController* CalvixGameplayBoardView::ViewOf(CalvixBlockHandle
 }
 
 void CalvixGameplayBoardView::OnBoardLayout(const CalvixBoardLayout& layout) {
+    // Every route to a board sets the blocks' scale, the saved and tutorial boards too.
+    _itemScale = layout.ItemScale;
     if (_boardRoot && layout.MoveBoardRoot)
         _boardRoot->GetTransform().SetPosition(layout.BoardRootPosition);
     if (_background) {
@@ -104,7 +124,8 @@ void CalvixGameplayBoardView::LateUpdate() {
         return;
     for (const auto& handle : _views) {
         CalvixGameplayBlockController* view = handle.Get();
-        if (!view || view->IsMergeRunning())
+        // The merge and the swap fly the picture themselves.
+        if (!view || view->IsMergeRunning() || view->IsSwapRunning())
             continue;
         if (const CalvixBlockState* state = _blocks->Get(view->Handle))
             view->GetTransform().SetPosition(state->Position);
@@ -220,5 +241,111 @@ void CalvixGameplayBoardView::StopHintFlash() {
     engine::Sequence running = _showHintSequence;
     running.Kill(true);
     _showHintSequence = {};
+}
+} // namespace Assets::VornGames::Game::Scripts
+
+namespace Assets::VornGames::Game::Scripts {
+engine::Sequence CalvixGameplayBoardView::StartMergeBlockItemSequence(CalvixBlockHandle block, Vector3 target,
+                                                                      bool fromMagnet, bool isFinalBlock) {
+    auto* view = ViewOf(block);
+    return view ? view->StartMergeBlockItemSequence(target, 0.0f, nullptr, fromMagnet, isFinalBlock)
+                : engine::Sequence{};
+}
+
+void CalvixGameplayBoardView::HideMergedBlockItem(CalvixBlockHandle block, float duration) {
+    if (auto* view = ViewOf(block))
+        view->HideForMerge(duration);
+}
+
+void CalvixGameplayBoardView::ShowBlockItem(CalvixBlockHandle block) {
+    if (auto* view = ViewOf(block))
+        view->Show();
+}
+
+void CalvixGameplayBoardView::SetBlockItemScale(CalvixBlockHandle block, float factor) {
+    if (auto* view = ViewOf(block))
+        view->SetScaleFactor(factor);
+}
+
+void CalvixGameplayBoardView::StartAppearSequence(CalvixBlockHandle block, float duration, engine::Ease ease,
+                                                  std::function<void()> onComplete) {
+    if (auto* view = ViewOf(block))
+        view->StartAppearSequence(duration, ease, std::move(onComplete));
+    else if (onComplete)
+        onComplete();
+}
+
+void CalvixGameplayBoardView::ShowMagnetMergedBlockItem(CalvixBlockHandle block, float duration,
+                                                        engine::Ease ease) {
+    if (auto* view = ViewOf(block))
+        view->ScaleIn(duration, ease);
+}
+
+void CalvixGameplayBoardView::MakeMagnetPullable(CalvixBlockHandle block) {
+    if (auto* view = ViewOf(block))
+        view->MakeMagnetPullable();
+}
+
+void CalvixGameplayBoardView::PlayMergeParticle(Vector3 position, Color32 color, bool newAnimations) {
+    engine::ObjectPool* pool = newAnimations ? _newGameplayParticlePool.get() : _mergeParticlePool.get();
+    if (!pool)
+        return;
+    engine::GameObject& object = pool->Spawn({position.x, position.y, 0.0f}, engine::Quaternion::Identity(),
+                                             _mergeParticleContainer.Get());
+    auto* spawner = object.GetComponent<Assets::Scripts::ParticleSpawner>();
+    if (!spawner || !spawner->GetParticleSystem())
+        return;
+    object.GetTransform().SetLocalScale(Vector3::One() * 1.4f);
+    spawner->GetParticleSystem()->StartColor = color.ToColor();
+    spawner->SetPool(pool);
+    spawner->PlayParticle(1.0f);
+}
+
+std::size_t CalvixGameplayBoardView::ActiveMergeParticleCount() const {
+    return (_mergeParticlePool ? _mergeParticlePool->SpawnedCount() : 0) +
+           (_newGameplayParticlePool ? _newGameplayParticlePool->SpawnedCount() : 0);
+}
+
+void CalvixGameplayBoardView::CheckForCombo(int comboCount, CalvixBlockHandle block) {
+    if (auto* view = ViewOf(block); view && _comboShow)
+        _comboShow(comboCount, *view);
+}
+
+void CalvixGameplayBoardView::ActivateSaturationSprite(CalvixBlockHandle block, bool active) {
+    if (auto* view = ViewOf(block))
+        view->ActivateSaturationSprite(active);
+}
+
+engine::Sequence CalvixGameplayBoardView::StartLandingBounceSequence(CalvixBlockHandle block, float scale,
+                                                                     float duration, engine::Ease ease) {
+    auto* view = ViewOf(block);
+    return view ? view->StartBounceSequence(scale, duration, ease) : engine::Sequence{};
+}
+
+engine::Sequence CalvixGameplayBoardView::StartRemoveBlockItemSequence(CalvixBlockHandle block) {
+    auto* view = ViewOf(block);
+    return view ? view->StartRemoveBlockItemSequence(0.0f, nullptr, nullptr) : engine::Sequence{};
+}
+
+void CalvixGameplayBoardView::StartTierUpBlockItemSequence(CalvixBlockHandle block, std::function<void()> onHalf,
+                                                           std::function<void()> onComplete) {
+    if (auto* view = ViewOf(block)) {
+        view->StartTierUpBlockItemSequence(0.0f, std::move(onHalf), std::move(onComplete));
+        return;
+    }
+    if (onHalf)
+        onHalf();
+    if (onComplete)
+        onComplete();
+}
+
+engine::Sequence CalvixGameplayBoardView::StartSwapBlockItemSequence(CalvixBlockHandle block, Vector3 target) {
+    auto* view = ViewOf(block);
+    return view ? view->StartSwapBlockItemSequence(target, 0.0f, nullptr) : engine::Sequence{};
+}
+
+void CalvixGameplayBoardView::StopSwapBlockItemSequence(CalvixBlockHandle block, bool complete) {
+    if (auto* view = ViewOf(block))
+        view->StopSwapBlockItemSequence(complete);
 }
 } // namespace Assets::VornGames::Game::Scripts

@@ -57,7 +57,33 @@ public:
     void StartUndetectSequence(CalvixBlockHandle block) override;
     void ShowCrown(CalvixBlockHandle block) override;
     void HideCrown(CalvixBlockHandle block) override;
+    engine::Sequence StartMergeBlockItemSequence(CalvixBlockHandle block, Vector3 target, bool fromMagnet,
+                                                 bool isFinalBlock) override;
+    void HideMergedBlockItem(CalvixBlockHandle block, float duration) override;
+    void ShowBlockItem(CalvixBlockHandle block) override;
+    void SetBlockItemScale(CalvixBlockHandle block, float factor) override;
+    void StartAppearSequence(CalvixBlockHandle block, float duration, engine::Ease ease,
+                             std::function<void()> onComplete) override;
+    void ShowMagnetMergedBlockItem(CalvixBlockHandle block, float duration, engine::Ease ease) override;
+    void MakeMagnetPullable(CalvixBlockHandle block) override;
+    void PlayMergeParticle(Vector3 position, Color32 color, bool newAnimations) override;
+    void CheckForCombo(int comboCount, CalvixBlockHandle block) override;
+    void ActivateSaturationSprite(CalvixBlockHandle block, bool active) override;
+    engine::Sequence StartLandingBounceSequence(CalvixBlockHandle block, float scale, float duration,
+                                                engine::Ease ease) override;
+    engine::Sequence StartRemoveBlockItemSequence(CalvixBlockHandle block) override;
+    void StartTierUpBlockItemSequence(CalvixBlockHandle block, std::function<void()> onHalf,
+                                      std::function<void()> onComplete) override;
+    engine::Sequence StartSwapBlockItemSequence(CalvixBlockHandle block, Vector3 target) override;
+    void StopSwapBlockItemSequence(CalvixBlockHandle block, bool complete) override;
     bool StartHintFlash(const CalvixHintData& hint, std::function<void()> onComplete) override;
+
+    // Where the combo show of long merges plays (none: no show).
+    void SetComboShow(std::function<void(int, CalvixGameplayBlockController&)> show) {
+        _comboShow = std::move(show);
+    }
+    // Merge particles taken from the two pools and still playing.
+    std::size_t ActiveMergeParticleCount() const;
     void StopHintFlash() override;
 
 protected:
@@ -67,6 +93,10 @@ private:
     const CalvixBlockStore* _blocks = nullptr;
     engine::TweenManager* _tweens = nullptr;
     std::unique_ptr<engine::ObjectPool> _pool;
+    std::unique_ptr<engine::ObjectPool> _mergeParticlePool;
+    std::unique_ptr<engine::ObjectPool> _newGameplayParticlePool;
+    engine::Handle<engine::GameObject> _mergeParticleContainer;
+    std::function<void(int, CalvixGameplayBlockController&)> _comboShow;
     engine::Handle<engine::GameObject> _blockContainer;
     Vector3 _itemScale{1.0f, 1.0f, 1.0f};
     bool _isNewGameplayAnimations = false;

@@ -106,6 +106,7 @@ void CalvixGameplayLevelGeneratorController::PrepareBoard(bool fitCamera) {
         _layout.BlackOutScale = _newPowerUpUIBoardBlackOutScaleOnTablet;
     if (fitCamera)
         _layout.CameraOrthographicSize = CameraOrthographicSizeFor(_services.AspectRatio());
+    _layout.ItemScale = _itemScale;
     _layout.GridStartPosition =
         GridStartFor(_layout.BackgroundPosition, _rowCount, _columnCount, _itemScale, _itemOffset);
     _presenter->OnBoardLayout(_layout);
@@ -315,6 +316,15 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlockInGame(Calvi
                                                                            Vector3 spawnPosition) {
     const CalvixBlockHandle block = Spawn(type, tier, row, column, spawnPosition);
     if (block)
+        ReleaseBlock(block);
+    return block;
+}
+
+CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnTutorialBlockInGame(
+    CalvixBlockTypes type, int tier, int row, int column, Vector3 spawnPosition, bool /*shouldSetSorting*/,
+    bool shouldReleaseImmediately) {
+    const CalvixBlockHandle block = Spawn(type, tier, row, column, spawnPosition);
+    if (block && shouldReleaseImmediately)
         ReleaseBlock(block);
     return block;
 }

@@ -46,6 +46,7 @@ struct CalvixBoardLayout {
     Vector3 BlackOutScale;
     std::optional<float> CameraOrthographicSize; // absent when the camera keeps its size
     Vector3 GridStartPosition;                   // centre of cell (0, 0)
+    Vector3 ItemScale;                           // the local scale of every block
 };
 
 // Objective sprite placement on a weekly objective block.
@@ -107,6 +108,11 @@ public:
     CalvixBlockHandle SpawnBlockInGame(CalvixBlockTypes type, int tier, int row, int column,
                                        Vector3 spawnPosition);
     void DespawnBlockInGame(CalvixBlockHandle block);
+    // A tutorial block in play: always a standard block's picture (no objective), placed at the spawn
+    // position and released only when asked.
+    CalvixBlockHandle SpawnTutorialBlockInGame(CalvixBlockTypes type, int tier, int row, int column,
+                                               Vector3 spawnPosition, bool shouldSetSorting,
+                                               bool shouldReleaseImmediately);
     // Every listed block destroyed and returned; the list emptied.
     void DespawnBlocks();
 

@@ -12,8 +12,8 @@
 namespace Assets::VornGames::Game::Scripts {
 CalvixGameplayQuintaraController::CalvixGameplayQuintaraController(
     VornGridController& grid, CalvixGameplayLevelGeneratorController& generator,
-    CalvixGameplayUtilController& util, engine::Random& random)
-    : _grid(grid), _generator(generator), _util(util), _random(random) {
+    CalvixGameplayUtilController& util, engine::Random& random, engine::TweenManager& tweens)
+    : _grid(grid), _generator(generator), _util(util), _random(random), _tweens(tweens) {
     InitializeVariables();
 }
 
@@ -40,6 +40,9 @@ void CalvixGameplayQuintaraController::InitializeVariables() {
     _showHintSequence = false;
     ++_hintFlashId;
     _firstDetectedBlock = _currentDetectedBlock = {};
+    // Dropped, not stopped: a running drop or swap finishes on the blocks it moves.
+    _shiftBlockItemsSequence = {};
+    _swapBlockItemsSequence = {};
     _spawnBoardBlockItemTierList = std::make_shared<std::vector<int32_t>>();
     _instantiatedBoardBlockItemList = std::make_shared<CalvixBlockList>();
     _instantiatedBoardBlockItemArray = std::make_shared<CalvixBlockArray>();
@@ -401,23 +404,6 @@ void CalvixGameplayQuintaraController::DetectTail(CalvixBlockHandle candidate) {
     _presenter->StartDetectSequence(candidate);
     if (_detectedBlockItemList.size() > 1 && _isNewGameplayAnimations)
         _presenter->StartPreviousLastSequence(GetPreviousDetectedBlockItem(2));
-}
-
-void CalvixGameplayQuintaraController::StopDetectQuintaraItem() {
-    // Turning a released chain into a merge is the merge pipeline's step; here the chain is let go.
-    for (auto it = _detectedBlockItemList.rbegin(); it != _detectedBlockItemList.rend(); ++it) {
-        if (_isNewGameplayAnimations)
-            _presenter->ActivateGlow(*it, false);
-        _presenter->StartUndetectSequence(*it);
-        _presenter->ResetLine(*it);
-    }
-    _currentDetectedBlockItemsMergeTier = 0;
-    if (_isNewGameplayAnimations && _isBlockItemDetecting)
-        MoveToNewPositions({});
-    _detectedBlockItemList.clear();
-    _mergedBlockItemList.clear();
-    _isBlockItemDetecting = false;
-    _firstDetectedBlock = _currentDetectedBlock = {};
 }
 
 // ---- Push ---------------------------------------------------------------------------------------------

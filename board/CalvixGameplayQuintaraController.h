@@ -5,9 +5,11 @@
 #include "board/CalvixBoardGrid.h"
 #include "board/CalvixHintData.h"
 #include "board/ICalvixBoardPresenter.h"
+#include "board/ICalvixBoardServices.h"
 #include "board/ValuesFromSR.h"
 #include "engine/Event.h"
 #include "engine/Random.h"
+#include "engine/tween/TweenManager.h"
 
 #include <functional>
 #include <memory>
@@ -22,9 +24,12 @@ class CalvixGameplayUtilController;
 // chain from starting while a step runs, and the events the gameplay scene listens to.
 class CalvixGameplayQuintaraController {
 public:
+    using Action = std::function<void()>;
+
     CalvixGameplayQuintaraController(VornGridController& grid,
                                      CalvixGameplayLevelGeneratorController& generator,
-                                     CalvixGameplayUtilController& util, engine::Random& random);
+                                     CalvixGameplayUtilController& util, engine::Random& random,
+                                     engine::TweenManager& tweens);
 
     // ---- Events ---------------------------------------------------------------------------------------
     engine::Event<> OnGameOver;
@@ -46,6 +51,9 @@ public:
     // ---- Settings (the scene may override) ---------------------------------------------------------------
     float _weeklyChallengeObjectiveBlockSpawnChance = 0.01f;
     float mergedItemScaleDuration = 0.2f;
+    engine::Ease mergedItemScaleEase = engine::Ease::Linear;
+    engine::Ease newGameplayShiftEase = engine::Ease::InCubic;
+    engine::Ease newGameplayBounceEase = engine::Ease::Linear;
     float delayBetweenBlockDrops = ValuesFromSR::delayBetweenBlocks;
     float delayOfTheFirstIncomingBlock = ValuesFromSR::delayOfTheFirstIncomingBlock;
     float maxBouncedScale = ValuesFromSR::maxBouncedScale;
@@ -56,6 +64,10 @@ public:
     // ---- Wiring -------------------------------------------------------------------------------------------
     void SetPresenter(ICalvixBoardPresenter* presenter) {
         _presenter = presenter ? presenter : &NullBoardPresenter();
+    }
+    // The scene's input lock, analytics milestones and block popups.
+    void SetServices(ICalvixBoardServices* services) {
+        _services = services ? services : &NullBoardServices();
     }
     // Real seconds since start-up, for the select pitch.
     void SetRealTimeSource(std::function<float()> realTime) { _realTimeSinceStartup = std::move(realTime); }
@@ -177,7 +189,9 @@ public:
     // now) holds the world point; a null handle when there is none.
     CalvixBlockHandle DetectBlockItem(Vector3 worldPoint) const;
     void ProcessDetectedBlockItem(CalvixBlockHandle candidate);
-    // The touch-up. Clears the chain; the merge of a released chain is the merge pipeline's.
+    // The touch-up: a released chain of two or more blocks merges (in the tutorial, one of at least the
+    // step's minimum), then the chain is let go. Safe to re-enter while a merge runs: the chain is taken
+    // before anything is raised, so a release re-entered from a listener finds nothing to merge.
     void StopDetectQuintaraItem();
     CalvixBlockHandle GetLastDetectedBlockItem() const;
     CalvixBlockHandle GetPreviousDetectedBlockItem(int fromEnd) const;
@@ -230,7 +244,28 @@ public:
     // Advances the board's timed steps by dt seconds of game time.
     void Update(float dt);
 
-    // ---- Pieces of the merge pipeline ---------------------------------------------------------------------
+    // ---- Merge pipeline -----------------------------------------------------------------------------------
+    using OnMerged = std::function<void(CalvixBlockHandle)>;
+    void AddBlockItemToMergedBlockItemList(CalvixBlockHandle block);
+    void ResetDetectedBlockItemList() { _detectedBlockItemList.clear(); }
+    void ResetMergedBlockItemList() { _mergedBlockItemList.clear(); }
+    void ResetDetectedBlockItemsMergeTier() { _currentDetectedBlockItemsMergeTier = 0; }
+    // Reports the block-number milestones that tier passes, each once per installation.
+    void SendReachBlockNumberEvent(int tier);
+    // Merges the blocks (the last chained block first) into one block of mergeTier in the first block's
+    // cell. Ignored, without a callback, while a merge runs. onMerge gets the merged block when the
+    // blocks have left the board: at once under the new animations (the rest of the pipeline overlaps the
+    // merge animation), at the end of the merge animation under the classic ones and for the magnet.
+    void MergeBlockItems(int mergeTier, CalvixBlockList mergedBlocks, OnMerged onMerge,
+                         bool unlockInputImmediately, bool fromMagnet);
+    // The tutorial's merge: classic timing, the merged block untouchable, then gravity and refill only.
+    void MergeTutorialBlockItems(int mergeTier, CalvixBlockList mergedBlocks, OnMerged onMerge);
+    CalvixBlockList ProcessTutorialShiftToCurrentBoardAfterMerge() { return ProcessShiftToCurrentBoardAfterMerge(); }
+    CalvixBlockHandle SpawnTutorialBlockItem(CalvixBlockTypes type, int tier, VornGridPoint point,
+                                             bool shouldSetSorting, bool shouldReleaseImmediately);
+    CalvixBlockHandle ReplaceTutorialBlockItem(VornGridPoint point, CalvixBlockTypes type, int tier,
+                                               bool shouldSetSorting, bool shouldReleaseImmediately);
+
     CalvixBlockHandle SpawnBlockItem(CalvixBlockTypes type, int tier, VornGridPoint point);
     CalvixBlockHandle SpawnRandomBlockItem(VornGridPoint point, Vector3 spawnPosition);
     CalvixBlockTypes GetAppropriateSpawnInGameBlockType();
@@ -241,8 +276,85 @@ public:
     // Refill: a random block for every free cell, k pitches above the top row for the k-th of its column;
     // each new block joins shiftList.
     void FillEmptyBlockGridNodes(CalvixBlockList& shiftList);
+    // The drop of the listed blocks to their cells; ignored, without a callback, while a drop runs.
+    void ShiftBlockItems(const CalvixBlockList& shiftList, Action onShifted);
+    engine::Sequence StartShiftBlockItemsSequence(const CalvixBlockList& shiftList, float delay,
+                                                  Action onComplete);
+    void StopShiftBlockItemsSequence(bool complete);
+    // Refill, then the drop of everything listed; onDone when the drop has landed.
+    void FillEmptyBlockGridNodesAndShiftBlockItems(CalvixBlockList shiftList, Action onDone);
+    // Waits seconds of game time, then runs the action.
+    void InvokeActionAfterGivenTime(float seconds, Action action);
+
+    // ---- Tier progression ---------------------------------------------------------------------------------
+    // What a merged tier changed: the reached tier, the upper and the lower spawn bound.
+    struct TierChanges {
+        bool MaxReachTier = false;
+        bool MaxSpawnTier = false;
+        bool MinSpawnTier = false;
+    };
+    // The reached-tier record and spawn-window update for a merged tier.
+    TierChanges ApplyMergedTier(int tier);
+    static std::vector<int32_t> CreateSpawnBoardBlockItemTierList(int minSpawnTier, int maxSpawnTier);
+    std::vector<int32_t> CreateSpawnBoardBlockItemTierList(int tier) const;
+    CalvixBlockPopupData CreateBlockItemPopupData(int tier) const;
+    std::vector<CalvixBlockPopupData> CreateBlockItemListPopupData(int centerTier) const;
+    // Every block of the crown list hides its crown; the block alone wears it.
+    void MoveMaxReachTierUITo(CalvixBlockHandle block);
+    // The second time the highest tier is made, offers to raise the block one tier; onDone(accepted,
+    // new tier), (false, -1) at once when there is no offer.
+    void ProcessSecondRewardedTierUpIfNecessary(int mergeTier, CalvixBlockHandle block, Action onHalf,
+                                                std::function<void(bool, int)> onDone);
+    void TierUpBlockItem(CalvixBlockHandle block, Action onHalf, std::function<void(bool, int)> onDone,
+                         Action onPopupClose);
+    // The unlocked and removed popups and the removal of the tiers below the window; onDone(changed).
+    void ProcessTierChangesIfNecessary(int mergeTier, TierChanges changes, Action onUnlockPopupOpened,
+                                       Action onUnlockPopupClosed, std::function<void(bool)> onDone);
+    void UnlockBlockItem(int unlockTier, Action onUnlock, Action onOpen, Action onClose);
+    void RemoveBlockItem(int removeTier, std::vector<int32_t> removeTierList, Action onRemove, Action onOpen,
+                         Action onClose);
+    void UnlockAndRemoveBlockItem(int unlockTier, int removeTier, std::vector<int32_t> removeTierList,
+                                  Action onUnlock, Action onUnlockOpen, Action onUnlockClose, Action onRemove,
+                                  Action onRemoveOpen, Action onRemoveClose);
+    void AddBlockItem(int addTier, Action onAdd, Action onClose);
+    // Board operations of the tier progression, the power-ups and the revive.
+    void RemoveBlockItemsByTierList(const std::vector<int32_t>& tiers, Action onDone);
+    void RemoveBlockItemsByTier(int tier, Action onDone);
+    void RemoveBlockItemByBlock(CalvixBlockHandle block, Action onDone, bool instantDestroy);
+    void SwapBlockItemsByBlock(CalvixBlockHandle first, CalvixBlockHandle second, Action onDone);
+
+    // ---- Power-ups and revive -------------------------------------------------------------------------------
+    void ProcessHammerPowerUp(CalvixBlockHandle block, std::function<void(bool)> onDone);
+    void ProcessSwapPowerUp(CalvixBlockHandle first, CalvixBlockHandle second, std::function<void(bool)> onDone);
+    void ProcessMagnetPowerUp(CalvixBlockHandle block, std::function<void(bool)> onDone);
+    bool CheckIfMagnetIsUsable(CalvixBlockHandle block) const;
+    CalvixBlockList FindBlocksWithTier(int tier, CalvixBlockHandle magneticBlockItem) const;
+    int CalculateMagnetTier(const CalvixBlockList& blocks) const;
+    // Removes the lowest spawn tier, and the next ones up to five more, until a move exists; onDone(move).
+    void ProcessRevive(std::function<void(bool)> onDone);
+    void RemoveBlockItemAndCheckGameOverRecursively(int removeTier, int checkGameOverCount,
+                                                    std::function<void(bool)> onDone);
+    // Where the hammer and magnet animations hook in: the hammer's hit, the magnet's pull and its end.
+    // Without them the board acts at once.
+    using HammerAnimation = std::function<void(CalvixBlockHandle, Action onHit)>;
+    using MagnetAnimation =
+        std::function<void(CalvixBlockHandle, const CalvixBlockList&, Action onPull, Action onComplete)>;
+    void SetPowerUpAnimations(HammerAnimation hammer, MagnetAnimation magnet) {
+        _hitHammerToPosition = std::move(hammer);
+        _magnetPull = std::move(magnet);
+    }
 
 private:
+    // After a drag merge: gravity, refill and drop, tier progression, again gravity and refill, then the
+    // game-over test and the input unlock.
+    void RunPostMergePipeline(int mergeTier, CalvixBlockHandle merged);
+    // Gravity, refill and the drop; then onDone.
+    void ShiftFillAndDrop(Action onDone);
+    // The removal list (every tier from the oldest spawn tier, or the new minimum - 21, up to the new
+    // minimum - 1) and the new spawn-tier list of mergeTier.
+    std::vector<int32_t> RebuildSpawnTierListForRemoval(int mergeTier);
+    engine::Sequence StartRemoveBlockItemSequence(CalvixBlockHandle block, float delay);
+    void RemoveBlockItems(CalvixBlockList blocks, bool animate, Action onDone);
     // Spawns a block of type and tier into the free cell at point, starting at position, and enters it on
     // the board (crowned when it holds the top tier); the cell is freed again when no block comes.
     CalvixBlockHandle SpawnBlockItemAt(CalvixBlockTypes type, int tier, VornGridPoint point,
@@ -264,7 +376,13 @@ private:
     CalvixGameplayLevelGeneratorController& _generator;
     CalvixGameplayUtilController& _util;
     engine::Random& _random;
+    engine::TweenManager& _tweens;
     ICalvixBoardPresenter* _presenter = &NullBoardPresenter();
+    ICalvixBoardServices* _services = &NullBoardServices();
+    HammerAnimation _hitHammerToPosition;
+    MagnetAnimation _magnetPull;
+    engine::Sequence _shiftBlockItemsSequence;
+    engine::Sequence _swapBlockItemsSequence;
     Vector3 _fingerWorldPosition;
     std::function<float()> _realTimeSinceStartup;
     std::function<bool()> _isWeeklyObjectiveSpawnAvailable;

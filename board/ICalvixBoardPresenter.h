@@ -2,6 +2,9 @@
 
 #include "board/CalvixBlockStore.h"
 
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+
 #include <functional>
 #include <vector>
 
@@ -37,6 +40,51 @@ public:
     virtual void StartUndetectSequence(CalvixBlockHandle) {}
     virtual void ShowCrown(CalvixBlockHandle) {}
     virtual void HideCrown(CalvixBlockHandle) {}
+
+    // Merge. The block's flight into the merge target, for the board to place in its merge sequence (a
+    // default handle when nothing is shown).
+    virtual engine::Sequence StartMergeBlockItemSequence(CalvixBlockHandle, Vector3 /*target*/,
+                                                         bool /*fromMagnet*/, bool /*isFinalBlock*/) {
+        return {};
+    }
+    // The merged block of the new animations waits hidden in its cell, growing from 0 to 1 in duration.
+    virtual void HideMergedBlockItem(CalvixBlockHandle, float /*duration*/) {}
+    virtual void ShowBlockItem(CalvixBlockHandle) {}
+    virtual void SetBlockItemScale(CalvixBlockHandle, float) {}
+    // The merged block's appearance; onComplete runs when it has ended (at once when nothing is shown).
+    virtual void StartAppearSequence(CalvixBlockHandle, float /*duration*/, engine::Ease,
+                                     std::function<void()> onComplete) {
+        if (onComplete)
+            onComplete();
+    }
+    // The magnet's merged block: shown, grown from 0 to 1, drawn above the magnet's dark mask.
+    virtual void ShowMagnetMergedBlockItem(CalvixBlockHandle, float /*duration*/, engine::Ease) {}
+    virtual void MakeMagnetPullable(CalvixBlockHandle) {}
+    // A merge particle (played for 1 s) of the classic or the new animations.
+    virtual void PlayMergeParticle(Vector3 /*position*/, Color32, bool /*newAnimations*/) {}
+    // The combo show of a merge of comboCount blocks.
+    virtual void CheckForCombo(int /*comboCount*/, CalvixBlockHandle) {}
+
+    // Drop. Saturation overlay off while a block falls; the landing bounce (scale, half duration, easing)
+    // for the board's drop sequence.
+    virtual void ActivateSaturationSprite(CalvixBlockHandle, bool) {}
+    virtual engine::Sequence StartLandingBounceSequence(CalvixBlockHandle, float /*scale*/,
+                                                        float /*duration*/, engine::Ease) {
+        return {};
+    }
+
+    // Removal, tier-up and swap animations for the board's sequences.
+    virtual engine::Sequence StartRemoveBlockItemSequence(CalvixBlockHandle) { return {}; }
+    // onHalf runs at the turning point, onComplete at the end (both at once when nothing is shown).
+    virtual void StartTierUpBlockItemSequence(CalvixBlockHandle, std::function<void()> onHalf,
+                                              std::function<void()> onComplete) {
+        if (onHalf)
+            onHalf();
+        if (onComplete)
+            onComplete();
+    }
+    virtual engine::Sequence StartSwapBlockItemSequence(CalvixBlockHandle, Vector3 /*target*/) { return {}; }
+    virtual void StopSwapBlockItemSequence(CalvixBlockHandle, bool /*complete*/) {}
 
     // Hint flash; returns false when no flash started. onComplete runs once when it ends or is stopped.
     virtual bool StartHintFlash(const CalvixHintData&, std::function<void()> /*onComplete*/) { return false; }

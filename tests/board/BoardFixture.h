@@ -8,6 +8,7 @@
 #include "engine/Template.h"
 #include "engine/tween/TweenManager.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -46,6 +47,59 @@ struct FakeLevelServices : ICalvixLevelServices {
     void LogWarning(const std::string& m) override { warnings.push_back(m); }
 };
 
+// The scene's side of the board's flows: the input lock, milestones and block popups, all recorded. Popups
+// close at once unless held; a tier-up offer is accepted when acceptTierUp says so.
+struct FakeBoardServices : ICalvixBoardServices {
+    int locks = 0;
+    int unlocks = 0;
+    int lastSent = 0;
+    std::vector<std::string> milestones;
+    std::vector<std::string> popups; // "unlocked 7 8 9", "removed 1 2", "tier-up 7 8"
+    std::function<bool()> acceptTierUp = [] { return false; };
+    bool holdPopups = false;
+    std::vector<Action> heldCloses;
+
+    void LockInput() override { ++locks; }
+    void UnlockInput() override { ++unlocks; }
+    int GetLastSendMaxReachTier() const override { return lastSent; }
+    void SetLastSendMaxReachTier(int tier) override { lastSent = tier; }
+    void SendReachBlockNumberEvent(const std::string& name) override { milestones.push_back(name); }
+
+    static std::string Describe(const char* kind, const PopupList& list) {
+        std::string text = kind;
+        for (const auto& tile : list)
+            text += " " + std::to_string(tile.BlockTier);
+        return text;
+    }
+    void Open(const char* kind, const PopupList& list, const Action& onOpen, Action onClose) {
+        popups.push_back(Describe(kind, list));
+        if (onOpen)
+            onOpen();
+        if (holdPopups)
+            heldCloses.push_back(std::move(onClose));
+        else if (onClose)
+            onClose();
+    }
+    void ShowBlockUnlockedPopup(const PopupList& list, Action, Action onOpen, Action onClose) override {
+        Open("unlocked", list, onOpen, std::move(onClose));
+    }
+    void ShowBlockRemovedPopup(const PopupList& list, Action, Action onOpen, Action onClose) override {
+        Open("removed", list, onOpen, std::move(onClose));
+    }
+    void ShowRewardedTierUpSecondPopup(const PopupList& list, Action onContinue, Action onAccept, Action onOpen,
+                                       Action onClose) override {
+        (acceptTierUp() ? onAccept : onContinue)();
+        Open("tier-up", list, onOpen, std::move(onClose));
+    }
+    // Closes the popup held longest.
+    void CloseHeld() {
+        Action close = std::move(heldCloses.front());
+        heldCloses.erase(heldCloses.begin());
+        if (close)
+            close();
+    }
+};
+
 inline const Vector3 CellScale{1, 1, 1};
 inline const Vector3 CellGap{0.67f, 0.67f, 0.67f};
 
@@ -55,6 +109,7 @@ struct Board {
     std::unique_ptr<engine::Runtime> runtime = std::make_unique<engine::Runtime>();
     VornGridController& grid = MakeGrid();
     FakeLevelServices services;
+    FakeBoardServices boardServices;
     engine::TweenManager tweens;
     engine::Random random;
     CalvixGameplayUtilController util{[this](const std::string& key) {
@@ -62,10 +117,11 @@ struct Board {
         return it == remote.end() ? 0 : it->second;
     }};
     CalvixGameplayLevelGeneratorController generator{grid, util, random, services, tweens};
-    CalvixGameplayQuintaraController board{grid, generator, util, random};
+    CalvixGameplayQuintaraController board{grid, generator, util, random, tweens};
 
     // Lays out the given tiers (top row first, as on screen) and starts play.
-    void Load(const std::vector<std::vector<int>>& topFirst, int maxReachTier = 6, int newAnimations = 0) {
+    void Load(const std::vector<std::vector<int>>& topFirst, int maxReachTier = 6, int newAnimations = 0,
+              int maxReachTierSpawnCount = 0) {
         const int rows = static_cast<int>(topFirst.size());
         const int columns = static_cast<int>(topFirst.front().size());
         std::vector<CalvixGameplayProgressBlockItem> items;
@@ -74,7 +130,7 @@ struct Board {
                 items.emplace_back(CalvixBlockTypes::Standard, topFirst[rows - 1 - r][c],
                                    VornGridPoint{c, r});
         generator.PrepareLevelGenerationFromProgress(maxReachTier, rows, columns, CellScale, CellGap, items);
-        Adopt(maxReachTier, newAnimations);
+        Adopt(maxReachTier, newAnimations, maxReachTierSpawnCount);
         Settle();
     }
 
@@ -89,11 +145,23 @@ struct Board {
 
     // Lets the drop-in land: every block in its cell and released.
     void Settle() { tweens.Update(10.0, 10.0); }
+    // Runs the board's animations and timed steps (all on its tweens) until none is left, in steps of
+    // game time; answers the game time that took.
+    double Play(double step = 10.0, int maxSteps = 1000) {
+        double elapsed = 0.0;
+        for (int i = 0; i < maxSteps && tweens.ActiveCount() > 0; ++i) {
+            tweens.Update(step, step);
+            elapsed += step;
+        }
+        return elapsed;
+    }
 
-    void Adopt(int maxReachTier, int newAnimations = 0) {
-        board.PrepareQuintara(generator.GetRowCount(), generator.GetColumnCount(), maxReachTier, 0,
+    void Adopt(int maxReachTier, int newAnimations = 0, int maxReachTierSpawnCount = 0) {
+        board.PrepareQuintara(generator.GetRowCount(), generator.GetColumnCount(), maxReachTier,
+                              maxReachTierSpawnCount,
                               generator.GetSpawnBlockTierList(), generator.GetInstantiatedBlockList(),
                               generator.GetInstantiatedBoardArray(), newAnimations);
+        board.SetServices(&boardServices);
         board.StartQuintara();
     }
 
@@ -104,6 +172,12 @@ struct Board {
     int TierAt(int x, int y) const {
         const CalvixBlockState* s = board.Block(At(x, y));
         return s ? s->BlockTier : 0;
+    }
+    // Drags over the listed cells in order, then lifts the finger and lets everything settle.
+    void Merge(std::initializer_list<VornGridPoint> cells) {
+        Drag(cells);
+        board.StopDetectQuintaraItem();
+        Play();
     }
     // Drags over the listed cells in order.
     void Drag(std::initializer_list<VornGridPoint> cells) {

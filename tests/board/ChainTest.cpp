@@ -42,10 +42,11 @@ TEST_F(ChainTest, ChainRuleCases) {
         {"empty space first starts nothing", {{5, 5}, {0, 0}}, {{0, 0}}},
     };
     for (const Case& c : cases) {
-        b.board.StopDetectQuintaraItem();
+        Board fresh; // a release would merge: every case starts on the same board
+        fresh.Load({{9, 9, 9}, {4, 5, 6}, {4, 4, 5}});
         for (VornGridPoint p : c.drag)
-            b.board.ProcessDetectedBlockItem(b.At(p.X, p.Y));
-        EXPECT_EQ(b.ChainCells(), c.chain) << c.name;
+            fresh.board.ProcessDetectedBlockItem(fresh.At(p.X, p.Y));
+        EXPECT_EQ(fresh.ChainCells(), c.chain) << c.name;
     }
 }
 
@@ -131,8 +132,8 @@ TEST_F(ChainTest, AChainStartedRightAfterAnotherStartsAtTheSecondStep) {
     now += 0.2f;
     b.Drag({{1, 0}});
     b.board.StopDetectQuintaraItem();
-    now += 0.2f;
-    b.Drag({{0, 0}});
+    b.Play(); // the merge, the fall and the refill run to their end in no real time
+    b.Drag({{0, 1}});
     EXPECT_EQ(sound.pitches.size(), 3u);
     EXPECT_FLOAT_EQ(sound.pitches[0], 1.0f);
     EXPECT_FLOAT_EQ(sound.pitches[1], 1.04f);
