@@ -82,11 +82,11 @@ void CalvixGameplayBoard::ConnectInput(InputGameplayController& input) {
     input.SetInput(&_stage->GetInput());
     input.SetInputCamera([this] { return _camera && _camera->Enabled(); },
                          [this](engine::Vector2 pixel) { return _stage->Events().IsPointerOverUi(pixel); });
-    input.OnTouchDown.Add([this] { _board->StartDetectQuintaraItem(); });
-    input.OnTouchDrag.Add([this](Vector3, Vector3, engine::Vector2 finger) {
+    _touchDown = input.OnTouchDown.Subscribe([this] { _board->StartDetectQuintaraItem(); });
+    _touchDrag = input.OnTouchDrag.Subscribe([this](Vector3, Vector3, engine::Vector2 finger) {
         _board->OnDetectQuintaraItem(ScreenToWorld(finger));
     });
-    input.OnTouchUp.Add([this] { _board->StopDetectQuintaraItem(); });
+    _touchUp = input.OnTouchUp.Subscribe([this] { _board->StopDetectQuintaraItem(); });
 }
 
 void CalvixGameplayBoard::PrepareNewGame(int maxReachTier) {
@@ -98,6 +98,23 @@ void CalvixGameplayBoard::PrepareNewGame(int maxReachTier) {
     _board->PrepareQuintara(_generator->GetRowCount(), _generator->GetColumnCount(), maxReachTier, 0,
                             _generator->GetSpawnBlockTierList(), _generator->GetInstantiatedBlockList(),
                             _generator->GetInstantiatedBoardArray(), animations);
+}
+
+bool CalvixGameplayBoard::PrepareSavedGame(int maxReachTier, int maxReachTierSpawnCount, int rowCount,
+                                           int columnCount,
+                                           const std::vector<CalvixGameplayProgressBlockItem>& blocks) {
+    const int animations = ReadInt(NewGameplayAnimationsKey);
+    const bool eightRows = ReadInt(CalvixSystemConfigKey) != 0;
+    const float scale = eightRows || (_services && _services->IsTablet()) ? 0.9f : 1.0f;
+    _view->SetNewGameplayAnimations(animations == 1);
+    if (!_generator->PrepareLevelGenerationFromProgress(maxReachTier, rowCount, columnCount, CellSize * scale,
+                                                        CellGap * scale, blocks))
+        return false;
+    _board->PrepareQuintara(_generator->GetRowCount(), _generator->GetColumnCount(), maxReachTier,
+                            maxReachTierSpawnCount, _generator->GetSpawnBlockTierList(),
+                            _generator->GetInstantiatedBlockList(), _generator->GetInstantiatedBoardArray(),
+                            animations);
+    return true;
 }
 
 void CalvixGameplayBoard::StartGame() {

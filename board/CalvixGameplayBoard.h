@@ -28,12 +28,17 @@ public:
     // Builds the board's objects. The configuration may be absent (every remote value then reads 0).
     void Build(engine::Stage& stage, engine::Camera& camera, Assets::Scripts::ConfigController* config,
                ICalvixLevelServices& services);
-    // Forwards the first finger to the board: down, drag, up.
+    // Forwards the first finger to the board: down, drag, up. The board stops listening when it goes,
+    // whichever of the two goes first.
     void ConnectInput(InputGameplayController& input);
 
     // A new random board (7 or 8 rows by 5 columns) brought under the board controller; the animation
     // switch is read here, once for the game.
     void PrepareNewGame(int maxReachTier = 6);
+    // A saved board (rejected, building nothing, when the save does not describe a whole board), brought
+    // under the board controller with its reached tier and count.
+    bool PrepareSavedGame(int maxReachTier, int maxReachTierSpawnCount, int rowCount, int columnCount,
+                          const std::vector<CalvixGameplayProgressBlockItem>& blocks);
     void StartGame();
 
     CalvixGameplayQuintaraController& Board() { return *_board; }
@@ -63,5 +68,8 @@ private:
     std::unique_ptr<CalvixGameplayUtilController> _util;
     std::unique_ptr<CalvixGameplayLevelGeneratorController> _generator;
     std::unique_ptr<CalvixGameplayQuintaraController> _board;
+    engine::Subscription _touchDown;
+    engine::Subscription _touchDrag;
+    engine::Subscription _touchUp;
 };
 } // namespace Assets::VornGames::Game::Scripts

@@ -142,3 +142,151 @@ TEST_F(BoardScene, TheAnimationSwitchIsReadOncePerGameAndOnlyOneMeansNew) {
     }
 }
 } // namespace
+
+namespace {
+// The scene's answer to the board, as the gameplay scene gives it: the merge start locks the input (and
+// so lifts the finger), a classic merge's end unlocks it, and so does the board at the end of its steps.
+struct SceneInputLock : ICalvixBoardServices {
+    InputGameplayController* input = nullptr;
+    engine::Runtime* runtime = nullptr;
+    std::vector<double> unlocks; // game time of each unlock
+    void LockInput() override {
+        input->SetInputDetectionStatus(false);
+        input->SimulateTouchUp();
+    }
+    void UnlockInput() override {
+        input->SetInputDetectionStatus(true);
+        unlocks.push_back(runtime->GetTime().TimeSinceStartup());
+    }
+};
+
+// Bottom row first; the chain runs along row 0 from the left.
+std::vector<CalvixGameplayProgressBlockItem> SavedBoard(const std::vector<std::vector<int>>& bottomFirst) {
+    std::vector<CalvixGameplayProgressBlockItem> items;
+    for (int r = 0; r < static_cast<int>(bottomFirst.size()); ++r)
+        for (int c = 0; c < static_cast<int>(bottomFirst[r].size()); ++c)
+            items.emplace_back(CalvixBlockTypes::Standard, bottomFirst[r][c], VornGridPoint{c, r});
+    return items;
+}
+
+struct MergeScene : BoardScene {
+    SceneInputLock lock;
+    void Start(const std::vector<std::vector<int>>& bottomFirst, int animations) {
+        config->SetIntConfig(NewGameplayAnimationsKey, animations);
+        lock.input = input;
+        lock.runtime = &runtime;
+        board->Board().SetServices(&lock);
+        board->Board().OnMergeBlockItemsStarted.Add(
+            [this](int, const CalvixBlockList&, bool) { lock.LockInput(); });
+        board->Board().OnMergeBlockItemsCompleted.Add([this](int, const CalvixBlockList&, bool unlock) {
+            if (unlock)
+                lock.UnlockInput();
+        });
+        ASSERT_TRUE(board->PrepareSavedGame(6, 0, static_cast<int>(bottomFirst.size()), 5, SavedBoard(bottomFirst)));
+        board->StartGame();
+        input->SetInputDetectionStatus(true);
+        Frames(90); // the drop-in lands and the blocks are released for play
+    }
+    CalvixBlockHandle At(int x, int y) const {
+        return board->Board().GetBlockItemFromInstantiatedBoardBlockItemArray({x, y});
+    }
+    // Finger down on the first cell, along the others, and up on the last.
+    void DragAndRelease(const std::vector<VornGridPoint>& cells, const char* screenshotBeforeRelease = nullptr) {
+        stage.GetInput().PointerDown(0, PixelOf(At(cells.front().X, cells.front().Y)));
+        Frames(1);
+        for (VornGridPoint p : cells) {
+            stage.GetInput().PointerMove(0, PixelOf(At(p.X, p.Y)));
+            Frames(3);
+        }
+        if (screenshotBeforeRelease)
+            Screenshot(screenshotBeforeRelease);
+        stage.GetInput().PointerUp(0, PixelOf(At(cells.back().X, cells.back().Y)));
+    }
+};
+
+const std::vector<std::vector<int>> ScriptBoard = {
+    {3, 3, 4, 5, 6}, {1, 2, 1, 2, 1}, {4, 5, 4, 5, 4}, {2, 1, 2, 1, 2},
+    {5, 4, 5, 4, 5}, {1, 2, 1, 2, 1}, {4, 5, 4, 5, 4},
+};
+
+TEST_F(MergeScene, AScriptedChainMergesDropsAndRefillsOnScreen) {
+    Start(ScriptBoard, 1);
+    std::vector<int> merged;
+    board->Board().OnMergeBlockItemsStarted.Add(
+        [&](int tier, const CalvixBlockList& blocks, bool) { merged = {tier, static_cast<int>(blocks.size())}; });
+    DragAndRelease({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, "board-merge-1-chain.png");
+    Frames(1);
+    EXPECT_EQ(merged, (std::vector<int>{7, 5})) << "3, 3, 4, 5 and 6 make a 7";
+    Frames(32); // half a second in: the blocks fly in and the columns fall
+    EXPECT_GT(board->View().ActiveMergeParticleCount(), 0u);
+    Screenshot("board-merge-2-during.png");
+    Frames(72);
+    Screenshot("board-merge-3-after.png");
+
+    const CalvixBlockHandle made = At(4, 0);
+    EXPECT_EQ(board->Board().Block(made)->BlockTier, 7);
+    CalvixGameplayBlockController* view = board->View().ViewOf(made);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsShown());
+    EXPECT_EQ(view->GetTransform().LocalScale(), view->InitialScale);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(board->Board().Block(At(x, 0))->BlockTier, ScriptBoard[1][static_cast<std::size_t>(x)])
+            << "column " << x << " fell by one";
+    for (CalvixBlockHandle block : board->Board().GetInstantiatedBoardBlockItemList()) {
+        CalvixGameplayBlockController* v = board->View().ViewOf(block);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->GetTransform().Position(), board->Board().Block(block)->TargetPosition);
+        EXPECT_TRUE(v->IsColliderEnabled());
+    }
+    EXPECT_TRUE(input->IsInputDetectionActive());
+    EXPECT_EQ(board->Board().GetMaxReachTier(), 7);
+}
+
+// Three blocks (1, 1, 2) along row 0 make a 3: no new highest tier, so no popup step. Each board is
+// played once: a scene prepares one board.
+const std::vector<std::vector<int>> LatencyBoard = {
+    {1, 1, 2, 5, 6}, {3, 4, 3, 4, 3}, {5, 6, 5, 6, 5}, {3, 4, 3, 4, 3},
+    {5, 6, 5, 6, 5}, {3, 4, 3, 4, 3}, {5, 6, 5, 6, 5},
+};
+
+// Game time from the release to each input unlock, each at least its figure and at most a few frames
+// later (each step that starts from a callback waits for the next frame).
+void ExpectUnlocksAfterRelease(MergeScene& scene, int animations, const std::vector<double>& figures) {
+    scene.Start(LatencyBoard, animations);
+    scene.lock.unlocks.clear();
+    scene.DragAndRelease({{0, 0}, {1, 0}, {2, 0}});
+    const double released = scene.runtime.GetTime().TimeSinceStartup();
+    scene.Frames(120);
+    ASSERT_EQ(scene.lock.unlocks.size(), figures.size());
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const double latency = scene.lock.unlocks[i] - released;
+        EXPECT_GE(latency, figures[i] - 1e-6) << i;
+        EXPECT_LE(latency, figures[i] + 4.0 / 60.0) << i;
+    }
+    EXPECT_EQ(scene.board->Board().Block(scene.At(2, 0))->BlockTier, 3);
+}
+
+TEST_F(MergeScene, ClassicReleaseToUnlockIsTheMergeFlight) {
+    // The merge flight (0.36 s) ends the merge and the scene unlocks; the board's own unlock follows the
+    // drop (0.1 s wait, 0.2 s move) and an empty second drop.
+    ExpectUnlocksAfterRelease(*this, 0, {0.36, 0.36 + 0.3});
+}
+
+TEST_F(MergeScene, NewReleaseToUnlockIsTheDrop) {
+    // The board falls from the release on: in columns 0 and 1 seven blocks each fall one pitch (1.67),
+    // the last starting at 0.2 + 6 x 0.05 s, falling sqrt(2 x 1.67 / 60) s and bouncing 0.2 s; the
+    // board's unlock after that is the only one.
+    ExpectUnlocksAfterRelease(*this, 1, {0.2 + 6 * 0.05 + std::sqrt(2.0 * 1.67 / 60.0) + 0.2});
+}
+
+TEST_F(BoardScene, ABoardDestroyedBeforeItsInputIsNeverCalled) {
+    board->PrepareNewGame();
+    board->StartGame();
+    engine::Destroy(board->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(input->OnTouchDown.ListenerCount(), 0u);
+    EXPECT_EQ(input->OnTouchDrag.ListenerCount(), 0u);
+    EXPECT_EQ(input->OnTouchUp.ListenerCount(), 0u);
+    input->SimulateTouchUp(); // nobody is left to call
+}
+} // namespace
