@@ -448,7 +448,7 @@ void CalvixGameplayBlockController::StartUndetectBlockItemSequence(float delay, 
 }
 
 engine::Sequence CalvixGameplayBlockController::StartBounceSequence(float scale, float duration,
-                                                                   engine::Ease ease) {
+                                                                    engine::Ease ease) {
     engine::Transform* pivot = _bottomPivot;
     engine::Transform* content = _content;
     engine::Transform* self = &GetTransform();

@@ -57,8 +57,8 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera,
         [this](const std::string& key) { return ReadInt(key.c_str()); });
     _generator = std::make_unique<CalvixGameplayLevelGeneratorController>(*_grid, *_util, runtime.GetRandom(),
                                                                           services, runtime.Tweens());
-    _board = std::make_unique<CalvixGameplayQuintaraController>(*_grid, *_generator, *_util, runtime.GetRandom(),
-                                                                runtime.Tweens());
+    _board = std::make_unique<CalvixGameplayQuintaraController>(*_grid, *_generator, *_util,
+                                                                runtime.GetRandom(), runtime.Tweens());
 
     _view = &root.AddComponent<CalvixGameplayBoardView>();
     _view->Setup(_generator->Blocks(), runtime.Tweens(), CalvixGameplayBlockController::MakeTemplate(),

@@ -10,8 +10,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/world/Camera.h"
 #include "engine/world/ParticleSystem.h"
-#include "framework/particles/ParticleSpawner.h"
 #include "engine/world/Renderer2D.h"
+#include "framework/particles/ParticleSpawner.h"
 
 namespace Assets::VornGames::Game::Scripts {
 void CalvixGameplayBoardView::Setup(const CalvixBlockStore& blocks, engine::TweenManager& tweens,
@@ -35,9 +35,10 @@ void CalvixGameplayBoardView::Setup(const CalvixBlockStore& blocks, engine::Twee
             root.AddComponent<Assets::Scripts::ParticleSpawner>().SetParticleSystem(&system);
         });
     };
-    _mergeParticlePool = std::make_unique<engine::ObjectPool>(particleTemplate("MergeParticle", 14, 2.5f), &particles);
-    _newGameplayParticlePool =
-        std::make_unique<engine::ObjectPool>(particleTemplate("NewGameplayMergeParticle", 8, 1.6f), &particles);
+    _mergeParticlePool =
+        std::make_unique<engine::ObjectPool>(particleTemplate("MergeParticle", 14, 2.5f), &particles);
+    _newGameplayParticlePool = std::make_unique<engine::ObjectPool>(
+        particleTemplate("NewGameplayMergeParticle", 8, 1.6f), &particles);
     _blockSelectAudioSource = &GetGameObject().AddComponent<engine::AudioSource>();
     _blockSelectAudioClip =
         engine::AudioClip::Tone("block-select", 740.0f, 0.07f, engine::Waveform::Triangle, 0.35f, 980.0f);
@@ -327,7 +328,8 @@ engine::Sequence CalvixGameplayBoardView::StartRemoveBlockItemSequence(CalvixBlo
     return view ? view->StartRemoveBlockItemSequence(0.0f, nullptr, nullptr) : engine::Sequence{};
 }
 
-void CalvixGameplayBoardView::StartTierUpBlockItemSequence(CalvixBlockHandle block, std::function<void()> onHalf,
+void CalvixGameplayBoardView::StartTierUpBlockItemSequence(CalvixBlockHandle block,
+                                                           std::function<void()> onHalf,
                                                            std::function<void()> onComplete) {
     if (auto* view = ViewOf(block)) {
         view->StartTierUpBlockItemSequence(0.0f, std::move(onHalf), std::move(onComplete));
@@ -339,7 +341,8 @@ void CalvixGameplayBoardView::StartTierUpBlockItemSequence(CalvixBlockHandle blo
         onComplete();
 }
 
-engine::Sequence CalvixGameplayBoardView::StartSwapBlockItemSequence(CalvixBlockHandle block, Vector3 target) {
+engine::Sequence CalvixGameplayBoardView::StartSwapBlockItemSequence(CalvixBlockHandle block,
+                                                                     Vector3 target) {
     auto* view = ViewOf(block);
     return view ? view->StartSwapBlockItemSequence(target, 0.0f, nullptr) : engine::Sequence{};
 }

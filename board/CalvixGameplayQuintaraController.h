@@ -260,7 +260,9 @@ public:
                          bool unlockInputImmediately, bool fromMagnet);
     // The tutorial's merge: classic timing, the merged block untouchable, then gravity and refill only.
     void MergeTutorialBlockItems(int mergeTier, CalvixBlockList mergedBlocks, OnMerged onMerge);
-    CalvixBlockList ProcessTutorialShiftToCurrentBoardAfterMerge() { return ProcessShiftToCurrentBoardAfterMerge(); }
+    CalvixBlockList ProcessTutorialShiftToCurrentBoardAfterMerge() {
+        return ProcessShiftToCurrentBoardAfterMerge();
+    }
     CalvixBlockHandle SpawnTutorialBlockItem(CalvixBlockTypes type, int tier, VornGridPoint point,
                                              bool shouldSetSorting, bool shouldReleaseImmediately);
     CalvixBlockHandle ReplaceTutorialBlockItem(VornGridPoint point, CalvixBlockTypes type, int tier,
@@ -323,9 +325,11 @@ public:
     void RemoveBlockItemByBlock(CalvixBlockHandle block, Action onDone, bool instantDestroy);
     void SwapBlockItemsByBlock(CalvixBlockHandle first, CalvixBlockHandle second, Action onDone);
 
-    // ---- Power-ups and revive -------------------------------------------------------------------------------
+    // ---- Power-ups and revive
+    // -------------------------------------------------------------------------------
     void ProcessHammerPowerUp(CalvixBlockHandle block, std::function<void(bool)> onDone);
-    void ProcessSwapPowerUp(CalvixBlockHandle first, CalvixBlockHandle second, std::function<void(bool)> onDone);
+    void ProcessSwapPowerUp(CalvixBlockHandle first, CalvixBlockHandle second,
+                            std::function<void(bool)> onDone);
     void ProcessMagnetPowerUp(CalvixBlockHandle block, std::function<void(bool)> onDone);
     bool CheckIfMagnetIsUsable(CalvixBlockHandle block) const;
     CalvixBlockList FindBlocksWithTier(int tier, CalvixBlockHandle magneticBlockItem) const;

@@ -74,7 +74,8 @@ void CalvixGameplayQuintaraController::StopDetectQuintaraItem() {
                 OnMergeBlockItemsAnimationStarted.Invoke();
                 MergeBlockItems(
                     tier, std::move(merged),
-                    [this, tier](CalvixBlockHandle block) { RunPostMergePipeline(tier, block); }, true, false);
+                    [this, tier](CalvixBlockHandle block) { RunPostMergePipeline(tier, block); }, true,
+                    false);
             }
         }
     }
@@ -183,8 +184,9 @@ void CalvixGameplayQuintaraController::MergeBlockItems(int mergeTier, CalvixBloc
         _lastMergedBlockController = run->Merged;
         if (run->IsNew) {
             _presenter->SetBlockItemScale(run->Merged, 1.0f);
-            _presenter->StartAppearSequence(run->Merged, mergedItemScaleDuration, mergedItemScaleEase,
-                                            [this, run, count] { _presenter->CheckForCombo(count, run->Merged); });
+            _presenter->StartAppearSequence(
+                run->Merged, mergedItemScaleDuration, mergedItemScaleEase,
+                [this, run, count] { _presenter->CheckForCombo(count, run->Merged); });
         }
         if (run->FromMagnet) {
             _presenter->ShowMagnetMergedBlockItem(run->Merged, mergedItemScaleDuration, mergedItemScaleEase);
@@ -331,9 +333,9 @@ void CalvixGameplayQuintaraController::ShiftBlockItems(const CalvixBlockList& sh
                                  });
 }
 
-engine::Sequence CalvixGameplayQuintaraController::StartShiftBlockItemsSequence(const CalvixBlockList& shiftList,
-                                                                                float delay,
-                                                                                Action onComplete) {
+engine::Sequence
+CalvixGameplayQuintaraController::StartShiftBlockItemsSequence(const CalvixBlockList& shiftList, float delay,
+                                                               Action onComplete) {
     engine::Sequence sequence = _tweens.CreateSequence();
     _shiftBlockItemsSequence = sequence;
     CalvixBlockStore* store = &_generator.Blocks();
@@ -363,8 +365,9 @@ engine::Sequence CalvixGameplayQuintaraController::StartShiftBlockItemsSequence(
             const float start = delay + delayOfTheFirstIncomingBlock + delayBetweenBlockDrops * index;
             sequence.Insert(start, _tweens.To<Vector3>(get, set, state->TargetPosition, duration)
                                        .SetEase(newGameplayShiftEase, overshoot));
-            sequence.Insert(start + duration, _presenter->StartLandingBounceSequence(
-                                                  block, maxBouncedScale, bounceDuration, newGameplayBounceEase));
+            sequence.Insert(start + duration,
+                            _presenter->StartLandingBounceSequence(block, maxBouncedScale, bounceDuration,
+                                                                   newGameplayBounceEase));
         } else {
             sequence.Insert(delay, _tweens.To<Vector3>(get, set, state->TargetPosition, ClassicDropDuration)
                                        .SetEase(engine::Ease::Linear));
@@ -411,7 +414,7 @@ CalvixGameplayQuintaraController::TierChanges CalvixGameplayQuintaraController::
 }
 
 std::vector<int32_t> CalvixGameplayQuintaraController::CreateSpawnBoardBlockItemTierList(int minSpawnTier,
-                                                                                       int maxSpawnTier) {
+                                                                                         int maxSpawnTier) {
     std::vector<int32_t> tiers;
     for (int tier = minSpawnTier; tier <= maxSpawnTier; ++tier)
         tiers.push_back(tier);
@@ -425,10 +428,12 @@ std::vector<int32_t> CalvixGameplayQuintaraController::CreateSpawnBoardBlockItem
 
 CalvixBlockPopupData CalvixGameplayQuintaraController::CreateBlockItemPopupData(int tier) const {
     const Color32 color = _util.GetAppropriateBlockColorFromTier(tier);
-    return {tier, NumberUtils::ConvertTierToNumber(tier), color, _util.GetAppropriateTextColorFromTier(color)};
+    return {tier, NumberUtils::ConvertTierToNumber(tier), color,
+            _util.GetAppropriateTextColorFromTier(color)};
 }
 
-std::vector<CalvixBlockPopupData> CalvixGameplayQuintaraController::CreateBlockItemListPopupData(int centerTier) const {
+std::vector<CalvixBlockPopupData>
+CalvixGameplayQuintaraController::CreateBlockItemListPopupData(int centerTier) const {
     std::vector<CalvixBlockPopupData> list;
     for (int tier = centerTier >= 2 ? centerTier - 1 : centerTier; tier <= centerTier + 1; ++tier)
         list.push_back(CreateBlockItemPopupData(tier));
@@ -469,9 +474,9 @@ void CalvixGameplayQuintaraController::TierUpBlockItem(CalvixBlockHandle block, 
     const std::vector<CalvixBlockPopupData> list{CreateBlockItemPopupData(state->BlockTier),
                                                  CreateBlockItemPopupData(nextTier)};
     const Color32 color = _util.GetAppropriateBlockColorFromTier(nextTier);
-    const CalvixBlockItemData raised(state->BlockType, nextTier, NumberUtils::ConvertTierToNumber(nextTier), color,
-                                     _util.GetAppropriateTextColorFromTier(color), state->BlockGridPoint,
-                                     state->TargetPosition);
+    const CalvixBlockItemData raised(state->BlockType, nextTier, NumberUtils::ConvertTierToNumber(nextTier),
+                                     color, _util.GetAppropriateTextColorFromTier(color),
+                                     state->BlockGridPoint, state->TargetPosition);
     // Declined until the advertisement says otherwise: a popup that was skipped declines.
     auto accepted = std::make_shared<bool>(false);
     InvokeActionAfterGivenTime(PopupDelay, [=, this] {
@@ -617,7 +622,7 @@ void CalvixGameplayQuintaraController::AddBlockItem(int addTier, Action onAdd, A
 // ---- Removing and swapping ----------------------------------------------------------------------------
 
 engine::Sequence CalvixGameplayQuintaraController::StartRemoveBlockItemSequence(CalvixBlockHandle block,
-                                                                               float delay) {
+                                                                                float delay) {
     engine::Sequence sequence = _tweens.CreateSequence();
     sequence.Insert(delay, _presenter->StartRemoveBlockItemSequence(block));
     sequence.OnStart([this, block] { OnRemoveBlockItemStarted.Invoke(block); });
@@ -660,8 +665,8 @@ void CalvixGameplayQuintaraController::RemoveBlockItemByBlock(CalvixBlockHandle 
     RemoveBlockItems(std::move(blocks), !instantDestroy, std::move(onDone));
 }
 
-void CalvixGameplayQuintaraController::SwapBlockItemsByBlock(CalvixBlockHandle first, CalvixBlockHandle second,
-                                                             Action onDone) {
+void CalvixGameplayQuintaraController::SwapBlockItemsByBlock(CalvixBlockHandle first,
+                                                             CalvixBlockHandle second, Action onDone) {
     CalvixBlockState* a = _generator.Blocks().Get(first);
     CalvixBlockState* b = _generator.Blocks().Get(second);
     if (!a || !b) {
@@ -706,8 +711,8 @@ bool CalvixGameplayQuintaraController::CheckIfMagnetIsUsable(CalvixBlockHandle b
     return state && FindBlocksWithTier(state->BlockTier, block).size() > 1;
 }
 
-CalvixBlockList CalvixGameplayQuintaraController::FindBlocksWithTier(int tier,
-                                                                     CalvixBlockHandle magneticBlockItem) const {
+CalvixBlockList
+CalvixGameplayQuintaraController::FindBlocksWithTier(int tier, CalvixBlockHandle magneticBlockItem) const {
     CalvixBlockList blocks{magneticBlockItem};
     for (CalvixBlockHandle block : *_instantiatedBoardBlockItemList)
         if (const CalvixBlockState* state = Block(block);

@@ -86,8 +86,8 @@ struct FakeBoardServices : ICalvixBoardServices {
     void ShowBlockRemovedPopup(const PopupList& list, Action, Action onOpen, Action onClose) override {
         Open("removed", list, onOpen, std::move(onClose));
     }
-    void ShowRewardedTierUpSecondPopup(const PopupList& list, Action onContinue, Action onAccept, Action onOpen,
-                                       Action onClose) override {
+    void ShowRewardedTierUpSecondPopup(const PopupList& list, Action onContinue, Action onAccept,
+                                       Action onOpen, Action onClose) override {
         (acceptTierUp() ? onAccept : onContinue)();
         Open("tier-up", list, onOpen, std::move(onClose));
     }
@@ -158,9 +158,9 @@ struct Board {
 
     void Adopt(int maxReachTier, int newAnimations = 0, int maxReachTierSpawnCount = 0) {
         board.PrepareQuintara(generator.GetRowCount(), generator.GetColumnCount(), maxReachTier,
-                              maxReachTierSpawnCount,
-                              generator.GetSpawnBlockTierList(), generator.GetInstantiatedBlockList(),
-                              generator.GetInstantiatedBoardArray(), newAnimations);
+                              maxReachTierSpawnCount, generator.GetSpawnBlockTierList(),
+                              generator.GetInstantiatedBlockList(), generator.GetInstantiatedBoardArray(),
+                              newAnimations);
         board.SetServices(&boardServices);
         board.StartQuintara();
     }

@@ -19,7 +19,8 @@ namespace {
     if (static_cast<int>(list.size()) != cells)
         return ::testing::AssertionFailure() << list.size() << " listed blocks for " << cells << " cells";
     if (static_cast<int>(b.generator.Blocks().CountAlive()) != cells)
-        return ::testing::AssertionFailure() << b.generator.Blocks().CountAlive() << " live blocks for " << cells;
+        return ::testing::AssertionFailure()
+               << b.generator.Blocks().CountAlive() << " live blocks for " << cells;
     std::set<uint32_t> slots;
     for (CalvixBlockHandle block : list)
         if (!b.board.Block(block) || !slots.insert(block.Slot).second)
@@ -37,9 +38,11 @@ namespace {
             if (Vector3::Distance(state->Position, b.NodePosition({x, y})) > 1e-4f)
                 return ::testing::AssertionFailure() << "block at (" << x << ", " << y << ") has not landed";
             if (std::count(list.begin(), list.end(), block) != 1)
-                return ::testing::AssertionFailure() << "block at (" << x << ", " << y << ") is not listed once";
+                return ::testing::AssertionFailure()
+                       << "block at (" << x << ", " << y << ") is not listed once";
             if (!b.Blocked({x, y}))
-                return ::testing::AssertionFailure() << "cell (" << x << ", " << y << ") is not marked occupied";
+                return ::testing::AssertionFailure()
+                       << "cell (" << x << ", " << y << ") is not marked occupied";
             if (!state->IsActivated)
                 return ::testing::AssertionFailure() << "block at (" << x << ", " << y << ") is not playable";
             if (state->BlockTier < b.board.GetMinSpawnTier())
@@ -50,7 +53,8 @@ namespace {
         if (std::count(list.begin(), list.end(), crowned) != 1)
             return ::testing::AssertionFailure() << "a crowned block is not on the board";
     const auto& window = b.board.GetSpawnBoardBlockItemTierList();
-    if (window.empty() || window.front() < b.board.GetMinSpawnTier() || window.back() > b.board.GetMaxSpawnTier())
+    if (window.empty() || window.front() < b.board.GetMinSpawnTier() ||
+        window.back() > b.board.GetMaxSpawnTier())
         return ::testing::AssertionFailure() << "the spawn-tier list left the window";
     const auto busy = b.board.Busy();
     if (busy._isBlockItemMerging || busy._isBlockItemsShifting || busy._isBlockItemRemoving ||
@@ -72,7 +76,8 @@ std::vector<CalvixBlockHandle> RandomChain(const Board& b, std::mt19937& rng) {
     while (chain.size() < length) {
         const CalvixBlockState* last = b.board.Block(chain.back());
         std::vector<CalvixBlockHandle> options;
-        for (const VornGridNode* node : b.grid.GetGridNodeFromGridPoint(last->BlockGridPoint)->EightSideAdjacents()) {
+        for (const VornGridNode* node :
+             b.grid.GetGridNodeFromGridPoint(last->BlockGridPoint)->EightSideAdjacents()) {
             const CalvixBlockHandle next = b.At(node->GridPoint.X, node->GridPoint.Y);
             const int tier = b.board.Block(next)->BlockTier;
             if (std::find(chain.begin(), chain.end(), next) == chain.end() &&

@@ -182,7 +182,8 @@ struct MergeScene : BoardScene {
             if (unlock)
                 lock.UnlockInput();
         });
-        ASSERT_TRUE(board->PrepareSavedGame(6, 0, static_cast<int>(bottomFirst.size()), 5, SavedBoard(bottomFirst)));
+        ASSERT_TRUE(
+            board->PrepareSavedGame(6, 0, static_cast<int>(bottomFirst.size()), 5, SavedBoard(bottomFirst)));
         board->StartGame();
         input->SetInputDetectionStatus(true);
         Frames(90); // the drop-in lands and the blocks are released for play
@@ -191,7 +192,8 @@ struct MergeScene : BoardScene {
         return board->Board().GetBlockItemFromInstantiatedBoardBlockItemArray({x, y});
     }
     // Finger down on the first cell, along the others, and up on the last.
-    void DragAndRelease(const std::vector<VornGridPoint>& cells, const char* screenshotBeforeRelease = nullptr) {
+    void DragAndRelease(const std::vector<VornGridPoint>& cells,
+                        const char* screenshotBeforeRelease = nullptr) {
         stage.GetInput().PointerDown(0, PixelOf(At(cells.front().X, cells.front().Y)));
         Frames(1);
         for (VornGridPoint p : cells) {
@@ -212,8 +214,9 @@ const std::vector<std::vector<int>> ScriptBoard = {
 TEST_F(MergeScene, AScriptedChainMergesDropsAndRefillsOnScreen) {
     Start(ScriptBoard, 1);
     std::vector<int> merged;
-    board->Board().OnMergeBlockItemsStarted.Add(
-        [&](int tier, const CalvixBlockList& blocks, bool) { merged = {tier, static_cast<int>(blocks.size())}; });
+    board->Board().OnMergeBlockItemsStarted.Add([&](int tier, const CalvixBlockList& blocks, bool) {
+        merged = {tier, static_cast<int>(blocks.size())};
+    });
     DragAndRelease({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, "board-merge-1-chain.png");
     Frames(1);
     EXPECT_EQ(merged, (std::vector<int>{7, 5})) << "3, 3, 4, 5 and 6 make a 7";

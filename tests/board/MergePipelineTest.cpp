@@ -49,7 +49,8 @@ TEST(MergePipeline, BothVariantsMergeIntoTheLastCellAndRefillWithEveryEventOnce)
         Recorder shown;
         b.board.SetPresenter(&shown);
         Strings events;
-        b.board.OnMergeBlockItemsTierChanged.Add([&](int t) { events.push_back("tier " + std::to_string(t)); });
+        b.board.OnMergeBlockItemsTierChanged.Add(
+            [&](int t) { events.push_back("tier " + std::to_string(t)); });
         b.board.OnMergeBlockItemsAnimationStarted.Add([&] { events.push_back("animation started"); });
         b.board.OnMergeBlockItemsStarted.Add([&](int t, const CalvixBlockList& l, bool magnet) {
             events.push_back("started " + std::to_string(t) + " of " + std::to_string(l.size()) +
@@ -70,9 +71,10 @@ TEST(MergePipeline, BothVariantsMergeIntoTheLastCellAndRefillWithEveryEventOnce)
         const CalvixBlockHandle now = b.At(1, 0);
         if (variant == 1) {
             EXPECT_EQ(b.TierAt(1, 0), 4);
-            EXPECT_FALSE(b.board.Block(a) && b.board.GetInstantiatedBoardBlockItemList().end() !=
-                                                 std::find(b.board.GetInstantiatedBoardBlockItemList().begin(),
-                                                           b.board.GetInstantiatedBoardBlockItemList().end(), a))
+            EXPECT_FALSE(b.board.Block(a) &&
+                         b.board.GetInstantiatedBoardBlockItemList().end() !=
+                             std::find(b.board.GetInstantiatedBoardBlockItemList().begin(),
+                                       b.board.GetInstantiatedBoardBlockItemList().end(), a))
                 << "the chained blocks left the board at the release";
         } else {
             EXPECT_EQ(now, last);
@@ -113,7 +115,8 @@ TEST(MergePipeline, ARefusedMergeLeavesNoTrace) {
     int started = 0, merged = 0;
     b.board.OnMergeBlockItemsStarted.Add([&](int, const CalvixBlockList&, bool) { ++started; });
     b.board.Busy()._isBlockItemMerging = true;
-    b.board.MergeBlockItems(4, {b.At(1, 0), b.At(0, 0)}, [&](CalvixBlockHandle) { ++merged; }, true, false);
+    b.board.MergeBlockItems(
+        4, {b.At(1, 0), b.At(0, 0)}, [&](CalvixBlockHandle) { ++merged; }, true, false);
     b.Play();
     EXPECT_EQ(started, 0);
     EXPECT_EQ(merged, 0);
@@ -186,9 +189,10 @@ TEST(MergePipeline, MilestonesAreSentOncePerInstallationInOrder) {
         {0, 13, {"reach_block_number_8192"}, 13},
         {13, 13, {}, 13},
         {0, 17, {"reach_block_number_8192", "reach_block_number_65K", "reach_block_number_131K"}, 17},
-        {16, 29,
-         {"reach_block_number_131K", "reach_block_number_2M", "reach_block_number_16M", "reach_block_number_33M",
-          "reach_block_number_536M"},
+        {16,
+         29,
+         {"reach_block_number_131K", "reach_block_number_2M", "reach_block_number_16M",
+          "reach_block_number_33M", "reach_block_number_536M"},
          29},
     };
     for (const Case& c : cases) {
@@ -211,8 +215,8 @@ TEST(TierProgression, TheReachedTierCountAndTheOffer) {
         bool offer;
     };
     // A new game at 6: merges into 6 do not count; the second 7 brings the offer, the third does not.
-    for (const Step s : {Step{6, 6, 0, false}, Step{6, 6, 0, false}, Step{7, 7, 1, false}, Step{7, 7, 2, true},
-                         Step{7, 7, 3, false}, Step{5, 7, 3, false}}) {
+    for (const Step s : {Step{6, 6, 0, false}, Step{6, 6, 0, false}, Step{7, 7, 1, false},
+                         Step{7, 7, 2, true}, Step{7, 7, 3, false}, Step{5, 7, 3, false}}) {
         b.board.ApplyMergedTier(s.tier);
         EXPECT_EQ(b.board.GetMaxReachTier(), s.reached) << s.tier;
         EXPECT_EQ(b.board.GetMaxReachTierSpawnCount(), s.count) << s.tier;
@@ -327,7 +331,8 @@ TEST(BoardRemovals, OnlyAnimatedRemovalsRaiseTheirEvents) {
     int started = 0, completed = 0, done = 0;
     b.board.OnRemoveBlockItemStarted.Add([&](CalvixBlockHandle) { ++started; });
     b.board.OnRemoveBlockItemCompleted.Add([&](CalvixBlockHandle) { ++completed; });
-    b.board.RemoveBlockItemByBlock(b.At(2, 1), [&] { ++done; }, true);
+    b.board.RemoveBlockItemByBlock(
+        b.At(2, 1), [&] { ++done; }, true);
     b.Play();
     EXPECT_EQ(std::make_tuple(started, completed, done), std::make_tuple(0, 0, 1)) << "the hammer's way";
     EXPECT_FALSE(b.Blocked({2, 1}));
@@ -392,8 +397,9 @@ TEST(PowerUps, MagnetPullsEveryBlockOfTheTier) {
         ASSERT_TRUE(b.board.CheckIfMagnetIsUsable(chosen));
         EXPECT_EQ(b.board.FindBlocksWithTier(5, chosen).front(), chosen);
         Strings events;
-        b.board.OnMergeBlockItemsStarted.Add(
-            [&](int t, const CalvixBlockList&, bool magnet) { events.push_back(std::to_string(t) + (magnet ? "m" : "")); });
+        b.board.OnMergeBlockItemsStarted.Add([&](int t, const CalvixBlockList&, bool magnet) {
+            events.push_back(std::to_string(t) + (magnet ? "m" : ""));
+        });
         b.board.OnMergeBlockItemsAnimationCompleted.Add([&] { events.push_back("animation completed"); });
         b.board.OnUsePowerUpCompleted.Add([&] { events.push_back("power-up completed"); });
         b.board.ProcessMagnetPowerUp(chosen, nullptr);
