@@ -2,7 +2,9 @@
 
 // JSON records: plain structs written to and read from JSON by field name.
 //
-// A record lists its fields once, inside the struct, in declaration order:
+// A record lists its fields once, inside the struct, in declaration order. The macros come from
+// platform/RecordFields.h, which is all a record's own header needs; only the files that write or
+// read JSON include this one (and with it the JSON library).
 //
 //   struct PowerUpAmount {
 //       PowerUpTypes Type = PowerUpTypes::Type1;   // enumerations are written as integers
@@ -23,9 +25,8 @@
 //
 //   std::string text = platform::ToJson(response);   // {"salt":"","serverTimestamp":0,"powerUps":[],...}
 //   platform::Result<InventoryResponseDTO> parsed = platform::FromJson<InventoryResponseDTO>(text);
-//   if (!parsed) log(parsed.Error());               // e.g. "powerUps[2].Amount: expected an integer, got
-//   string" platform::Status s = platform::ReadJson(text, existingRecord);   // fills a record built
-//   elsewhere
+//   if (!parsed) log(parsed.Error());   // e.g. "powerUps[2].Amount: expected an integer, got string"
+//   platform::Status s = platform::ReadJson(text, existingRecord);   // fills a record built elsewhere
 //
 // Rules:
 // - The JSON key of a field is its name as written. Keys come out in declaration order, compact.
@@ -52,45 +53,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/RecordFields.h"
 #include "platform/Result.h"
-
-#define RECORD_FIELDS(...)                                                                                   \
-    auto RecordTie() {                                                                                       \
-        return std::tie(__VA_ARGS__);                                                                        \
-    }                                                                                                        \
-    auto RecordTie() const {                                                                                 \
-        return std::tie(__VA_ARGS__);                                                                        \
-    }                                                                                                        \
-    static const std::vector<std::string>& RecordFieldNames() {                                              \
-        static const std::vector<std::string> names = ::platform::detail::SplitFieldNames({}, #__VA_ARGS__); \
-        return names;                                                                                        \
-    }
-
-#define RECORD_FIELDS_WITH_BASE(Base, ...)                                                                   \
-    auto RecordTie() {                                                                                       \
-        return std::tuple_cat(Base::RecordTie(), std::tie(__VA_ARGS__));                                     \
-    }                                                                                                        \
-    auto RecordTie() const {                                                                                 \
-        return std::tuple_cat(Base::RecordTie(), std::tie(__VA_ARGS__));                                     \
-    }                                                                                                        \
-    static const std::vector<std::string>& RecordFieldNames() {                                              \
-        static const std::vector<std::string> names =                                                        \
-            ::platform::detail::SplitFieldNames(Base::RecordFieldNames(), #__VA_ARGS__);                     \
-        return names;                                                                                        \
-    }
 
 namespace platform {
 
 using Json = nlohmann::json;                // for reading (keys looked up by name)
 using OrderedJson = nlohmann::ordered_json; // for writing (keys kept in insertion order)
-
-// A struct that declared its fields with RECORD_FIELDS or RECORD_FIELDS_WITH_BASE.
-template <class T>
-concept JsonRecord = requires(T& t, const T& c) {
-    t.RecordTie();
-    c.RecordTie();
-    { T::RecordFieldNames() } -> std::same_as<const std::vector<std::string>&>;
-};
 
 // Arrays and objects nested deeper than this are refused by ParseJson. Every record, save, setting
 // and server answer of the game stays far below it; a document from disk or the network that goes
@@ -105,8 +74,6 @@ std::string DumpJson(const OrderedJson& value, int indent = -1);
 std::string DumpJson(const Json& value, int indent = -1);
 
 namespace detail {
-
-std::vector<std::string> SplitFieldNames(const std::vector<std::string>& baseNames, std::string_view list);
 
 // The double whose shortest text is the float's shortest text, so 0.1f is written as 0.1.
 double FloatForJson(float value);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "platform/RemoteConfigBackend.h"
 
 namespace Assets::Scripts {

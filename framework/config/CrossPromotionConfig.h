@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 
 namespace Assets::Scripts {
 

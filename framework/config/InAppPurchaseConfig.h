@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "services/ProductTypes.h"
 
 namespace Assets::Scripts {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 
 namespace Assets::VornGames::Common::Scripts {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/models/PowerUpTypes.h"
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 
 namespace Assets::VornGames::Common::Scripts {
 

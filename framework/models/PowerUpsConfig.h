@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/models/PowerUpTypes.h"
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 
 namespace Assets::VornGames::Common::Scripts {
 

@@ -5,7 +5,7 @@
 #include "framework/models/PowerUpTypes.h"
 #include "live/DailyChallengeRewardTypes.h"
 #include "live/WeeklyChallengeRewardTypes.h"
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 
 namespace Assets::VornGames::Common::Scripts {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Color.h"
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 
 namespace Assets::VornGames::Common::Scripts {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "platform/Result.h"
 
 namespace Assets::Scripts {

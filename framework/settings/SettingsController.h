@@ -6,7 +6,7 @@
 #include "engine/Handle.h"
 #include "framework/settings/CryptoHelper.h"
 #include "framework/utils/PreferenceStoreSlot.h"
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "plugins/VornLog/VornLogController.h"
 
 namespace platform {

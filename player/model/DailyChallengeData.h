@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "live/DailyChallengeDayStatusTypes.h"
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 
 namespace Assets::Scripts {
 

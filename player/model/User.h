@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/models/PowerUpData.h"
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "player/model/DailyChallengeData.h"
 #include "player/model/HighScores.h"
 #include "player/model/QuestData.h"

@@ -6,7 +6,7 @@
 
 #include "framework/models/RewardModels.h"
 #include "live/WeeklyChallengeTypes.h"
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 
 namespace Assets::Scripts {
 

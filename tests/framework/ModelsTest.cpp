@@ -1,6 +1,7 @@
 #include "framework/models/BaseGameplayProgress.h"
 #include "framework/models/PowerUpData.h"
 #include "framework/models/RewardModels.h"
+#include "platform/JsonRecord.h"
 
 #include <gtest/gtest.h>
 

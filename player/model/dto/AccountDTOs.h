@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "player/model/dto/CoinDTOs.h"
 #include "player/model/dto/CommonDTOs.h"
 #include "player/model/dto/MinigameDTOs.h"

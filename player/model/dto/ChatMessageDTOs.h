@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "player/model/ReturnCodes.h"
 
 namespace Assets::Scripts::Model::DTO::Chat::Message {

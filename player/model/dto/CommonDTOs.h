@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "player/model/ReturnCodes.h"
 
 namespace Assets::Scripts::Model::DTO::Common {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 
 namespace Assets::Scripts::Model::DTO::CrossPromotion {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "player/model/dto/AccountDTOs.h"
 #include "player/model/dto/CommonDTOs.h"
 #include "player/model/dto/MinigameDTOs.h"

@@ -6,7 +6,7 @@
 
 #include "framework/models/PowerUpTypes.h"
 #include "live/DailyGiftTypes.h"
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "player/model/dto/CommonDTOs.h"
 
 namespace Assets::Scripts::Model::DTO::Reward {

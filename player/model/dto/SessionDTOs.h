@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 
 namespace Assets::Scripts::Model::DTO::Session {
 

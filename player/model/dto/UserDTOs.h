@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "player/model/dto/CommonDTOs.h"
 
 namespace Assets::Scripts::Model::DTO::User {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/models/PowerUpData.h"
-#include "platform/JsonRecord.h"
+#include "platform/RecordFields.h"
 #include "player/model/sync/ServerSyncTypes.h"
 
 namespace Assets::Scripts {
