@@ -16,7 +16,8 @@ function(game_finish_library target)
   endif()
 endfunction()
 
-# One GoogleTest executable per tests/<folder>, registered with CTest.
+# One GoogleTest executable per tests/<folder>, registered with CTest, linked with the libraries
+# given after the folder: those of the folder under test, which bring what it builds on.
 function(game_add_test_folder folder)
   game_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   if(NOT srcs)
@@ -24,7 +25,7 @@ function(game_add_test_folder folder)
   endif()
   set(exe ${folder}_tests)
   add_executable(${exe} ${srcs})
-  target_link_libraries(${exe} PRIVATE game GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                             GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120
