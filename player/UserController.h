@@ -14,10 +14,10 @@
 #include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "framework/models/ProductTypes.h"
 #include "player/model/User.h"
 #include "player/model/dto/PowerUpDTOs.h"
 #include "plugins/VornLog/VornLogController.h"
-#include "services/ProductTypes.h"
 
 namespace platform {
 class PreferenceStore;

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/models/ProductTypes.h"
 #include "platform/RecordFields.h"
-#include "services/ProductTypes.h"
 
 namespace Assets::Scripts {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "framework/models/DailyChallengeRewardTypes.h"
 #include "framework/models/PowerUpTypes.h"
-#include "live/DailyChallengeRewardTypes.h"
-#include "live/WeeklyChallengeRewardTypes.h"
+#include "framework/models/WeeklyChallengeRewardTypes.h"
 #include "platform/RecordFields.h"
 
 namespace Assets::VornGames::Common::Scripts {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "live/DailyChallengeDayStatusTypes.h"
+#include "framework/models/DailyChallengeDayStatusTypes.h"
 #include "platform/RecordFields.h"
 
 namespace Assets::Scripts {

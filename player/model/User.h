@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/models/PowerUpData.h"
+#include "framework/models/ProductTypes.h"
 #include "platform/RecordFields.h"
 #include "player/model/DailyChallengeData.h"
 #include "player/model/HighScores.h"
@@ -21,7 +22,6 @@
 #include "player/model/dto/PowerUpDTOs.h"
 #include "player/model/dto/RewardDTOs.h"
 #include "player/model/sync/ServerSyncItems.h"
-#include "services/ProductTypes.h"
 
 namespace Assets::Scripts {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/models/RewardModels.h"
-#include "live/WeeklyChallengeTypes.h"
+#include "framework/models/WeeklyChallengeTypes.h"
 #include "platform/RecordFields.h"
 
 namespace Assets::Scripts {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/models/ProductTypes.h"
 #include "platform/RecordFields.h"
 #include "player/model/dto/CoinDTOs.h"
 #include "player/model/dto/CommonDTOs.h"
@@ -14,7 +15,6 @@
 #include "player/model/dto/PowerUpDTOs.h"
 #include "player/model/dto/RewardDTOs.h"
 #include "player/model/dto/SessionDTOs.h"
-#include "services/ProductTypes.h"
 
 namespace Assets::Scripts::Model::DTO::Account {
 

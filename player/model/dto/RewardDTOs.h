@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/models/DailyGiftTypes.h"
 #include "framework/models/PowerUpTypes.h"
-#include "live/DailyGiftTypes.h"
 #include "platform/RecordFields.h"
 #include "player/model/dto/CommonDTOs.h"
 
