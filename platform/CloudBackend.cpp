@@ -108,34 +108,6 @@ std::string StoredHashText(int iterations, const Bytes& salt, const std::string&
     return std::string(kHashScheme) + "$" + std::to_string(iterations) + "$" + ToHex(salt) + "$" + hashHex;
 }
 
-// Replaces the file whole, readable by this user only.
-Status WritePrivateFile(const std::filesystem::path& path, std::string_view text) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const auto temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Status::Fail("cannot write " + temp + ": " + std::strerror(errno));
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const auto n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const std::string error = std::strerror(errno);
-            ::close(fd);
-            return Status::Fail("cannot write " + temp + ": " + error);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || std::rename(temp.c_str(), path.c_str()) != 0) {
-        return Status::Fail("cannot replace " + path.string() + ": " + std::strerror(errno));
-    }
-    return Status::Ok();
-}
-
 template <class T> CloudTask<T> Faulted(std::string message) {
     CloudTask<T> task;
     task.Status = CloudTaskStatus::Faulted;
@@ -306,7 +278,11 @@ void CloudBackend::CreateUserWithEmailAndPassword(std::string email, std::string
             account.PasswordHash = StoredHashText(iterations, salt, hashHex);
             account.ProviderIds = {std::string(kPasswordProviderId)};
             _accounts.push_back(std::move(account));
-            SaveAccounts();
+            if (Status saved = SaveAccounts(); !saved) {
+                _accounts.pop_back();
+                done(Faulted<CloudUser>(saved.Error()));
+                return;
+            }
             _currentUser = UserOf(_accounts.back());
             _heldToken.reset();
             done(Completed(*_currentUser));
@@ -389,6 +365,7 @@ void CloudBackend::LinkWithCredential(CloudCredential credential,
                 done(Faulted<CloudUser>("User has already been linked to the given provider."));
                 return;
             }
+            const Account before = *account;
             if (isPassword) {
                 if (!hashing) {
                     done(Faulted<CloudUser>(
@@ -421,7 +398,11 @@ void CloudBackend::LinkWithCredential(CloudCredential credential,
                 account->ProviderUserIds[credential.ProviderId] = credential.ProviderUserId;
                 providers.push_back(credential.ProviderId);
             }
-            SaveAccounts();
+            if (Status saved = SaveAccounts(); !saved) {
+                *account = before;
+                done(Faulted<CloudUser>(saved.Error()));
+                return;
+            }
             _currentUser = UserOf(*account);
             done(Completed(*_currentUser));
         },
@@ -447,13 +428,18 @@ void CloudBackend::Unlink(std::string providerId, std::function<void(CloudTask<C
                     done(Faulted<CloudUser>("User was not linked to an account with the given provider."));
                     return;
                 }
+                const Account before = *account;
                 providers.erase(found);
                 if (providerId == kPasswordProviderId) {
                     account->PasswordHash.clear();
                 } else {
                     account->ProviderUserIds.erase(providerId);
                 }
-                SaveAccounts();
+                if (Status saved = SaveAccounts(); !saved) {
+                    *account = before;
+                    done(Faulted<CloudUser>(saved.Error()));
+                    return;
+                }
                 _currentUser = UserOf(*account);
                 done(Completed(*_currentUser));
             });
@@ -625,10 +611,13 @@ void CloudBackend::Load() {
         Log("cloud backend: the account file could not be read; kept aside as " + aside);
     }
     _signingKey = TextOf(RandomBytes(kAesKeySize));
-    SaveAccounts();
+    (void)SaveAccounts(); // logged; the next change tries again
 }
 
-void CloudBackend::SaveAccounts() {
+// The account file is replaced whole (mode 0600, through a temporary that is removed when the write
+// fails). A failure is logged and returned, so that the change it would have kept is undone and
+// answered as a fault rather than lost at the next start.
+Status CloudBackend::SaveAccounts() {
     Json accounts = Json::array();
     for (const Account& account : _accounts) {
         accounts.push_back({{"userId", account.UserId},
@@ -639,14 +628,12 @@ void CloudBackend::SaveAccounts() {
                             {"providerUserIds", account.ProviderUserIds}});
     }
     Json file = {{"signingKey", ToHex(BytesOf(_signingKey))}, {"accounts", std::move(accounts)}};
-    auto path = _files.PathOf(kAccountsFileName);
-    if (!path) {
-        Log("cloud backend: " + path.Error());
-        return;
+    Status written = _files.WriteAllText(kAccountsFileName, DumpJson(file));
+    if (!written) {
+        Log("cloud backend: the account file could not be written: " + written.Error());
+        return Status::Fail("The account could not be saved on this device.");
     }
-    if (Status written = WritePrivateFile(path.Value(), DumpJson(file)); !written) {
-        Log("cloud backend: " + written.Error());
-    }
+    return written;
 }
 
 CloudBackend::Account* CloudBackend::FindByEmail(std::string_view email) {

@@ -143,7 +143,8 @@ public:
 
     // --- Accounts ---------------------------------------------------------------------------------
     // Creates the account and signs it in. Faults on a malformed e-mail, a password under 6
-    // characters, or an e-mail already in use.
+    // characters, or an e-mail already in use. Creating, linking and unlinking also fault, changing
+    // nothing, when the account file cannot be written (a full disk).
     void CreateUserWithEmailAndPassword(std::string email, std::string password,
                                         std::function<void(CloudTask<CloudUser>)> done);
     // Faults on an unknown e-mail or a wrong password (the same message for both).
@@ -229,7 +230,7 @@ private:
     std::int64_t NowMs() const { return _clock(); }
 
     void Load();
-    void SaveAccounts();
+    Status SaveAccounts();
     Account* FindByEmail(std::string_view email);
     Account* FindById(std::string_view userId);
     CloudUser UserOf(const Account& account) const;

@@ -1,6 +1,8 @@
 #include "platform/DataFiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -41,7 +43,92 @@ Status WriteWhole(int fd, std::string_view text, const fs::path& path) {
     return Status::Ok();
 }
 
+// The process id of a "<name>.tmp-<pid>" temporary, or 0 when the name is not one.
+pid_t TemporaryOwner(const std::string& name) {
+    const std::size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0 || mark + 5 == name.size()) {
+        return 0;
+    }
+    long long pid = 0;
+    for (std::size_t i = mark + 5; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 100'000'000) {
+            return 0;
+        }
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return static_cast<pid_t>(pid);
+}
+
+bool IsRunning(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 } // namespace
+
+Status CreatePrivateFolder(const fs::path& folder) {
+    if (folder.empty()) {
+        return Status::Fail("no folder named");
+    }
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        // Missing parents first, each made private to the player as well.
+        if (const fs::path parent = folder.parent_path(); !parent.empty() && parent != folder) {
+            if (!fs::is_directory(parent, error)) {
+                if (Status made = CreatePrivateFolder(parent); !made) {
+                    return made;
+                }
+            }
+        }
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            return Status::Fail(SystemError("cannot create", folder));
+        }
+    }
+    // A folder of an older version may be wider. One that is shared (sticky, like /tmp) or belongs to
+    // someone else was not made by the game and is left as it is.
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return Status::Fail(SystemError("cannot use the folder", folder));
+    }
+    if ((info.st_mode & 07777) != 0700 && (info.st_mode & S_ISVTX) == 0 && info.st_uid == ::geteuid()) {
+        ::chmod(folder.c_str(), 0700);
+    }
+    return Status::Ok();
+}
+
+int OpenPrivateFile(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0600);
+    if (fd < 0) {
+        return -1;
+    }
+    // The umask may have narrowed the mode further (then the game could not write again), and an
+    // older file may be wider.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 0777) != 0600) {
+        ::fchmod(fd, 0600);
+    }
+    return fd;
+}
+
+int RemoveStaleTemporaries(const fs::path& folder) {
+    int removed = 0;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code kind;
+        if (!entry.is_regular_file(kind) || entry.is_symlink(kind)) {
+            continue;
+        }
+        const pid_t owner = TemporaryOwner(entry.path().filename().string());
+        if (owner <= 0 || owner == ::getpid() || IsRunning(owner)) {
+            continue;
+        }
+        if (::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
 
 fs::path DefaultDataFolder() {
     if (std::string set = Environment("CALVIX_DATA_DIR"); !set.empty()) {
@@ -79,9 +166,7 @@ Result<fs::path> DataFiles::PathOf(std::string_view name) const {
 }
 
 Status DataFiles::EnsureFolder() const {
-    std::error_code error;
-    fs::create_directories(_folder, error);
-    return error ? Status::Fail("cannot create " + _folder.string() + ": " + error.message()) : Status::Ok();
+    return CreatePrivateFolder(_folder);
 }
 
 bool DataFiles::Exists(std::string_view name) const {
@@ -96,10 +181,15 @@ Status DataFiles::AppendAllText(std::string_view name, std::string_view text) {
         return Status::Fail(path.Error());
     if (Status folder = EnsureFolder(); !folder)
         return folder;
-    int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    int fd = OpenPrivateFile(path.Value(), O_APPEND);
     if (fd < 0)
         return Status::Fail(SystemError("cannot open", path.Value()));
+    const off_t before = ::lseek(fd, 0, SEEK_END);
     Status written = WriteWhole(fd, text, path.Value());
+    if (!written && before >= 0) {
+        // A retry appends the whole text again, so none of it may stay.
+        (void)::ftruncate(fd, before);
+    }
     ::close(fd);
     return written;
 }
@@ -111,7 +201,7 @@ Status DataFiles::WriteAllText(std::string_view name, std::string_view text) {
     if (Status folder = EnsureFolder(); !folder)
         return folder;
     const fs::path temporary = path->string() + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = OpenPrivateFile(temporary, O_TRUNC | O_NOFOLLOW);
     if (fd < 0)
         return Status::Fail(SystemError("cannot create", temporary));
     Status written = WriteWhole(fd, text, temporary);

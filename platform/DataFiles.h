@@ -10,6 +10,9 @@
 //
 // Names are relative to the folder; a name that is absolute, empty, or leads outside the folder
 // (through "..", or a symbolic link) is refused. Failures come back as results, never thrown.
+//
+// Everything the game creates in the data folder is private to the player's account, whatever the
+// umask: files are mode 0600, folders 0700.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +28,20 @@ namespace platform {
 // ~/.local/share/calvix.
 std::filesystem::path DefaultDataFolder();
 
+// Creates the folder and any missing parents (mode 0700), and narrows the folder itself to 0700.
+Status CreatePrivateFolder(const std::filesystem::path& folder);
+
+// Opens (creating when missing) a file of the data folder for writing, mode 0600 whatever the umask;
+// an existing file is narrowed to 0600 as well. `flags` are added to O_WRONLY | O_CREAT | O_CLOEXEC.
+// The descriptor, or -1 with errno set.
+int OpenPrivateFile(const std::filesystem::path& path, int flags);
+
+// Whole-file writes go through "<name>.tmp-<process id>" and a rename; a process killed in between
+// leaves that temporary behind. Removes those of processes that no longer run, in the folder and the
+// folders below it (symbolic links are not followed), and gives how many were removed. Call it where
+// the data folder is opened, before anything writes there.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 class DataFiles {
 public:
     explicit DataFiles(std::filesystem::path folder);
@@ -35,7 +52,8 @@ public:
     Result<std::filesystem::path> PathOf(std::string_view name) const;
 
     bool Exists(std::string_view name) const;
-    // Appends, creating the file (and the folder) when missing.
+    // Appends, creating the file (and the folder) when missing. All or nothing: when the text cannot
+    // be written whole (a full disk), the file is cut back to what it was.
     Status AppendAllText(std::string_view name, std::string_view text);
     // Replace the file atomically: readers see the old content or the new one, never a part.
     Status WriteAllText(std::string_view name, std::string_view text);

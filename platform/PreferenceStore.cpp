@@ -7,10 +7,12 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "engine/Console.h"
 #include "engine/Runtime.h"
 #include "platform/Crypto.h"
+#include "platform/DataFiles.h"
 
 namespace platform {
 namespace {
@@ -116,7 +118,7 @@ std::string AssociatedData(int kind, std::string_view key) {
 Result<std::string> WriteNewKeyFile(const std::filesystem::path& path) {
     const std::string temporary = path.string() + ".new";
     ::unlink(temporary.c_str());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = OpenPrivateFile(temporary, O_EXCL | O_NOFOLLOW);
     if (fd < 0) {
         return Result<std::string>::Fail("cannot create " + temporary + ": " + std::strerror(errno));
     }
@@ -136,6 +138,17 @@ Result<std::string> WriteNewKeyFile(const std::filesystem::path& path) {
     return Result<std::string>::Ok(TextOf(key));
 }
 
+// "<name>.damaged-<n>" with the first n that is free.
+std::filesystem::path AsideName(const std::filesystem::path& path) {
+    for (int n = 1;; ++n) {
+        std::filesystem::path aside = path.string() + ".damaged-" + std::to_string(n);
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
+            return aside;
+        }
+    }
+}
+
 // The per-install key: read when present and whole, otherwise made anew.
 Result<std::string> LoadOrCreateKey(const std::filesystem::path& folder,
                                     const PreferenceStore::LogSink& log) {
@@ -153,9 +166,14 @@ Result<std::string> LoadOrCreateKey(const std::filesystem::path& folder,
             key.resize(kAesKeySize);
             return Result<std::string>::Ok(std::move(key));
         }
-        log("The preference key file is damaged; a new key replaces it and secure preferences written under "
-            "the "
-            "old key will read as absent.");
+        // Kept, not overwritten: with it, the secure values kept aside can still be read.
+        const std::filesystem::path aside = AsideName(path);
+        const bool kept = ::rename(path.c_str(), aside.c_str()) == 0;
+        log("The preference key file is damaged; " +
+            (kept ? "it is kept aside as " + aside.filename().string() + ", and " : std::string()) +
+            "a new key replaces it. Secure preferences written under the old key read as absent; their "
+            "stored "
+            "bytes are kept aside.");
     } else if (errno != ENOENT) {
         return Result<std::string>::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
     }
@@ -234,42 +252,97 @@ Status Preferences::Save() {
 
 // ---- PreferenceStore ----
 
+namespace {
+
+// A database file that is not one, or whose pages are damaged: it cannot be repaired here.
+bool IsDamaged(int code) {
+    return (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_CORRUPT;
+}
+
+// The database and its write-ahead log and shared-memory files, as SQLite names them.
+std::vector<std::filesystem::path> DatabaseFiles(const std::filesystem::path& database) {
+    return {database, database.string() + "-wal", database.string() + "-shm"};
+}
+
+} // namespace
+
 Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesystem::path& folder,
                                                                LogSink log) {
     using Opened = Result<std::unique_ptr<PreferenceStore>>;
     if (!log) {
         log = [](std::string_view message) { engine::Console::LogWarning(message); };
     }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return Opened::Fail("cannot create " + folder.string() + ": " + error.message());
+    if (Status created = CreatePrivateFolder(folder); !created) {
+        return Opened::Fail(created.Error());
     }
+    // Whole-file writes of an earlier run that was killed half-way.
+    RemoveStaleTemporaries(folder);
     Result<std::string> key = LoadOrCreateKey(folder, log);
     if (!key) {
         return Opened::Fail(key.Error());
     }
+    const std::filesystem::path path = folder / kDatabaseFileName;
+    int code = SQLITE_OK;
+    Opened opened = OpenDatabase(path, key.Value(), log, code);
+    if (opened || !IsDamaged(code)) {
+        return opened;
+    }
+    // Without this the game would play every later start without saving anything.
+    const std::filesystem::path aside = AsideName(path);
+    for (const std::filesystem::path& file : DatabaseFiles(path)) {
+        std::error_code error;
+        std::filesystem::rename(file, aside.string() + file.string().substr(path.string().size()), error);
+    }
+    log("The preference database is damaged (" + opened.Error() + "); it is kept aside as " +
+        aside.filename().string() + " and a new one is started.");
+    return OpenDatabase(path, key.Value(), log, code);
+}
 
-    const std::string path = (folder / kDatabaseFileName).string();
+Result<std::unique_ptr<PreferenceStore>> PreferenceStore::OpenDatabase(const std::filesystem::path& path,
+                                                                       const std::string& key,
+                                                                       const LogSink& log, int& code) {
+    using Opened = Result<std::unique_ptr<PreferenceStore>>;
+    // SQLite creates the write-ahead log and shared-memory files with the database's mode, so the
+    // database is made private before SQLite first opens it; files of an older version are narrowed.
+    for (const std::filesystem::path& file : DatabaseFiles(path)) {
+        const bool isDatabase = file == path;
+        const int fd = isDatabase ? OpenPrivateFile(file, O_NOFOLLOW)
+                                  : ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        } else if (isDatabase) {
+            code = SQLITE_CANTOPEN;
+            return Opened::Fail("cannot open " + path.string() + ": " + std::strerror(errno));
+        }
+    }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) != SQLITE_OK) {
-        std::string message = SqliteError(db, "cannot open " + path);
+    if ((code = sqlite3_open_v2(path.c_str(), &db,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                nullptr)) != SQLITE_OK) {
+        std::string message = SqliteError(db, "cannot open " + path.string());
         sqlite3_close(db);
         return Opened::Fail(message);
     }
-    std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, std::move(key.Value()), std::move(log)));
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, key, log));
+    auto failed = [&](const Status& status) {
+        code = sqlite3_extended_errcode(db);
+        return Opened::Fail(status.Error());
+    };
 
     sqlite3_busy_timeout(db, 200);
     // WAL: a commit is one append to the log, and a kill at any point leaves the last commit whole.
     // NORMAL: commits survive any crash of the process; Save() checkpoints, which syncs the files.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                            "CREATE TABLE IF NOT EXISTS plain (key BLOB PRIMARY KEY, kind INTEGER NOT NULL, "
-                            "value BLOB NOT NULL) WITHOUT ROWID",
-                            "CREATE TABLE IF NOT EXISTS secure (key BLOB PRIMARY KEY, kind INTEGER NOT NULL, "
-                            "value BLOB NOT NULL) WITHOUT ROWID"}) {
+    for (const char* sql :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+          "CREATE TABLE IF NOT EXISTS plain (key BLOB PRIMARY KEY, kind INTEGER NOT NULL, "
+          "value BLOB NOT NULL) WITHOUT ROWID",
+          "CREATE TABLE IF NOT EXISTS secure (key BLOB PRIMARY KEY, kind INTEGER NOT NULL, "
+          "value BLOB NOT NULL) WITHOUT ROWID",
+          "CREATE TABLE IF NOT EXISTS secure_unreadable (key BLOB NOT NULL, kind INTEGER NOT "
+          "NULL, value BLOB NOT NULL, UNIQUE (key, kind, value))"}) {
         if (Status status = Exec(db, sql); !status) {
-            return Opened::Fail(status.Error());
+            return failed(status);
         }
     }
     Statements& s = *store->_statements;
@@ -281,22 +354,23 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesy
               std::pair{&s.remove[table], "DELETE FROM " + name + " WHERE key = ?1"},
               std::pair{&s.clear[table], "DELETE FROM " + name}}) {
             if (Status status = statement->Prepare(db, sql); !status) {
-                return Opened::Fail(status.Error());
+                return failed(status);
             }
         }
     }
     for (auto [statement, sql] : {std::pair{&s.begin, "BEGIN IMMEDIATE"}, std::pair{&s.commit, "COMMIT"},
                                   std::pair{&s.rollback, "ROLLBACK"}}) {
         if (Status status = statement->Prepare(db, sql); !status) {
-            return Opened::Fail(status.Error());
+            return failed(status);
         }
     }
     for (auto [preferences, table] :
          {std::pair{store->_plain.get(), kPlainTable}, std::pair{store->_secure.get(), kSecureTable}}) {
         if (Status status = store->Load(*preferences, table); !status) {
-            return Opened::Fail(status.Error());
+            return failed(status);
         }
     }
+    code = SQLITE_OK;
     return Opened::Ok(std::move(store));
 }
 
@@ -320,6 +394,12 @@ Status PreferenceStore::Load(Preferences& into, int table) {
     if (Status status = select.Prepare(_db, sql); !status) {
         return status;
     }
+    struct Row {
+        std::string key;
+        int kind;
+        std::string bytes;
+    };
+    std::vector<Row> unreadable;
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(select.Get())) == SQLITE_ROW) {
         std::string key = ColumnBytes(select.Get(), 0);
@@ -333,7 +413,7 @@ Status PreferenceStore::Load(Preferences& into, int table) {
                                  SpanOf(std::string_view(bytes).substr(kGcmNonceSize)),
                                  SpanOf(AssociatedData(kind, key)));
             if (!opened) {
-                _log("The secure preference \"" + key + "\" failed authentication and reads as absent.");
+                unreadable.push_back({key, kind, bytes});
                 continue;
             }
             bytes = TextOf(opened.Value());
@@ -348,6 +428,29 @@ Status PreferenceStore::Load(Preferences& into, int table) {
     if (result != SQLITE_DONE) {
         return Status::Fail(
             SqliteError(_db, "reading the " + std::string(kTableNames[table]) + " preferences"));
+    }
+    // A value that fails authentication (a damaged key file is enough) would be lost at its next
+    // write. Its stored bytes are copied aside first, so that it can still be read with the right key.
+    Statement keep;
+    bool kept =
+        !unreadable.empty() &&
+        keep.Prepare(_db, "INSERT OR IGNORE INTO secure_unreadable (key, kind, value) VALUES (?1, ?2, ?3)") &&
+        Exec(_db, "BEGIN IMMEDIATE");
+    for (const Row& row : unreadable) {
+        keep.BindBytes(1, row.key);
+        keep.BindInt(2, row.kind);
+        keep.BindBytes(3, row.bytes);
+        kept = kept && keep.Run();
+    }
+    if (!unreadable.empty()) {
+        kept = kept && Exec(_db, "COMMIT");
+        if (!kept && !sqlite3_get_autocommit(_db)) {
+            Exec(_db, "ROLLBACK");
+        }
+    }
+    for (const Row& row : unreadable) {
+        _log("The secure preference \"" + row.key + "\" failed authentication and reads as absent; " +
+             (kept ? "its stored bytes are kept aside." : "its stored bytes could not be kept aside."));
     }
     return Status::Ok();
 }
@@ -368,9 +471,7 @@ Status PreferenceStore::CommitPending() {
     }
     Statements& s = *_statements;
     if (!s.begin.Run()) {
-        std::string error = SqliteError(_db, "The preferences could not be written; retrying next frame");
-        _log(error);
-        return Status::Fail(error);
+        return CommitFailed();
     }
     bool ok = true;
     if (_clearPlain)
@@ -406,14 +507,28 @@ Status PreferenceStore::CommitPending() {
     if (ok)
         ok = s.commit.Run();
     if (!ok) {
-        std::string error = SqliteError(_db, "The preferences could not be written; retrying next frame");
+        Status failed = CommitFailed();
         s.rollback.Run();
-        _log(error);
-        return Status::Fail(error);
+        return failed;
     }
     _pending.clear();
     _clearPlain = _clearSecure = false;
+    if (!_lastCommitError.empty()) {
+        _lastCommitError.clear();
+        _log("The preferences are written again.");
+    }
     return Status::Ok();
+}
+
+// A failing commit is retried every frame; it is reported once, and again only when the reason
+// changes (or after it has recovered).
+Status PreferenceStore::CommitFailed() {
+    std::string error = SqliteError(_db, "The preferences could not be written; retrying every frame");
+    if (error != _lastCommitError) {
+        _lastCommitError = error;
+        _log(error);
+    }
+    return Status::Fail(std::move(error));
 }
 
 void PreferenceStore::CommitAtEndOfFrames(engine::Runtime& runtime) {

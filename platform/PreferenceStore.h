@@ -23,7 +23,17 @@
 // The secure preferences encipher each value with AES-256-GCM under a per-install key kept in its own
 // file ("preferences.key", mode 0600). The key, the value's kind and the table are authenticated with
 // the value, so a value edited on disk or moved to another key fails authentication; such a value
-// reads as absent and is reported through the log sink (never its content).
+// reads as absent and is reported through the log sink (never its content). Its stored bytes are
+// first copied to the table "secure_unreadable" (key, kind, sealed value), so that nothing written
+// later over the key loses them: with the right key file they can still be read.
+//
+// Damage is kept aside, never overwritten, and reported through the log sink: a key file that is not
+// a key becomes "preferences.key.damaged-<n>" (a new key replaces it), and a database file that is no
+// database or whose pages are damaged becomes "preferences.db.damaged-<n>" with its log files, and a
+// new, empty database starts, so the game saves again.
+//
+// Every file of the store is mode 0600 and its folder 0700, whatever the umask. Opening the store also
+// removes the temporaries that killed whole-file writes left in the data folder.
 //
 // Open one store per data folder and process, and hand it to everyone who needs preferences: each
 // store keeps its own in-memory copy, so a second one on the same folder would not see the first's
@@ -110,7 +120,8 @@ public:
     Preferences& Secure() { return *_secure; }
 
     // The end-of-frame commit: every write made since the last commit, in one transaction. A failed
-    // commit (for instance a full disk) is logged and kept for the next one.
+    // commit (for instance a full disk) is kept for the next one; it is logged once, again when its
+    // reason changes, and its recovery is logged too.
     Status CommitPending();
     // CommitPending, then a checkpoint of the write-ahead log into the database file.
     Status Save();
@@ -127,6 +138,10 @@ private:
     struct Statements;
 
     PreferenceStore(sqlite3* db, std::string key, LogSink log);
+    // `code` receives SQLite's error code of a failure.
+    static Result<std::unique_ptr<PreferenceStore>>
+    OpenDatabase(const std::filesystem::path& path, const std::string& key, const LogSink& log, int& code);
+    Status CommitFailed();
     Status Load(Preferences& into, int table);
     void Enqueue(int table, std::string_view key, const Preferences::Value* value);
     void EnqueueClear(int table);
@@ -141,6 +156,7 @@ private:
     std::map<std::pair<int, std::string>, std::optional<Preferences::Value>> _pending;
     bool _clearPlain = false;
     bool _clearSecure = false;
+    std::string _lastCommitError; // empty while commits succeed
     // What end-of-frame listeners hold, so that a store that is gone is skipped.
     std::shared_ptr<PreferenceStore*> _self;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FileSizeLimit.h"
 #include "../support/TempFolder.h"
 #include "platform/JsonRecord.h"
 
@@ -103,6 +104,39 @@ TEST_F(CloudBackendTest, AccountsPersistWithOnlyASaltedHashOfThePassword) {
     auto right = SignIn(*reopened, "a1@b2.com", "secret-pass-123");
     ASSERT_TRUE(right && right->IsCompleted());
     EXPECT_EQ(right->Value.UserId, userId);
+}
+
+// On a full disk an account change that can't be kept is a fault, not a success that a restart undoes,
+// and the temporary file (it holds the signing key) does not stay behind.
+TEST_F(CloudBackendTest, AccountChangesThatCannotBeWrittenFaultAndLeaveNoTemporary) {
+    {
+        auto backend = Open();
+        ASSERT_TRUE(SignUp(*backend, "a1@b2.com", "secret-pass-123")->IsCompleted());
+    }
+    const std::string before = FileText(CloudBackend::kAccountsFileName);
+    const int child = testing_support::RunWithFileSizeLimit(before.size() / 2, [&] {
+        auto backend = Open();
+        auto created = SignUp(*backend, "new@b2.com", "secret-pass-123");
+        if (!created || !created->IsFaulted() || backend->CurrentUser())
+            return 1;
+        if (!SignIn(*backend, "a1@b2.com", "secret-pass-123")->IsCompleted())
+            return 2;
+        auto link = Answer<CloudUser>(*backend, [&](auto d) {
+            backend->LinkWithCredential(CloudCredential::Provider("facebook.com", "fb-1"), d);
+        });
+        auto unlink = Answer<CloudUser>(*backend, [&](auto d) { backend->Unlink("password", d); });
+        if (!link->IsFaulted() || !unlink->IsFaulted())
+            return 3;
+        if (backend->CurrentUser()->ProviderIds != std::vector<std::string>{"password"})
+            return 4; // the signed-in user shows what the file holds
+        return log.size() == 3u ? 0 : 5;
+    });
+    EXPECT_EQ(child, 0);
+    EXPECT_EQ(FileText(CloudBackend::kAccountsFileName), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1)
+        << "only the account file";
+    const auto reopened = Open();
+    EXPECT_TRUE(SignIn(*reopened, "new@b2.com", "secret-pass-123")->IsFaulted());
 }
 
 TEST_F(CloudBackendTest, PollDoesNotWaitForPasswordHashing) {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
+#include "../support/FileSizeLimit.h"
 #include "../support/TempFolder.h"
 
 using platform::DataFiles;
@@ -21,6 +27,89 @@ TEST(DataFiles, AppendCreatesTheFolderAndFileAndReadsBackEverything) {
     ASSERT_TRUE(files.AppendAllText("support.log", std::string("second\0line\n", 12)));
     EXPECT_TRUE(files.Exists("support.log"));
     EXPECT_EQ(files.ReadAllText("support.log").Value(), std::string("first\nsecond\0line\n", 18));
+}
+
+// On a full disk an append either lands whole or leaves the file as it was, so that the caller's
+// retry does not write the first part twice.
+TEST(DataFiles, AnAppendOnAFullDiskLeavesTheFileAsItWas) {
+    TempFolder temp;
+    DataFiles files(temp.Path());
+    ASSERT_TRUE(files.AppendAllText("support.log", "first\n"));
+    const std::string line = "a line longer than the room left on the disk\n";
+    const int child = testing_support::RunWithFileSizeLimit(32, [&] {
+        if (files.AppendAllText("support.log", line))
+            return 1; // reported as written
+        if (files.ReadAllText("support.log").ValueOr("") != "first\n")
+            return 2; // a part of it stayed
+        testing_support::LiftFileSizeLimit();
+        return files.AppendAllText("support.log", line) ? 0 : 3;
+    });
+    EXPECT_EQ(child, 0);
+    EXPECT_EQ(files.ReadAllText("support.log").Value(), "first\n" + line);
+}
+
+// A whole-file write killed between its temporary and the rename leaves "<name>.tmp-<pid>"; those of
+// processes that are gone are removed, anything else stays.
+TEST(DataFiles, StaleTemporariesOfEndedProcessesAreRemoved) {
+    TempFolder temp;
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    std::filesystem::create_directories(temp.Path() / "outbox" / "mail-000001");
+    const std::vector<std::string> stale = {"cloud_backend.json.tmp-" + dead,
+                                            "outbox/mail-000001/mail.txt.tmp-" + dead,
+                                            "support.log.tmp-999999999"};
+    const std::vector<std::string> kept = {"support.log", "ours.tmp-" + std::to_string(::getpid()),
+                                           "init.tmp-1",  "notes.tmp",
+                                           "a.tmp-",      "b.tmp-12x",
+                                           ".tmp-" + dead};
+    for (const auto& name : stale)
+        std::ofstream(temp.Path() / name) << "half";
+    for (const auto& name : kept)
+        std::ofstream(temp.Path() / name) << "kept";
+
+    EXPECT_EQ(platform::RemoveStaleTemporaries(temp.Path()), 3);
+    for (const auto& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(temp.Path() / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(temp.Path() / name)) << name;
+    EXPECT_EQ(platform::RemoveStaleTemporaries(temp.Path() / "missing"), 0);
+}
+
+// Whatever the umask, what the game writes is the player's alone; an older, wider file or folder is
+// narrowed.
+TEST(DataFiles, FilesAreMode0600AndFoldersMode0700WhateverTheUmask) {
+    for (mode_t mask : {0000, 0022, 0277}) {
+        TempFolder temp;
+        const mode_t before = ::umask(mask);
+        DataFiles files(temp.Path() / "data" / "sub");
+        EXPECT_TRUE(files.AppendAllText("support.log", "line\n"));
+        EXPECT_TRUE(files.WriteAllText("remote_config.json", "{}"));
+        ::umask(before);
+        for (const char* name : {"support.log", "remote_config.json"}) {
+            struct stat info {};
+            ASSERT_EQ(::stat((files.Folder() / name).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << name << " under umask " << mask;
+        }
+        for (const auto& folder : {temp.Path() / "data", files.Folder()}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700u) << folder << " under umask " << mask;
+        }
+    }
+    TempFolder temp;
+    ::chmod(temp.Path().c_str(), 0755);
+    std::ofstream(temp.Path() / "old.log") << "old\n";
+    ::chmod((temp.Path() / "old.log").c_str(), 0644);
+    DataFiles files(temp.Path());
+    EXPECT_TRUE(files.AppendAllText("old.log", "new\n"));
+    struct stat info {};
+    ASSERT_EQ(::stat((temp.Path() / "old.log").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(temp.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST(DataFiles, LinesSplitAtEveryKindOfLineBreak) {

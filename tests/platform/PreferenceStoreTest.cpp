@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
 #include <variant>
 
+#include "../support/FileSizeLimit.h"
 #include "../support/TempFolder.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
@@ -286,6 +288,155 @@ TEST_F(Fixture, ADamagedKeyFileIsReplacedAndOnlySecureValuesAreLost) {
     log.clear();
     EXPECT_EQ(Open()->Secure().GetInt("gold"), 8);
     EXPECT_TRUE(log.empty());
+}
+
+// A key file damaged in any way (one flipped bit keeps its size) leaves every secure value unreadable,
+// and the next write over such a key would lose it for good. The stored bytes are kept aside first, and
+// a key file that is no key is kept aside too, so that support can still read the values.
+TEST_F(Fixture, ValuesThatFailAuthenticationAreKeptAsideBeforeAnythingReplacesThem) {
+    const auto keyFile = folder.Path() / PreferenceStore::kKeyFileName;
+    {
+        auto store = Open();
+        store->Secure().SetString("current_user", "progress of many weeks");
+        store->Secure().SetInt("gold", 5);
+    }
+    const std::string key = FileBytes(keyFile);
+    auto storedRows = [&](const char* table) {
+        std::map<std::string, std::string> rows;
+        sqlite3* db = nullptr;
+        sqlite3_open((folder.Path() / PreferenceStore::kDatabaseFileName).c_str(), &db);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, (std::string("SELECT key, value FROM ") + table).c_str(), -1, &select,
+                           nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            rows[std::string(static_cast<const char*>(sqlite3_column_blob(select, 0)),
+                             sqlite3_column_bytes(select, 0))] =
+                std::string(static_cast<const char*>(sqlite3_column_blob(select, 1)),
+                            sqlite3_column_bytes(select, 1));
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return rows;
+    };
+    const auto sealed = storedRows("secure");
+
+    std::string flipped = key;
+    flipped[7] ^= 0x10;
+    std::ofstream(keyFile, std::ios::trunc | std::ios::binary) << flipped;
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->Secure().HasKey("current_user"));
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_NE(log[0].find("kept aside"), std::string::npos) << log[0];
+        store->Secure().SetString("current_user", "a new player"); // what a first start does
+        store->Secure().SetInt("gold", 0);
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_EQ(storedRows("secure_unreadable"), sealed);
+
+    // Reopening under the same key keeps one copy of each, and a short key file is kept as it was.
+    std::ofstream(keyFile, std::ios::trunc) << "short";
+    log.clear();
+    Open();
+    EXPECT_EQ(FileBytes(folder.Path() / "preferences.key.damaged-1"), "short");
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find("kept aside as preferences.key.damaged-1"), std::string::npos) << log[0];
+    EXPECT_EQ(RowCount("secure_unreadable"), 4);
+    Open();
+    EXPECT_EQ(RowCount("secure_unreadable"), 4);
+}
+
+// A database that can't be read would otherwise leave every later start without a store: nothing
+// would be saved. It is kept aside, with its log files, and a new one starts.
+TEST_F(Fixture, ADamagedDatabaseIsKeptAsideAndAFreshOneSaves) {
+    const auto database = folder.Path() / PreferenceStore::kDatabaseFileName;
+    struct Damage {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Damage damages[] = {
+        {"not a database", [&] { std::ofstream(database, std::ios::trunc) << std::string(8192, 'x'); }},
+        {"damaged pages",
+         [&] {
+             std::fstream file(database, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(4096);
+             file << std::string(4096, '\xff');
+         }},
+    };
+    int n = 0;
+    for (const Damage& damage : damages) {
+        {
+            auto store = Open();
+            ASSERT_TRUE(store);
+            for (int i = 0; i < 200; ++i)
+                store->Plain().SetString("key" + std::to_string(i), std::string(100, 'v'));
+            ASSERT_TRUE(store->Save());
+        }
+        std::filesystem::remove(folder.Path() / "preferences.db-wal");
+        damage.apply();
+        const std::string damaged = FileBytes(database);
+        log.clear();
+        auto store = Open();
+        ASSERT_TRUE(store) << damage.what;
+        const std::string aside = "preferences.db.damaged-" + std::to_string(++n);
+        ASSERT_EQ(log.size(), 1u) << damage.what;
+        EXPECT_NE(log[0].find("kept aside as " + aside), std::string::npos) << log[0];
+        EXPECT_EQ(FileBytes(folder.Path() / aside), damaged) << damage.what;
+        EXPECT_FALSE(store->Plain().HasKey("key0"));
+        store->Plain().SetInt("saved", n);
+        ASSERT_TRUE(store->Save()) << damage.what;
+        store.reset();
+        EXPECT_EQ(Open()->Plain().GetInt("saved"), n) << damage.what;
+    }
+}
+
+// A full disk fails the commit of every frame; it is reported once, not once per frame, and its
+// recovery is reported too.
+TEST_F(Fixture, ACommitFailingEveryFrameIsReportedOnceAndItsRecoveryToo) {
+    Open()->Save();
+    const int child = testing_support::RunWithFileSizeLimit(64 * 1024, [&] {
+        auto store = Open();
+        if (!store)
+            return 10;
+        log.clear();
+        for (int frame = 0; frame < 120; ++frame) {
+            store->Plain().SetString("big", std::string(256 * 1024, static_cast<char>('a' + frame % 26)));
+            if (store->CommitPending())
+                return 1;
+        }
+        if (log.size() != 1u) {
+            std::fprintf(stderr, "%zu lines for 120 failed frames\n", log.size());
+            return 2;
+        }
+        testing_support::LiftFileSizeLimit();
+        if (!store->CommitPending() || log.size() != 2u || log[1] != "The preferences are written again.")
+            return 3;
+        return 0;
+    });
+    EXPECT_EQ(child, 0);
+    EXPECT_EQ(Open()->Plain().GetString("big").size(), 256u * 1024u);
+}
+
+// The store's files are the player's alone, whatever the umask, including the files SQLite adds.
+TEST_F(Fixture, TheStoresFilesArePrivateAndStaleTemporariesAreRemovedOnOpening) {
+    std::ofstream(folder.Path() / "cloud_backend.json.tmp-999999999") << "{\"signingKey\":\"...\"}";
+    const mode_t before = ::umask(0022);
+    {
+        auto store = Open();
+        store->Plain().SetInt("a", 1);
+        ASSERT_TRUE(store->CommitPending());
+        for (const char* name :
+             {"preferences.db", "preferences.db-wal", "preferences.db-shm", "preferences.key"}) {
+            struct stat info {};
+            ASSERT_EQ(::stat((folder.Path() / name).c_str(), &info), 0) << name;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+        }
+    }
+    ::umask(before);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "cloud_backend.json.tmp-999999999"));
 }
 
 // ---- A writer killed at random moments ----
