@@ -445,7 +445,7 @@ Status PreferenceStore::Load(Preferences& into, int table) {
     if (!unreadable.empty()) {
         kept = kept && Exec(_db, "COMMIT");
         if (!kept && !sqlite3_get_autocommit(_db)) {
-            Exec(_db, "ROLLBACK");
+            (void)Exec(_db, "ROLLBACK");
         }
     }
     for (const Row& row : unreadable) {

@@ -393,7 +393,7 @@ TEST_F(Fixture, ADamagedDatabaseIsKeptAsideAndAFreshOneSaves) {
 // A full disk fails the commit of every frame; it is reported once, not once per frame, and its
 // recovery is reported too.
 TEST_F(Fixture, ACommitFailingEveryFrameIsReportedOnceAndItsRecoveryToo) {
-    Open()->Save();
+    ASSERT_TRUE(Open()->Save());
     const int child = testing_support::RunWithFileSizeLimit(64 * 1024, [&] {
         auto store = Open();
         if (!store)
