@@ -474,6 +474,30 @@ engine::Sequence CalvixGameplayBlockController::StartBounceSequence(float scale,
     return sequence;
 }
 
+void CalvixGameplayBlockController::StartColorWaveFlash() {
+    engine::SpriteRenderer* overlay = _saturationSprite;
+    Tweens()
+        .To<Color>([overlay] { return overlay->GetColor(); }, [overlay](Color c) { overlay->SetColor(c); },
+                   Color::White().WithAlpha(0.5f), 0.1)
+        .SetLoops(2, engine::LoopType::Yoyo)
+        .SetLink(GetGameObject().LifeToken());
+}
+
+void CalvixGameplayBlockController::InvokeActionAfterGivenTime(float waitTime, Action action) {
+    NewSequence().InsertCallback(waitTime, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+}
+
+void CalvixGameplayBlockController::ChangeBlockLayer(int layer) {
+    SetLayerRecursively(layer);
+}
+
+void CalvixGameplayBlockController::SetColliderStatus(bool enabled) {
+    _collider->SetEnabled(enabled);
+}
+
 void CalvixGameplayBlockController::HideForMerge(float duration) {
     _content->GetGameObject().SetActive(false);
     SetScaleFactor(0.0f);

@@ -110,6 +110,12 @@ public:
     void SetScaleFactor(float factor);
     // Shown and grown from 0 to the rest scale.
     void ScaleIn(float duration, engine::Ease ease);
+    // The colour wave's flash: the saturation overlay goes to half-transparent white in 0.1 s and back.
+    void StartColorWaveFlash();
+    // Runs the action after waitTime seconds of game time, unless the block goes back to its pool first.
+    void InvokeActionAfterGivenTime(float waitTime, Action action);
+    void ChangeBlockLayer(int layer);
+    void SetColliderStatus(bool enabled);
     // The push of a block around the one under the finger: its content moves to localPosition.
     void PushRoutine(Vector3 localPosition);
     static Vector3 GetResetPosition() { return Vector3::Zero(); }

@@ -65,6 +65,17 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera,
                  blockContainer, CellSize);
     _view->SetCamera(&camera);
     _view->SetBackground(&background, &mask, &blackOut, &boardRoot);
+    _combo = &engine::GameObject::Create("Combo", &boardRoot).AddComponent<CalvixGameplayComboController>();
+    _combo->Setup(
+        runtime.Tweens(), [this](const std::string& key) { return ReadInt(key.c_str()); },
+        [this](CalvixGameplayBlockController& origin) {
+            _view->ColorWaveRecursively(*_board, origin.Handle,
+                                        std::make_shared<std::vector<CalvixBlockHandle>>());
+        });
+    // The blocks stand where their records say, so the shake moves the camera that shows them.
+    _combo->screenShakeController->transformsToShake.emplace_back(camera.GetGameObject());
+    _view->SetComboShow(
+        [this](int count, CalvixGameplayBlockController& block) { _combo->CheckForCombo(count, block); });
     _generator->SetPresenter(_view);
     _board->SetPresenter(_view);
     _board->SetRealTimeSource([this] { return static_cast<float>(GetTime().RealtimeSinceStartup()); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/CalvixGameplayBoardView.h"
+#include "board/CalvixGameplayComboController.h"
 #include "board/CalvixGameplayLevelGeneratorController.h"
 #include "board/CalvixGameplayQuintaraController.h"
 #include "board/CalvixGameplayUtilController.h"
@@ -45,6 +46,7 @@ public:
     CalvixGameplayLevelGeneratorController& Generator() { return *_generator; }
     CalvixGameplayUtilController& Util() { return *_util; }
     CalvixGameplayBoardView& View() { return *_view; }
+    CalvixGameplayComboController& Combo() { return *_combo; }
     VornGridController& Grid() { return *_grid; }
     engine::TweenManager& Tweens();
 
@@ -65,6 +67,7 @@ private:
     ICalvixLevelServices* _services = nullptr;
     VornGridController* _grid = nullptr;
     CalvixGameplayBoardView* _view = nullptr;
+    CalvixGameplayComboController* _combo = nullptr;
     std::unique_ptr<CalvixGameplayUtilController> _util;
     std::unique_ptr<CalvixGameplayLevelGeneratorController> _generator;
     std::unique_ptr<CalvixGameplayQuintaraController> _board;

@@ -1,6 +1,7 @@
 #include "board/CalvixGameplayBoardView.h"
 
 #include "board/CalvixGameplayLevelGeneratorController.h"
+#include "board/CalvixGameplayQuintaraController.h"
 #include "board/CalvixHintData.h"
 
 #include "engine/GameObject.h"
@@ -350,5 +351,28 @@ engine::Sequence CalvixGameplayBoardView::StartSwapBlockItemSequence(CalvixBlock
 void CalvixGameplayBoardView::StopSwapBlockItemSequence(CalvixBlockHandle block, bool complete) {
     if (auto* view = ViewOf(block))
         view->StopSwapBlockItemSequence(complete);
+}
+} // namespace Assets::VornGames::Game::Scripts
+
+namespace Assets::VornGames::Game::Scripts {
+void CalvixGameplayBoardView::ColorWaveRecursively(const CalvixGameplayQuintaraController& board,
+                                                   CalvixBlockHandle block,
+                                                   std::shared_ptr<std::vector<CalvixBlockHandle>> visited) {
+    CalvixGameplayBlockController* view = ViewOf(block);
+    if (!view)
+        return;
+    visited->push_back(block);
+    view->StartColorWaveFlash();
+    const VornGridPoint at = view->BlockGridPoint;
+    view->InvokeActionAfterGivenTime(0.1f, [this, &board, at, visited] {
+        static constexpr int Offsets[8][2] = {{0, 1},  {0, -1}, {1, 0},   {-1, 0},
+                                              {-1, 1}, {1, -1}, {-1, -1}, {1, 1}};
+        for (const auto& [dx, dy] : Offsets) {
+            const CalvixBlockHandle next =
+                board.GetBlockItemFromInstantiatedBoardBlockItemArray({at.X + dx, at.Y + dy});
+            if (next && std::find(visited->begin(), visited->end(), next) == visited->end())
+                ColorWaveRecursively(board, next, visited);
+        }
+    });
 }
 } // namespace Assets::VornGames::Game::Scripts

@@ -21,6 +21,8 @@ class TweenManager;
 } // namespace engine
 
 namespace Assets::VornGames::Game::Scripts {
+class CalvixGameplayQuintaraController;
+
 // Shows the board: a pooled block view for every block record, the background and camera of the
 // layout, and the chain and hint feedback the board asks for. It follows the records and keeps no
 // game state of its own.
@@ -82,6 +84,10 @@ public:
     void SetComboShow(std::function<void(int, CalvixGameplayBlockController&)> show) {
         _comboShow = std::move(show);
     }
+    // The combo's colour wave: this block flashes, and 0.1 s later every block around it not yet visited
+    // (up, down, right, left, then the diagonals), one ring every 0.1 s over every connected block.
+    void ColorWaveRecursively(const CalvixGameplayQuintaraController& board, CalvixBlockHandle block,
+                              std::shared_ptr<std::vector<CalvixBlockHandle>> visited);
     // Merge particles taken from the two pools and still playing.
     std::size_t ActiveMergeParticleCount() const;
     void StopHintFlash() override;

@@ -293,3 +293,52 @@ TEST_F(BoardScene, ABoardDestroyedBeforeItsInputIsNeverCalled) {
     input->SimulateTouchUp(); // nobody is left to call
 }
 } // namespace
+
+namespace {
+TEST_F(BoardScene, TheComboShowGrowsWithTheChainAndItsWaveCrossesTheBoard) {
+    config->SetIntConfig("combo_animation_ab", 1);
+    board->PrepareNewGame();
+    board->StartGame();
+    Frames(90);
+    auto view = [&](int x, int y) {
+        return board->View().ViewOf(board->Board().GetBlockItemFromInstantiatedBoardBlockItemArray({x, y}));
+    };
+    struct Case {
+        int count;
+        const char* show;
+    };
+    for (const Case c : {Case{6, ""}, Case{7, "label lights shake wave"}, Case{10, "label shake"},
+                         Case{12, "label shake lights"}}) {
+        board->Combo().CheckForCombo(c.count, *view(1, 1));
+        EXPECT_EQ(board->Combo().LastShow(), c.show) << c.count;
+        Frames(90);
+    }
+    // At the top right the label stands two units to the left and two below the block.
+    CalvixGameplayBlockController& corner = *view(4, 6);
+    board->Combo().CheckForCombo(7, corner);
+    const Vector3 at = board->Combo().GetTransform().Position();
+    EXPECT_NEAR(at.x, corner.GetTransform().Position().x - 2.0f, 1e-4f);
+    EXPECT_NEAR(at.y, corner.GetTransform().Position().y - 2.0f, 1e-4f);
+    Frames(3);
+    EXPECT_EQ(board->Combo().comboText->Text, "COMBO");
+    EXPECT_EQ(board->Combo().blockCountNumberText->Text, "7");
+    Screenshot("board-combo.png");
+    auto flashing = [](CalvixGameplayBlockController* v) {
+        return v->_saturationSprite->GetColor().a > 0.01f;
+    };
+    EXPECT_TRUE(flashing(view(4, 6)));
+    EXPECT_FALSE(flashing(view(3, 6))) << "the wave reaches the next ring 0.1 s later";
+    Frames(5);
+    EXPECT_TRUE(flashing(view(3, 6)));
+    EXPECT_TRUE(flashing(view(3, 5)));
+    EXPECT_FALSE(flashing(view(2, 6)));
+    Frames(120);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_FALSE(flashing(view(x, y))) << "every block flashed once and is back";
+
+    config->SetIntConfig("combo_animation_ab", 0);
+    board->Combo().CheckForCombo(7, corner);
+    EXPECT_EQ(board->Combo().LastShow(), "label lights shake wave") << "nothing new played";
+}
+} // namespace
