@@ -299,16 +299,29 @@ void CalvixGameplayLevelGeneratorController::DespawnBlock(CalvixBlockHandle bloc
     DespawnBlockInGame(block);
 }
 
-void CalvixGameplayLevelGeneratorController::ReplaceBlock(CalvixBlockHandle block, CalvixBlockTypes type,
-                                                          int tier) {
+std::optional<VornGridPoint> CalvixGameplayLevelGeneratorController::DespawnForReplace(CalvixBlockHandle block,
+                                                                                    CalvixBlockTypes type) {
     const CalvixBlockState* state = _blocks.Get(block);
     if (type == CalvixBlockTypes::None || !state)
-        return;
+        return std::nullopt;
     const VornGridPoint point = state->BlockGridPoint;
     if (!_instantiatedBoardArray->Contains(point.Y, point.X))
-        return;
+        return std::nullopt;
     DespawnBlock(block);
-    SpawnBlock(type, tier, point.Y, point.X);
+    return point;
+}
+
+void CalvixGameplayLevelGeneratorController::ReplaceBlock(CalvixBlockHandle block, CalvixBlockTypes type,
+                                                          int tier) {
+    if (const auto point = DespawnForReplace(block, type))
+        SpawnBlock(type, tier, point->Y, point->X);
+}
+
+void CalvixGameplayLevelGeneratorController::ReplaceTutorialBlock(CalvixBlockHandle block, CalvixBlockTypes type,
+                                                                  int tier, bool /*shouldSetSorting*/,
+                                                                  bool shouldReleaseImmediately) {
+    if (const auto point = DespawnForReplace(block, type))
+        SpawnTutorialBlock(type, tier, point->Y, point->X, shouldReleaseImmediately);
 }
 
 CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlockInGame(CalvixBlockTypes type, int tier,

@@ -104,6 +104,8 @@ public:
                                          bool shouldReleaseImmediately);
     void DespawnBlock(CalvixBlockHandle block);
     void ReplaceBlock(CalvixBlockHandle block, CalvixBlockTypes type, int tier);
+    void ReplaceTutorialBlock(CalvixBlockHandle block, CalvixBlockTypes type, int tier, bool shouldSetSorting,
+                              bool shouldReleaseImmediately);
     // During play (refill and merge): the block is released at once.
     CalvixBlockHandle SpawnBlockInGame(CalvixBlockTypes type, int tier, int row, int column,
                                        Vector3 spawnPosition);
@@ -170,6 +172,8 @@ private:
     void GenerateTutorialLevel();
     void GenerateLevelFromProgress(const std::vector<CalvixGameplayProgressBlockItem>& list);
     int DrawTier();
+    // Takes a block off for a replacement; its cell, when it was replaced.
+    std::optional<VornGridPoint> DespawnForReplace(CalvixBlockHandle block, CalvixBlockTypes type);
     CalvixBlockHandle Spawn(CalvixBlockTypes type, int tier, int row, int column, Vector3 position);
     void CompleteReleaseBlocksSequence(bool isTutorial);
 

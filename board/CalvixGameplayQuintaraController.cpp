@@ -414,12 +414,12 @@ Vector3 CalvixGameplayQuintaraController::GetPushFromBlockPosition(VornGridPoint
     const int dy = own.Y - pushFrom.Y;
     const float f = std::pow(ValuesFromSR::stepMultiplier, static_cast<float>(distance - 1));
     const float s = static_cast<float>(sign);
-    if (dx != 0 && dy != 0)
+    if (IsDiagonalNeighbour(own, pushFrom))
         return {s * ValuesFromSR::_diagonalPushOffset * f * dx,
                 s * ValuesFromSR::_diagonalPushOffset * f * dy, 0.0f};
-    if (dx != 0)
+    if (IsHorizontalNeighbour(own, pushFrom))
         return {s * ValuesFromSR::_horizontalPushOffset * f * dx, 0.0f, 0.0f};
-    if (dy != 0)
+    if (IsVerticalNeighbour(own, pushFrom))
         return {0.0f, s * ValuesFromSR::_verticalPushOffset * f * dy, 0.0f};
     return {};
 }

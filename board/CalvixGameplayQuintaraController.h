@@ -216,6 +216,16 @@ public:
         int Ring = 0;
     };
     std::vector<RingBlock> GetBlocksInRadius(int radius, VornGridPoint origin) const;
+    // Where other lies from own: on a diagonal, in the same row, or in the same column (own itself is none).
+    static bool IsDiagonalNeighbour(VornGridPoint own, VornGridPoint other) {
+        return own.X != other.X && own.Y != other.Y;
+    }
+    static bool IsHorizontalNeighbour(VornGridPoint own, VornGridPoint other) {
+        return own.X != other.X && own.Y == other.Y;
+    }
+    static bool IsVerticalNeighbour(VornGridPoint own, VornGridPoint other) {
+        return own.X == other.X && own.Y != other.Y;
+    }
     // Offset of a block at own pushed away from pushFrom.
     static Vector3 GetPushFromBlockPosition(VornGridPoint own, VornGridPoint pushFrom, int sign,
                                             int distance);

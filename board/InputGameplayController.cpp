@@ -1,5 +1,8 @@
 #include "board/InputGameplayController.h"
 
+#include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
+
 namespace Assets::VornGames::Game::Scripts {
 engine::Vector3 InputGameplayController::Normalised(engine::Vector2 pixel) const {
     const float width = _input->ScreenSize().x > 0.0f ? _input->ScreenSize().x : 1.0f;
@@ -51,6 +54,13 @@ void InputGameplayController::SimulateTouchUp() {
     _isTouchDown = false;
     _touchTotalDragDelta = {};
     OnTouchUp.Invoke();
+}
+
+void InputGameplayController::SimulateTouchDownForTheFirstTime() {
+    engine::PointerEventData data;
+    data.pressed = &GetGameObject();
+    for (engine::IPointerDownHandler* handler : GetGameObject().GetComponents<engine::IPointerDownHandler>())
+        handler->OnPointerDown(data);
 }
 
 void InputGameplayController::OnApplicationPause(bool paused) {

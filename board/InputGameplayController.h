@@ -33,6 +33,8 @@ public:
 
     // Lifts the finger as far as the board is concerned, whether or not one was down.
     void SimulateTouchUp();
+    // A pointer-down interface event to this object's own handlers.
+    void SimulateTouchDownForTheFirstTime();
 
 protected:
     void Update() override;

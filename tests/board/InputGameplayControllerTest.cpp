@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 
+#include "engine/ui/EventSystem.h"
+
 #include <gtest/gtest.h>
 
 using namespace Assets::VornGames::Game::Scripts;
@@ -95,5 +97,15 @@ TEST_F(InputTest, PausingLiftsTheFinger) {
     runtime.SetApplicationPaused(true);
     EXPECT_FALSE(controller->IsTouchDown());
     EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+}
+TEST_F(InputTest, ASimulatedFirstTouchReachesTheObjectsOwnPointerHandlers) {
+    struct Pressed : engine::Component, engine::IPointerDownHandler {
+        int presses = 0;
+        void OnPointerDown(engine::PointerEventData&) override { ++presses; }
+    };
+    auto& handler = controller->GetGameObject().AddComponent<Pressed>();
+    controller->SimulateTouchDownForTheFirstTime();
+    EXPECT_EQ(handler.presses, 1);
+    EXPECT_TRUE(events.empty()) << "the board hears nothing of it";
 }
 } // namespace

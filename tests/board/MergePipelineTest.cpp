@@ -460,3 +460,45 @@ TEST(Tutorial, AChainBelowTheStepsMinimumFailsAndALongEnoughOneMergesUntouchable
     EXPECT_TRUE(b.boardServices.milestones.empty());
 }
 } // namespace
+
+namespace {
+//   row 1: 1 2 3
+//   row 0: 4 5 6
+TEST(BoardOrderings, GravityAndRefillOrdersAndTheRowComparer) {
+    Board b;
+    b.Load({{1, 2, 3}, {4, 5, 6}});
+    auto tiers = [&](const CalvixBlockList& list) {
+        std::vector<int> out;
+        for (CalvixBlockHandle block : list)
+            out.push_back(b.board.Block(block)->BlockTier);
+        return out;
+    };
+    const CalvixBlockList mixed{b.At(2, 1), b.At(0, 0), b.At(1, 1), b.At(2, 0), b.At(0, 1), b.At(1, 0)};
+    EXPECT_EQ(tiers(b.board.SortBlockItemListByShiftDirection(mixed)), (std::vector<int>{4, 5, 6, 1, 2, 3}))
+        << "rows up, then columns right";
+    EXPECT_EQ(tiers(b.board.SortBlockItemListByColumn(mixed)), (std::vector<int>{4, 1, 5, 2, 6, 3}))
+        << "columns right, then rows up";
+    EXPECT_EQ(CalvixGameplayQuintaraController::SortGridNodeListByShiftDirection({{1, 1}, {0, 1}, {2, 0}, {0, 0}}),
+              (std::vector<VornGridPoint>{{0, 0}, {2, 0}, {0, 1}, {1, 1}}));
+    // Row first; within a row the right-hand block first; absent blocks before all.
+    EXPECT_LT(b.board.RowBasedGridComparer(b.At(2, 0), b.At(0, 0)), 0);
+    EXPECT_LT(b.board.RowBasedGridComparer(b.At(0, 0), b.At(2, 1)), 0);
+    EXPECT_GT(b.board.RowBasedGridComparer(b.At(0, 1), b.At(1, 0)), 0);
+    EXPECT_EQ(b.board.RowBasedGridComparer({}, {}), 0);
+    EXPECT_LT(b.board.RowBasedGridComparer({}, b.At(0, 0)), 0);
+}
+
+TEST(BoardOrderings, NeighbourKinds) {
+    using Q = CalvixGameplayQuintaraController;
+    struct Case {
+        VornGridPoint other;
+        bool diagonal, horizontal, vertical;
+    };
+    for (const Case c : {Case{{3, 3}, true, false, false}, Case{{1, 2}, false, true, false},
+                         Case{{2, 0}, false, false, true}, Case{{2, 2}, false, false, false}}) {
+        EXPECT_EQ(Q::IsDiagonalNeighbour({2, 2}, c.other), c.diagonal);
+        EXPECT_EQ(Q::IsHorizontalNeighbour({2, 2}, c.other), c.horizontal);
+        EXPECT_EQ(Q::IsVerticalNeighbour({2, 2}, c.other), c.vertical);
+    }
+}
+} // namespace
