@@ -1,5 +1,7 @@
 #include "board/CalvixBlockStore.h"
 
+#include <memory>
+
 namespace Assets::VornGames::Game::Scripts {
 CalvixBlockHandle CalvixBlockStore::Spawn(const CalvixBlockItemData& data, Vector3 position) {
     uint32_t index;
@@ -8,9 +10,9 @@ CalvixBlockHandle CalvixBlockStore::Spawn(const CalvixBlockItemData& data, Vecto
         _free.pop_back();
     } else {
         index = static_cast<uint32_t>(_slots.size());
-        _slots.emplace_back();
+        _slots.push_back(std::make_unique<Slot>());
     }
-    Slot& slot = _slots[index];
+    Slot& slot = *_slots[index];
     slot.InUse = true;
     slot.State = CalvixBlockState{};
     slot.State.Apply(data);
@@ -22,7 +24,7 @@ CalvixBlockHandle CalvixBlockStore::Spawn(const CalvixBlockItemData& data, Vecto
 bool CalvixBlockStore::Despawn(CalvixBlockHandle handle) {
     if (!IsAlive(handle))
         return false;
-    Slot& slot = _slots[handle.Slot];
+    Slot& slot = *_slots[handle.Slot];
     slot.InUse = false;
     slot.State.IsDestroyed = true;
     slot.State.IsActivated = false;
@@ -34,23 +36,19 @@ bool CalvixBlockStore::Despawn(CalvixBlockHandle handle) {
 
 void CalvixBlockStore::DespawnAll(const std::function<void(CalvixBlockHandle)>& beforeDespawn) {
     for (uint32_t i = 0; i < _slots.size(); ++i) {
-        if (!_slots[i].InUse)
+        if (!_slots[i]->InUse)
             continue;
-        const CalvixBlockHandle handle{i, _slots[i].Generation};
+        const CalvixBlockHandle handle{i, _slots[i]->Generation};
         if (beforeDespawn)
             beforeDespawn(handle);
         Despawn(handle);
     }
 }
 
-CalvixBlockState* CalvixBlockStore::Get(CalvixBlockHandle handle) {
+const CalvixBlockState* CalvixBlockStore::Get(CalvixBlockHandle handle) const {
     if (handle.Slot >= _slots.size())
         return nullptr;
-    Slot& slot = _slots[handle.Slot];
+    const Slot& slot = *_slots[handle.Slot];
     return slot.InUse && slot.Generation == handle.Generation ? &slot.State : nullptr;
-}
-
-const CalvixBlockState* CalvixBlockStore::Get(CalvixBlockHandle handle) const {
-    return const_cast<CalvixBlockStore*>(this)->Get(handle);
 }
 } // namespace Assets::VornGames::Game::Scripts

@@ -3,8 +3,8 @@
 #include "board/CalvixBlockRecords.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Assets::VornGames::Game::Scripts {
@@ -40,7 +40,9 @@ public:
     // Every block back to the pool; beforeDespawn (optional) sees each while it still resolves.
     void DespawnAll(const std::function<void(CalvixBlockHandle)>& beforeDespawn = {});
 
-    CalvixBlockState* Get(CalvixBlockHandle handle);
+    CalvixBlockState* Get(CalvixBlockHandle handle) {
+        return const_cast<CalvixBlockState*>(static_cast<const CalvixBlockStore*>(this)->Get(handle));
+    }
     const CalvixBlockState* Get(CalvixBlockHandle handle) const;
     bool IsAlive(CalvixBlockHandle handle) const { return Get(handle) != nullptr; }
 
@@ -53,7 +55,7 @@ private:
         uint32_t Generation = 1;
         bool InUse = false;
     };
-    std::deque<Slot> _slots; // a deque keeps references stable while it grows
+    std::vector<std::unique_ptr<Slot>> _slots; // each slot stays where it is while the store grows
     std::vector<uint32_t> _free;
     std::size_t _alive = 0;
 };

@@ -299,8 +299,8 @@ void CalvixGameplayLevelGeneratorController::DespawnBlock(CalvixBlockHandle bloc
     DespawnBlockInGame(block);
 }
 
-std::optional<VornGridPoint> CalvixGameplayLevelGeneratorController::DespawnForReplace(CalvixBlockHandle block,
-                                                                                    CalvixBlockTypes type) {
+std::optional<VornGridPoint>
+CalvixGameplayLevelGeneratorController::DespawnForReplace(CalvixBlockHandle block, CalvixBlockTypes type) {
     const CalvixBlockState* state = _blocks.Get(block);
     if (type == CalvixBlockTypes::None || !state)
         return std::nullopt;
@@ -317,8 +317,9 @@ void CalvixGameplayLevelGeneratorController::ReplaceBlock(CalvixBlockHandle bloc
         SpawnBlock(type, tier, point->Y, point->X);
 }
 
-void CalvixGameplayLevelGeneratorController::ReplaceTutorialBlock(CalvixBlockHandle block, CalvixBlockTypes type,
-                                                                  int tier, bool /*shouldSetSorting*/,
+void CalvixGameplayLevelGeneratorController::ReplaceTutorialBlock(CalvixBlockHandle block,
+                                                                  CalvixBlockTypes type, int tier,
+                                                                  bool /*shouldSetSorting*/,
                                                                   bool shouldReleaseImmediately) {
     if (const auto point = DespawnForReplace(block, type))
         SpawnTutorialBlock(type, tier, point->Y, point->X, shouldReleaseImmediately);

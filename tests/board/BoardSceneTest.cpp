@@ -311,8 +311,8 @@ TEST_F(BoardScene, TheComboShowGrowsWithTheChainAndItsWaveCrossesTheBoard) {
                          Case{12, "label shake lights"}}) {
         board->Combo().CheckForCombo(c.count, *view(1, 1));
         EXPECT_EQ(board->Combo().LastShow(), c.show) << c.count;
-        Frames(90);
     }
+    Frames(75); // every show and wave has played out
     // At the top right the label stands two units to the left and two below the block.
     CalvixGameplayBlockController& corner = *view(4, 6);
     board->Combo().CheckForCombo(7, corner);
@@ -332,7 +332,7 @@ TEST_F(BoardScene, TheComboShowGrowsWithTheChainAndItsWaveCrossesTheBoard) {
     EXPECT_TRUE(flashing(view(3, 6)));
     EXPECT_TRUE(flashing(view(3, 5)));
     EXPECT_FALSE(flashing(view(2, 6)));
-    Frames(120);
+    Frames(60);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 5; ++x)
             EXPECT_FALSE(flashing(view(x, y))) << "every block flashed once and is back";

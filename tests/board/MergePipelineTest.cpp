@@ -478,8 +478,9 @@ TEST(BoardOrderings, GravityAndRefillOrdersAndTheRowComparer) {
         << "rows up, then columns right";
     EXPECT_EQ(tiers(b.board.SortBlockItemListByColumn(mixed)), (std::vector<int>{4, 1, 5, 2, 6, 3}))
         << "columns right, then rows up";
-    EXPECT_EQ(CalvixGameplayQuintaraController::SortGridNodeListByShiftDirection({{1, 1}, {0, 1}, {2, 0}, {0, 0}}),
-              (std::vector<VornGridPoint>{{0, 0}, {2, 0}, {0, 1}, {1, 1}}));
+    EXPECT_EQ(
+        CalvixGameplayQuintaraController::SortGridNodeListByShiftDirection({{1, 1}, {0, 1}, {2, 0}, {0, 0}}),
+        (std::vector<VornGridPoint>{{0, 0}, {2, 0}, {0, 1}, {1, 1}}));
     // Row first; within a row the right-hand block first; absent blocks before all.
     EXPECT_LT(b.board.RowBasedGridComparer(b.At(2, 0), b.At(0, 0)), 0);
     EXPECT_LT(b.board.RowBasedGridComparer(b.At(0, 0), b.At(2, 1)), 0);
