@@ -16,7 +16,10 @@
 #include "engine/Routine.h"
 #include "framework/models/ProductTypes.h"
 #include "player/model/User.h"
+#include "player/model/dto/AccountDTOs.h"
+#include "player/model/dto/CoinDTOs.h"
 #include "player/model/dto/PowerUpDTOs.h"
+#include "player/model/dto/SessionDTOs.h"
 #include "plugins/VornLog/VornLogController.h"
 
 namespace platform {
@@ -657,6 +660,48 @@ public:
         SetThirdTutorialStepShownCount(PlusOne(GetThirdTutorialStepShownCount()));
     }
 
+    // --- Sign-in (player/UserControllerAuth.cpp) ---------------------------------------------------------
+    // The anonymous cloud-backend account: three random keys of 62 hexadecimal characters, the e-mail
+    // "{Key1}@{Key2}.com" and Key3 as password. A flow succeeds only once a fresh ID token arrived;
+    // then IsUserAuthFlowCompleted turns true, the callback gets true and OnUserAuthFlowCompleted is
+    // raised. A sign-up keeps its keys only after the token; a failed flow stores nothing. A sign-in
+    // that fails never turns into a sign-up. Callbacks arrive on the main thread; none is dropped
+    // unless this controller is destroyed first. The keys and the password are never logged.
+    // Signs in with the stored keys when all three are set, else signs a new account up.
+    void StartUserAuthFlow(std::function<void(bool)> onCompleteUserAuthFlow);
+    void StartUserLoginFlow(std::function<void(bool)> onCompleteUserLoginFlow);
+    void StartUserRegisterFlow(std::function<void(bool)> onCompleteUserRegisterFlow);
+    bool IsUserHaveEmailPassword() const;
+    std::string GetUserEmail() const;
+    const std::string& GetUserPassword() const { return _localUserData.Key3; }
+    static std::string CreateAndReturnUserEmailFromKeys(std::string_view key1, std::string_view key2);
+    static std::string CreateAndReturnUserPasswordFromKeys(std::string_view key3) {
+        return std::string(key3);
+    }
+    // Each key: SHA-256 of a new GUID followed by a random number from 1 to 999,999,999, the first 62
+    // lowercase hexadecimal characters; all drawn from the system's cryptographic generator.
+    static void GenerateAndReturnRandomKeys(std::string& key1, std::string& key2, std::string& key3);
+    // Stores the three keys together and saves the record.
+    void SetUserEmailPassword(std::string key1, std::string key2, std::string key3);
+    // The network is reachable and a flow of this run has completed.
+    bool IsOnlineOperationsAvailable() const;
+
+    // Deletes every preference, plain and secure, then starts a new record for this moment, applies
+    // the defaults, saves it and writes the store to disk. The backend account stays signed in.
+    void ClearUser();
+    // The same, with the tutorials marked as completed.
+    void ClearUserForAccountChange();
+
+    // The game server's register and login: on OK the server's account, gold and session records
+    // replace the local ones; a login answered UserNotExist wipes the player and signs a new account
+    // up. The callback gets whether it ended in success.
+    void RegisterUser(std::string email, std::string password, std::function<void(bool)> onRegisterUser);
+    void LoginUser(std::function<void(bool)> onLoginUser);
+    // Copy the server's records into the player record without saving it.
+    void AssignAccountDataToLocalUserData(const Model::DTO::Account::AccountDataDTO& accountData);
+    void AssignCoinDataToLocalUserData(const Model::DTO::Coin::CoinDataDTO& coinData);
+    void AssignSessionDataToLocalUserData(const Model::DTO::Session::SessionDataDTO& sessionData);
+
     // --- Support log -----------------------------------------------------------------------------------
     // "UserId: {0} /// FacebookId: {1} /// Country: {2} /// Gold: {3} /// RegisterTimestamp: {4}"
     void LogUserDataSimplify();
@@ -689,6 +734,10 @@ private:
     void KeepUnreadableRecordAside(const std::string& text, const std::string& reason);
     void SupportLog(std::string_view message, bool error = false) const;
     engine::Routine InvokeAfter(double seconds, std::function<void()> action);
+    // Ends a flow that holds a signed-in backend user: asks for the token and completes on it.
+    void CompleteUserAuthFlowWithToken(std::function<void()> onToken, std::function<void(bool)> callback);
+    void StoreAdvertisingIdentifierIfKnown();
+    void ClearUserWith(bool tutorialsCompleted);
 
     // The clocks of the time service, or the engine's clock when there is no time service.
     int64_t ClientUtcSeconds() const;

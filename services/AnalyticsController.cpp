@@ -19,6 +19,20 @@ void AnalyticsController::SendLocalUserDataInitializedEvent() {
     }
 }
 
+void AnalyticsController::SendFirebaseTokenInitializedEvent() {
+    ControllerManager* registry = ControllerManager::Instance();
+    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
+        firebase->CustomEvent("firebase_token_initialized");
+    }
+}
+
+void AnalyticsController::SendChangeNicknameEvent(const std::string& oldName, const std::string& newName) {
+    ControllerManager* registry = ControllerManager::Instance();
+    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
+        firebase->CustomEvent("change_nickname", {{"old_name", oldName}, {"new_name", newName}});
+    }
+}
+
 void AnalyticsController::SendSignupEvent() {
     ControllerManager* registry = ControllerManager::Instance();
     if (registry == nullptr) {

@@ -19,6 +19,10 @@ public:
     // "signup", once per player record: only while the cloud backend is initialised and the record
     // says it was not sent yet, which it then marks.
     virtual void SendSignupEvent();
+    // "firebase_token_initialized", without parameters, each time a sign-in flow got its token.
+    virtual void SendFirebaseTokenInitializedEvent();
+    // "change_nickname" with "old_name" and "new_name", after the server accepted a new nickname.
+    virtual void SendChangeNicknameEvent(const std::string& oldName, const std::string& newName);
 
     // The power-up events: "minigame_type" (the game id in lower case) and "power_up_type" (the
     // type's name in lower case, "type1"), in that order; the weekly-challenge events name the first

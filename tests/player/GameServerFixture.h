@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../framework/FrameworkTestSupport.h"
 #include "GameServerPeer.h"
@@ -25,11 +26,14 @@
 #include "platform/HttpClient.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Reachability.h"
+#include "player/AccountDataController.h"
+#include "player/AuthenticationController.h"
 #include "player/FirebaseController.h"
 #include "player/NetworkController.h"
 #include "player/ServerConfigController.h"
 #include "player/UserController.h"
 #include "plugins/VornLog/VornLogController.h"
+#include "services/AnalyticsController.h"
 
 namespace playertest {
 
@@ -43,6 +47,16 @@ public:
     int ConnectionTimeout() const override { return connectionTimeout; }
     int timeout = 15;
     int connectionTimeout = 10;
+};
+
+// Records the analytics events the client sends.
+class RecordingAnalytics : public Assets::Scripts::AnalyticsController {
+public:
+    void SendFirebaseTokenInitializedEvent() override { events.push_back("firebase_token_initialized"); }
+    void SendChangeNicknameEvent(const std::string& oldName, const std::string& newName) override {
+        events.push_back("change_nickname:" + oldName + ">" + newName);
+    }
+    std::vector<std::string> events;
 };
 
 class GameServerFixture : public ::testing::Test {
@@ -60,6 +74,8 @@ protected:
         supportLog = &engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
         supportLog->SetDataFolder(folder.Path());
         registry.SupportLogController = supportLog;
+        analytics = &engine::GameObject::Create("AnalyticsController").AddComponent<RecordingAnalytics>();
+        registry.AnalyticsController = analytics;
         config = &engine::GameObject::Create("ConfigController").AddComponent<ShortTimeoutConfig>();
         registry.ConfigController = config;
         serverConfig =
@@ -72,13 +88,19 @@ protected:
         firebase = &engine::GameObject::Create("FirebaseController").AddComponent<FirebaseController>();
         firebase->UseCloudBackend(backend);
         registry.FirebaseController = firebase;
-        user = &engine::GameObject::Create("UserController").AddComponent<UserController>();
-        user->UsePreferenceStore(*store);
-        registry.UserController = user;
         network = &engine::GameObject::Create("NetworkController").AddComponent<NetworkController>();
         network->UseHttpClient(http);
         network->UseReachability(reachability);
         registry.NetworkController = network;
+        authentication =
+            &engine::GameObject::Create("AuthenticationController").AddComponent<AuthenticationController>();
+        registry.AuthenticationController = authentication;
+        user = &engine::GameObject::Create("UserController").AddComponent<UserController>();
+        user->UsePreferenceStore(*store);
+        registry.UserController = user;
+        accountData =
+            &engine::GameObject::Create("AccountDataController").AddComponent<AccountDataController>();
+        registry.AccountDataController = accountData;
         runtime.Tick(kFrame);
         reachability.Poll();
         user->InitUser({});
@@ -172,11 +194,14 @@ protected:
     Assets::Scripts::ControllerManager& registry;
     Assets::Scripts::TimeController* time = nullptr;
     Assets::Scripts::SupportLogController* supportLog = nullptr;
+    RecordingAnalytics* analytics = nullptr;
     ShortTimeoutConfig* config = nullptr;
     Assets::Scripts::ServerConfigController* serverConfig = nullptr;
     Assets::Scripts::FirebaseController* firebase = nullptr;
     Assets::Scripts::UserController* user = nullptr;
     NetworkController* network = nullptr;
+    Assets::Scripts::AuthenticationController* authentication = nullptr;
+    Assets::Scripts::AccountDataController* accountData = nullptr;
 };
 
 } // namespace playertest
