@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
+#include "platform/Crypto.h"
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
 #include "player/UserController.h"
@@ -54,7 +55,30 @@ void FillCaches(UserController& user) {
     user.SetWeeklyMinigameLeaderboardRewards(rewards);
 }
 
-void SaveRecord(benchmark::State& state, bool filled) {
+// Every bounded list at its bound: the gold and level-end sync queues full, each game end carrying a
+// full claimed-reward list and both power-up changes, and the claimed list itself full.
+void FillSyncQueues(UserController& user) {
+    for (std::size_t i = 0; i < UserController::kMaxClaimWeeklyMinigameLeaderboardRewardIds; ++i) {
+        user.AddClaimWeeklyMinigameLeaderboardRewardId(platform::NewGuid());
+    }
+    std::vector<GoldTransactionServerSyncItem> gold;
+    for (std::size_t i = 0; i < UserController::kMaxGoldTransactionServerSyncItems; ++i) {
+        gold.emplace_back(ServerSyncTypes::GoldTransaction, platform::NewGuid(), 1'798'389'829 + i,
+                          CoinTransactionTypes::Consume, 150);
+    }
+    user.SetGoldTransactionServerSyncItems(std::move(gold));
+    std::vector<LevelEndServerSyncItem> ends;
+    for (std::size_t i = 0; i < UserController::kMaxLevelEndServerSyncItems; ++i) {
+        ends.emplace_back(ServerSyncTypes::LevelEnd, platform::NewGuid(), 1'798'389'829 + i, "calvix", 0,
+                          123456, 98765, user.GetClaimWeeklyMinigameLeaderboardRewardIdList(),
+                          user.GetPowerUpsChangeAmounts());
+    }
+    user.SetLevelEndServerSyncItems(std::move(ends));
+}
+
+enum class Fill { NewPlayer, CachedLists, FullSyncQueues };
+
+void SaveRecord(benchmark::State& state, Fill fill) {
     engine::Console::SetEchoEnabled(false);
     BenchFolder folder;
     auto clock = std::make_shared<engine::ManualTimeSource>(1'798'389'829'000, 0);
@@ -63,8 +87,11 @@ void SaveRecord(benchmark::State& state, bool filled) {
     auto& user = engine::GameObject::Create("UserController").AddComponent<UserController>();
     user.UsePreferenceStore(*store);
     user.InitUser({});
-    if (filled) {
+    if (fill != Fill::NewPlayer) {
         FillCaches(user);
+    }
+    if (fill == Fill::FullSyncQueues) {
+        FillSyncQueues(user);
     }
     (void)store->CommitPending();
     state.counters["json_bytes"] =
@@ -81,13 +108,17 @@ void SaveRecord(benchmark::State& state, bool filled) {
 }
 
 void BM_UserRecordSave_NewPlayer(benchmark::State& state) {
-    SaveRecord(state, false);
+    SaveRecord(state, Fill::NewPlayer);
 }
 void BM_UserRecordSave_WithCachedLists(benchmark::State& state) {
-    SaveRecord(state, true);
+    SaveRecord(state, Fill::CachedLists);
+}
+void BM_UserRecordSave_WithFullSyncQueues(benchmark::State& state) {
+    SaveRecord(state, Fill::FullSyncQueues);
 }
 
 BENCHMARK(BM_UserRecordSave_NewPlayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UserRecordSave_WithCachedLists)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UserRecordSave_WithFullSyncQueues)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "framework/config/ProjectConfigController.h"
 #include "framework/constants/GameConstants.h"
 #include "framework/registry/ControllerManager.h"
+#include "player/ServerSyncController.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 
@@ -23,16 +24,23 @@ void PowerUpController::Start() {
         _configController = registry->ConfigController;
         _projectConfigController = registry->ProjectConfigController;
         _analyticsController = registry->AnalyticsController;
+        _serverSyncController = registry->ServerSyncController;
     }
     ReInitializeConfigDict();
     if (UserController* user = _userController.Get()) {
         _userAuthFlowCompleted =
             user->OnUserAuthFlowCompleted.Subscribe([this] { RaisePowerUpAmountChange(); });
     }
+    // The server's power-up amounts arrive with a level-end sync answer.
+    if (ServerSyncController* sync = _serverSyncController.Get()) {
+        _levelEndServerSyncSuccess =
+            sync->OnLevelEndServerSyncSuccess.Subscribe([this] { RaisePowerUpAmountChange(); });
+    }
 }
 
 void PowerUpController::OnDestroy() {
     _userAuthFlowCompleted.Reset();
+    _levelEndServerSyncSuccess.Reset();
 }
 
 void PowerUpController::RaisePowerUpAmountChange() {

@@ -19,6 +19,7 @@ namespace Assets::Scripts {
 class UserController;
 class ConfigController;
 class ProjectConfigController;
+class ServerSyncController;
 
 // The power-up entry point of the game: arms and uses power-ups on the board, grants them from each
 // source (one analytics event per source), and holds the presentation entry of each type. The stock
@@ -92,7 +93,9 @@ private:
     engine::Handle<ConfigController> _configController;
     engine::Handle<ProjectConfigController> _projectConfigController;
     engine::Handle<AnalyticsController> _analyticsController;
+    engine::Handle<ServerSyncController> _serverSyncController;
     engine::Subscription _userAuthFlowCompleted;
+    engine::Subscription _levelEndServerSyncSuccess;
 
     std::map<PowerUpTypes, std::optional<PowerUpConfig>> _powerUpConfigDict;
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "PowerUpController"};

@@ -380,6 +380,8 @@ void UserController::AddClaimWeeklyMinigameLeaderboardRewardId(std::string id) {
         return;
     }
     ids.push_back(std::move(id));
+    KeepNewest(ids, kMaxClaimWeeklyMinigameLeaderboardRewardIds, "ClaimWeeklyMinigameLeaderboardRewardIdList",
+               *this);
     SaveUserDataToLocal();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -467,6 +468,8 @@ public:
         return _localUserData.ClaimWeeklyMinigameLeaderboardRewardIdList;
     }
     void SetClaimWeeklyMinigameLeaderboardRewardIdList(std::vector<std::string> list) {
+        KeepNewest(list, kMaxClaimWeeklyMinigameLeaderboardRewardIds,
+                   "ClaimWeeklyMinigameLeaderboardRewardIdList", *this);
         Store(&User::ClaimWeeklyMinigameLeaderboardRewardIdList, std::move(list));
     }
     // Appends the id unless the list already holds it (then nothing is saved).
@@ -474,6 +477,39 @@ public:
     void ResetClaimWeeklyMinigameLeaderboardRewardIdList() {
         SetClaimWeeklyMinigameLeaderboardRewardIdList({});
     }
+
+    // --- Server sync queues (player/UserControllerSync.cpp) ---------------------------------------------
+    // Two queues of the record, oldest item first, that wait for the game server: gold transactions and
+    // game ends. Ids are unique within a queue (compared as text). Each queue, like the claimed-reward
+    // list above, keeps at most its bound: when an append or a set would go past it, the oldest entries
+    // go first, with a warning and a support-log line, so the record's size and save cost stay bounded.
+    static constexpr std::size_t kMaxGoldTransactionServerSyncItems = 100;
+    static constexpr std::size_t kMaxLevelEndServerSyncItems = 40;
+    static constexpr std::size_t kMaxClaimWeeklyMinigameLeaderboardRewardIds = 10;
+
+    const std::vector<GoldTransactionServerSyncItem>& GetGoldTransactionServerSyncItems() const {
+        return _localUserData.GoldTransactionServerSyncItems;
+    }
+    const std::vector<LevelEndServerSyncItem>& GetLevelEndServerSyncItems() const {
+        return _localUserData.LevelEndServerSyncItems;
+    }
+    void SetGoldTransactionServerSyncItems(std::vector<GoldTransactionServerSyncItem> items);
+    void SetLevelEndServerSyncItems(std::vector<LevelEndServerSyncItem> items);
+    // Appends and saves, unless an item with the same Id is queued (then nothing).
+    void AddGoldTransactionServerSyncItem(GoldTransactionServerSyncItem item);
+    void AddLevelEndServerSyncItem(LevelEndServerSyncItem item);
+    // The first item with that Id, or null.
+    const GoldTransactionServerSyncItem* GetGoldTransactionServerSyncItemWithId(std::string_view id) const;
+    const LevelEndServerSyncItem* GetLevelEndServerSyncItemWithId(std::string_view id) const;
+    // The newest getCount items, newest first; empty for a count of 0 or less.
+    std::vector<GoldTransactionServerSyncItem> GetGoldTransactionServerSyncItemsWithCount(int getCount) const;
+    std::vector<LevelEndServerSyncItem> GetLevelEndServerSyncItemsWithCount(int getCount) const;
+    // For each id in order, removes the first item with it; saves unless the queue was empty.
+    void RemoveGoldTransactionServerSyncItemsWithIdList(const std::vector<std::string>& idListToRemove);
+    void RemoveLevelEndServerSyncItemsWithIdList(const std::vector<std::string>& idListToRemove);
+    // Removes the newest removeCount items (all when it is at least the length); nothing on an empty queue.
+    void RemoveGoldTransactionServerSyncItemsWithCount(int removeCount);
+    void RemoveLevelEndServerSyncItemsWithCount(int removeCount);
     std::vector<AllTimeMinigameLeaderboardDTO>& GetAllTimeMinigameLeaderboardList() {
         return _localUserData.AllTimeMinigameLeaderboardList;
     }
@@ -732,6 +768,17 @@ private:
     User NewUser() const;
     std::chrono::year_month LocalMonth() const;
     void KeepUnreadableRecordAside(const std::string& text, const std::string& reason);
+    // Drops the oldest entries beyond the bound, with a log line naming the list.
+    template <class T>
+    static void KeepNewest(std::vector<T>& list, std::size_t bound, std::string_view listName,
+                           const UserController& owner) {
+        if (list.size() > bound) {
+            const std::size_t dropped = list.size() - bound;
+            list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(dropped));
+            owner.LogDroppedOldest(listName, dropped, bound);
+        }
+    }
+    void LogDroppedOldest(std::string_view listName, std::size_t dropped, std::size_t bound) const;
     void SupportLog(std::string_view message, bool error = false) const;
     engine::Routine InvokeAfter(double seconds, std::function<void()> action);
     // Ends a flow that holds a signed-in backend user: asks for the token and completes on it.
