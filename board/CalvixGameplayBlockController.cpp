@@ -66,6 +66,10 @@ engine::Template CalvixGameplayBlockController::MakeTemplate(const std::string& 
         number.FontSize = 0.42f * cellSize;
         number.AutoSize = true;
         engine::GameObject& mask = engine::GameObject::Create("Mask", &content);
+        auto& objective = Part<engine::SpriteRenderer>(content, "Objective");
+        objective.Size = {cellSize, cellSize};
+        objective.SetSortingOrder(TextOrder + 1);
+        objective.GetGameObject().SetActive(false);
 
         auto& view = root.AddComponent<CalvixGameplayBlockController>();
         view._collider = &collider;
@@ -80,6 +84,7 @@ engine::Template CalvixGameplayBlockController::MakeTemplate(const std::string& 
         view._numberText = &number;
         view._lineRenderer = &line;
         view._maskObject = &mask;
+        view._objectiveSprite = &objective;
     });
 }
 
@@ -117,6 +122,7 @@ void CalvixGameplayBlockController::PrepareBlock(const CalvixBlockItemData& data
 
     _collider->SetEnabled(false);
     _scaleInTween.Kill();
+    _objectiveSprite->GetGameObject().SetActive(false);
     _content->GetGameObject().SetActive(true);
     _bottomPivot->SetLocalScale(Vector3::One());
     _content->SetParent(&GetTransform(), false);
@@ -472,6 +478,20 @@ engine::Sequence CalvixGameplayBlockController::StartBounceSequence(float scale,
             content->SetLocalPosition({});
         });
     return sequence;
+}
+
+void CalvixGameplayBlockController::PrepareObjectiveBlock(const engine::Sprite& icon, Vector3 localPosition,
+                                                          float localScale, float localRotationZ) {
+    _objectiveSprite->SetSprite(icon);
+    engine::Transform& t = _objectiveSprite->GetTransform();
+    t.SetLocalPosition(localPosition);
+    t.SetLocalScale(Vector3::One() * localScale);
+    t.SetLocalEulerAngles({0.0f, 0.0f, localRotationZ});
+    _objectiveSprite->GetGameObject().SetActive(true);
+}
+
+bool CalvixGameplayBlockController::IsObjectiveShown() const {
+    return _objectiveSprite->GetGameObject().ActiveSelf();
 }
 
 void CalvixGameplayBlockController::StartColorWaveFlash() {

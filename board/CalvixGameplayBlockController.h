@@ -16,6 +16,7 @@ namespace engine {
 class BoxCollider2D;
 class GameObject;
 class LineRenderer;
+struct Sprite;
 class SpriteRenderer;
 class TextRenderer;
 class Transform;
@@ -110,6 +111,10 @@ public:
     void SetScaleFactor(float factor);
     // Shown and grown from 0 to the rest scale.
     void ScaleIn(float duration, engine::Ease ease);
+    // The weekly objective's icon on this block, placed as the theme wants it.
+    void PrepareObjectiveBlock(const engine::Sprite& icon, Vector3 localPosition, float localScale,
+                               float localRotationZ);
+    bool IsObjectiveShown() const;
     // The colour wave's flash: the saturation overlay goes to half-transparent white in 0.1 s and back.
     void StartColorWaveFlash();
     // Runs the action after waitTime seconds of game time, unless the block goes back to its pool first.
@@ -183,6 +188,7 @@ public:
     engine::TextRenderer* _numberText = nullptr;
     engine::LineRenderer* _lineRenderer = nullptr;
     engine::GameObject* _maskObject = nullptr;
+    engine::SpriteRenderer* _objectiveSprite = nullptr;
 
 private:
     engine::TweenManager& Tweens() const;

@@ -121,6 +121,14 @@ void CalvixGameplayBoardView::OnBlockDespawned(CalvixBlockHandle block) {
     _pool->Despawn(view->GetGameObject());
 }
 
+void CalvixGameplayBoardView::PrepareObjectiveBlock(CalvixBlockHandle block, const engine::Sprite& icon,
+                                                    const CalvixObjectiveDecoration& decoration) {
+    // The icon sits at the block's upper right corner, as the theme places it.
+    if (auto* view = ViewOf(block))
+        view->PrepareObjectiveBlock(icon, decoration.LocalPosition, decoration.LocalScale,
+                                    decoration.LocalRotationZ);
+}
+
 void CalvixGameplayBoardView::LateUpdate() {
     if (!_blocks)
         return;

@@ -47,6 +47,8 @@ public:
     void OnBlockUpdated(CalvixBlockHandle block) override;
     void OnBlockPlayStateChanged(CalvixBlockHandle block) override;
     void OnBlockDespawned(CalvixBlockHandle block) override;
+    void PrepareObjectiveBlock(CalvixBlockHandle block, const engine::Sprite& icon,
+                               const CalvixObjectiveDecoration& decoration) override;
     void PlayBlockSelectAudio(float pitch) override;
     void ActivateGlow(CalvixBlockHandle block, bool active) override;
     void PushBlock(CalvixBlockHandle block, Vector3 localOffset) override;

@@ -228,7 +228,8 @@ void CalvixGameplayLevelGeneratorController::GenerateLevelFromProgress(
 // ---- Blocks -------------------------------------------------------------------------------------------
 
 CalvixBlockHandle CalvixGameplayLevelGeneratorController::Spawn(CalvixBlockTypes type, int tier, int row,
-                                                                int column, Vector3 position) {
+                                                                int column, Vector3 position,
+                                                                bool decorateObjective) {
     const VornGridPoint point{column, row};
     if (!HasGridNode(_grid, point))
         return {};
@@ -238,6 +239,10 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::Spawn(CalvixBlockTypes
                                    GridNodePosition(_grid, point));
     const CalvixBlockHandle block = _blocks.Spawn(data, position);
     _presenter->OnBlockSpawned(block);
+    if (decorateObjective && type == CalvixBlockTypes::WeeklyChallengeObjective)
+        if (const auto icon = _services.GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite())
+            _presenter->PrepareObjectiveBlock(
+                block, *icon, GetWeeklyChallengeObjectiveDecoration(_services.GetWeeklyChallengeType()));
     return block;
 }
 
@@ -337,7 +342,8 @@ CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnBlockInGame(Calvi
 CalvixBlockHandle CalvixGameplayLevelGeneratorController::SpawnTutorialBlockInGame(
     CalvixBlockTypes type, int tier, int row, int column, Vector3 spawnPosition, bool /*shouldSetSorting*/,
     bool shouldReleaseImmediately) {
-    const CalvixBlockHandle block = Spawn(type, tier, row, column, spawnPosition);
+    // A tutorial block never carries an objective.
+    const CalvixBlockHandle block = Spawn(type, tier, row, column, spawnPosition, false);
     if (block && shouldReleaseImmediately)
         ReleaseBlock(block);
     return block;

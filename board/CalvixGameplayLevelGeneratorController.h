@@ -5,6 +5,7 @@
 #include "board/ICalvixBoardPresenter.h"
 #include "engine/Event.h"
 #include "engine/Random.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
 #include "gameplay/CalvixGameplayProgressBlockItem.h"
 
@@ -29,6 +30,11 @@ public:
     virtual bool IsWeeklyChallengeAfterUnlockLevel() const { return false; }
     virtual void SetIsWeeklyChallengeAfterUnlockLevel(bool) {}
     virtual bool IsTablet() const { return false; }
+    // The weekly challenge's theme (0: none) and its objective icon, shown on objective blocks.
+    virtual int GetWeeklyChallengeType() const { return 0; }
+    virtual std::optional<engine::Sprite> GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite() const {
+        return std::nullopt;
+    }
     virtual float AspectRatio() const { return 0.5625f; }
     virtual int GetCalvixSystemABStatus() const { return 0; }
     // Where a rejected save is reported.
@@ -47,13 +53,6 @@ struct CalvixBoardLayout {
     std::optional<float> CameraOrthographicSize; // absent when the camera keeps its size
     Vector3 GridStartPosition;                   // centre of cell (0, 0)
     Vector3 ItemScale;                           // the local scale of every block
-};
-
-// Objective sprite placement on a weekly objective block.
-struct CalvixObjectiveDecoration {
-    Vector3 LocalPosition;
-    float LocalScale = 0.3f;
-    float LocalRotationZ = 0.0f; // degrees
 };
 
 // Sets a board up: geometry, camera, grid, the first blocks and their drop-in. Owns the blocks and the
@@ -174,7 +173,8 @@ private:
     int DrawTier();
     // Takes a block off for a replacement; its cell, when it was replaced.
     std::optional<VornGridPoint> DespawnForReplace(CalvixBlockHandle block, CalvixBlockTypes type);
-    CalvixBlockHandle Spawn(CalvixBlockTypes type, int tier, int row, int column, Vector3 position);
+    CalvixBlockHandle Spawn(CalvixBlockTypes type, int tier, int row, int column, Vector3 position,
+                            bool decorateObjective = true);
     void CompleteReleaseBlocksSequence(bool isTutorial);
 
     VornGridController& _grid;

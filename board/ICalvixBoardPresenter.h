@@ -2,6 +2,7 @@
 
 #include "board/CalvixBlockStore.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
@@ -11,6 +12,13 @@
 namespace Assets::VornGames::Game::Scripts {
 struct CalvixHintData;
 struct CalvixBoardLayout;
+
+// Where the objective icon sits on a weekly objective block, by theme.
+struct CalvixObjectiveDecoration {
+    Vector3 LocalPosition;
+    float LocalScale = 0.3f;
+    float LocalRotationZ = 0.0f; // degrees
+};
 
 // What the board shows. The board's rules run without one (they then talk to NullBoardPresenter()); the
 // scene's block views implement it and animate what the rules decide.
@@ -26,6 +34,9 @@ public:
     virtual void OnBlockUpdated(CalvixBlockHandle) {}
     virtual void OnBlockPlayStateChanged(CalvixBlockHandle) {}
     virtual void OnBlockDespawned(CalvixBlockHandle) {}
+    // A weekly objective block shows the theme's objective icon.
+    virtual void PrepareObjectiveBlock(CalvixBlockHandle, const engine::Sprite&,
+                                       const CalvixObjectiveDecoration&) {}
 
     // Chain feedback.
     virtual void PlayBlockSelectAudio(float /*pitch*/) {}

@@ -342,3 +342,35 @@ TEST_F(BoardScene, TheComboShowGrowsWithTheChainAndItsWaveCrossesTheBoard) {
     EXPECT_EQ(board->Combo().LastShow(), "label lights shake wave") << "nothing new played";
 }
 } // namespace
+
+namespace {
+struct WeeklyServices : FakeLevelServices {
+    int GetWeeklyChallengeType() const override { return 7; }
+    std::optional<engine::Sprite> GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite() const override {
+        return engine::Sprite::Icon("objective", engine::IconShape::Diamond);
+    }
+};
+
+TEST_F(BoardScene, AWeeklyObjectiveBlockWearsItsThemesIcon) {
+    WeeklyServices weekly;
+    auto& other = engine::GameObject::Create("WeeklyBoard").AddComponent<CalvixGameplayBoard>();
+    other.Build(stage, *camera, config, weekly);
+    engine::Destroy(board->GetGameObject());
+    std::vector<CalvixGameplayProgressBlockItem> saved = SavedBoard(LatencyBoard);
+    saved[3 * 5 + 2].BlockType = CalvixBlockTypes::WeeklyChallengeObjective; // column 2, row 3
+    ASSERT_TRUE(other.PrepareSavedGame(6, 0, 7, 5, saved));
+    other.StartGame();
+    Frames(90);
+    const CalvixBlockHandle objective = other.Board().GetBlockItemFromInstantiatedBoardBlockItemArray({2, 3});
+    CalvixGameplayBlockController* view = other.View().ViewOf(objective);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsObjectiveShown());
+    EXPECT_NEAR(view->_objectiveSprite->GetTransform().LocalPosition().x, 0.443f, 1e-5f)
+        << "the pizza's place";
+    EXPECT_NEAR(view->_objectiveSprite->GetTransform().LocalEulerAngles().z, 360.0f - 75.0f, 1e-3f);
+    EXPECT_FALSE(other.View()
+                     .ViewOf(other.Board().GetBlockItemFromInstantiatedBoardBlockItemArray({1, 3}))
+                     ->IsObjectiveShown());
+    Screenshot("board-objective.png");
+}
+} // namespace
