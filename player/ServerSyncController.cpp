@@ -112,33 +112,30 @@ void ServerSyncController::StopCheckWaitingServerSyncItemQueueCycle() {
     }
 }
 
+// Waits, testing once per frame and in this order: a network controller that reports the network,
+// a cloud backend with an ID token, a player whose sign-in flow has completed, no batch in flight and
+// something queued; then the retry wait (game time), then one batch.
 engine::Routine ServerSyncController::CheckWaitingServerSyncItemQueueCycle() {
-    auto registry = [] { return ControllerManager::Instance(); };
     for (;;) {
-        co_await engine::WaitWhile([&] { return registry() == nullptr || !registry()->NetworkController; });
-        co_await engine::WaitWhile([&] {
-            const NetworkController* network = registry() ? registry()->NetworkController.Get() : nullptr;
-            return network == nullptr || !network->IsNetworkConnectionAvailable();
-        });
-        co_await engine::WaitWhile([&] { return registry() == nullptr || !registry()->FirebaseController; });
-        co_await engine::WaitWhile([&] {
-            const FirebaseController* firebase = registry() ? registry()->FirebaseController.Get() : nullptr;
-            return firebase == nullptr || firebase->Token().empty();
-        });
-        co_await engine::WaitWhile([&] { return registry() == nullptr || !registry()->UserController; });
-        co_await engine::WaitWhile([&] {
-            const UserController* user = registry() ? registry()->UserController.Get() : nullptr;
-            return user == nullptr || !user->IsUserAuthFlowCompleted();
-        });
-        co_await engine::WaitWhile([this] { return _isServerSyncItemRequestInProgress; });
-        co_await engine::WaitWhile([this] { return IsServerSyncItemsEmpty(); });
+        co_await engine::WaitUntil([this] { return IsReadyToSend(); });
         if (_processServerSyncItemQueueWaitTime > 0.0) {
             co_await engine::WaitForSeconds(_processServerSyncItemQueueWaitTime);
         }
         ProcessWaitingServerSyncItemQueue();
-        // One pass per frame at most, also when nothing could be sent.
-        co_await engine::NextFrame{};
     }
+}
+
+bool ServerSyncController::IsReadyToSend() const {
+    const ControllerManager* registry = ControllerManager::Instance();
+    if (registry == nullptr) {
+        return false;
+    }
+    const NetworkController* network = registry->NetworkController.Get();
+    const FirebaseController* firebase = registry->FirebaseController.Get();
+    const UserController* user = registry->UserController.Get();
+    return network != nullptr && network->IsNetworkConnectionAvailable() && firebase != nullptr &&
+           !firebase->Token().empty() && user != nullptr && user->IsUserAuthFlowCompleted() &&
+           !_isServerSyncItemRequestInProgress && !IsServerSyncItemsEmpty();
 }
 
 bool ServerSyncController::IsServerSyncItemsEmpty() const {

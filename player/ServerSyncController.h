@@ -76,6 +76,7 @@ protected:
 
 private:
     void TakeControllers();
+    bool IsReadyToSend() const;
     void SendGoldTransactionServerSyncItemsRequest(const std::vector<GoldTransactionServerSyncItem>& items);
     void SendLevelEndServerSyncItemsRequest(const std::vector<LevelEndServerSyncItem>& items);
     void OnSendGoldTransactionServerSyncItemsRequestFinished(

@@ -133,6 +133,13 @@ protected:
         return ids;
     }
 
+public:
+    void Step(double seconds) { Frame(seconds); }
+    bool WaitForAnswer() {
+        return RunUntil([&] { return !sync->IsServerSyncItemRequestInProgress(); });
+    }
+
+protected:
     ServerSyncController* sync = nullptr;
     std::vector<engine::Subscription> subscriptions;
     std::vector<std::string> raised;
@@ -290,6 +297,59 @@ TEST_F(ServerSyncControllerTest, FailedBatchesWaitTheRetryTimesAndASuccessResets
     ASSERT_TRUE(SendBatch());
     EXPECT_EQ(sync->GetProcessServerSyncItemQueueWaitTime(), 0);
     EXPECT_EQ(sync->GetProcessServerSyncItemQueueFailCount(), 0);
+}
+
+// Game seconds, in steps of 50 ms, until the drain sends its next batch; then waits for the answer.
+double GameSecondsUntilNextBatch(ServerSyncControllerTest& test, ServerSyncController& sync, double limit);
+
+TEST_F(ServerSyncControllerTest, TheDrainWaitsForTheSignInAndThenTheRetryTimesBetweenAttempts) {
+    std::optional<bool> initialised;
+    firebase->InitializeFirebase([&](bool ok) { initialised = ok; });
+    ASSERT_TRUE(RunUntil([&] { return initialised.has_value(); }));
+    QueueGold(1);
+    bool accept = false;
+    peer.On(kGoldPath, [&](const GameServerPeer::Received& got) {
+        return accept ? GoldAnswer(GoldIds(got), ReturnCodes::OK, 1)
+                      : GameServerPeer::Answer{200, GameServerPeer::Record(1, 1)};
+    });
+    sync->InitializeServerSync();
+    for (int i = 0; i < 20; ++i) {
+        Frame(0.25);
+    }
+    EXPECT_FALSE(sync->IsServerSyncItemRequestInProgress()) << "sent before the sign-in";
+
+    std::optional<bool> signedIn;
+    user->StartUserAuthFlow([&](bool ok) { signedIn = ok; });
+    ASSERT_TRUE(RunUntil([&] { return signedIn.has_value(); }));
+    ASSERT_TRUE(*signedIn);
+    peer.AddAccount(firebase->Token(), firebase->GetFirebaseUserId());
+    ASSERT_LT(GameSecondsUntilNextBatch(*this, *sync, 1.0), 0.2);
+
+    // After the 1st, 2nd and 3rd failure.
+    for (double wait : {1.0, 1.0, 2.0}) {
+        SCOPED_TRACE(wait);
+        const double waited = GameSecondsUntilNextBatch(*this, *sync, 5.0);
+        EXPECT_GE(waited, wait);
+        EXPECT_LT(waited, wait + 0.2);
+    }
+    EXPECT_EQ(sync->GetProcessServerSyncItemQueueFailCount(), 4);
+    accept = true;
+    GameSecondsUntilNextBatch(*this, *sync, 5.0);
+    EXPECT_TRUE(user->GetGoldTransactionServerSyncItems().empty());
+    QueueGold(1);
+    EXPECT_LT(GameSecondsUntilNextBatch(*this, *sync, 1.0), 0.2) << "a success resets the wait";
+    EXPECT_EQ(peer.RequestCount(), 6u);
+}
+
+double GameSecondsUntilNextBatch(ServerSyncControllerTest& test, ServerSyncController& sync, double limit) {
+    double waited = 0.0;
+    while (!sync.IsServerSyncItemRequestInProgress() && waited <= limit) {
+        test.Step(0.05);
+        waited += 0.05;
+    }
+    EXPECT_TRUE(sync.IsServerSyncItemRequestInProgress()) << "no batch within " << limit << " s";
+    EXPECT_TRUE(test.WaitForAnswer());
+    return waited;
 }
 
 // Spends queue items and nothing sends them while the drain has not been started.
