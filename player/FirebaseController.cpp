@@ -217,7 +217,7 @@ void FirebaseController::HandleAccountAnswer(AccountOperation operation,
         if (texts.supportLog) {
             SupportLog(line);
         }
-        callback(std::nullopt);
+        VornActionExtension::SafeInvoke(callback, std::nullopt);
         return;
     }
     if (task.IsFaulted()) {
@@ -226,7 +226,7 @@ void FirebaseController::HandleAccountAnswer(AccountOperation operation,
         if (texts.supportLog) {
             SupportLog(fmt::format("{} encountered an error: {}", texts.call, task.Error));
         }
-        callback(std::nullopt);
+        VornActionExtension::SafeInvoke(callback, std::nullopt);
         return;
     }
     const platform::CloudUser& user = task.Value;
@@ -236,7 +236,7 @@ void FirebaseController::HandleAccountAnswer(AccountOperation operation,
         SupportLog(fmt::format("{} success with user Id: {}", texts.call, user.UserId));
     }
     _firebaseUser = user;
-    callback(_firebaseUser);
+    VornActionExtension::SafeInvoke(callback, _firebaseUser);
     if (texts.setsAnalyticsUserId && _firebaseApp != nullptr) {
         _firebaseApp->SetAnalyticsUserId(user.UserId);
     }

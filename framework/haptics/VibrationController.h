@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/Vector2.h"
 #include "engine/haptics/Haptics.h"
 
 namespace Assets::Scripts {
@@ -24,6 +25,12 @@ public:
     VibrationPreset FailPreset{0.016f, 30.0f};
     VibrationPreset LightPreset{0.016f, 30.0f};
     VibrationPreset HeavyPreset{0.08f, 255.0f};
+    // A second pair of values per preset, kept with the presets' settings; nothing plays them.
+    engine::Vector2 DefaultPresetValues{0.25f, 0.0f};
+    engine::Vector2 SuccessPresetValues{0.5f, 0.0f};
+    engine::Vector2 FailPresetValues{0.25f, 0.0f};
+    engine::Vector2 LightPresetValues{0.25f, 0.0f};
+    engine::Vector2 HeavyPresetValues{1.0f, 0.0f};
 
     virtual void SetHapticStatus(bool status);
     // One emphasis haptic from the default preset: its duration and amplitude, in that order, as the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -96,6 +97,40 @@ protected:
                 return Minute();
         }
         return -1;
+    }
+
+    using AnswerCallback = std::function<void(const FirebaseController::UserAnswer&)>;
+
+    // Starts a retry cycle whose first two attempts of `op` fail and follows it: one attempt at once
+    // and one after each wait while nobody is signed in, each answered through the callback; once
+    // signed in, the user is handed over once more at the next look and the routine ends.
+    void ExpectRetriesUntilSignedIn(Op op, double waitSeconds,
+                                    const std::function<engine::Routine(AnswerCallback)>& cycle) {
+        backend.ScriptNextAnswer(op, Scripted::Faulted("offline"));
+        backend.ScriptNextAnswer(op, Scripted::Canceled());
+        std::vector<bool> answers; // whether each answer held a user
+        const int before = backend.CallCount(op);
+        engine::RoutineHandle routine =
+            firebase->StartRoutine(cycle([&](const auto& user) { answers.push_back(user.has_value()); }));
+        EXPECT_EQ(backend.CallCount(op), before + 1);
+        Frames(1);
+        runtime.Tick(waitSeconds - 1.0);
+        EXPECT_EQ(backend.CallCount(op), before + 1) << "tried again before the wait was over";
+        Frames(1, 1.0);
+        EXPECT_EQ(backend.CallCount(op), before + 2);
+        Frames(1);
+        EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+
+        Frames(1, waitSeconds);
+        EXPECT_EQ(backend.CallCount(op), before + 3);
+        Frames(1);
+        EXPECT_TRUE(firebase->IsLoggedIn());
+        EXPECT_EQ(answers, (std::vector<bool>{false, false, true}));
+        Frames(1, waitSeconds);
+        EXPECT_EQ(answers, (std::vector<bool>{false, false, true, true}));
+        EXPECT_FALSE(routine.IsRunning());
+        Frames(3, waitSeconds);
+        EXPECT_EQ(backend.CallCount(op), before + 3);
     }
 
     // Every console line and support-log line written so far.
@@ -283,6 +318,61 @@ TEST_F(FirebaseControllerTest, RefreshCycleRenewsAtThirtyMinutes) {
     EXPECT_FALSE(firebase->IsUpdateTokenCycleRunning());
     EXPECT_EQ(firebase->Token(), "");
     EXPECT_EQ(firebase->GetFirebaseUserId(), "");
+}
+
+TEST_F(FirebaseControllerTest, SignUpCycleRetriesEveryMinuteUntilSignedIn) {
+    ASSERT_TRUE(Initialize());
+    ExpectRetriesUntilSignedIn(
+        Op::CreateUser, FirebaseController::kRegisterCycleWaitSeconds, [&](AnswerCallback answer) {
+            return firebase->RegisterFirebaseCycle(kEmail, kPassword, std::move(answer));
+        });
+}
+
+TEST_F(FirebaseControllerTest, SignInCycleRetriesEveryTenSecondsUntilSignedIn) {
+    ASSERT_TRUE(Initialize());
+    ASSERT_TRUE(SignUp());
+    firebase->LogoutFirebase();
+    ExpectRetriesUntilSignedIn(Op::SignIn, FirebaseController::kLoginCycleWaitSeconds,
+                               [&](AnswerCallback answer) {
+                                   return firebase->LoginFirebaseCycle(kEmail, kPassword, std::move(answer));
+                               });
+}
+
+TEST_F(FirebaseControllerTest, RetryCycleWithoutACallbackStillSignsIn) {
+    ASSERT_TRUE(Initialize());
+    backend.ScriptNextAnswer(Op::CreateUser, Scripted::Faulted("offline"));
+    firebase->StartRoutine(firebase->RegisterFirebaseCycle(kEmail, kPassword, {}));
+    Frames(1);
+    Frames(2, FirebaseController::kRegisterCycleWaitSeconds);
+    EXPECT_TRUE(firebase->IsLoggedIn());
+    EXPECT_EQ(console.Count(engine::LogType::Exception), 0u);
+}
+
+TEST_F(FirebaseControllerTest, ForcedRenewalDropsTheTokenAndAsksForANewOneAtOnce) {
+    ASSERT_TRUE(Initialize());
+    SignUp();
+    const std::string first = *GetToken();
+    std::vector<std::string> renewed;
+    firebase->OnUpdateToken.Add([&](const std::string& t) { renewed.push_back(t); });
+    const int before = backend.CallCount(Op::GetToken);
+
+    firebase->ForceUpdateTokenCycle(); // a fresh token, well within thirty minutes
+    EXPECT_EQ(firebase->Token(), "");
+    EXPECT_TRUE(firebase->IsUpdateTokenCycleRunning());
+    EXPECT_EQ(backend.CallCount(Op::GetToken), before + 1);
+    Frames(1);
+    ASSERT_EQ(renewed.size(), 1u);
+    EXPECT_NE(renewed[0], first);
+    EXPECT_EQ(firebase->Token(), renewed[0]);
+    // The renewed token counts as new: the next renewal waits thirty minutes again.
+    EXPECT_EQ(MinuteOfNextTokenRequest(29 * 60), -1);
+
+    // Signed out, it only empties the token: there is nobody to ask a token for.
+    firebase->LogoutFirebase();
+    firebase->ForceUpdateTokenCycle();
+    Frames(3, FirebaseController::kTokenCycleWaitSeconds);
+    EXPECT_EQ(backend.CallCount(Op::GetToken), before + 1);
+    EXPECT_EQ(firebase->Token(), "");
 }
 
 TEST_F(FirebaseControllerTest, LinksAndUnlinksTheSignedInAccount) {

@@ -178,6 +178,19 @@ TEST_F(UserControllerTest, DefaultsCheckRepairsStoredValues) {
 
 TEST_F(UserControllerTest, SettersGuardTheirValues) {
     auto& user = Start();
+    using Owed = UserController::WeeklyMinigameLeaderboardRewardDTO;
+    auto owed = [](std::string rewardId, std::string gameId) {
+        Owed reward;
+        reward.rewardId = std::move(rewardId);
+        reward.gameId = std::move(gameId);
+        return reward;
+    };
+    auto owedGames = [](const User& u) {
+        std::vector<std::string> games;
+        for (const Owed& reward : u.WeeklyMinigameLeaderboardRewards)
+            games.push_back(reward.gameId);
+        return games;
+    };
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -219,6 +232,21 @@ TEST_F(UserControllerTest, SettersGuardTheirValues) {
          [](const User& u) { return u.ClaimWeeklyMinigameLeaderboardRewardIdList.size() == 1; }, true},
         {"claimed id again", [&] { user.AddClaimWeeklyMinigameLeaderboardRewardId("r-1"); },
          [](const User& u) { return u.ClaimWeeklyMinigameLeaderboardRewardIdList.size() == 1; }, false},
+        {"owed rewards",
+         [&] {
+             user.SetWeeklyMinigameLeaderboardRewards({owed("a", "1"), owed("b", "2"), owed("a", "3")});
+         },
+         [&](const User& u) { return owedGames(u).size() == 3; }, true},
+        {"remove the first owed a",
+         [&] { user.RemoveRewardFromWeeklyMinigameLeaderboardRewards(owed("a", "")); },
+         [&](const User& u) {
+             return owedGames(u) == std::vector<std::string>{"2", "3"};
+         },
+         true},
+        {"remove owed A", [&] { user.RemoveRewardFromWeeklyMinigameLeaderboardRewards(owed("A", "")); },
+         [&](const User& u) { return owedGames(u).size() == 2; }, false},
+        {"remove owed c", [&] { user.RemoveRewardFromWeeklyMinigameLeaderboardRewards(owed("c", "")); },
+         [&](const User& u) { return owedGames(u).size() == 2; }, false},
         {"product", [&] { user.AddPurchasedProductType(ProductTypes::RemoveAds); },
          [](const User& u) { return u.PurchasedProductTypes.size() == 1; }, true},
         {"product again", [&] { user.AddPurchasedProductType(ProductTypes::RemoveAds); },

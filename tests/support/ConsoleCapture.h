@@ -19,15 +19,12 @@ public:
 
     ConsoleCapture() : _echo(engine::Console::IsEchoEnabled()) {
         engine::Console::SetEchoEnabled(false);
-        _id = engine::Console::OnLogMessageReceived().Add(
+        _subscription = engine::Console::OnLogMessageReceived().Subscribe(
             [this](const std::string& text, const std::string& trace, engine::LogType type) {
                 messages.push_back({text, trace, type});
             });
     }
-    ~ConsoleCapture() {
-        engine::Console::OnLogMessageReceived().Remove(_id);
-        engine::Console::SetEchoEnabled(_echo);
-    }
+    ~ConsoleCapture() { engine::Console::SetEchoEnabled(_echo); }
     ConsoleCapture(const ConsoleCapture&) = delete;
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
@@ -52,8 +49,8 @@ public:
     std::vector<Message> messages;
 
 private:
-    engine::ListenerId _id = 0;
     bool _echo;
+    engine::Subscription _subscription;
 };
 
 } // namespace testing_support
