@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/DataFiles.h"
+
 namespace calvix {
 
 namespace {
@@ -25,16 +27,6 @@ std::string AppUsage() {
            "  --data-dir PATH       folder for the player's files\n"
            "  --config PATH         configuration file to read at start\n"
            "  --help                show this text\n";
-}
-
-std::string DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return std::string(xdg) + "/calvix";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/.local/share/calvix";
-    }
-    return "data";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {
@@ -112,7 +104,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         o.height = o.headless ? AppOptions::kHeadlessHeight : AppOptions::kWindowHeight;
     }
     if (o.dataFolder.empty()) {
-        o.dataFolder = DefaultDataFolder();
+        o.dataFolder = platform::DefaultDataFolder().string();
     }
     return o;
 }

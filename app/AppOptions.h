@@ -29,7 +29,5 @@ struct AppOptions {
 // Null (with the reason in *error) for an unknown option or a bad value.
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error);
 std::string AppUsage();
-// The data folder when none was given: $XDG_DATA_HOME/calvix, else ~/.local/share/calvix, else ./data.
-std::string DefaultDataFolder();
 
 } // namespace calvix

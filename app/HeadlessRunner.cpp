@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
-#include "app/GameSetup.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
 #include "engine/audio/AudioMixer.h"
@@ -12,6 +12,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/TtfTextRasterizer.h"
+#include "framework/startup/GameStart.h"
 
 namespace calvix {
 
@@ -44,6 +45,8 @@ int RunHeadless(const AppOptions& options) {
 
     int status = 0;
     {
+        // The device services outlive the runtime, whose controllers hold on to them.
+        std::unique_ptr<Assets::Scripts::GameServices> game;
         engine::Runtime runtime; // its clock moves with the frames only
         engine::Stage stage(runtime);
         stage.SetScreenSize(options.width, options.height);
@@ -59,8 +62,14 @@ int RunHeadless(const AppOptions& options) {
             }
         };
 
-        SetUpGame(runtime, {options.dataFolder, options.configFile});
-        for (long frame = 0; frame < frames && !runtime.IsQuitRequested(); ++frame) {
+        auto started = Assets::Scripts::StartGame(runtime, {options.dataFolder, options.configFile});
+        if (started) {
+            game = std::move(started).Value();
+        } else {
+            std::fprintf(stderr, "calvix: %s\n", started.Error().c_str());
+            status = 2;
+        }
+        for (long frame = 0; game && frame < frames && !runtime.IsQuitRequested(); ++frame) {
             std::vector<std::string> shots;
             if (script) {
                 shots = script->Feed(static_cast<double>(frame) * options.step, stage.GetInput());
@@ -71,8 +80,14 @@ int RunHeadless(const AppOptions& options) {
                 shoot(path);
             }
         }
-        if (!options.screenshot.empty()) {
+        if (game && !options.screenshot.empty()) {
             shoot(options.screenshot);
+        }
+        if (game) {
+            if (!runtime.IsQuitRequested()) {
+                runtime.Quit(); // the components save what they keep, as at the end of a windowed run
+            }
+            std::printf("calvix: active scene %s\n", runtime.Scenes().GetActiveScene().name.c_str());
         }
     }
     engine::SetFontMetrics(nullptr);

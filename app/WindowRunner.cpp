@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/GameSetup.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
 #include "engine/TimeSource.h"
@@ -16,6 +15,7 @@
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/TtfTextRasterizer.h"
+#include "framework/startup/GameStart.h"
 
 namespace calvix {
 
@@ -37,6 +37,8 @@ int RunWindow(const AppOptions& options) {
 
     int status = 0;
     {
+        // The device services outlive the runtime, whose controllers hold on to them.
+        std::unique_ptr<Assets::Scripts::GameServices> game;
         engine::Runtime runtime(std::make_shared<engine::SystemTimeSource>());
         engine::Stage stage(runtime);
         auto sound = std::make_unique<engine::SdlAudioOutput>();
@@ -50,12 +52,18 @@ int RunWindow(const AppOptions& options) {
         engine::SoftwareRenderer renderer(fonts.Ok() ? &fonts : nullptr);
         engine::Bitmap image;
 
-        SetUpGame(runtime, {options.dataFolder, options.configFile});
+        auto started = Assets::Scripts::StartGame(runtime, {options.dataFolder, options.configFile});
+        if (started) {
+            game = std::move(started).Value();
+        } else {
+            std::fprintf(stderr, "calvix: %s\n", started.Error().c_str());
+            status = 2;
+        }
         const Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0.0;
         bool minimized = false;
-        for (long frame = 0;; ++frame) {
+        for (long frame = 0; game; ++frame) {
             const engine::SdlWindow::WindowEvents events = window.PollEvents(stage.GetInput());
             if (events.closeRequested && !runtime.IsQuitRequested()) {
                 runtime.Quit(); // the components hear of it before the window goes
@@ -107,7 +115,7 @@ int RunWindow(const AppOptions& options) {
                 SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
             }
         }
-        if (!options.screenshot.empty()) {
+        if (game && !options.screenshot.empty()) {
             engine::Bitmap shown;
             if (!window.ReadPixels(shown)) {
                 error = SDL_GetError();

@@ -20,6 +20,8 @@ struct Screen {
     int width = 720;
     int height = 1280;
     Rect safeArea{0, 0, 720, 1280};
+    // Dots per inch as the display reports them; a phone's baseline where nothing reports one.
+    float dpi = 160.0f;
 
     Vector2 Size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 };
@@ -46,6 +48,7 @@ public:
     // A resize (window or test); the safe area follows unless one is given.
     void SetScreen(const Screen& screen);
     void SetScreenSize(int width, int height);
+    void SetScreenDpi(float dpi) { _screen.dpi = dpi > 0.0f ? dpi : 160.0f; }
 
     Input& GetInput() { return _input; }
     AudioMixer& Audio() { return _audio; }

@@ -41,12 +41,6 @@ void FirebaseController::Awake() {
     InitializeVariables();
 }
 
-void FirebaseController::Update() {
-    if (_backend != nullptr) {
-        _backend->Poll();
-    }
-}
-
 void FirebaseController::InitializeVariables() {
     StopUpdateTokenCycle();
     _isInitialized = false;
@@ -59,11 +53,7 @@ void FirebaseController::InitializeVariables() {
 
 platform::CloudBackend& FirebaseController::Backend() {
     if (_backend == nullptr) {
-        const auto folder = _dataFolder ? *_dataFolder : platform::DefaultDataFolder();
-        engine::Time& time = GetTime();
-        _ownedBackend =
-            std::make_unique<platform::CloudBackend>(folder, [&time] { return time.UtcNowMilliseconds(); });
-        _backend = _ownedBackend.get();
+        throw std::logic_error("FirebaseController: no cloud backend was handed over");
     }
     return *_backend;
 }

@@ -27,7 +27,7 @@ class SupportLogController;
 // e-mail/password account up or in, links and unlinks credentials, holds the account's ID token and
 // keeps it fresh, and sends the analytics events of the whole game.
 //
-// Every backend answer arrives on the main thread (the backend is polled from Update) and goes first
+// Every backend answer arrives on the main thread (its owner polls the backend once per frame) and goes first
 // to the caller's completion, then to the matching event. Failures answer false or an empty optional;
 // nothing is thrown. The ID token lives in Token() only: it is never logged or stored.
 //
@@ -53,10 +53,8 @@ public:
     engine::Event<const UserAnswer&> OnUnlink;
     engine::Event<const platform::CloudCredential&> OnGetCredential; // kept with the others; never raised
 
-    // The backend to talk to. Without one, the controller opens its own in the data folder (the
-    // default data folder unless SetDataFolder named another) on the engine's clock.
+    // The backend to talk to, polled by its owner once per frame; required before the first call.
     void UseCloudBackend(platform::CloudBackend& backend) { _backend = &backend; }
-    void SetDataFolder(std::filesystem::path folder) { _dataFolder = std::move(folder); }
     platform::CloudBackend& Backend();
 
     // Answers true at once when already initialised; else runs the backend's dependency check.
@@ -107,7 +105,6 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
 
 private:
     enum class AccountOperation { Register, Login, Link, Unlink };
@@ -135,8 +132,6 @@ private:
     bool _isTokenRequestInFlight = false;
 
     platform::CloudBackend* _backend = nullptr;
-    std::unique_ptr<platform::CloudBackend> _ownedBackend;
-    std::optional<std::filesystem::path> _dataFolder;
 };
 
 } // namespace Assets::Scripts

@@ -29,13 +29,10 @@ std::string GameplayProgressController::GetGameplayProgressSaveName(std::string_
 }
 
 platform::Preferences* GameplayProgressController::Secure() const {
-    platform::PreferenceStore* store = _store;
-    if (store == nullptr) {
-        ControllerManager* registry = ControllerManager::Instance();
-        UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
-        store = user != nullptr ? user->GetPreferenceStore() : nullptr;
+    if (_store == nullptr) {
+        throw std::logic_error("GameplayProgressController: no preference store was handed over");
     }
-    return store != nullptr ? &store->Secure() : nullptr;
+    return &_store->Secure();
 }
 
 bool GameplayProgressController::IsGameplayProgressExist(const std::string& gameId,

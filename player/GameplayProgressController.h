@@ -29,7 +29,8 @@ public:
     engine::Event<const std::string&, GameModes> OnLoadGameplayProgress;
     engine::Event<const std::string&, GameModes> OnSaveGameplayProgress;
 
-    // The store the saved games live in: the player record's store unless set.
+    // The store the saved games live in, the application's one store; required before the first use.
+    platform::PreferenceStore* GetPreferenceStore() const { return _store; }
     void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
 
     static std::string GetGameplayProgressSaveName(std::string_view gameId, GameModes gameMode);

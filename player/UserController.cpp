@@ -64,19 +64,7 @@ void UserController::InitUser(std::function<void()> onInitializeUser) {
     TakeControllers();
     InitializeVariables();
     if (_store == nullptr) {
-        // The application hands over its one store; a second store on the same folder would not see
-        // the first one's writes, so this is only for a build that has no other.
-        engine::Console::LogWarning(
-            "UserController: no preference store was handed over; opening the data folder's.");
-        auto opened = platform::PreferenceStore::Open(platform::DefaultDataFolder());
-        if (opened) {
-            _ownedStore = std::move(opened.Value());
-            _ownedStore->CommitAtEndOfFrames(GetRuntime());
-            _store = _ownedStore.get();
-        } else {
-            engine::Console::LogError("UserController: the preference store cannot be opened: " +
-                                      opened.Error());
-        }
+        throw std::logic_error("UserController: no preference store was handed over");
     }
     LoadLocalUserData();
     CheckDefaultVariables();

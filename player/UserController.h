@@ -91,8 +91,8 @@ public:
     engine::Event<> OnUserAuthFlowCompleted;
 
     // --- Start-up and persistence ---------------------------------------------------------------------
-    // The preference store the record lives in: the application's one store. Without one, InitUser
-    // warns, opens the store of the default data folder and commits it at the end of every frame.
+    // The preference store the record lives in: the application's one store, required before
+    // InitUser.
     void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
     // The store the record lives in (null before InitUser when none was given); the saved games
     // share it, so a wipe of the record takes them along.
@@ -810,7 +810,6 @@ private:
     User _localUserData;
 
     platform::PreferenceStore* _store = nullptr;
-    std::unique_ptr<platform::PreferenceStore> _ownedStore;
     std::string _applicationVersion;
     bool _warnedUnsavedChange = false;
 };

@@ -33,6 +33,32 @@ void AnalyticsController::SendChangeNicknameEvent(const std::string& oldName, co
     }
 }
 
+void AnalyticsController::SendFirebaseInitializedEvent() {
+    ControllerManager* registry = ControllerManager::Instance();
+    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
+        firebase->CustomEvent("firebase_initialized");
+    }
+}
+
+void AnalyticsController::SendSlidingMainMenuSceneOpenedEvent() {
+    ControllerManager* registry = ControllerManager::Instance();
+    FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr;
+    if (firebase != nullptr && firebase->IsInitialized()) {
+        firebase->CustomEvent("sliding_main_menu_scene_opened");
+        return;
+    }
+    StartRoutine(SendWhenFirebaseInitialized("sliding_main_menu_scene_opened"));
+}
+
+engine::Routine AnalyticsController::SendWhenFirebaseInitialized(std::string eventName) {
+    co_await engine::WaitUntil([] {
+        ControllerManager* registry = ControllerManager::Instance();
+        FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr;
+        return firebase != nullptr && firebase->IsInitialized();
+    });
+    ControllerManager::Instance()->FirebaseController->CustomEvent(eventName);
+}
+
 void AnalyticsController::SendSignupEvent() {
     ControllerManager* registry = ControllerManager::Instance();
     if (registry == nullptr) {

@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Routine.h"
 #include "framework/models/PowerUpTypes.h"
 #include "framework/registry/RegistryBoundController.h"
+#include "services/ConsentStatus.h"
 
 namespace Assets::Scripts {
 
@@ -39,10 +41,20 @@ public:
     virtual void SendPowerUpInfiniteFromWeeklyChallengeEvent(const std::string& gameId,
                                                              PowerUpTypes powerUpType);
 
+    // "firebase_initialized", without parameters, to the cloud analytics (the attribution SDK's half
+    // joins once its controller is there).
+    virtual void SendFirebaseInitializedEvent();
+    // "sliding_main_menu_scene_opened"; held back until the cloud backend is initialised.
+    virtual void SendSlidingMainMenuSceneOpenedEvent();
+    // The tracking status reports of the start-up send nothing.
+    virtual void SendIDFAStatusEvent(ATTStatus) {}
+    virtual void SendATTPopupResponseEvent(ATTStatus) {}
+
 protected:
     void BindInto(ControllerManager& registry) override;
 
 private:
+    engine::Routine SendWhenFirebaseInitialized(std::string eventName);
     static void SendPowerUpEvent(std::string_view eventName, std::string_view gameParameterName,
                                  const std::string& gameId, PowerUpTypes powerUpType);
 };

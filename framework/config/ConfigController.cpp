@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
@@ -73,12 +74,6 @@ void ConfigController::Awake() {
     InitializeControllers();
 }
 
-void ConfigController::Update() {
-    if (_remoteConfig != nullptr || _ownedRemoteConfig != nullptr) {
-        RemoteConfig().Poll();
-    }
-}
-
 // --- Start-up -------------------------------------------------------------------------------------
 
 void ConfigController::Init(::Assets::Scripts::ABTestingConfig config) {
@@ -120,16 +115,10 @@ void ConfigController::InitializeVariables() {
 }
 
 platform::RemoteConfigBackend& ConfigController::RemoteConfig() const {
-    if (_remoteConfig != nullptr) {
-        return *_remoteConfig;
+    if (_remoteConfig == nullptr) {
+        throw std::logic_error("ConfigController: no remote-configuration service was handed over");
     }
-    if (_ownedRemoteConfig == nullptr) {
-        engine::Runtime* runtime = &GetRuntime();
-        _ownedRemoteConfig = std::make_unique<platform::RemoteConfigBackend>(
-            platform::RemoteConfigBackend::DefaultFile(_store.DataFolder()),
-            [runtime] { return runtime->GetTime().UtcNowMilliseconds(); });
-    }
-    return *_ownedRemoteConfig;
+    return *_remoteConfig;
 }
 
 bool ConfigController::IsServiceReady() const {
@@ -140,7 +129,7 @@ bool ConfigController::IsServiceReady() const {
 // --- Local copy -----------------------------------------------------------------------------------
 
 void ConfigController::LoadConfigsFromLocal() {
-    platform::PreferenceStore* store = _store.Get(GetRuntime());
+    platform::PreferenceStore* store = &_store.Get();
     if (store == nullptr) {
         _logController.Log(
             VornLogLevels::Warning,
@@ -171,7 +160,7 @@ void ConfigController::SaveConfigsToLocal() {
     if (!IsServiceReady()) {
         return;
     }
-    platform::PreferenceStore* store = _store.Get(GetRuntime());
+    platform::PreferenceStore* store = &_store.Get();
     if (store == nullptr) {
         _logController.Log(
             VornLogLevels::Warning,

@@ -64,12 +64,11 @@ public:
     // section is reported on the console and leaves its asset as it was.
     void LoadFrom(const platform::Configuration& configuration);
 
-    // Where the local copy is kept. Without one, the store of the data folder is opened when needed.
+    // Where the local copy is kept; required before Init.
     void UsePreferenceStore(platform::PreferenceStore& store) { _store.Use(store); }
-    // The remote service. Without one, the service of the data folder's "remote_config.json" is
-    // made when needed, on the engine's clock.
+    // The remote service (polled by its owner once per frame); required before InitRemoteConfig.
     void UseRemoteConfig(platform::RemoteConfigBackend& remote) { _remoteConfig = &remote; }
-    void SetDataFolder(std::filesystem::path folder) { _store.SetDataFolder(std::move(folder)); }
+    platform::PreferenceStore* GetPreferenceStore() const { return _store.GetIfSet(); }
 
     // Takes the controllers from the registry, rebuilds the caches from ABTestingConfig, sets the
     // game-server time-outs and loads the local copy.
@@ -114,7 +113,6 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
 
 private:
     void InitializeControllers();
@@ -153,9 +151,8 @@ private:
     std::map<std::string, float> _floatConfigCache;
     std::map<std::string, int64_t> _longConfigCache;
 
-    PreferenceStoreSlot _store;
+    PreferenceStoreSlot _store{"ConfigController"};
     platform::RemoteConfigBackend* _remoteConfig = nullptr;
-    mutable std::unique_ptr<platform::RemoteConfigBackend> _ownedRemoteConfig;
 };
 
 } // namespace Assets::Scripts

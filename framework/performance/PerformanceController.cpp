@@ -65,7 +65,7 @@ void PerformanceController::InitializeVariables() {
 }
 
 PerformanceLevel PerformanceController::GetInitialPerformanceLevel() {
-    platform::PreferenceStore* store = _store.Get(GetRuntime());
+    platform::PreferenceStore* store = &_store.Get();
     if (store == nullptr || !store->Plain().HasKey(kPerformanceLevelKey)) {
         return PerformanceLevel::High;
     }
@@ -78,7 +78,7 @@ PerformanceLevel PerformanceController::GetInitialPerformanceLevel() {
 }
 
 void PerformanceController::StoreLevel(PerformanceLevel level) {
-    if (platform::PreferenceStore* store = _store.Get(GetRuntime())) {
+    if (platform::PreferenceStore* store = &_store.Get()) {
         store->Plain().SetInt(kPerformanceLevelKey, static_cast<int>(level));
     }
 }

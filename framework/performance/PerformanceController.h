@@ -50,7 +50,7 @@ public:
     engine::Event<PerformanceLevel> OnPerformanceLevelUpdated;
 
     void UsePreferenceStore(platform::PreferenceStore& store) { _store.Use(store); }
-    void SetDataFolder(std::filesystem::path folder) { _store.SetDataFolder(std::move(folder)); }
+    platform::PreferenceStore* GetPreferenceStore() const { return _store.GetIfSet(); }
 
     PerformanceLevel CurrentPerformanceLevel() const { return _currentPerformanceLevel; }
     float AvarageFPS() const { return _window.AvarageFPS; }
@@ -80,7 +80,7 @@ private:
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "PerformanceController"};
     engine::RoutineHandle _fpsTestCoroutine;
     engine::RoutineHandle _fpsLoggerCoroutine;
-    PreferenceStoreSlot _store;
+    PreferenceStoreSlot _store{"PerformanceController"};
 };
 
 } // namespace Assets::Scripts

@@ -21,12 +21,6 @@ void SessionDataController::Awake() {
     GetAdvertisingIdentifier({});
 }
 
-void SessionDataController::Update() {
-    if (_advertisingIds != nullptr || _ownedAdvertisingIds != nullptr) {
-        AdvertisingIds().Poll();
-    }
-}
-
 void SessionDataController::InitializeVariables() {
     _lastSelectedGameMode = GameModes::Standard;
     _lastStarChestQuestStarCollectAmount = 0;
@@ -45,9 +39,7 @@ void SessionDataController::InitializeVariables() {
 
 platform::AdvertisingIdService& SessionDataController::AdvertisingIds() {
     if (_advertisingIds == nullptr) {
-        if (_ownedAdvertisingIds == nullptr)
-            _ownedAdvertisingIds = std::make_unique<platform::AdvertisingIdService>();
-        return *_ownedAdvertisingIds;
+        throw std::logic_error("SessionDataController: no advertising-identifier service was handed over");
     }
     return *_advertisingIds;
 }

@@ -29,7 +29,7 @@ public:
     SessionDataController();
     ~SessionDataController() override;
 
-    // The platform's advertising-identifier service. Without one, the controller keeps its own.
+    // The platform's advertising-identifier service (polled by its owner); required before Awake.
     void UseAdvertisingIdService(platform::AdvertisingIdService& service) { _advertisingIds = &service; }
 
     GameModes LastSelectedGameMode() const { return _lastSelectedGameMode; }
@@ -93,7 +93,6 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
 
 private:
     void InitializeVariables();
@@ -117,7 +116,6 @@ private:
     engine::Handle<SupportLogController> _supportLogController;
     AdvertisingIdentifierCallback _onGetAdvertisingIdentifier;
     platform::AdvertisingIdService* _advertisingIds = nullptr;
-    std::unique_ptr<platform::AdvertisingIdService> _ownedAdvertisingIds;
 };
 
 } // namespace Assets::Scripts

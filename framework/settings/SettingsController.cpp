@@ -24,7 +24,7 @@ void SettingsController::Start() {
 
 void SettingsController::LoadSettings() {
     _settings = {};
-    platform::PreferenceStore* store = _store.Get(GetRuntime());
+    platform::PreferenceStore* store = &_store.Get();
     if (store == nullptr || !store->Plain().HasKey(kSettingsKey)) {
         return;
     }
@@ -56,7 +56,7 @@ void SettingsController::MuteAudio() {
 }
 
 void SettingsController::SaveSettings(bool forceSave) {
-    platform::PreferenceStore* store = _store.Get(GetRuntime());
+    platform::PreferenceStore* store = &_store.Get();
     if (store == nullptr) {
         return;
     }

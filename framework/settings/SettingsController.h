@@ -40,7 +40,7 @@ public:
     // reported on the console.
     void LoadFrom(const platform::Configuration& configuration);
     void UsePreferenceStore(platform::PreferenceStore& store) { _store.Use(store); }
-    void SetDataFolder(std::filesystem::path folder) { _store.SetDataFolder(std::move(folder)); }
+    platform::PreferenceStore* GetPreferenceStore() const { return _store.GetIfSet(); }
 
     bool IsAudioMuted() const { return _settings.IsAudioMuted; }
     // Toggles the mute switch, applies it and saves.
@@ -56,7 +56,7 @@ private:
 
     Settings _settings;
     engine::Handle<AudioController> _audioController;
-    PreferenceStoreSlot _store;
+    PreferenceStoreSlot _store{"SettingsController"};
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "SettingsController"};
 };
 

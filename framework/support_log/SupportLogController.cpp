@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <exception>
+#include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -86,53 +88,59 @@ void SupportLogController::OnApplicationFocus(bool focused) {
 // Lines still cached when the application quits would otherwise be lost.
 void SupportLogController::OnApplicationQuit() {
     SaveLog();
+    FlushLog();
+}
+
+void SupportLogController::SetDataFolder(std::filesystem::path folder) {
+    _writer = std::make_unique<SupportLogWriter>(platform::DataFiles(std::move(folder)), kLogFileName,
+                                                 static_cast<std::size_t>(kMaxLineCount));
+}
+
+SupportLogWriter& SupportLogController::Writer() const {
+    if (_writer == nullptr) {
+        throw std::logic_error("SupportLogController: no data folder was handed over");
+    }
+    return *_writer;
+}
+
+const platform::DataFiles& SupportLogController::Files() const {
+    return Writer().Files();
 }
 
 std::filesystem::path SupportLogController::GetProgressDataPath() const {
-    return _files.Folder() / kLogFileName;
+    return Files().Folder() / kLogFileName;
+}
+
+void SupportLogController::ReportWriterWarnings() {
+    for (const std::string& warning : Writer().TakeWarnings()) {
+        engine::Console::LogWarning(warning);
+    }
+}
+
+void SupportLogController::FlushLog() {
+    Writer().Flush();
+    ReportWriterWarnings();
 }
 
 void SupportLogController::SaveLog() {
     try {
+        SupportLogWriter& writer = Writer();
+        ReportWriterWarnings();
         const platform::Result<int64_t> freeSpace = FreeSpaceMegabytes();
-        if (freeSpace && static_cast<double>(freeSpace.Value()) <= kLowStorageMegabytes) {
-            // Best effort: a log that can't be deleted is still cut to its last lines after the append.
-            (void)_files.Delete(kLogFileName);
-        }
-        if (_cache.empty()) {
+        const bool lowStorage = freeSpace && static_cast<double>(freeSpace.Value()) <= kLowStorageMegabytes;
+        if (_cache.empty() && !lowStorage) {
             return;
         }
-        // The cache is cleared only once the lines are in the file; a failed append keeps them for the
-        // next save.
-        if (!_files.AppendAllText(kLogFileName, _cache)) {
-            engine::Console::LogWarning("Can't save support log!");
-            return;
-        }
-        _cache.clear();
-        SpliceLogFileIfNecessary();
+        writer.Submit(std::exchange(_cache, {}), lowStorage);
+    } catch (const std::logic_error&) {
+        throw; // a wiring error shows
     } catch (const std::exception&) {
         engine::Console::LogWarning("Can't save support log!");
     }
 }
 
 void SupportLogController::SpliceLogFileIfNecessary() {
-    try {
-        platform::Result<std::vector<std::string>> lines = _files.ReadAllLines(kLogFileName);
-        if (!lines) {
-            engine::Console::LogWarning("Can't splice support log!");
-            return;
-        }
-        std::vector<std::string>& all = lines.Value();
-        if (all.size() <= static_cast<size_t>(kMaxLineCount)) {
-            return;
-        }
-        all.erase(all.begin(), all.end() - kMaxLineCount);
-        if (!_files.WriteAllLines(kLogFileName, all)) {
-            engine::Console::LogWarning("Can't splice support log!");
-        }
-    } catch (const std::exception&) {
-        engine::Console::LogWarning("Can't splice support log!");
-    }
+    FlushLog();
 }
 
 void SupportLogController::InvokeActionAfterGivenTime(double seconds, std::function<void()> action) {

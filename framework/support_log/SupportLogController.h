@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -14,6 +15,7 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "framework/support_log/SupportLogType.h"
+#include "framework/support_log/SupportLogWriter.h"
 #include "platform/DataFiles.h"
 #include "platform/Result.h"
 
@@ -27,7 +29,9 @@ class ProjectConfigController;
 
 // The diagnostic log a player can send to support. Lines are cached in memory and appended to
 // "support.log" in the data folder at quiet moments (focus loss, quit, 0.4 s after each scene load but
-// the first); after each append the file is trimmed to its newest 22,000 lines.
+// the first); after each append the file is trimmed to its newest 22,000 lines. The file is written on
+// a background writer, so a save costs the frame only the hand-over; FlushLog waits for the writer
+// (the quit does).
 class SupportLogController : public engine::Component {
 public:
     static constexpr const char* kLogFileName = "support.log";
@@ -40,10 +44,12 @@ public:
     virtual void Log(std::string_view message, const std::type_info& sourceType, SupportLogType logType);
     void Log(std::string_view message, std::string_view sourceName, SupportLogType logType);
 
-    // Writes the cached lines to the file, then trims it.
+    // Hands the cached lines to the writer, which appends them to the file and trims it.
     void SaveLog();
+    // Waits until the writer has written everything handed over, and reports what went wrong.
+    void FlushLog();
     std::filesystem::path GetProgressDataPath() const;
-    // Keeps only the newest kMaxLineCount lines of the file.
+    // The writer keeps only the newest kMaxLineCount lines after every append; this waits for it.
     void SpliceLogFileIfNecessary();
     void InvokeActionAfterGivenTime(double seconds, std::function<void()> action);
 
@@ -51,9 +57,9 @@ public:
     void ErrorCallback(const std::string& condition, const std::string& stackTrace, engine::LogType type);
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
-    // The folder "support.log" lives in; the game's data folder unless set.
-    void SetDataFolder(std::filesystem::path folder) { _files = platform::DataFiles(std::move(folder)); }
-    const platform::DataFiles& Files() const { return _files; }
+    // The folder "support.log" lives in, the game's data folder; required before the first save.
+    void SetDataFolder(std::filesystem::path folder);
+    const platform::DataFiles& Files() const;
 
     // Lines not yet written to the file.
     const std::string& CachedText() const { return _cache; }
@@ -65,7 +71,7 @@ public:
 
 protected:
     // Free space of the storage that holds the data folder, in megabytes.
-    virtual platform::Result<int64_t> FreeSpaceMegabytes() const { return _files.FreeSpaceMegabytes(); }
+    virtual platform::Result<int64_t> FreeSpaceMegabytes() const { return Files().FreeSpaceMegabytes(); }
 
     void Start() override;
     void OnDestroy() override;
@@ -75,7 +81,10 @@ protected:
 private:
     engine::Routine InvokeAfter(double seconds, std::function<void()> action);
 
-    platform::DataFiles _files{platform::DefaultDataFolder()};
+    SupportLogWriter& Writer() const;
+    void ReportWriterWarnings();
+
+    std::unique_ptr<SupportLogWriter> _writer;
     std::string _cache;
     int _sceneLoadCount = 0;
 

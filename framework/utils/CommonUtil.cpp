@@ -1,5 +1,6 @@
 #include "framework/utils/CommonUtil.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
+#include "framework/startup/GameScenes.h"
 #include "platform/Crypto.h"
 
 namespace Assets::VornGames::Common::Scripts {
@@ -112,6 +114,68 @@ std::string TextOfBytes(std::span<const uint8_t> bytes, TextEncoding encoding) {
 } // namespace
 
 float CommonUtil::_aspectRatio = 0.0f;
+
+namespace {
+constexpr std::string_view kScenePathPrefix = "Assets/Scenes/";
+constexpr std::string_view kSceneExtension = ".scene";
+} // namespace
+
+std::vector<std::string> CommonUtil::GetSceneNamesInBuildSettings() {
+    return ::Assets::Scripts::GameSceneBuildList();
+}
+
+std::vector<std::string> CommonUtil::GetScenePathsInBuildSettings() {
+    std::vector<std::string> paths;
+    for (const std::string& name : ::Assets::Scripts::GameSceneBuildList()) {
+        paths.push_back(std::string(kScenePathPrefix) + name + std::string(kSceneExtension));
+    }
+    return paths;
+}
+
+int CommonUtil::GetSceneBuildIndex(std::string_view sceneName) {
+    const std::string path =
+        std::string(kScenePathPrefix) + std::string(sceneName) + std::string(kSceneExtension);
+    const std::vector<std::string> paths = GetScenePathsInBuildSettings();
+    const auto found = std::find(paths.begin(), paths.end(), path);
+    return found == paths.end() ? -1 : static_cast<int>(found - paths.begin());
+}
+
+bool CommonUtil::IsSceneExist(std::string_view sceneName) {
+    if (sceneName.empty()) {
+        return false;
+    }
+    const std::vector<std::string>& names = ::Assets::Scripts::GameSceneBuildList();
+    return std::find(names.begin(), names.end(), sceneName) != names.end();
+}
+
+float CommonUtil::GetBannerHeight() {
+    const engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+    const engine::Stage* stage = runtime != nullptr ? engine::Stage::Of(*runtime) : nullptr;
+    return GetBannerHeight(stage != nullptr ? stage->GetScreen().dpi : engine::Screen{}.dpi);
+}
+
+float CommonUtil::GetBannerHeight(float dotsPerInch) {
+    const float height = dotsPerInch * 50.0f / 160.0f;
+    return std::nearbyint(height); // the default rounding mode sends halves to the even neighbour
+}
+
+std::optional<int32_t> CommonUtil::TryParseInt32(std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(" \t\r\n\v\f");
+    if (begin == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t end = text.find_last_not_of(" \t\r\n\v\f");
+    std::string_view digits = text.substr(begin, end - begin + 1);
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') {
+        digits.remove_prefix(1);
+    }
+    int32_t value = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || ptr != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 float CommonUtil::AspectRatio() {
     if (_aspectRatio <= 0.0f) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <locale>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -43,6 +44,22 @@ public:
     // Saturates at the int range instead of overflowing, however many retries have failed.
     static int CalculateFibonacciWithAddValue(int iterations, int addValue);
     static int CalculateFibonacci(int iterations) { return CalculateFibonacciWithAddValue(iterations, 0); }
+
+    // --- Scenes of the build, in build order (the game's registered scenes) ------------------------
+    // The index of the scene whose project path is "Assets/Scenes/<name>.scene"; -1 when none.
+    static int GetSceneBuildIndex(std::string_view sceneName);
+    // False for an empty name; else whether a scene of the build has that name (exactly).
+    static bool IsSceneExist(std::string_view sceneName);
+    static std::vector<std::string> GetScenePathsInBuildSettings();
+    static std::vector<std::string> GetSceneNamesInBuildSettings();
+
+    // The banner's height: dots per inch * 50 / 160, halves to even. The screen's density is the
+    // stage's, as the window reports it; without a stage, a phone's 160.
+    static float GetBannerHeight();
+    static float GetBannerHeight(float dotsPerInch);
+
+    // A whole 32-bit number, with optional surrounding white space and sign; nothing otherwise.
+    static std::optional<int32_t> TryParseInt32(std::string_view text);
 
     // --- Screen shape and positions ----------------------------------------------------------------
     // Screen width / height in pixels; computed on the first read and kept (recomputed only while the

@@ -1,31 +1,14 @@
 #include "framework/utils/PreferenceStoreSlot.h"
 
-#include "engine/Console.h"
-#include "platform/DataFiles.h"
-#include "platform/PreferenceStore.h"
+#include <stdexcept>
 
 namespace Assets::Scripts {
 
-PreferenceStoreSlot::PreferenceStoreSlot() = default;
-PreferenceStoreSlot::~PreferenceStoreSlot() = default;
-
-std::filesystem::path PreferenceStoreSlot::DataFolder() const {
-    return _dataFolder ? *_dataFolder : platform::DefaultDataFolder();
-}
-
-platform::PreferenceStore* PreferenceStoreSlot::Get(engine::Runtime& runtime) {
+platform::PreferenceStore& PreferenceStoreSlot::Get() const {
     if (_store == nullptr) {
-        engine::Console::LogWarning("No preference store was handed over; opening the data folder's.");
-        auto opened = platform::PreferenceStore::Open(DataFolder());
-        if (!opened) {
-            engine::Console::LogWarning("The preference store cannot be opened: " + opened.Error());
-            return nullptr;
-        }
-        _owned = std::move(opened.Value());
-        _owned->CommitAtEndOfFrames(runtime);
-        _store = _owned.get();
+        throw std::logic_error(_owner + ": no preference store was handed over");
     }
-    return _store;
+    return *_store;
 }
 
 } // namespace Assets::Scripts

@@ -3,6 +3,8 @@
 
 #include "board/CalvixGameplayBoard.h"
 #include "framework/config/ConfigController.h"
+#include "platform/PreferenceStore.h"
+#include "platform/RemoteConfigBackend.h"
 
 #include "engine/Stage.h"
 #include "engine/render/Fonts.h"
@@ -28,6 +30,10 @@ struct BoardScene : ::testing::Test {
     engine::Stage stage{runtime};
     FakeLevelServices services;
     frameworktest::TempFolder dataFolder;
+    std::unique_ptr<platform::PreferenceStore> store =
+        platform::PreferenceStore::Open(dataFolder.Path()).Value();
+    platform::RemoteConfigBackend remote{platform::RemoteConfigBackend::DefaultFile(dataFolder.Path()),
+                                         [] { return int64_t{0}; }};
     Assets::Scripts::ConfigController* config = nullptr;
     engine::Camera* camera = nullptr;
     CalvixGameplayBoard* board = nullptr;
@@ -38,7 +44,8 @@ struct BoardScene : ::testing::Test {
         stage.SetScreenSize(Width, Height);
         services.aspect = static_cast<float>(Width) / Height;
         config = &engine::GameObject::Create("Config").AddComponent<Assets::Scripts::ConfigController>();
-        config->SetDataFolder(dataFolder.Path());
+        config->UsePreferenceStore(*store);
+        config->UseRemoteConfig(remote);
         Assets::Scripts::ABTestingConfig defaults;
         defaults.DefaultIntVariantsConfigList = {{NewGameplayAnimationsKey, 1}};
         config->Init(defaults);

@@ -1,4 +1,5 @@
 #include "framework/config/ConfigController.h"
+#include "../support/PollEachFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,8 @@ protected:
         store = std::move(platform::PreferenceStore::Open(folder.Path()).Value());
         firebase = &engine::GameObject::Create("FirebaseController").AddComponent<FirebaseController>();
         firebase->UseCloudBackend(backend);
+        testing_support::PollEachFrame(runtime, backend);
+        testing_support::PollEachFrame(runtime, remote);
         registry.FirebaseController = firebase;
         config = NewConfigController();
         VornLog::VornLogController::IsLoggingEnabled = true;

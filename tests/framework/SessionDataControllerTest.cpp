@@ -1,4 +1,5 @@
 #include "framework/session/SessionDataController.h"
+#include "../support/PollEachFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ struct SessionDataControllerTest : ::testing::Test {
     SessionDataControllerTest() {
         supportLog.SetDataFolder(folder.Path());
         registry.SupportLogController = supportLog;
+        testing_support::PollEachFrame(runtime, ids);
     }
     // The controller comes to life with the service already answering as scripted.
     SessionDataController& Start() {

@@ -42,14 +42,19 @@ protected:
         runtime.Tick(1.0 / 60);                         // Start: hooks up the engine notifications
     }
 
-    std::string FileText() const {
+    // The file once the writer has written everything handed over.
+    std::string FileText() {
+        log.FlushLog();
         std::ifstream in(folder.Path() / "support.log");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
 
-    std::vector<std::string> FileLines() const { return log.Files().ReadAllLines("support.log").ValueOr({}); }
+    std::vector<std::string> FileLines() {
+        log.FlushLog();
+        return log.Files().ReadAllLines("support.log").ValueOr({});
+    }
 
     void WriteLines(int count) const {
         std::ofstream out(folder.Path() / "support.log");
@@ -78,6 +83,7 @@ TEST(SupportLogLine, DateTypeSourceAndMessage) {
 TEST_F(SupportLogTest, LinesWaitInTheCacheUntilASave) {
     log.Log("first", typeid(UserController), SupportLogType::INFO);
     log.Log("second\nspans two lines", "PopupController", SupportLogType::ERROR);
+    log.FlushLog();
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "support.log"));
 
     log.SaveLog();
@@ -100,10 +106,29 @@ TEST_F(SupportLogTest, TheFileKeepsItsNewest22000Lines) {
     EXPECT_EQ(lines.front(), "old 2");
     EXPECT_EQ(lines.back(), "12/27/2026 4:43:49 PM INFO [Test] newest");
 
-    WriteLines(21999);
-    log.Log("fills it exactly", "Test", SupportLogType::INFO);
+    // The lines are kept in memory after the first read: later saves trim the same way.
+    log.Log("two\nlines", "Test", SupportLogType::INFO);
     log.SaveLog();
     lines = FileLines();
+    ASSERT_EQ(lines.size(), 22000u);
+    EXPECT_EQ(lines.front(), "old 4");
+    EXPECT_EQ(lines.back(), "lines");
+}
+
+TEST(SupportLogFile, AFileThatJustFillsUpIsLeftWhole) {
+    TempFolder folder;
+    {
+        std::ofstream out(folder.Path() / "support.log");
+        for (int i = 1; i <= 21999; ++i)
+            out << "old " << i << "\n";
+    }
+    engine::Runtime runtime(std::make_shared<engine::ManualTimeSource>(kNowMs, 0));
+    auto& log = engine::GameObject::Create("support").AddComponent<SupportLogController>();
+    log.SetDataFolder(folder.Path());
+    log.Log("fills it exactly", "Test", SupportLogType::INFO);
+    log.SaveLog();
+    log.FlushLog();
+    const std::vector<std::string> lines = log.Files().ReadAllLines("support.log").ValueOr({});
     ASSERT_EQ(lines.size(), 22000u);
     EXPECT_EQ(lines.front(), "old 1");
 }
@@ -125,13 +150,15 @@ TEST_F(SupportLogTest, AFailedAppendKeepsTheLinesForTheNextSave) {
     std::filesystem::create_directory(folder.Path() / "support.log"); // the file cannot be written
     log.Log("kept", "Test", SupportLogType::INFO);
     log.SaveLog();
+    log.FlushLog();
     EXPECT_EQ(console.Texts(engine::LogType::Warning), std::vector<std::string>{"Can't save support log!"});
-    EXPECT_FALSE(log.CachedText().empty());
 
     std::filesystem::remove(folder.Path() / "support.log");
+    log.Log("next", "Test", SupportLogType::INFO);
     log.SaveLog();
-    EXPECT_EQ(FileLines().size(), 1u);
-    EXPECT_TRUE(log.CachedText().empty());
+    const std::vector<std::string> lines = FileLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), "12/27/2026 4:43:49 PM INFO [Test] kept");
 }
 
 TEST_F(SupportLogTest, OnlyEngineErrorsBecomeLinesWithTheirStackTrace) {
@@ -152,11 +179,13 @@ TEST_F(SupportLogTest, SavesAfterEverySceneLoadButTheFirstOnceTheDelayHasPassed)
     log.Log("one", "Test", SupportLogType::INFO);
     runtime.Tick(0.1);
     runtime.Tick(0.5);
+    log.FlushLog();
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "support.log")) << "the first load saves nothing";
 
     runtime.Scenes().LoadScene("Menu");
     runtime.Tick(0.1); // loaded: the save waits 0.4 s
     runtime.Tick(0.39);
+    log.FlushLog();
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "support.log"));
     runtime.Tick(0.01);
     EXPECT_EQ(FileLines().size(), 1u);

@@ -12,6 +12,7 @@
 #include "framework/config/ProjectConfig.h"
 #include "framework/config/SDKConfigs.h"
 #include "framework/config/ServerConfigs.h"
+#include "framework/startup/StartupConfig.h"
 
 using platform::Configuration;
 using platform::ConfigurationSources;
@@ -176,6 +177,7 @@ TEST(ShippedConfiguration, EverySectionReadsIntoItsRecordAndTheServerIsLeftUnset
     ExpectSectionMatchesRecord<AIServerConfig>(config, "AIServerConfig");
     ExpectSectionMatchesRecord<InAppPurchaseConfig>(config, "InAppPurchaseConfig");
     ExpectSectionMatchesRecord<CrossPromotionConfig>(config, "CrossPromotionConfig");
+    ExpectSectionMatchesRecord<StartupConfig>(config, "StartupConfig");
 
     for (const char* server : {"GameServerConfig", "AIServerConfig"}) {
         for (const auto& [key, value] : config.SectionJson(server).items()) {

@@ -1,4 +1,5 @@
 #include "player/FirebaseController.h"
+#include "../support/PollEachFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ protected:
         firebase = &engine::GameObject::Create("FirebaseController").AddComponent<FirebaseController>();
         registry.FirebaseController = firebase;
         firebase->UseCloudBackend(backend);
+        testing_support::PollEachFrame(runtime, backend);
         VornLog::VornLogController::IsLoggingEnabled = true; // so the tests see what would be logged
         runtime.Tick(kFrame);
     }

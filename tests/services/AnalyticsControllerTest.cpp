@@ -1,4 +1,5 @@
 #include "services/AnalyticsController.h"
+#include "../support/PollEachFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ protected:
         firebase = &engine::GameObject::Create("FirebaseController").AddComponent<FirebaseController>();
         registry.FirebaseController = firebase;
         firebase->UseCloudBackend(backend);
+        testing_support::PollEachFrame(runtime, backend);
         analytics = &engine::GameObject::Create("AnalyticsController").AddComponent<AnalyticsController>();
         registry.AnalyticsController = analytics;
         runtime.Tick(1.0 / 60.0);

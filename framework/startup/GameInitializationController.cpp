@@ -1,0 +1,597 @@
+#include "framework/startup/GameInitializationController.h"
+
+#include <string_view>
+
+#include "engine/Runtime.h"
+#include "framework/config/ConfigController.h"
+#include "framework/config/ProjectConfigController.h"
+#include "framework/registry/ControllerManager.h"
+#include "framework/scenes/SceneConstants.h"
+#include "framework/scenes/SceneLoadingController.h"
+#include "framework/session/SessionDataController.h"
+#include "framework/support_log/SupportLogController.h"
+#include "framework/utils/CommonUtil.h"
+#include "platform/DeviceInfo.h"
+#include "platform/EchoProbe.h"
+#include "platform/PreferenceStore.h"
+#include "platform/UrlOpener.h"
+#include "player/FirebaseController.h"
+#include "player/UserController.h"
+#include "plugins/VornExtensions/VornActionExtension.h"
+#include "services/AdvertisementController.h"
+#include "services/AnalyticsController.h"
+#include "services/AudienceNetworkController.h"
+#include "services/GoogleUMPController.h"
+#include "services/IosSupportController.h"
+
+namespace Assets::Scripts {
+
+using Plugins::Vorn::VornExtensions::VornActionExtension;
+using VornGames::Common::Scripts::CommonUtil;
+using VornLog::VornLogLevels;
+
+namespace {
+constexpr const char* kSourceName = "GameInitializationController";
+} // namespace
+
+void GameInitializationController::UseServices(platform::PreferenceStore& store, platform::EchoProbe& probe,
+                                               platform::UrlOpener& urlOpener, StartupConfig config) {
+    _store = &store;
+    _echoProbe = &probe;
+    _urlOpener = &urlOpener;
+    _config = std::move(config);
+}
+
+void GameInitializationController::InitializeControllers() {
+    ControllerManager* registry = ControllerManager::Instance();
+    if (registry == nullptr) {
+        return;
+    }
+    _userController = registry->UserController;
+    _firebaseController = registry->FirebaseController;
+    _analyticsController = registry->AnalyticsController;
+    _configController = registry->ConfigController;
+    _projectConfigController = registry->ProjectConfigController;
+    _sceneLoadingController = registry->SceneLoadingController;
+    _advertisementController = registry->AdvertisementController;
+    _supportLogController = registry->SupportLogController;
+    _iosSupportController = registry->IosSupportController;
+    _googleUMPController = registry->GoogleUMPController;
+    _audienceNetworkController = registry->AudienceNetworkController;
+    _sessionDataController = registry->SessionDataController;
+}
+
+void GameInitializationController::StatusLine(const std::string& line) const {
+    _logController.Log(VornLogLevels::Warning, line);
+    if (SupportLogController* supportLog = _supportLogController.Get()) {
+        supportLog->Log(line, kSourceName, SupportLogType::INFO);
+    }
+}
+
+// --- Start ------------------------------------------------------------------------------------------
+
+void GameInitializationController::InitializeGame() {
+    if (_store == nullptr || _echoProbe == nullptr || _urlOpener == nullptr) {
+        throw std::logic_error("GameInitializationController: the device services were not handed over");
+    }
+    InitializeControllers();
+    _firebaseInitializeFailCount = 0;
+    _firebaseInitializeWaitTime = 0;
+    _silentUserAuthFlowFailCount = 0;
+    _silentUserAuthFlowWaitTime = 0;
+    _blockedUserAuthFlowFailCount = 0;
+    _blockedUserAuthFlowWaitTime = 0;
+    _pingCoroutine.Reset();
+    _prepareGameInitializationCoroutine.Reset();
+
+    if (SupportLogController* supportLog = _supportLogController.Get()) {
+        supportLog->Log(std::string(80, '-'), kSourceName, SupportLogType::INFO);
+    }
+
+    const std::string version =
+        _applicationVersion.empty() ? platform::ApplicationVersion() : _applicationVersion;
+    platform::Preferences& prefs = _store->Plain();
+    if (!prefs.HasKey(kLastUpdateVersionKey) || prefs.GetString(kLastUpdateVersionKey) != version) {
+        prefs.SetString(kLastUpdateVersionKey, version);
+        prefs.SetInt(kLastUpdateTimestampKey, static_cast<int32_t>(GetTime().UtcNowMilliseconds() / 1000));
+    }
+
+    if (ConfigController* config = _configController.Get()) {
+        config->Init();
+    }
+    InitNetworkClient();
+    if (UserController* user = _userController.Get()) {
+        user->InitUser([this] { OnInitializeLocalUser(); });
+    }
+}
+
+void GameInitializationController::OnInitializeLocalUser() {
+    StopPrepareGameInitialization();
+    _prepareGameInitializationCoroutine = StartRoutine(PrepareGameInitialization());
+}
+
+engine::Routine GameInitializationController::PrepareGameInitialization() {
+    co_await engine::NextFrame();
+    StartNecessaryChecks();
+}
+
+void GameInitializationController::StopPrepareGameInitialization() {
+    StopRoutine(_prepareGameInitializationCoroutine);
+}
+
+// --- Connection probe --------------------------------------------------------------------------------
+
+void GameInitializationController::StartNecessaryChecks() {
+    StartPingCheck();
+}
+
+void GameInitializationController::StartPingCheck() {
+    StopPingCheck();
+    _pingCoroutine = StartRoutine(
+        PingCheck(_config.PingAddress, kPingTimeoutSeconds,
+                  [this](bool isSuccess, double seconds) { OnPingCompleted(isSuccess, seconds); }));
+}
+
+void GameInitializationController::StopPingCheck() {
+    StopRoutine(_pingCoroutine);
+}
+
+engine::Routine GameInitializationController::PingCheck(std::string address, double timeoutSeconds,
+                                                        std::function<void(bool, double)> onPingCompleted) {
+    platform::EchoProbe& probe = *_echoProbe;
+    if (!address.empty()) {
+        probe.Start(address, static_cast<uint16_t>(_config.PingPort), timeoutSeconds);
+        double elapsed = 0;
+        while (!probe.IsDone() && elapsed < timeoutSeconds) {
+            elapsed += kPingPollSeconds;
+            co_await engine::WaitForSeconds(kPingPollSeconds);
+        }
+    }
+    bool isSuccess = false;
+    double seconds = -1;
+    try {
+        if (!address.empty() && probe.IsAnswered()) {
+            isSuccess = true;
+            seconds = probe.ReplyTimeMs() / 1000.0;
+        }
+        probe.Cancel();
+    } catch (...) {
+        isSuccess = false;
+        seconds = -2;
+    }
+    VornActionExtension::SafeInvoke(onPingCompleted, isSuccess, seconds);
+}
+
+void GameInitializationController::OnPingCompleted(bool isSuccess, double seconds) {
+    if (isSuccess && seconds > 0 && seconds < kConsentPingLimitSeconds) {
+        StartUMPCheckFlow();
+    } else {
+        StartATTCheckFlow();
+    }
+}
+
+// --- Consent and tracking gates -------------------------------------------------------------------
+
+void GameInitializationController::StartUMPCheckFlow() {
+    StatusLine("Waiting for UMP Response to check ATT!");
+    GoogleUMPController* ump = _googleUMPController.Get();
+    if (ump == nullptr) {
+        throw std::logic_error("GameInitializationController: the registry has no GoogleUMPController");
+    }
+    _umpStartedListener = ump->OnUMPRequestStarted.Add([this] { OnUMPRequestStarted(); });
+    _umpResponseListener =
+        ump->OnUMPResponseReceived.Add([this](UMPStatus status) { OnUMPResponseReceived(status); });
+    ump->RequestRequestUMPConsent();
+}
+
+void GameInitializationController::OnUMPRequestStarted() {
+    if (GoogleUMPController* ump = _googleUMPController.Get()) {
+        ump->OnUMPRequestStarted.Remove(_umpStartedListener);
+    }
+    StatusLine("UMP Request Started!");
+}
+
+void GameInitializationController::OnUMPResponseReceived(UMPStatus status) {
+    if (GoogleUMPController* ump = _googleUMPController.Get()) {
+        ump->OnUMPResponseReceived.Remove(_umpResponseListener);
+    }
+    StatusLine("UMP Response Received -> " + std::string(ToString(status)));
+    StartATTCheckFlow();
+}
+
+void GameInitializationController::StartATTCheckFlow() {
+    IosSupportController* ios = _iosSupportController.Get();
+    if (ios == nullptr) {
+        throw std::logic_error("GameInitializationController: the registry has no IosSupportController");
+    }
+    AnalyticsController* analytics = _analyticsController.Get();
+    const bool flowAvailable = ios->ShouldRequestAuthorizationTracking();
+    const std::string identifier =
+        _sessionDataController.Get() != nullptr ? _sessionDataController.Get()->AdvertisingIdentifier() : "";
+
+    if (!identifier.empty() && identifier != kZeroAdvertisingIdentifier) {
+        StatusLine("Initializing Controllers with normal flow with IDFA!");
+        const ATTStatus status = flowAvailable ? ios->GetCurrentAttStatus() : ATTStatus::Authorized;
+        if (analytics != nullptr)
+            analytics->SendIDFAStatusEvent(status);
+        InitializeControllersWaitingForATTCheckFlow();
+        return;
+    }
+    if (!flowAvailable) {
+        StatusLine("Initializing Controllers with normal flow without IDFA!");
+        if (analytics != nullptr)
+            analytics->SendIDFAStatusEvent(ATTStatus::Restricted);
+        InitializeControllersWaitingForATTCheckFlow();
+        return;
+    }
+    const ATTStatus status = ios->GetCurrentAttStatus();
+    if (status != ATTStatus::NotDetermined) {
+        StatusLine("Initializing Controllers with ATT status -> " + std::string(ToString(status)));
+        if (status == ATTStatus::Authorized) {
+            if (AudienceNetworkController* audience = _audienceNetworkController.Get())
+                audience->SetAdvertiserTrackingStatus(true);
+        }
+        InitializeControllersWaitingForATTCheckFlow();
+        if (analytics != nullptr)
+            analytics->SendIDFAStatusEvent(status);
+        return;
+    }
+    StatusLine("Waiting for ATT Response to initialize Controllers!");
+    _attStartedListener = ios->OnATTRequestStarted.Add([this] { OnATTRequestStarted(); });
+    _attResponseListener =
+        ios->OnATTResponseReceived.Add([this](ATTStatus answer) { OnATTResponseReceived(answer); });
+    ios->RequestAuthorizationTrackingIfNecessary();
+    if (analytics != nullptr)
+        analytics->SendIDFAStatusEvent(ATTStatus::NotDetermined);
+}
+
+void GameInitializationController::OnATTRequestStarted() {
+    if (IosSupportController* ios = _iosSupportController.Get()) {
+        ios->OnATTRequestStarted.Remove(_attStartedListener);
+    }
+    StatusLine("ATT Request Started!");
+}
+
+void GameInitializationController::OnATTResponseReceived(ATTStatus status) {
+    if (IosSupportController* ios = _iosSupportController.Get()) {
+        ios->OnATTResponseReceived.Remove(_attResponseListener);
+    }
+    StatusLine("ATT Response Received -> " + std::string(ToString(status)));
+    if (AnalyticsController* analytics = _analyticsController.Get()) {
+        analytics->SendATTPopupResponseEvent(status);
+    }
+    if (status == ATTStatus::Authorized) {
+        if (AudienceNetworkController* audience = _audienceNetworkController.Get())
+            audience->SetAdvertiserTrackingStatus(true);
+        if (SessionDataController* session = _sessionDataController.Get())
+            session->GetAdvertisingIdentifier({});
+    }
+    InitializeControllersWaitingForATTCheckFlow();
+}
+
+void GameInitializationController::ShowCustomATT(std::function<void()> onResponseReceived) {
+    VornActionExtension::SafeInvoke(onResponseReceived);
+}
+
+// --- SDKs and the cloud backend ---------------------------------------------------------------------
+
+void GameInitializationController::InitializeControllersWaitingForATTCheckFlow() {
+    StartInitializeFacebook();
+    StartInitializeAppsFlyer();
+    if (AdvertisementController* ads = _advertisementController.Get()) {
+        ads->StartInitializeAdvertisement();
+    }
+    RegisterNotification();
+    InitializeFirebase();
+    CompleteGameInitialization();
+}
+
+void GameInitializationController::InitializeFirebase() {
+    StartRoutine(InvokeActionAfterFirebaseInitializeAvailable([this] {
+        if (FirebaseController* firebase = _firebaseController.Get()) {
+            firebase->InitializeFirebase([this, life = LifeToken()](bool isSuccess) {
+                if (!life.expired())
+                    OnInitializeFirebase(isSuccess);
+            });
+        }
+    }));
+}
+
+engine::Routine
+GameInitializationController::InvokeActionAfterFirebaseInitializeAvailable(std::function<void()> action) {
+    while (!_firebaseController) {
+        co_await engine::NextFrame();
+    }
+    co_await engine::WaitForSeconds(_firebaseInitializeWaitTime);
+    VornActionExtension::SafeInvoke(action);
+}
+
+void GameInitializationController::OnInitializeFirebase(bool isSuccess) {
+    if (isSuccess) {
+        _firebaseInitializeFailCount = 0;
+        _firebaseInitializeWaitTime = 0;
+        if (AnalyticsController* analytics = _analyticsController.Get())
+            analytics->SendFirebaseInitializedEvent();
+        if (ConfigController* config = _configController.Get())
+            config->InitRemoteConfig();
+        return;
+    }
+    ++_firebaseInitializeFailCount;
+    _firebaseInitializeWaitTime =
+        static_cast<float>(CommonUtil::CalculateFibonacciWithAddValue(_firebaseInitializeFailCount, 1));
+    InitializeFirebase();
+}
+
+// --- The first scene --------------------------------------------------------------------------------
+
+void GameInitializationController::CompleteGameInitialization() {
+    StartSilentUserAuthFlow();
+    if (ShowAppropriateWarning()) {
+        return;
+    }
+    UserController* user = _userController.Get();
+    if (user != nullptr && !user->IsFirstOpening()) {
+        OpenAppropriateGameScene();
+        return;
+    }
+    OpenSceneAfterRemoteFetch();
+}
+
+void GameInitializationController::OpenSceneAfterRemoteFetch() {
+    StartRoutine(InvokeActionAfterRemoteConfigFetchAvailable([this] {
+        if (UserController* user = _userController.Get())
+            user->SetIsLightModeActive(GetIsLightModeActive());
+        OpenAppropriateGameScene();
+    }));
+}
+
+engine::Routine
+GameInitializationController::InvokeActionAfterRemoteConfigFetchAvailable(std::function<void()> action) {
+    // Single-precision sums, as the wait counts them: 31 polls at most.
+    float elapsed = 0;
+    while (!(_configController && _configController->IsRemoteFetchedSuccessfully()) &&
+           elapsed <= static_cast<float>(kRemoteFetchWaitSeconds)) {
+        elapsed += static_cast<float>(kRemoteFetchPollSeconds);
+        co_await engine::WaitForSeconds(kRemoteFetchPollSeconds);
+    }
+    VornActionExtension::SafeInvoke(action);
+}
+
+bool GameInitializationController::ShowAppropriateWarning() {
+    UserController* user = _userController.Get();
+    if (user == nullptr) {
+        return false;
+    }
+    if (user->GetIsServerInMaintenance()) {
+        return ShowMaintenanceWarning();
+    }
+    const std::string version =
+        _applicationVersion.empty() ? platform::ApplicationVersion() : _applicationVersion;
+    const std::optional<int32_t> number = CommonUtil::TryParseInt32(version);
+    if (number && *number < user->GetRequiredAndroidVersion()) {
+        return ShowUpdateWarning();
+    }
+    return false;
+}
+
+void GameInitializationController::OpenAppropriateGameScene() {
+    UserController* user = _userController.Get();
+    if (user != nullptr && user->GetCheckpointABStatus() < 0) {
+        user->SetCheckpointABStatus(GetRemoteCheckpointABStatus());
+    }
+    const bool lightMode = user != nullptr && user->GetIsLightModeActive();
+    const std::string scene =
+        lightMode ? SceneConstants::TOKEN_SCENE_NAME_GAMEPLAY : SceneConstants::TOKEN_SCENE_NAME_MENU;
+    if (SceneLoadingController* scenes = _sceneLoadingController.Get()) {
+        scenes->OpenScene(scene, true);
+    }
+}
+
+int GameInitializationController::GetRemoteCheckpointABStatus() const {
+    const ConfigController* config = _configController.Get();
+    return config != nullptr ? config->GetIntConfig("checkpoint_ab") : 0;
+}
+
+bool GameInitializationController::GetIsLightModeActive() const {
+    const ConfigController* config = _configController.Get();
+    return config != nullptr && config->GetBoolConfig("is_light_mode_active");
+}
+
+int GameInitializationController::GetUserCheckpointABStatus() const {
+    const UserController* user = _userController.Get();
+    return user != nullptr ? user->GetCheckpointABStatus() : -1;
+}
+
+// --- Sign-in ------------------------------------------------------------------------------------------
+
+engine::Routine GameInitializationController::WaitForSignInConditions() {
+    while (!HasNetworkClient()) {
+        co_await engine::NextFrame();
+    }
+    while (!IsNetworkConnectionAvailable()) {
+        co_await engine::NextFrame();
+    }
+    while (!_firebaseController) {
+        co_await engine::NextFrame();
+    }
+    while (!_firebaseController->IsInitialized()) {
+        co_await engine::NextFrame();
+    }
+}
+
+void GameInitializationController::StartSilentUserAuthFlow() {
+    StartRoutine(InvokeActionAfterSilentUserAuthFlowAvailable([this] {
+        CallStartUserAuthFlow([this, life = LifeToken()](bool isSuccess) {
+            if (!life.expired())
+                OnCompleteSilentUserAuthFlow(isSuccess);
+        });
+    }));
+}
+
+engine::Routine
+GameInitializationController::InvokeActionAfterSilentUserAuthFlowAvailable(std::function<void()> action) {
+    co_await StartRoutine(WaitForSignInConditions());
+    co_await engine::WaitForSeconds(_silentUserAuthFlowWaitTime);
+    VornActionExtension::SafeInvoke(action);
+}
+
+void GameInitializationController::OnCompleteSilentUserAuthFlow(bool isSuccess) {
+    if (isSuccess) {
+        _silentUserAuthFlowFailCount = 0;
+        _silentUserAuthFlowWaitTime = 0;
+        InitializeServerInfo();
+        return;
+    }
+    ++_silentUserAuthFlowFailCount;
+    _silentUserAuthFlowWaitTime =
+        static_cast<float>(CommonUtil::CalculateFibonacciWithAddValue(_silentUserAuthFlowFailCount, 1));
+    StartSilentUserAuthFlow();
+}
+
+void GameInitializationController::StartUserAuthFlow() {
+    StartRoutine(InvokeActionAfterUserAuthFlowAvailable([this] {
+        CallStartUserAuthFlow([this, life = LifeToken()](bool isSuccess) {
+            if (!life.expired())
+                OnCompleteUserAuthFlow(isSuccess);
+        });
+    }));
+}
+
+engine::Routine
+GameInitializationController::InvokeActionAfterUserAuthFlowAvailable(std::function<void()> action) {
+    co_await StartRoutine(WaitForSignInConditions());
+    VornActionExtension::SafeInvoke(action);
+}
+
+void GameInitializationController::OnCompleteUserAuthFlow(bool isSuccess) {
+    if (!isSuccess) {
+        // The no-connection warning never calls its open callback, so this path ends here.
+        StatusLine("No connection: the sign-in did not complete.");
+        return;
+    }
+    InitializeServerInfo();
+    if (ShowAppropriateWarning()) {
+        return;
+    }
+    UserController* user = _userController.Get();
+    if (user != nullptr && !user->IsFirstOpening()) {
+        OpenAppropriateGameScene();
+        return;
+    }
+    OpenSceneAfterRemoteFetch();
+}
+
+void GameInitializationController::StartBlockedUserAuthFlow() {
+    StartRoutine(InvokeActionAfterBlockedUserAuthFlowAvailable([this] {
+        CallStartUserAuthFlow([this, life = LifeToken()](bool isSuccess) {
+            if (!life.expired())
+                OnCompleteBlockedUserAuthFlow(isSuccess);
+        });
+    }));
+}
+
+engine::Routine
+GameInitializationController::InvokeActionAfterBlockedUserAuthFlowAvailable(std::function<void()> action) {
+    co_await StartRoutine(WaitForSignInConditions());
+    co_await engine::WaitForSeconds(_blockedUserAuthFlowWaitTime);
+    VornActionExtension::SafeInvoke(action);
+}
+
+void GameInitializationController::OnCompleteBlockedUserAuthFlow(bool isSuccess) {
+    if (!isSuccess) {
+        ++_blockedUserAuthFlowFailCount;
+        _blockedUserAuthFlowWaitTime = static_cast<float>(kBlockedUserRetrySeconds);
+        StartBlockedUserAuthFlow();
+        return;
+    }
+    _blockedUserAuthFlowFailCount = 0;
+    _blockedUserAuthFlowWaitTime = 0;
+    UserController* user = _userController.Get();
+    if (user != nullptr)
+        user->SetIsUserBlocked(false);
+    CloseActiveWarning();
+    InitializeServerInfo();
+    if (ShowAppropriateWarning()) {
+        return;
+    }
+    if (user != nullptr && user->IsFirstOpening())
+        user->SetIsLightModeActive(GetIsLightModeActive());
+    OpenAppropriateGameScene();
+}
+
+engine::Routine
+GameInitializationController::InvokeActionAfterAppOpenAdAvailable(std::function<void()> action) {
+    float elapsed = 0;
+    while (!(_advertisementController && _advertisementController->IsAppOpenLoaded()) && elapsed <= 6.0f) {
+        elapsed += 0.1f;
+        co_await engine::WaitForSeconds(0.1);
+    }
+    VornActionExtension::SafeInvoke(action);
+}
+
+void GameInitializationController::InvokeActionAfterGivenTime(double seconds, std::function<void()> action) {
+    StartRoutine(WaitAndInvoke(seconds, std::move(action)));
+}
+
+engine::Routine GameInitializationController::WaitAndInvoke(double seconds, std::function<void()> action) {
+    co_await engine::WaitForSeconds(seconds);
+    VornActionExtension::SafeInvoke(action);
+}
+
+void GameInitializationController::OnDestroy() {
+    StopPingCheck();
+    StopPrepareGameInitialization();
+    if (GoogleUMPController* ump = _googleUMPController.Get()) {
+        ump->OnUMPRequestStarted.Remove(_umpStartedListener);
+        ump->OnUMPResponseReceived.Remove(_umpResponseListener);
+    }
+    if (IosSupportController* ios = _iosSupportController.Get()) {
+        ios->OnATTRequestStarted.Remove(_attStartedListener);
+        ios->OnATTResponseReceived.Remove(_attResponseListener);
+    }
+}
+
+// --- Calls into controllers that other parts of the game bring --------------------------------------
+
+void GameInitializationController::InitNetworkClient() {}
+
+bool GameInitializationController::HasNetworkClient() const {
+    return false;
+}
+
+bool GameInitializationController::IsNetworkConnectionAvailable() const {
+    return false;
+}
+
+void GameInitializationController::CallStartUserAuthFlow(std::function<void(bool)> onComplete) {
+    VornActionExtension::SafeInvoke(onComplete, false);
+}
+
+void GameInitializationController::InitializeServerInfo() {}
+
+void GameInitializationController::StartInitializeFacebook() {}
+
+void GameInitializationController::StartInitializeAppsFlyer() {}
+
+void GameInitializationController::RegisterNotification() {}
+
+bool GameInitializationController::ShowMaintenanceWarning() {
+    StatusLine("The server is in maintenance; the game does not open.");
+    return true;
+}
+
+bool GameInitializationController::ShowUpdateWarning() {
+    StatusLine("This version is too old; the game does not open until it is updated.");
+    if (_urlOpener != nullptr && _projectConfigController) {
+        std::string url = _config.StoreWebPageUrl;
+        if (const auto at = url.find("{0}"); at != std::string::npos)
+            url.replace(at, 3, _projectConfigController->ProjectConfig.AndroidPackageName);
+        // Opened when the warning closes; until the warning queue is wired, at once.
+        _urlOpener->Open(url);
+    }
+    return true;
+}
+
+void GameInitializationController::CloseActiveWarning() {}
+
+} // namespace Assets::Scripts

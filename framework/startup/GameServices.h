@@ -1,0 +1,103 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "framework/startup/StartupConfig.h"
+#include "platform/Configuration.h"
+#include "platform/Result.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace platform {
+class PreferenceStore;
+class HttpClient;
+class Reachability;
+class CloudBackend;
+class RemoteConfigBackend;
+class UrlOpener;
+class LocalNotificationService;
+class EchoProbe;
+class Mailer;
+class AdvertisingIdService;
+class ConsentService;
+} // namespace platform
+
+namespace Assets::Scripts {
+
+// Where the device services find their files and settings.
+struct GameServiceOptions {
+    std::filesystem::path dataFolder;   // made when missing
+    std::filesystem::path configFile;   // empty: none; merged over the shipped configuration
+    std::filesystem::path configFolder; // empty: the shipped configuration folder
+    bool readEnvironment = true;        // CALVIX_CONFIG_* values override the files
+};
+
+// The device services of the game, built once at start-up and kept until the game ends, across
+// scenes and restarts: the one preference store of the data folder (its writes committed at the end
+// of every frame), the configuration, the network services, the cloud backend, the remote
+// configuration, the address opener, the notifications, the consent form and the connection probe.
+// Every service that has to be polled is polled here, once per frame, before the components run.
+// Controllers are handed what they need by the starter scene; none opens a service of its own.
+class GameServices {
+public:
+    // Fails with one clear message when the data folder cannot be made or written, or when the
+    // configuration cannot be read. A damaged preference database or key file is no failure: the
+    // store starts on what it can read and reports the damage through `onStoreDamage`.
+    static platform::Result<std::unique_ptr<GameServices>> Open(engine::Runtime& runtime,
+                                                                const GameServiceOptions& options);
+    ~GameServices();
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+    const std::filesystem::path& DataFolder() const { return _dataFolder; }
+    const platform::Configuration& Configuration() const { return _configuration; }
+    const StartupConfig& Startup() const { return _startup; }
+
+    platform::PreferenceStore& Store() { return *_store; }
+    platform::HttpClient& Http() { return *_http; }
+    platform::Reachability& Reachability() { return *_reachability; }
+    platform::CloudBackend& CloudBackend() { return *_cloudBackend; }
+    platform::RemoteConfigBackend& RemoteConfig() { return *_remoteConfig; }
+    platform::UrlOpener& UrlOpener() { return *_urlOpener; }
+    platform::LocalNotificationService& Notifications();
+    platform::EchoProbe& EchoProbe() { return *_echoProbe; }
+    platform::Mailer& Mailer() { return *_mailer; }
+    platform::AdvertisingIdService& AdvertisingIds() { return *_advertisingIds; }
+    platform::ConsentService& Consent() { return *_consent; }
+
+    // Polls every service once; the frame hook calls it at the start of each frame.
+    void Poll();
+
+    // Lines the store wrote while opening (damage it found and set aside).
+    const std::vector<std::string>& StoreReports() const { return _storeReports; }
+
+private:
+    GameServices();
+
+    std::filesystem::path _dataFolder;
+    platform::Configuration _configuration;
+    StartupConfig _startup;
+    std::vector<std::string> _storeReports;
+
+    std::unique_ptr<platform::PreferenceStore> _store;
+    std::unique_ptr<platform::HttpClient> _http;
+    std::unique_ptr<platform::Reachability> _reachability;
+    std::unique_ptr<platform::CloudBackend> _cloudBackend;
+    std::unique_ptr<platform::RemoteConfigBackend> _remoteConfig;
+    std::unique_ptr<platform::UrlOpener> _urlOpener;
+    std::unique_ptr<platform::EchoProbe> _echoProbe;
+    std::unique_ptr<platform::Mailer> _mailer;
+    std::unique_ptr<platform::AdvertisingIdService> _advertisingIds;
+    std::unique_ptr<platform::ConsentService> _consent;
+    // The frame hook reaches the services through this cell, emptied when they go, so that the runtime
+    // may outlive them or die first.
+    std::shared_ptr<GameServices*> _pollTarget;
+};
+
+} // namespace Assets::Scripts

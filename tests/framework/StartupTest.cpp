@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "FrameworkTestSupport.h"
+#include "engine/Runtime.h"
+#include "engine/TimeSource.h"
+#include "framework/config/ConfigController.h"
+#include "framework/performance/PerformanceController.h"
+#include "framework/registry/ControllerManager.h"
+#include "framework/settings/SettingsController.h"
+#include "framework/startup/GameStart.h"
+#include "framework/support_log/SupportLogController.h"
+#include "platform/PreferenceStore.h"
+#include "player/GameplayProgressController.h"
+#include "player/UserController.h"
+
+using namespace Assets::Scripts;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int64_t kFirstStartMs = 1'798'389'829'000; // 2026-12-27 16:43:49 UTC
+
+std::filesystem::path ShippedConfiguration() {
+    return std::filesystem::path(GAME_SOURCE_DIR) / "config";
+}
+
+// One run of the game on a data folder: the services, the scenes, and frames on a manual clock.
+struct GameRun {
+    explicit GameRun(const std::filesystem::path& dataFolder, int64_t startMs = kFirstStartMs)
+        : clock(std::make_shared<engine::ManualTimeSource>(startMs, 0)), runtime(clock) {
+        auto started = StartGame(runtime, {dataFolder, {}, ShippedConfiguration(), false});
+        EXPECT_TRUE(started) << started.Error();
+        if (started)
+            services = std::move(started).Value();
+    }
+    ~GameRun() {
+        if (services)
+            runtime.Quit();
+    }
+
+    // Runs frames until the scene is active or the time is up; the seconds it took.
+    double RunUntilScene(const std::string& scene, double limitSeconds = 10.0) {
+        double elapsed = 0;
+        while (runtime.Scenes().GetActiveScene().name != scene && elapsed < limitSeconds) {
+            runtime.Tick(kFrame);
+            elapsed += kFrame;
+        }
+        return elapsed;
+    }
+    ControllerManager& Registry() const { return *ControllerManager::Instance(); }
+
+    std::unique_ptr<GameServices> services; // outlives the runtime's controllers
+    std::shared_ptr<engine::ManualTimeSource> clock;
+    engine::Runtime runtime;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+TEST(Startup, EveryControllerKeepsItsPreferencesInTheOneStoreOfTheDataFolder) {
+    frameworktest::TempFolder folder;
+    GameRun run(folder.Path());
+    ASSERT_LT(run.RunUntilScene("MenuScene"), 10.0);
+    ControllerManager& registry = run.Registry();
+    platform::PreferenceStore* store = &run.services->Store();
+    EXPECT_EQ(registry.UserController->GetPreferenceStore(), store);
+    EXPECT_EQ(registry.ConfigController->GetPreferenceStore(), store);
+    EXPECT_EQ(registry.SettingsController->GetPreferenceStore(), store);
+    EXPECT_EQ(registry.PerformanceController->GetPreferenceStore(), store);
+    EXPECT_EQ(registry.GameplayProgressController->GetPreferenceStore(), store);
+    EXPECT_EQ(registry.SupportLogController->Files().Folder(), folder.Path());
+}
+
+TEST(Startup, AFirstAndASecondStartOnOneDataFolder) {
+    frameworktest::TempFolder folder;
+    // The remote service turns light mode on and chooses checkpoint variant 1.
+    std::ofstream(folder.Path() / "remote_config.json")
+        << R"({"is_light_mode_active": "true", "checkpoint_ab": "1"})";
+    {
+        GameRun first(folder.Path());
+        EXPECT_LT(first.RunUntilScene("GameplayScene"), 3.0) << "light mode comes from the remote fetch";
+        UserController& user = *first.Registry().UserController;
+        EXPECT_TRUE(user.IsFirstOpening());
+        EXPECT_TRUE(user.GetIsLightModeActive());
+        EXPECT_EQ(user.GetCheckpointABStatus(), 1);
+        platform::Preferences& prefs = first.services->Store().Plain();
+        EXPECT_FALSE(prefs.GetString("LastUpdateVersion").empty());
+        EXPECT_EQ(prefs.GetInt("LastUpdateTimestamp"), kFirstStartMs / 1000);
+    }
+    const std::string log = ReadFile(folder.Path() / "support.log");
+    EXPECT_NE(
+        log.find(
+            "INFO [GameInitializationController] Initializing Controllers with normal flow without IDFA!"),
+        std::string::npos)
+        << log;
+
+    std::ofstream(folder.Path() / "remote_config.json")
+        << R"({"is_light_mode_active": "false", "checkpoint_ab": "0"})";
+    {
+        GameRun second(folder.Path(), kFirstStartMs + 86'400'000);
+        // A later start opens at once, without waiting for the fetch: the record keeps light mode.
+        EXPECT_LT(second.RunUntilScene("GameplayScene"), 1.5);
+        UserController& user = *second.Registry().UserController;
+        EXPECT_FALSE(user.IsFirstOpening());
+        EXPECT_EQ(user.GetCheckpointABStatus(), 1) << "a stored variant is never replaced";
+        EXPECT_EQ(second.services->Store().Plain().GetInt("LastUpdateTimestamp"), kFirstStartMs / 1000)
+            << "an unchanged version writes nothing";
+    }
+}
