@@ -26,10 +26,7 @@ void SceneLoadingController::Start() {
 
 void SceneLoadingController::OnDestroy() {
     _coverTween.Kill();
-    if (_activeSceneListener != 0) {
-        GetRuntime().Scenes().ActiveSceneChanged.Remove(_activeSceneListener);
-        _activeSceneListener = 0;
-    }
+    _activeSceneChanged.Reset();
 }
 
 void SceneLoadingController::OnApplicationFocus(bool focused) {
@@ -162,9 +159,9 @@ void SceneLoadingController::LoadNextScene(const std::string& sceneName) {
     engine::Runtime& runtime = GetRuntime();
     _loadRequestTime = GetTime().TimeSinceStartup();
     SavePreferences();
-    if (_activeSceneListener == 0) {
-        _activeSceneListener =
-            runtime.Scenes().ActiveSceneChanged.Add([this](engine::Scene previous, engine::Scene next) {
+    if (!_activeSceneChanged) {
+        _activeSceneChanged =
+            runtime.Scenes().ActiveSceneChanged.Subscribe([this](engine::Scene previous, engine::Scene next) {
                 SceneManagerOnActiveSceneChanged(previous, next);
             });
     }
@@ -173,8 +170,7 @@ void SceneLoadingController::LoadNextScene(const std::string& sceneName) {
 
 void SceneLoadingController::SceneManagerOnActiveSceneChanged(engine::Scene previous, engine::Scene next) {
     engine::Runtime& runtime = GetRuntime();
-    runtime.Scenes().ActiveSceneChanged.Remove(_activeSceneListener);
-    _activeSceneListener = 0;
+    _activeSceneChanged.Reset();
     runtime.Settings().AssetUploadTimeSliceMs = kIdleUploadBudgetMs;
     GetTime().SetTimeScale(1.0f);
     _phase = Phase::Uncovering;

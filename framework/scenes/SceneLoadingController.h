@@ -105,7 +105,7 @@ private:
     std::string _previousSceneName;
     int _lastLoadingImageIndex = -1;
     engine::Tween _coverTween;
-    engine::ListenerId _activeSceneListener = 0;
+    engine::Subscription _activeSceneChanged;
 };
 
 } // namespace Assets::Scripts

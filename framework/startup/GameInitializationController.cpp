@@ -178,23 +178,19 @@ void GameInitializationController::StartUMPCheckFlow() {
     if (ump == nullptr) {
         throw std::logic_error("GameInitializationController: the registry has no GoogleUMPController");
     }
-    _umpStartedListener = ump->OnUMPRequestStarted.Add([this] { OnUMPRequestStarted(); });
-    _umpResponseListener =
-        ump->OnUMPResponseReceived.Add([this](UMPStatus status) { OnUMPResponseReceived(status); });
+    _umpStarted = ump->OnUMPRequestStarted.Subscribe([this] { OnUMPRequestStarted(); });
+    _umpResponse =
+        ump->OnUMPResponseReceived.Subscribe([this](UMPStatus status) { OnUMPResponseReceived(status); });
     ump->RequestRequestUMPConsent();
 }
 
 void GameInitializationController::OnUMPRequestStarted() {
-    if (GoogleUMPController* ump = _googleUMPController.Get()) {
-        ump->OnUMPRequestStarted.Remove(_umpStartedListener);
-    }
+    _umpStarted.Reset();
     StatusLine("UMP Request Started!");
 }
 
 void GameInitializationController::OnUMPResponseReceived(UMPStatus status) {
-    if (GoogleUMPController* ump = _googleUMPController.Get()) {
-        ump->OnUMPResponseReceived.Remove(_umpResponseListener);
-    }
+    _umpResponse.Reset();
     StatusLine("UMP Response Received -> " + std::string(ToString(status)));
     StartATTCheckFlow();
 }
@@ -237,25 +233,21 @@ void GameInitializationController::StartATTCheckFlow() {
         return;
     }
     StatusLine("Waiting for ATT Response to initialize Controllers!");
-    _attStartedListener = ios->OnATTRequestStarted.Add([this] { OnATTRequestStarted(); });
-    _attResponseListener =
-        ios->OnATTResponseReceived.Add([this](ATTStatus answer) { OnATTResponseReceived(answer); });
+    _attStarted = ios->OnATTRequestStarted.Subscribe([this] { OnATTRequestStarted(); });
+    _attResponse =
+        ios->OnATTResponseReceived.Subscribe([this](ATTStatus answer) { OnATTResponseReceived(answer); });
     ios->RequestAuthorizationTrackingIfNecessary();
     if (analytics != nullptr)
         analytics->SendIDFAStatusEvent(ATTStatus::NotDetermined);
 }
 
 void GameInitializationController::OnATTRequestStarted() {
-    if (IosSupportController* ios = _iosSupportController.Get()) {
-        ios->OnATTRequestStarted.Remove(_attStartedListener);
-    }
+    _attStarted.Reset();
     StatusLine("ATT Request Started!");
 }
 
 void GameInitializationController::OnATTResponseReceived(ATTStatus status) {
-    if (IosSupportController* ios = _iosSupportController.Get()) {
-        ios->OnATTResponseReceived.Remove(_attResponseListener);
-    }
+    _attResponse.Reset();
     StatusLine("ATT Response Received -> " + std::string(ToString(status)));
     if (AnalyticsController* analytics = _analyticsController.Get()) {
         analytics->SendATTPopupResponseEvent(status);
@@ -541,14 +533,10 @@ engine::Routine GameInitializationController::WaitAndInvoke(double seconds, std:
 void GameInitializationController::OnDestroy() {
     StopPingCheck();
     StopPrepareGameInitialization();
-    if (GoogleUMPController* ump = _googleUMPController.Get()) {
-        ump->OnUMPRequestStarted.Remove(_umpStartedListener);
-        ump->OnUMPResponseReceived.Remove(_umpResponseListener);
-    }
-    if (IosSupportController* ios = _iosSupportController.Get()) {
-        ios->OnATTRequestStarted.Remove(_attStartedListener);
-        ios->OnATTResponseReceived.Remove(_attResponseListener);
-    }
+    _umpStarted.Reset();
+    _umpResponse.Reset();
+    _attStarted.Reset();
+    _attResponse.Reset();
 }
 
 // --- Calls into controllers that other parts of the game bring --------------------------------------

@@ -170,10 +170,10 @@ private:
 
     engine::RoutineHandle _pingCoroutine;
     engine::RoutineHandle _prepareGameInitializationCoroutine;
-    engine::ListenerId _umpStartedListener = 0;
-    engine::ListenerId _umpResponseListener = 0;
-    engine::ListenerId _attStartedListener = 0;
-    engine::ListenerId _attResponseListener = 0;
+    engine::Subscription _umpStarted;
+    engine::Subscription _umpResponse;
+    engine::Subscription _attStarted;
+    engine::Subscription _attResponse;
 };
 
 } // namespace Assets::Scripts
