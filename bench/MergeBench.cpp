@@ -3,6 +3,8 @@
 
 #include "board/CalvixGameplayBoard.h"
 #include "framework/config/ConfigController.h"
+#include "platform/PreferenceStore.h"
+#include "platform/RemoteConfigBackend.h"
 
 #include "engine/Stage.h"
 #include "engine/render/Fonts.h"
@@ -86,6 +88,8 @@ struct ComboScene {
     engine::Stage stage{runtime};
     FakeLevelServices services;
     std::filesystem::path dataFolder = std::filesystem::temp_directory_path() / "calvix-merge-bench";
+    std::unique_ptr<platform::PreferenceStore> store;
+    std::unique_ptr<platform::RemoteConfigBackend> remote;
     Assets::Scripts::ConfigController* config = nullptr;
     engine::Camera* camera = nullptr;
     CalvixGameplayBoard* board = nullptr;
@@ -95,7 +99,11 @@ struct ComboScene {
         stage.SetScreenSize(720, 1280);
         std::filesystem::create_directories(dataFolder);
         config = &engine::GameObject::Create("Config").AddComponent<Assets::Scripts::ConfigController>();
-        config->SetDataFolder(dataFolder.string());
+        store = std::move(platform::PreferenceStore::Open(dataFolder).Value());
+        remote = std::make_unique<platform::RemoteConfigBackend>(
+            platform::RemoteConfigBackend::DefaultFile(dataFolder), [] { return int64_t{0}; });
+        config->UsePreferenceStore(*store);
+        config->UseRemoteConfig(*remote);
         Assets::Scripts::ABTestingConfig defaults;
         defaults.DefaultIntVariantsConfigList = {
             {NewGameplayAnimationsKey, 1}, {"_calvix_system_config_ab", 1}, {"combo_animation_ab", 1}};

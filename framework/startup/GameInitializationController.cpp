@@ -16,6 +16,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/UrlOpener.h"
 #include "player/FirebaseController.h"
+#include "player/NetworkController.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 #include "services/AdvertisementController.h"
@@ -59,6 +60,7 @@ void GameInitializationController::InitializeControllers() {
     _googleUMPController = registry->GoogleUMPController;
     _audienceNetworkController = registry->AudienceNetworkController;
     _sessionDataController = registry->SessionDataController;
+    _networkController = registry->NetworkController;
 }
 
 void GameInitializationController::StatusLine(const std::string& line) const {
@@ -541,14 +543,19 @@ void GameInitializationController::OnDestroy() {
 
 // --- Calls into controllers that other parts of the game bring --------------------------------------
 
-void GameInitializationController::InitNetworkClient() {}
+void GameInitializationController::InitNetworkClient() {
+    if (NetworkController* network = _networkController.Get()) {
+        network->Init();
+    }
+}
 
 bool GameInitializationController::HasNetworkClient() const {
-    return false;
+    return static_cast<bool>(_networkController);
 }
 
 bool GameInitializationController::IsNetworkConnectionAvailable() const {
-    return false;
+    const NetworkController* network = _networkController.Get();
+    return network != nullptr && network->IsNetworkConnectionAvailable();
 }
 
 void GameInitializationController::CallStartUserAuthFlow(std::function<void(bool)> onComplete) {

@@ -33,6 +33,7 @@ class GoogleUMPController;
 class AudienceNetworkController;
 class SessionDataController;
 class WarningController;
+class NetworkController;
 
 // The start-up: takes the game from the starter scene to its first screen. It records a new
 // application version, loads the remote-configuration cache and the player record, probes the
@@ -126,9 +127,9 @@ private:
     engine::Routine WaitForSignInConditions();
 
     // --- Calls into controllers that other parts of the game bring ------------------------------------
-    // The game-server client, the sign-in flow, the server information, the social and attribution
-    // SDKs and the reminders are wired here once their controllers join the registry; until then
-    // each does the least: no network client (so the silent sign-in waits), nothing to start.
+    // The sign-in flow, the server information, the social and attribution SDKs, the reminders and
+    // the warning queue are wired here once their controllers join the registry; until then each
+    // does the least: a sign-in that fails (and is retried), nothing to start, no warning shown.
     void InitNetworkClient();
     bool HasNetworkClient() const;
     bool IsNetworkConnectionAvailable() const;
@@ -153,6 +154,7 @@ private:
     engine::Handle<GoogleUMPController> _googleUMPController;
     engine::Handle<AudienceNetworkController> _audienceNetworkController;
     engine::Handle<SessionDataController> _sessionDataController;
+    engine::Handle<NetworkController> _networkController;
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "GameInitializationController"};
 
     platform::PreferenceStore* _store = nullptr;

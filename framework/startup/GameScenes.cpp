@@ -32,6 +32,7 @@
 #include "player/FirebaseController.h"
 #include "player/GameAnalyticsController.h"
 #include "player/GameplayProgressController.h"
+#include "player/NetworkController.h"
 #include "player/PowerUpController.h"
 #include "player/ServerConfigController.h"
 #include "player/UserController.h"
@@ -190,6 +191,9 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     user.UsePreferenceStore(store);
     Attach(object, registry.FirebaseController).UseCloudBackend(services.CloudBackend());
     Attach(object, registry.GameAnalyticsController);
+    NetworkController& network = Attach(object, registry.NetworkController);
+    network.UseHttpClient(services.Http());
+    network.UseReachability(services.Reachability());
 
     SettingsController& settings = Attach(object, registry.SettingsController);
     settings.LoadFrom(configuration);

@@ -127,6 +127,7 @@ protected:
         http.Poll();
         reachability.Poll();
         backend.WaitForWork();
+        backend.Poll();
         runtime.Tick(seconds);
     }
 
