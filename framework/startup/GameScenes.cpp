@@ -17,6 +17,7 @@
 #include "framework/performance/PerformanceController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/registry/NeverDestroyControllerManager.h"
+#include "framework/scenes/SceneBuildList.h"
 #include "framework/scenes/SceneConstants.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/session/PlayTimeController.h"
@@ -151,6 +152,7 @@ const std::vector<std::string>& GameSceneBuildList() {
 }
 
 void RegisterGameScenes(engine::Runtime& runtime, GameServices& services) {
+    SceneBuildList::Set(GameSceneBuildList());
     GameServices* held = &services;
     for (const GameScene& scene : kGameScenes) {
         runtime.Scenes().Register(scene.name,

@@ -12,9 +12,10 @@ namespace Assets::Scripts {
 
 class GameServices;
 
-// The game's scenes, in build order: the loader, the starter (the registry and its controllers, kept
-// for the whole run), the menu and the gameplay scene. RegisterGameScenes registers exactly these;
-// their order is the build list that CommonUtil's scene functions answer from.
+// The composition root of the game, above every subsystem: the game's scenes, in build order (the
+// loader, the starter with the registry and its controllers, kept for the whole run, the menu and the
+// gameplay scene). RegisterGameScenes registers exactly these and publishes their order as the build
+// list (SceneBuildList) that CommonUtil's scene functions answer from.
 const std::vector<std::string>& GameSceneBuildList();
 
 // Registers every scene with the runtime. `services` must outlive the runtime's scenes.

@@ -15,7 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
-#include "framework/startup/GameScenes.h"
+#include "framework/scenes/SceneBuildList.h"
 #include "platform/Crypto.h"
 
 namespace Assets::VornGames::Common::Scripts {
@@ -121,12 +121,12 @@ constexpr std::string_view kSceneExtension = ".scene";
 } // namespace
 
 std::vector<std::string> CommonUtil::GetSceneNamesInBuildSettings() {
-    return ::Assets::Scripts::GameSceneBuildList();
+    return ::Assets::Scripts::SceneBuildList::Names();
 }
 
 std::vector<std::string> CommonUtil::GetScenePathsInBuildSettings() {
     std::vector<std::string> paths;
-    for (const std::string& name : ::Assets::Scripts::GameSceneBuildList()) {
+    for (const std::string& name : ::Assets::Scripts::SceneBuildList::Names()) {
         paths.push_back(std::string(kScenePathPrefix) + name + std::string(kSceneExtension));
     }
     return paths;
@@ -144,7 +144,7 @@ bool CommonUtil::IsSceneExist(std::string_view sceneName) {
     if (sceneName.empty()) {
         return false;
     }
-    const std::vector<std::string>& names = ::Assets::Scripts::GameSceneBuildList();
+    const std::vector<std::string>& names = ::Assets::Scripts::SceneBuildList::Names();
     return std::find(names.begin(), names.end(), sceneName) != names.end();
 }
 

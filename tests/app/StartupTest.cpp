@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "FrameworkTestSupport.h"
+#include "../support/TempFolder.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
 #include "framework/config/ConfigController.h"
@@ -66,7 +66,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 } // namespace
 
 TEST(Startup, EveryControllerKeepsItsPreferencesInTheOneStoreOfTheDataFolder) {
-    frameworktest::TempFolder folder;
+    testing_support::TempFolder folder;
     GameRun run(folder.Path());
     ASSERT_LT(run.RunUntilScene("MenuScene"), 10.0);
     ControllerManager& registry = run.Registry();
@@ -80,7 +80,7 @@ TEST(Startup, EveryControllerKeepsItsPreferencesInTheOneStoreOfTheDataFolder) {
 }
 
 TEST(Startup, AFirstAndASecondStartOnOneDataFolder) {
-    frameworktest::TempFolder folder;
+    testing_support::TempFolder folder;
     // The remote service turns light mode on and chooses checkpoint variant 1.
     std::ofstream(folder.Path() / "remote_config.json")
         << R"({"is_light_mode_active": "true", "checkpoint_ab": "1"})";
