@@ -413,21 +413,11 @@ TEST_F(UserControllerTest, UnreadableRecordIsKeptAsideAndTheGameStarts) {
     EXPECT_EQ(EverythingLogged().find("secret-sign-in-key"), std::string::npos);
 }
 
-// When no store can be opened, the warning says so, rather than blaming the order of the calls.
-TEST_F(UserControllerTest, WithoutAStoreTheWarningSaysWhy) {
-    std::ofstream(folder.Path() / "not-a-folder") << "x";
-    const char* before = std::getenv("CALVIX_DATA_DIR");
-    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
-    ::setenv("CALVIX_DATA_DIR", (folder.Path() / "not-a-folder" / "data").c_str(), 1);
+// The application hands every controller its one store; starting without one is a wiring error that
+// shows at once instead of a second store opened behind the first one's back.
+TEST_F(UserControllerTest, WithoutAStoreTheStartIsAWiringError) {
     auto& user = engine::GameObject::Create("UserController").AddComponent<UserController>();
-    user.InitUser({});
-    saved ? ::setenv("CALVIX_DATA_DIR", saved->c_str(), 1) : ::unsetenv("CALVIX_DATA_DIR");
-    user.SetMaxReachTier(9);
-    const auto warnings = console.Texts(engine::LogType::Warning);
-    ASSERT_FALSE(warnings.empty());
-    EXPECT_EQ(
-        warnings.back(),
-        "UserController: there is no preference store (it could not be opened); changes are not saved.");
+    EXPECT_THROW(user.InitUser({}), std::logic_error);
 }
 
 TEST_F(UserControllerTest, AccessorsBeforeInitUserLeaveTheStoredRecordAlone) {
