@@ -157,8 +157,8 @@ void BM_FrameDuringComboWithFullDrop(benchmark::State& state) {
         state.PauseTiming();
         scene.Prepare();
         scene.MergeTheChain();
-        // 0.35 s in: the blocks are still flying in, the combo label shows and every column falls.
-        for (int i = 0; i < 21; ++i)
+        // 0.6 s in: the combo label, the edge lights and the colour wave play while the columns fall.
+        for (int i = 0; i < 36; ++i)
             scene.Frame();
         tweens = scene.runtime.Tweens().ActiveCount();
         const std::uint64_t before = benchsupport::AllocationCount();
@@ -175,7 +175,7 @@ void BM_FrameDuringComboWithFullDrop(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
-    state.counters["active_tweens"] = static_cast<double>(tweens);
+    state.counters["root_tweens"] = static_cast<double>(tweens);
 }
 BENCHMARK(BM_FrameDuringComboWithFullDrop)->Unit(benchmark::kMicrosecond)->Iterations(60);
 } // namespace

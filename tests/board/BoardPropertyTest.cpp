@@ -98,7 +98,7 @@ TEST(BoardProperty, WholeGamesKeepTheBoardsInvariants) {
     std::mt19937 rng(20261227);
     int chains = 0;
     int highest = 0;
-    for (int game = 0; game < 10; ++game) {
+    for (int game = 0; game < 11; ++game) {
         Board b;
         b.random.InitState(game);
         const bool newAnimations = game % 2 == 0;
@@ -153,7 +153,7 @@ TEST(BoardProperty, WholeGamesKeepTheBoardsInvariants) {
             ++chains;
         }
     }
-    EXPECT_GT(chains, 1800);
+    EXPECT_GT(chains, 2000);
     EXPECT_GT(highest, 17) << "games reach the tiers where the window moves";
 }
 } // namespace

@@ -409,8 +409,9 @@ TEST(PowerUps, MagnetPullsEveryBlockOfTheTier) {
         const bool newHighest = c.tier > 7;
         EXPECT_EQ(b.boardServices.popups, newHighest ? Strings{"unlocked 7 8 9"} : Strings{});
         EXPECT_EQ(b.board.GetMaxReachTierSpawnCount(), newHighest ? 1 : 0);
-        if (newHighest)
+        if (newHighest) {
             EXPECT_EQ(b.board.GetMaxReachTierBlockItemList(), (CalvixBlockList{b.At(0, 0)}));
+        }
         EXPECT_EQ(events.front(), std::to_string(c.tier) + "m");
         EXPECT_EQ(b.boardServices.locks, 1);
         EXPECT_EQ(b.boardServices.unlocks, 1);
