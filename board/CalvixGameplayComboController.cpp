@@ -95,8 +95,8 @@ void CalvixGameplayComboController::CheckForCombo(int comboCount, CalvixGameplay
 
 void CalvixGameplayComboController::InitializeVariables(int comboCount) {
     // A show still running keeps its own sequences; this one starts new ones.
-    comboTextSequence = _tweens->CreateSequence();
-    lightSequence = _tweens->CreateSequence();
+    comboTextSequence = _tweens->CreateSequence().SetLink(GetGameObject().LifeToken());
+    lightSequence = _tweens->CreateSequence().SetLink(GetGameObject().LifeToken());
     blockCountNumberText->Text = std::to_string(comboCount);
     engine::Transform& label = comboText->GetTransform();
     label.SetLocalEulerAngles({0.0f, 0.0f, comboRotationAngle});

@@ -362,6 +362,7 @@ private:
     // After a drag merge: gravity, refill and drop, tier progression, again gravity and refill, then the
     // game-over test and the input unlock.
     void RunPostMergePipeline(int mergeTier, CalvixBlockHandle merged);
+    engine::Sequence NewSequence();
     // Gravity, refill and the drop; then onDone.
     void ShiftFillAndDrop(Action onDone);
     // The removal list (every tier from the oldest spawn tier, or the new minimum - 21, up to the new
@@ -391,6 +392,7 @@ private:
     CalvixGameplayUtilController& _util;
     engine::Random& _random;
     engine::TweenManager& _tweens;
+    std::shared_ptr<const void> _lifeToken = std::make_shared<int>(0);
     ICalvixBoardPresenter* _presenter = &NullBoardPresenter();
     ICalvixBoardServices* _services = &NullBoardServices();
     HammerAnimation _hitHammerToPosition;

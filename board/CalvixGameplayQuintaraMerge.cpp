@@ -36,6 +36,11 @@ void Run(const std::function<void()>& action) {
 
 // ---- Release ------------------------------------------------------------------------------------------
 
+engine::Sequence CalvixGameplayQuintaraController::NewSequence() {
+    // Linked to the board: a step still pending when the board goes dies with it, uncalled.
+    return _tweens.CreateSequence().SetLink(_lifeToken);
+}
+
 void CalvixGameplayQuintaraController::StopDetectQuintaraItem() {
     // The chain is taken before anything is raised: a listener that re-enters the release (the scene's
     // input lock lifts the finger) finds no chain, so every event fires once per merge.
@@ -147,7 +152,7 @@ void CalvixGameplayQuintaraController::MergeBlockItems(int mergeTier, CalvixBloc
     run->UnlockInputImmediately = unlockInputImmediately;
     run->OnMerge = std::move(onMerge);
     const Vector3 target = last->Position;
-    engine::Sequence sequence = _tweens.CreateSequence();
+    engine::Sequence sequence = NewSequence();
 
     if (run->IsNew) {
         // The merged block takes the end cell at once and the board falls while the blocks fly in.
@@ -226,7 +231,7 @@ void CalvixGameplayQuintaraController::MergeTutorialBlockItems(int mergeTier, Ca
     run->End = last->BlockGridPoint;
     run->OnMerge = std::move(onMerge);
     const Vector3 target = last->Position;
-    engine::Sequence sequence = _tweens.CreateSequence();
+    engine::Sequence sequence = NewSequence();
     for (CalvixBlockHandle block : run->Blocks)
         sequence.Insert(0.0, _presenter->StartMergeBlockItemSequence(block, target, false, false));
     sequence.InsertCallback(MergedBlockSpawnTime, [this, run] {
@@ -336,7 +341,7 @@ void CalvixGameplayQuintaraController::ShiftBlockItems(const CalvixBlockList& sh
 engine::Sequence
 CalvixGameplayQuintaraController::StartShiftBlockItemsSequence(const CalvixBlockList& shiftList, float delay,
                                                                Action onComplete) {
-    engine::Sequence sequence = _tweens.CreateSequence();
+    engine::Sequence sequence = NewSequence();
     _shiftBlockItemsSequence = sequence;
     CalvixBlockStore* store = &_generator.Blocks();
     int dropIndex[CalvixGameplayLevelGeneratorController::MaxBoardColumns] = {};
@@ -388,7 +393,7 @@ void CalvixGameplayQuintaraController::StopShiftBlockItemsSequence(bool complete
 }
 
 void CalvixGameplayQuintaraController::InvokeActionAfterGivenTime(float seconds, Action action) {
-    _tweens.CreateSequence().InsertCallback(seconds, [action = std::move(action)] { Run(action); });
+    NewSequence().InsertCallback(seconds, [action = std::move(action)] { Run(action); });
 }
 
 // ---- Tier progression ---------------------------------------------------------------------------------
@@ -623,7 +628,7 @@ void CalvixGameplayQuintaraController::AddBlockItem(int addTier, Action onAdd, A
 
 engine::Sequence CalvixGameplayQuintaraController::StartRemoveBlockItemSequence(CalvixBlockHandle block,
                                                                                 float delay) {
-    engine::Sequence sequence = _tweens.CreateSequence();
+    engine::Sequence sequence = NewSequence();
     sequence.Insert(delay, _presenter->StartRemoveBlockItemSequence(block));
     sequence.OnStart([this, block] { OnRemoveBlockItemStarted.Invoke(block); });
     sequence.OnComplete([this, block] { OnRemoveBlockItemCompleted.Invoke(block); });
@@ -631,7 +636,7 @@ engine::Sequence CalvixGameplayQuintaraController::StartRemoveBlockItemSequence(
 }
 
 void CalvixGameplayQuintaraController::RemoveBlockItems(CalvixBlockList blocks, bool animate, Action onDone) {
-    engine::Sequence sequence = _tweens.CreateSequence();
+    engine::Sequence sequence = NewSequence();
     if (animate)
         for (CalvixBlockHandle block : blocks)
             sequence.Insert(0.0, StartRemoveBlockItemSequence(block, 0.0f));
@@ -688,7 +693,7 @@ void CalvixGameplayQuintaraController::SwapBlockItemsByBlock(CalvixBlockHandle f
     _presenter->OnBlockUpdated(first);
     _presenter->OnBlockUpdated(second);
 
-    engine::Sequence sequence = _tweens.CreateSequence();
+    engine::Sequence sequence = NewSequence();
     _swapBlockItemsSequence = sequence;
     sequence.Insert(0.0, _presenter->StartSwapBlockItemSequence(first, secondPosition));
     sequence.Insert(0.0, _presenter->StartSwapBlockItemSequence(second, firstPosition));

@@ -79,10 +79,12 @@ void BaseGameplayPowerUpController::Finish() {
 }
 
 void BaseGameplayPowerUpController::InvokeActionAfterGivenTime(float seconds, std::function<void()> action) {
-    _context.Tweens.CreateSequence().InsertCallback(seconds, [action = std::move(action)] {
-        if (action)
-            action();
-    });
+    _context.Tweens.CreateSequence()
+        .SetLink(_lifeToken)
+        .InsertCallback(seconds, [action = std::move(action)] {
+            if (action)
+                action();
+        });
 }
 
 // ---- Hammer and magnet --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "framework/models/PowerUpTypes.h"
 
 #include <functional>
+#include <memory>
 
 namespace engine {
 class TweenManager;
@@ -94,6 +95,8 @@ protected:
     bool _isTouchUpCompleted = false;
 
 private:
+    // Pending waits die with the power-up.
+    std::shared_ptr<const void> _lifeToken = std::make_shared<int>(0);
     engine::Subscription _touchDown;
     engine::Subscription _touchUp;
 };

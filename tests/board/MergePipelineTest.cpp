@@ -504,3 +504,25 @@ TEST(BoardOrderings, NeighbourKinds) {
     }
 }
 } // namespace
+
+namespace {
+TEST(MergePipeline, AStepStillPendingWhenTheBoardGoesIsNeverCalled) {
+    engine::TweenManager tweens;
+    {
+        Board b;
+        b.Load({{7, 8, 9}, {4, 5, 6}, {3, 3, 1}});
+        // A board on a tween manager that outlives it.
+        CalvixGameplayQuintaraController board(b.grid, b.generator, b.util, b.random, tweens);
+        board.PrepareQuintara(b.generator.GetRowCount(), b.generator.GetColumnCount(), 6, 0,
+                              b.generator.GetSpawnBlockTierList(), b.generator.GetInstantiatedBlockList(),
+                              b.generator.GetInstantiatedBoardArray(), 0);
+        board.StartQuintara();
+        board.ProcessDetectedBlockItem(b.At(0, 0));
+        board.ProcessDetectedBlockItem(b.At(1, 0));
+        board.StopDetectQuintaraItem();
+        EXPECT_GT(tweens.ActiveCount(), 0u);
+    }
+    tweens.Update(10.0, 10.0); // would run the merge's steps on a board that is gone
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+} // namespace
