@@ -33,9 +33,11 @@
 #include "player/FirebaseController.h"
 #include "player/GameAnalyticsController.h"
 #include "player/GameplayProgressController.h"
+#include "player/LeaderboardController.h"
 #include "player/NetworkController.h"
 #include "player/PowerUpController.h"
 #include "player/ServerConfigController.h"
+#include "player/ServerSyncController.h"
 #include "player/UserController.h"
 #include "services/AppleSignInController.h"
 #include "services/AudienceNetworkController.h"
@@ -209,6 +211,8 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     Attach(object, registry.GameplayProgressController).UsePreferenceStore(store);
     Attach(object, registry.CurrencyDataController);
     Attach(object, registry.PowerUpController);
+    Attach(object, registry.ServerSyncController);
+    Attach(object, registry.LeaderboardController);
 
     Attach(object, registry.GoogleUMPController).UseConsentService(services.Consent());
     Attach(object, registry.IosSupportController);
