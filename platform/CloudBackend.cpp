@@ -68,9 +68,16 @@ bool LooksLikeEmail(std::string_view email) {
            email.find_first_of(" \t\r\n") == std::string_view::npos;
 }
 
-std::string HashPassword(const std::string& password, const Bytes& salt, int iterations) {
-    return ToHex(Pbkdf2HmacSha1(BytesOf(password), salt, iterations, kHashSize));
+// Stopped (empty) when the backend goes away, so that quitting never waits for a hash.
+std::string HashPassword(const std::string& password, const Bytes& salt, int iterations,
+                         const std::shared_ptr<std::atomic<bool>>& stop) {
+    return ToHex(Pbkdf2HmacSha1(BytesOf(password), salt, iterations, kHashSize, stop.get()));
 }
+
+// Stored counts outside this range are refused: a file naming two billion rounds would keep sign-in
+// from ever answering. The default count lies well inside it.
+constexpr int kMinStoredHashIterations = 1000;
+constexpr int kMaxStoredHashIterations = 1'000'000;
 
 // "pbkdf2-sha1$<iterations>$<salt hex>$<hash hex>"
 struct StoredHash {
@@ -97,7 +104,7 @@ std::optional<StoredHash> ParseStoredHash(std::string_view text) {
         return std::nullopt;
     }
     auto salt = FromHex(parts[2]);
-    if (!salt || parsed.Iterations <= 0)
+    if (!salt || parsed.Iterations < kMinStoredHashIterations || parsed.Iterations > kMaxStoredHashIterations)
         return std::nullopt;
     parsed.Salt = std::move(salt.Value());
     parsed.HashHex = std::string(parts[3]);
@@ -168,7 +175,11 @@ CloudBackend::CloudBackend(std::filesystem::path dataFolder, Clock clock, Option
     Load();
 }
 
-CloudBackend::~CloudBackend() = default;
+CloudBackend::~CloudBackend() {
+    // The pending answers' futures wait for their hashes when destroyed; stopped, those end at once.
+    _stopHashing->store(true);
+    _pending.clear();
+}
 
 // --- Answers ------------------------------------------------------------------------------------------
 
@@ -262,9 +273,10 @@ void CloudBackend::CreateUserWithEmailAndPassword(std::string email, std::string
     }
     Bytes salt = RandomBytes(kSaltSize);
     const int iterations = _options.PasswordHashIterations;
-    auto hash = std::async(std::launch::async, [password = std::move(password), salt, iterations] {
-        return HashPassword(password, salt, iterations);
-    });
+    auto hash = std::async(std::launch::async,
+                           [password = std::move(password), salt, iterations, stop = _stopHashing] {
+                               return HashPassword(password, salt, iterations, stop);
+                           });
     Enqueue(
         Operation::CreateUser,
         [this, email = std::move(email), salt, iterations, done = std::move(done)](std::string hashHex) {
@@ -306,8 +318,8 @@ void CloudBackend::SignInWithEmailAndPassword(std::string email, std::string pas
         return;
     }
     auto hash = std::async(std::launch::async, [password = std::move(password), salt = stored->Salt,
-                                                iterations = stored->Iterations] {
-        return HashPassword(password, salt, iterations);
+                                                iterations = stored->Iterations, stop = _stopHashing] {
+        return HashPassword(password, salt, iterations, stop);
     });
     Enqueue(
         Operation::SignIn,
@@ -345,9 +357,10 @@ void CloudBackend::LinkWithCredential(CloudCredential credential,
     const int iterations = _options.PasswordHashIterations;
     if (isPassword && LooksLikeEmail(credential.Email) && credential.Password.size() >= 6) {
         salt = RandomBytes(kSaltSize);
-        hash = std::async(std::launch::async, [password = credential.Password, salt, iterations] {
-            return HashPassword(password, salt, iterations);
-        });
+        hash = std::async(std::launch::async,
+                          [password = credential.Password, salt, iterations, stop = _stopHashing] {
+                              return HashPassword(password, salt, iterations, stop);
+                          });
         credential.Password.clear();
     }
     const bool hashing = hash.valid();

@@ -18,14 +18,17 @@
 // scripted delay, 0 by default). The state an answer changes (the account file, the signed-in user)
 // changes on the main thread right before the completion runs. Password hashing (tens of
 // milliseconds by design) runs on a worker thread; an answer that waits for a hash is delivered by
-// the first poll after the hash is done, so the frame never waits for it. Tests call WaitForWork()
-// before polling to make that moment exact.
+// the first poll after the hash is done, so the frame never waits for it, and destroying the backend
+// stops running hashes, so quitting never waits for one either. A stored hash naming fewer than 1,000
+// or more than 1,000,000 rounds is refused (sign-in then fails as with a wrong password). Tests call
+// WaitForWork() before polling to make that moment exact.
 //
 // Tests script the answers: an outcome (cancelled, faulted with a message, or completed, for tokens
 // with a chosen value) and a delay per operation, and the dependency status.
 //
 // Main thread only, except for the hashing worker, which touches no shared state.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -33,6 +36,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -259,6 +263,8 @@ private:
     std::map<Operation, std::int64_t> _delays;
     std::map<Operation, int> _callCounts;
     DependencyStatus _dependencyStatus = DependencyStatus::Available;
+    // Set when the backend goes away: running password hashes stop.
+    std::shared_ptr<std::atomic<bool>> _stopHashing = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace platform

@@ -2,9 +2,11 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 #include <sys/random.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -183,11 +185,50 @@ Bytes Sha256(std::string_view text) {
     return Sha256(ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-Bytes Pbkdf2HmacSha1(ByteSpan password, ByteSpan salt, int iterations, std::size_t length) {
-    Bytes out(length);
-    PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), static_cast<int>(password.size()),
-                      salt.data(), static_cast<int>(salt.size()), iterations, EVP_sha1(),
-                      static_cast<int>(length), out.data());
+// The loop of PBKDF2 written out (T = U1 ^ U2 ^ ..., U1 = HMAC(P, S || INT(i)), Un = HMAC(P, Un-1)),
+// so that a long run can be stopped between iterations; the library's own call cannot be.
+Bytes Pbkdf2HmacSha1(ByteSpan password, ByteSpan salt, int iterations, std::size_t length,
+                     const std::atomic<bool>* stop) {
+    constexpr std::size_t kDigest = 20;
+    constexpr int kStopCheckEvery = 1024;
+    Bytes out;
+    EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    EVP_MAC_CTX* context = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+    char digest[] = "SHA1";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", digest, 0),
+                                 OSSL_PARAM_construct_end()};
+    // An empty password is a valid key; the library wants a pointer all the same.
+    const std::uint8_t none = 0;
+    bool ok = context &&
+              EVP_MAC_init(context, password.empty() ? &none : password.data(), password.size(), params) == 1;
+    std::uint8_t u[kDigest];
+    std::uint8_t t[kDigest];
+    for (std::uint32_t block = 1; ok && out.size() < length; ++block) {
+        const std::uint8_t index[4] = {
+            static_cast<std::uint8_t>(block >> 24), static_cast<std::uint8_t>(block >> 16),
+            static_cast<std::uint8_t>(block >> 8), static_cast<std::uint8_t>(block)};
+        std::size_t size = 0;
+        ok = EVP_MAC_init(context, nullptr, 0, nullptr) == 1 &&
+             EVP_MAC_update(context, salt.data(), salt.size()) == 1 &&
+             EVP_MAC_update(context, index, sizeof index) == 1 &&
+             EVP_MAC_final(context, u, &size, kDigest) == 1;
+        std::copy(u, u + kDigest, t);
+        for (int i = 1; ok && i < iterations; ++i) {
+            if (stop && i % kStopCheckEvery == 0 && stop->load(std::memory_order_relaxed)) {
+                ok = false;
+                break;
+            }
+            ok = EVP_MAC_init(context, nullptr, 0, nullptr) == 1 &&
+                 EVP_MAC_update(context, u, kDigest) == 1 && EVP_MAC_final(context, u, &size, kDigest) == 1;
+            for (std::size_t k = 0; k < kDigest; ++k)
+                t[k] ^= u[k];
+        }
+        out.insert(out.end(), t, t + std::min(kDigest, length - out.size()));
+    }
+    EVP_MAC_CTX_free(context);
+    EVP_MAC_free(mac);
+    if (!ok)
+        out.clear();
     return out;
 }
 

@@ -11,6 +11,7 @@
 // Operations that can fail on their input (a wrong key size, bad padding, bad Base64, a failed
 // authentication) return a Result; none of them throws or aborts.
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -38,8 +39,10 @@ Bytes Sha256(ByteSpan data);
 Bytes Sha1(std::string_view text); // of the text's bytes
 Bytes Sha256(std::string_view text);
 
-// PBKDF2 with HMAC-SHA1 (RFC 2898 / RFC 8018), `length` bytes of output.
-Bytes Pbkdf2HmacSha1(ByteSpan password, ByteSpan salt, int iterations, std::size_t length);
+// PBKDF2 with HMAC-SHA1 (RFC 2898 / RFC 8018), `length` bytes of output. When `stop` is given and
+// becomes true, the work ends within a few thousand iterations and the result is empty.
+Bytes Pbkdf2HmacSha1(ByteSpan password, ByteSpan salt, int iterations, std::size_t length,
+                     const std::atomic<bool>* stop = nullptr);
 
 // AES-256 in CBC mode with PKCS#7 padding; key of 32 bytes, initialisation vector of 16.
 Result<Bytes> AesCbcEncrypt(ByteSpan key, ByteSpan iv, ByteSpan plain);

@@ -105,6 +105,8 @@ const char* ToString(HttpError error) {
         return "Transport";
     case HttpError::Cancelled:
         return "Cancelled";
+    case HttpError::TooLarge:
+        return "TooLarge";
     }
     return "Unknown";
 }
@@ -125,6 +127,8 @@ struct HttpClient::Transfer {
     Completion completion;
     HttpResponse response;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::size_t maxBodyBytes = 0;
+    bool tooLarge = false;
 
     ~Transfer() {
         if (easy != nullptr) {
@@ -134,7 +138,12 @@ struct HttpClient::Transfer {
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<Transfer*>(self)->response.body.append(data, size * count);
+        auto* transfer = static_cast<Transfer*>(self);
+        if (size * count > transfer->maxBodyBytes - transfer->response.body.size()) {
+            transfer->tooLarge = true;
+            return 0; // curl ends the transfer with a write error
+        }
+        transfer->response.body.append(data, size * count);
         return size * count;
     }
 
@@ -210,6 +219,8 @@ HttpRequestId HttpClient::Send(HttpRequest request, Completion completion) {
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
     }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    transfer->maxBodyBytes = request.maxResponseBodyBytes;
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
@@ -305,6 +316,10 @@ void HttpClient::CollectDone() {
                 response.error = HttpError::Transport;
                 response.errorMessage = "no HTTP status in the answer";
             }
+        } else if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            response.error = HttpError::TooLarge;
+            response.errorMessage =
+                "the answer is larger than " + std::to_string(transfer->maxBodyBytes) + " bytes";
         } else {
             response.error = ErrorFromCurl(result);
             response.errorMessage =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ enum class HttpError {
     Tls,       // handshake failed or the peer's certificate did not verify
     Transport, // the connection broke, or the answer was not valid HTTP
     Cancelled,
+    TooLarge, // the answer's body was larger than the request's maxResponseBodyBytes
 };
 
 const char* ToString(HttpError error);
@@ -43,6 +45,9 @@ struct HttpRequest {
     std::string body;                                         // sent with POST
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds timeout{15'000}; // the whole exchange; 0: no limit
+    // A larger body ends the request with `TooLarge` as soon as it is known (the announced length or
+    // the bytes received), so an answer never holds more than this in memory.
+    std::size_t maxResponseBodyBytes = 4 * 1024 * 1024;
 };
 
 struct HttpResponse {

@@ -1,9 +1,15 @@
 #include "platform/Mailer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "platform/DataFiles.h"
 
 namespace platform {
 namespace {
@@ -21,9 +27,7 @@ Mailer::Mailer(const std::filesystem::path& dataFolder) : _outbox(dataFolder / "
 
 std::optional<std::filesystem::path> Mailer::Send(const MailMessage& mail) {
     namespace fs = std::filesystem;
-    std::error_code error;
-    fs::create_directories(_outbox, error);
-    if (error) {
+    if (!CreatePrivateFolder(_outbox)) {
         return std::nullopt;
     }
     fs::path folder;
@@ -31,36 +35,44 @@ std::optional<std::filesystem::path> Mailer::Send(const MailMessage& mail) {
         char name[32];
         std::snprintf(name, sizeof name, "mail-%06d", _next);
         folder = _outbox / name;
-        if (fs::create_directory(folder, error)) {
+        if (::mkdir(folder.c_str(), 0700) == 0) {
             ++_next;
             break;
         }
-        if (error) {
+        if (errno != EEXIST) {
             return std::nullopt;
         }
     }
+    // mkdir's mode is narrowed by the umask, never widened; a umask that took the owner's rights
+    // would leave a folder the game cannot write into.
+    if (!CreatePrivateFolder(folder)) {
+        return std::nullopt;
+    }
+    DataFiles files(folder);
 
     std::string attachmentName;
+    std::error_code error;
     if (!mail.attachment.empty() && fs::is_regular_file(mail.attachment, error)) {
         fs::path name = mail.attachment.filename();
         if (name == "mail.txt") {
             name = "attachment-mail.txt";
         }
-        const fs::path copy = folder / name;
-        if (fs::copy_file(mail.attachment, copy, error)) {
-            attachmentName = copy.filename().string();
+        // A copy of the game's own file, private like it (a plain copy would take the original's mode).
+        std::ifstream in(mail.attachment, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        if (in && files.WriteAllText(name.string(), content.str())) {
+            attachmentName = name.string();
         }
     }
 
-    std::ofstream file(folder / "mail.txt", std::ios::binary);
-    file << "To: " << OneLine(mail.to) << "\n";
-    file << "Subject: " << OneLine(mail.subject) << "\n";
+    std::string text = "To: " + OneLine(mail.to) + "\n";
+    text += "Subject: " + OneLine(mail.subject) + "\n";
     if (!attachmentName.empty()) {
-        file << "Attachment: " << attachmentName << "\n";
+        text += "Attachment: " + attachmentName + "\n";
     }
-    file << "\n" << mail.body;
-    file.close();
-    if (!file) {
+    text += "\n" + mail.body;
+    if (!files.WriteAllText("mail.txt", text)) {
         return std::nullopt;
     }
     return folder;

@@ -10,7 +10,9 @@ namespace platform {
 
 // Opens web and store addresses with the desktop's opener. The address is handed over as one
 // argument to a program started without a shell, and only https addresses and store pages
-// ("market://details?id=<package>") are opened at all.
+// ("market://details?id=<package>") are opened at all. Addresses that are not well-formed UTF-8, or
+// that hold characters which change how they read (bidirectional overrides and marks, C1 controls),
+// are refused too.
 class UrlOpener {
 public:
     explicit UrlOpener(std::string program = "xdg-open");

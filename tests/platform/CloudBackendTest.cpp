@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -153,6 +154,40 @@ TEST_F(CloudBackendTest, PollDoesNotWaitForPasswordHashing) {
     backend.Poll();
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->IsCompleted());
+}
+
+// The account file is outside data: a round count far beyond the game's own would keep sign-in from
+// ever answering, and one far below it would be no protection.
+TEST_F(CloudBackendTest, StoredHashRoundsOutsideASaneRangeAreRefused) {
+    {
+        auto backend = Open();
+        ASSERT_TRUE(SignUp(*backend, "a@b.com", "secret-pass")->IsCompleted());
+    }
+    const std::string file = FileText(CloudBackend::kAccountsFileName);
+    const auto rounds = file.find("pbkdf2-sha1$1000$");
+    ASSERT_NE(rounds, std::string::npos);
+    for (const char* count : {"2147483647", "1000001", "999", "0", "-5"}) {
+        std::string edited = file;
+        edited.replace(rounds, 17, std::string("pbkdf2-sha1$") + count + "$");
+        std::ofstream(folder.Path() / CloudBackend::kAccountsFileName, std::ios::trunc) << edited;
+        auto backend = Open();
+        auto answer = SignIn(*backend, "a@b.com", "secret-pass");
+        ASSERT_TRUE(answer) << count;
+        EXPECT_TRUE(answer->IsFaulted()) << count;
+    }
+}
+
+// A hash that would run for minutes does not hold up quitting: the backend stops it when it goes.
+TEST_F(CloudBackendTest, QuittingDoesNotWaitForARunningHash) {
+    CloudBackend::Options endless;
+    endless.PasswordHashIterations = std::numeric_limits<int>::max();
+    auto backend = std::make_unique<CloudBackend>(
+        folder.Path(), [this] { return nowMs; }, endless);
+    bool answered = false;
+    backend->CreateUserWithEmailAndPassword("a@b.com", "secret-pass", [&](auto) { answered = true; });
+    backend->Poll();
+    backend.reset(); // without the stop this would wait for the whole hash
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(CloudBackendTest, RefusesMalformedSignUps) {

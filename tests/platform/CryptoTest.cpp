@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <set>
 
 using namespace platform;
@@ -66,6 +68,14 @@ TEST(Crypto, Pbkdf2HmacSha1MatchesTheRfcVectors) {
         EXPECT_EQ(ToHex(Pbkdf2HmacSha1(BytesOf(c.password), BytesOf(c.salt), c.iterations, c.length)), c.key)
             << c.password << " " << c.iterations;
     }
+}
+
+TEST(Crypto, Pbkdf2StopsWhenAsked) {
+    std::atomic<bool> stop{true};
+    EXPECT_TRUE(Pbkdf2HmacSha1(BytesOf("password"), BytesOf("salt"), 1'000'000'000, 20, &stop).empty());
+    stop = false;
+    EXPECT_EQ(ToHex(Pbkdf2HmacSha1(BytesOf("password"), BytesOf("salt"), 4096, 20, &stop)),
+              "4b007901b765489abead49d926f721d065a429c1");
 }
 
 // NIST SP 800-38A, F.2.5 / F.2.6 (CBC-AES256); PKCS#7 adds one whole block to a whole-block message.

@@ -121,6 +121,43 @@ TEST(HttpClient, ErrorStatusesAreAnswersNotTransportFailures) {
     EXPECT_EQ(empty.body, "");
 }
 
+// An answer is never held in memory beyond the request's limit, whether its length is announced or
+// only seen while it arrives.
+TEST(HttpClient, BodiesBeyondTheLimitFailTheRequest) {
+    httplib::Server server;
+    server.Get("/sized", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(std::string(std::stoul(request.get_param_value("n")), 'x'), "text/plain");
+    });
+    server.Get("/streamed", [](const httplib::Request& request, httplib::Response& response) {
+        const std::size_t size = std::stoul(request.get_param_value("n"));
+        response.set_chunked_content_provider(
+            "text/plain", [size](std::size_t offset, httplib::DataSink& sink) {
+                const std::string piece(std::min<std::size_t>(size - offset, 300), 'y');
+                sink.write(piece.data(), piece.size());
+                if (offset + piece.size() >= size)
+                    sink.done();
+                return true;
+            });
+    });
+    HttpServer running(server);
+    HttpClient client;
+    for (const char* path : {"/sized", "/streamed"}) {
+        for (std::size_t size : {1000u, 1001u, 5000u}) {
+            HttpRequest request = Get(running.Url(std::string(path) + "?n=" + std::to_string(size)));
+            request.maxResponseBodyBytes = 1000;
+            const HttpResponse response = Exchange(client, request);
+            if (size <= 1000) {
+                ASSERT_TRUE(response.HasResponse()) << path << " " << response.errorMessage;
+                EXPECT_EQ(response.body.size(), size) << path;
+            } else {
+                EXPECT_EQ(response.error, HttpError::TooLarge) << path << " " << size;
+                EXPECT_TRUE(response.body.empty());
+                EXPECT_EQ(response.status, 0);
+            }
+        }
+    }
+}
+
 TEST(HttpClient, RequestsInFlightTogetherEachGetTheirOwnAnswer) {
     httplib::Server server;
     server.Get(R"(/echo/(\d+))", [](const httplib::Request& request, httplib::Response& response) {

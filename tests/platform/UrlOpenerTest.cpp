@@ -76,6 +76,19 @@ TEST(UrlOpener, OnlyHttpsAndStorePagesAreOpened) {
         {"https://example.com/\nsecond", false},
         {"https://", false},
         {"", false},
+        // What is shown must be what is opened: bytes that are not UTF-8, and characters that turn
+        // or hide the text, are refused; other non-ASCII letters are not.
+        {"https://example.org/\u00e9t\u00e9", true},
+        {"https://example.org/\U0001F600", true},
+        {"https://example.org/\u202Egpj.exe", false},
+        {"https://example.org/\u2066x\u2069", false},
+        {"https://example.org/a\u200Fb", false},
+        {"https://example.org/\u0085", false},
+        {"https://example.org/\xff", false},
+        {"https://example.org/\xc3", false},
+        {"https://example.org/\xc0\xaf", false},     // an overlong "/"
+        {"https://example.org/\xed\xa0\x80", false}, // a surrogate
+        {"https://example.org/\xf4\x90\x80\x80", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UrlOpener::IsAllowed(c.url), c.allowed) << c.url;
@@ -122,6 +135,14 @@ TEST(Mailer, WritesEachMailWithItsAttachmentIntoTheOutbox) {
                                             "\n"
                                             "\n\n____________\nTAG-1");
     EXPECT_EQ(ReadAll(*first / "support64.log"), std::string("QUJD\0\xff", 6));
+    // The mail and its copy are the player's alone, like every file of the data folder.
+    for (const fs::path& path :
+         {data.Path() / "outbox", *first, *first / "mail.txt", *first / "support64.log"}) {
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::is_directory(path) ? fs::perms::owner_all
+                                         : fs::perms::owner_read | fs::perms::owner_write)
+            << path;
+    }
 
     // A second mail gets a folder of its own; a missing attachment leaves the mail without one.
     mail.attachment = data.Path() / "gone.log";
