@@ -139,8 +139,7 @@ void UserController::SaveUserDataToLocal(bool /*forceSave*/) {
             _warnedUnsavedChange = true;
             engine::Console::LogWarning(
                 _store == nullptr
-                    ? "UserController: there is no preference store (it could not be opened); changes are "
-                      "not saved."
+                    ? "UserController: no preference store was handed over; changes are not saved."
                     : "UserController: a change before the user data was loaded is not saved.");
         }
         return;
