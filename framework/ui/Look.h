@@ -24,6 +24,7 @@ inline constexpr engine::Color Text = Hex(0xFFFFFF);
 inline constexpr engine::Color TextMuted = Hex(0xC3C8F0);
 inline constexpr engine::Color TextDark = Hex(0x241B10);
 inline constexpr engine::Color Gold = Hex(0xFFC93C);
+inline constexpr engine::Color GoldDeep = Hex(0xC98A12);  // the rim and stamp of a coin
 inline constexpr engine::Color Primary = Hex(0x1A7D44);   // go on, claim, play
 inline constexpr engine::Color Secondary = Hex(0x3D55C4); // other choices
 inline constexpr engine::Color Danger = Hex(0xC0392B);    // leave, delete
