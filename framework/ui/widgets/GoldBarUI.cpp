@@ -392,10 +392,7 @@ void LedgerGoldBarUI::UnregisterEvents() {
 
 // --- The view --------------------------------------------------------------------------------------------
 
-namespace {
-
-// A gold coin: a disc with a darker rim and a star struck in.
-void BuildCoin(GameObject& root) {
+engine::Image& BuildGoldCoin(GameObject& root) {
     if (root.GetComponent<engine::RectTransform>() == nullptr) {
         root.AddComponent<engine::RectTransform>().SetSizeDelta({64.0f, 64.0f});
     }
@@ -408,16 +405,16 @@ void BuildCoin(GameObject& root) {
     face.SetColor(Ui::Palette::Gold);
     face.RaycastTarget = false;
     Ui::Icon(root, Ui::Place::Fill(18.0f), engine::IconShape::Star, Ui::Palette::GoldDeep);
+    return rim;
 }
-
-} // namespace
 
 BaseGoldBarUI& BuildGoldBar(GameObject& parent, BaseGoldBarUI& (*addBar)(GameObject&), bool withAddPart) {
     engine::Runtime::DeferredAwakeScope wiring(parent.GetRuntime());
     GameObject& canvas = Ui::Node(parent, "GoldBarCanvas", Ui::Place::Fill());
     BaseGoldBarUI& bar = addBar(canvas);
     bar._goldBarCanvasRectTransform = canvas.GetComponent<engine::RectTransform>();
-    bar._goldCollectItemTemplate = engine::Template("GoldCollectItem", BuildCoin);
+    bar._goldCollectItemTemplate =
+        engine::Template("GoldCollectItem", [](GameObject& coin) { BuildGoldCoin(coin); });
     bar._randomMinX = -70.0f;
     bar._randomMaxX = 70.0f;
     bar._randomMinY = -50.0f;
@@ -432,7 +429,7 @@ BaseGoldBarUI& BuildGoldBar(GameObject& parent, BaseGoldBarUI& (*addBar)(GameObj
     bar._goldBarUIRectTransform = root.GetComponent<engine::RectTransform>();
 
     GameObject& icon = Ui::Node(root, "GoldImage", Ui::Place::Center({112.0f, 112.0f}, {-172.0f, 0.0f}));
-    BuildCoin(Ui::Node(icon, "Coin", Ui::Place::Fill()));
+    BuildGoldCoin(Ui::Node(icon, "Coin", Ui::Place::Fill()));
     bar._goldImageRectTransform = icon.GetComponent<engine::RectTransform>();
 
     engine::Label& amount =

@@ -171,6 +171,9 @@ class GameplayGoldBarUI : public LedgerGoldBarUI {};
 
 // Builds a gold bar under `parent` (a screen's safe area): the pill with the coin icon and balance in
 // the top-left corner, the plus part when `withAddPart`, and a full-size layer the coins start from.
+// A gold coin on `root` (a disc with a darker rim and a star struck in); returns its disc.
+engine::Image& BuildGoldCoin(engine::GameObject& root);
+
 BaseGoldBarUI& BuildGoldBar(engine::GameObject& parent, BaseGoldBarUI& (*addBar)(engine::GameObject&),
                             bool withAddPart);
 template <class TBar> TBar& BuildGoldBar(engine::GameObject& parent, bool withAddPart = true) {
