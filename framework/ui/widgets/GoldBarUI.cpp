@@ -378,16 +378,13 @@ int LedgerGoldBarUI::GetUserGoldAmount() {
 
 void LedgerGoldBarUI::RegisterEvents() {
     if (UserController* user = _userController.Get()) {
-        _goldUpdatedListener =
-            user->OnGoldUpdated.Add([this](int delta, int total) { OnGoldUpdated(delta, total); });
+        _goldUpdated =
+            user->OnGoldUpdated.Subscribe([this](int delta, int total) { OnGoldUpdated(delta, total); });
     }
 }
 
 void LedgerGoldBarUI::UnregisterEvents() {
-    if (UserController* user = _userController.Get()) {
-        user->OnGoldUpdated.Remove(_goldUpdatedListener);
-    }
-    _goldUpdatedListener = 0;
+    _goldUpdated.Reset();
 }
 
 // --- The view --------------------------------------------------------------------------------------------

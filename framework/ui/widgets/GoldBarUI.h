@@ -161,7 +161,7 @@ protected:
     engine::Handle<ConfigController> _configController; // kept from the template; nothing reads it
 
 private:
-    engine::ListenerId _goldUpdatedListener = 0;
+    engine::Subscription _goldUpdated;
 };
 
 // The menu scene's bar.
