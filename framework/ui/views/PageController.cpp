@@ -1,0 +1,91 @@
+#include "framework/ui/views/PageController.h"
+
+namespace Assets::Scripts {
+
+PageController::PageController()
+    : _queue("PageController", OnPageOpened, OnPageClosed, _safeArea, _darkImage) {}
+
+void PageController::Awake() {
+    _sceneLoaded = FollowMainCamera(*this, _pageCanvas);
+}
+
+void PageController::OnDestroy() {
+    StopFollowingMainCamera(*this, _sceneLoaded);
+}
+
+QueuedView PageController::Entry(std::shared_ptr<PageArgs> args) {
+    QueuedView entry;
+    entry.prefab = args->PagePrefab;
+    entry.dark = args->ShowDark;
+    entry.scale = !args->ShowWithoutScale;
+    args->OnPageClose = MakeOnce(std::move(args->OnPageClose));
+    entry.close = args->OnPageClose;
+    entry.opened = args->OnPageOpen;
+    entry.arrange = [args](View& view) {
+        auto* page = dynamic_cast<Page*>(&view);
+        if (page != nullptr) {
+            page->ArrangePage(args);
+        }
+        return page != nullptr;
+    };
+    return entry;
+}
+
+void PageController::AddPageToQueue(std::shared_ptr<PageArgs> pageArgs) {
+    if (!pageArgs) {
+        _queue.RefuseMissingRecord("AddPageToQueue");
+        return;
+    }
+    _queue.Add(Entry(std::move(pageArgs)), true);
+}
+
+void PageController::ShowPage(std::shared_ptr<PageArgs> pageArgs) {
+    if (!pageArgs) {
+        _queue.RefuseMissingRecord("ShowPage");
+        return;
+    }
+    _queue.Show(Entry(std::move(pageArgs)));
+}
+
+void PageController::Queue(const char* method, const engine::Template& prefab, std::shared_ptr<PageArgs> args,
+                           bool withoutScale) {
+    if (!args) {
+        _queue.RefuseMissingRecord(method);
+        return;
+    }
+    _queue.ReportShow(method);
+    args->ShowDark = false;
+    args->PagePrefab = prefab;
+    if (withoutScale) {
+        args->ShowWithoutScale = true;
+    }
+    AddPageToQueue(std::move(args));
+}
+
+void PageController::ShowShopPage(std::shared_ptr<PageArgs> args) {
+    Queue("ShowShopPage", _shopPage, std::move(args));
+}
+void PageController::ShowAdBreakPage(std::shared_ptr<PageArgs::AdBreakPageArgs> args) {
+    Queue("ShowAdBreakPage", _adBreakPage, std::move(args), true);
+}
+void PageController::ShowStarChestQuestRewardPage(
+    std::shared_ptr<PageArgs::StarChestQuestRewardPageArgs> args) {
+    Queue("ShowStarChestQuestRewardPage", _starChestQuestRewardPage, std::move(args));
+}
+void PageController::ShowPiggyBankQuestRewardPage(
+    std::shared_ptr<PageArgs::PiggyBankQuestRewardPageArgs> args) {
+    Queue("ShowPiggyBankQuestRewardPage", _piggyBankQuestRewardPage, std::move(args));
+}
+void PageController::ShowDailyChallengeRewardPage(
+    std::shared_ptr<PageArgs::DailyChallengeRewardPageArgs> args) {
+    Queue("ShowDailyChallengeRewardPage", _dailyChallengeRewardPage, std::move(args));
+}
+void PageController::ShowWeeklyChallengeRewardPage(
+    std::shared_ptr<PageArgs::WeeklyChallengeRewardPageArgs> args) {
+    Queue("ShowWeeklyChallengeRewardPage", _weeklyChallengeRewardPage, std::move(args));
+}
+void PageController::ShowPowerUpUnlockedPage(std::shared_ptr<PageArgs::PowerUpUnlockedPageArgs> args) {
+    Queue("ShowPowerUpUnlockedPage", _powerUpUnlockedPage, std::move(args));
+}
+
+} // namespace Assets::Scripts

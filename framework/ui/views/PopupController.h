@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/Template.h"
+#include "engine/ui/Canvas.h"
+#include "framework/ui/views/ArgumentRecords.h"
+#include "framework/ui/views/Popup.h"
+#include "framework/ui/views/ViewQueue.h"
+#include "gameplay_popups/RevivePopupArgs.h"
+
+namespace Assets::Scripts {
+
+class UserController;
+class ConfigController;
+class SupportLogController;
+
+// Shows the menu-layer popups one at a time, first in first out, over its dark overlay, on a canvas of
+// its own that follows the main camera of each scene. Each Show...Popup call logs itself, fills in the
+// template and queues the record; a call without its record is refused with a log line.
+class PopupController : public engine::Component {
+public:
+    engine::Event<> OnOpenStoreTriggered;
+    engine::Event<> OnPopupOpened;
+    engine::Event<> OnPopupClosed;
+
+    engine::Handle<engine::Canvas> _popupCanvas;
+    engine::Handle<engine::RectTransform> _safeArea;
+    engine::Handle<engine::Image> _darkImage;
+
+    engine::Template _rateUsPopup;
+    engine::Template _settingsPopup;
+    engine::Template _menuSettingsPopup;
+    engine::Template _supportPopup;
+    engine::Template _crystalPopup;
+    engine::Template _welcomeOfferPopup;
+    engine::Template _starChestQuestInfoPopup;
+    engine::Template _piggyBankQuestInfoPopup;
+    engine::Template _revivePopup;
+    engine::Template _revivePopupLevelReviveWithAd;
+    engine::Template _revivePopupDailyReviveWithAdAB;
+    engine::Template _earnPowerUpPopup;
+    engine::Template _scoreRewardPopup;
+    engine::Template _scoreRewardPopupGamificationAB;
+    engine::Template _stageRewardPopup;
+    engine::Template _pauseGamePopup;
+    engine::Template _changeNicknamePopup;
+    engine::Template _minigameResultPopup;
+    engine::Template _weeklyChallengeProgressPopup;
+    engine::Template _weeklyChallengeInfoPopup;
+    engine::Template _weeklyMinigameTournamentRewardPopup;
+    engine::Template _crossPromotionType3Popup;
+    engine::Template _crossPromotionType4Popup;
+
+    PopupController();
+
+    void AddPopupToQueue(std::shared_ptr<PopupArgs> popupArgs);
+    void AddPopupToQueueWithoutImmediateTrigger(std::shared_ptr<PopupArgs> popupArgs);
+    void ShowPopupFromQueue() { _queue.ShowFromQueue(); }
+    bool IsPopupQueueAppropriateToShow() const { return _queue.IsAppropriateToShow(); }
+    void ShowPopup(std::shared_ptr<PopupArgs> popupArgs);
+    // Drops the waiting records (their close callbacks run); the active popup stays.
+    void ClearPopupQueue() { _queue.Clear(); }
+    void CloseActivePopup(bool closeDark, const Action& onComplete) {
+        _queue.CloseActive(closeDark, onComplete);
+    }
+    void CloseActivePopupImmediate(const Action& onComplete) { _queue.CloseActiveImmediate(onComplete); }
+    // What a scene change calls before the load: the queue cleared, the active popup gone, the overlay off.
+    void FlushForSceneChange() { _queue.Flush(); }
+    void SetDarkStatus(bool status) { _queue.SetDark(status); }
+    bool IsPopupActive() const { return _queue.Active() != nullptr; }
+    bool IsPopupQueueEmpty() const { return _queue.IsEmpty(); }
+    Popup* GetCurrentActivePopup() const { return static_cast<Popup*>(_queue.Active()); }
+    const View* ActiveView() const { return _queue.Active(); }
+    void TriggerOpenStore() { OnOpenStoreTriggered.Invoke(); }
+
+    void ShowRateUsPopup(std::shared_ptr<RateUsPopupArgs> args);
+    void ShowSettingsPopup(std::shared_ptr<SettingsPopupArgs> args);
+    void ShowMenuSettingsPopup(std::shared_ptr<PopupArgs> args);
+    // The one that makes an empty record when given none.
+    void ShowSupportPopup(std::shared_ptr<PopupArgs> args = nullptr);
+    void ShowCrystalPopup(std::shared_ptr<CrystalPopupArgs> args);
+    void ShowWelcomeOfferPopup(std::shared_ptr<WelcomeOfferPopupArgs> args);
+    void ShowStarChestQuestInfoPopup(std::shared_ptr<StarChestQuestInfoPopupArgs> args);
+    void ShowPiggyBankQuestInfoPopup(std::shared_ptr<PiggyBankQuestInfoPopupArgs> args);
+    void ShowRevivePopup(std::shared_ptr<RevivePopupArgs> args);
+    void ShowRevivePopupLevelReviveWithAd(std::shared_ptr<RevivePopupLevelReviveWithAdArgs> args);
+    void ShowRevivePopupDailyReviveWithAdAB(std::shared_ptr<RevivePopupDailyReviveWithAdABArgs> args);
+    void ShowEarnPowerUpPopup(std::shared_ptr<EarnPowerUpPopupArgs> args);
+    // `adBreakIsNeeded` changes nothing.
+    void ShowScoreRewardPopup(std::shared_ptr<ScoreRewardPopupArgs> args, bool adBreakIsNeeded = false);
+    void ShowScoreRewardPopupGamificationAB(std::shared_ptr<ScoreRewardPopupArgs> args);
+    void ShowStageRewardPopup(std::shared_ptr<StageRewardPopupArgs> args);
+    void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> args);
+    void ShowChangeNicknamePopup(std::shared_ptr<ChangeNicknamePopupArgs> args);
+    void ShowMinigameResultPopup(std::shared_ptr<MinigameResultPopupArgs> args);
+    void ShowWeeklyChallengeProgressPopup(std::shared_ptr<WeeklyChallengeProgressPopupArgs> args);
+    void ShowWeeklyChallengeInfoPopup(std::shared_ptr<WeeklyChallengeInfoPopupArgs> args);
+    void
+    ShowWeeklyMinigameTournamentRewardPopup(std::shared_ptr<WeeklyMinigameTournamentRewardPopupArgs> args);
+    void ShowCrossPromotionType3Popup(std::shared_ptr<CrossPromotionPopupArgs> args);
+    void ShowCrossPromotionType4Popup(std::shared_ptr<CrossPromotionPopupArgs> args);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Queue(const char* method, const engine::Template& prefab, std::shared_ptr<PopupArgs> args);
+    QueuedView Entry(std::shared_ptr<PopupArgs> args);
+
+    ViewQueue _queue;
+    engine::ListenerId _sceneLoaded = 0;
+};
+
+} // namespace Assets::Scripts
