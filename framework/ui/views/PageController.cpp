@@ -9,10 +9,6 @@ void PageController::Awake() {
     _sceneLoaded = FollowMainCamera(*this, _pageCanvas);
 }
 
-void PageController::OnDestroy() {
-    StopFollowingMainCamera(*this, _sceneLoaded);
-}
-
 QueuedView PageController::Entry(std::shared_ptr<PageArgs> args) {
     QueuedView entry;
     entry.prefab = args->PagePrefab;

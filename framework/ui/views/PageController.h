@@ -65,7 +65,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void Queue(const char* method, const engine::Template& prefab, std::shared_ptr<PageArgs> args,
@@ -73,7 +72,7 @@ private:
     QueuedView Entry(std::shared_ptr<PageArgs> args);
 
     ViewQueue _queue;
-    engine::ListenerId _sceneLoaded = 0;
+    engine::Subscription _sceneLoaded;
 };
 
 } // namespace Assets::Scripts

@@ -12,7 +12,7 @@ public:
     // Asks the popup queue to close this popup (ignored unless it is the one on screen).
     virtual void ClosePopup(bool closeDark, Action onClose);
     // Reads the popup's own record; `popupArgs` is never null.
-    virtual void ArrangePopup(const std::shared_ptr<PopupArgs>& popupArgs) {}
+    virtual void ArrangePopup(const std::shared_ptr<PopupArgs>& /*popupArgs*/) {}
     virtual void OnPopupScaleCompleted() {}
     virtual void OnPopupHideStarted() {}
     // True once the popup's object is inactive in the hierarchy (or gone); the closed flag does not count,
@@ -40,7 +40,7 @@ protected:
 class Page : public View {
 public:
     virtual void ClosePage(bool closeDark, Action onClose);
-    virtual void ArrangePage(const std::shared_ptr<PageArgs>& pageArgs) {}
+    virtual void ArrangePage(const std::shared_ptr<PageArgs>& /*pageArgs*/) {}
     virtual void OnPageScaleCompleted() {}
     virtual void OnPageHideStarted() {}
     // True from the hide on (closed flag), or once the page's object is inactive or gone.
@@ -62,7 +62,7 @@ protected:
 class Warning : public View {
 public:
     virtual void CloseWarning(bool closeDark, Action onClose);
-    virtual void ArrangeWarning(const std::shared_ptr<WarningArgs>& warningArgs) {}
+    virtual void ArrangeWarning(const std::shared_ptr<WarningArgs>& /*warningArgs*/) {}
     virtual void OnWarningScaleCompleted() {}
     virtual void OnWarningHideStarted() {}
 

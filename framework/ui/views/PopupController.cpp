@@ -9,10 +9,6 @@ void PopupController::Awake() {
     _sceneLoaded = FollowMainCamera(*this, _popupCanvas);
 }
 
-void PopupController::OnDestroy() {
-    StopFollowingMainCamera(*this, _sceneLoaded);
-}
-
 QueuedView PopupController::Entry(std::shared_ptr<PopupArgs> args) {
     QueuedView entry;
     entry.prefab = args->PopupPrefab;

@@ -106,14 +106,13 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void Queue(const char* method, const engine::Template& prefab, std::shared_ptr<PopupArgs> args);
     QueuedView Entry(std::shared_ptr<PopupArgs> args);
 
     ViewQueue _queue;
-    engine::ListenerId _sceneLoaded = 0;
+    engine::Subscription _sceneLoaded;
 };
 
 } // namespace Assets::Scripts

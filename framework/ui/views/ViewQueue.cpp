@@ -173,22 +173,16 @@ void ViewQueue::Refuse(std::string_view why, const QueuedView& entry) const {
     Run(entry.close);
 }
 
-engine::ListenerId FollowMainCamera(engine::Component& owner, const engine::Handle<engine::Canvas>& canvas) {
+engine::Subscription FollowMainCamera(engine::Component& owner,
+                                      const engine::Handle<engine::Canvas>& canvas) {
     engine::Runtime& runtime = owner.GetRuntime();
-    return runtime.Scenes().SceneLoaded.Add([&runtime, &canvas](engine::Scene, engine::LoadSceneMode) {
+    return runtime.Scenes().SceneLoaded.Subscribe([&runtime, &canvas](engine::Scene, engine::LoadSceneMode) {
         engine::Canvas* target = canvas.Get();
         engine::Camera* camera = engine::Camera::Main(runtime);
         if (target != nullptr && camera != nullptr) {
             target->SetWorldCamera(camera);
         }
     });
-}
-
-void StopFollowingMainCamera(engine::Component& owner, engine::ListenerId& listener) {
-    if (listener != 0) {
-        owner.GetRuntime().Scenes().SceneLoaded.Remove(listener);
-        listener = 0;
-    }
 }
 
 } // namespace Assets::Scripts

@@ -77,9 +77,9 @@ private:
     bool _flushing = false;
 };
 
-// Points the canvas at the main camera of every scene that finishes loading (while it has one); returns
-// the listener to remove when the owner goes.
-engine::ListenerId FollowMainCamera(engine::Component& owner, const engine::Handle<engine::Canvas>& canvas);
-void StopFollowingMainCamera(engine::Component& owner, engine::ListenerId& listener);
+// Points the canvas at the main camera of every scene that finishes loading (while it has one), for as
+// long as the subscription lives.
+[[nodiscard]] engine::Subscription FollowMainCamera(engine::Component& owner,
+                                                    const engine::Handle<engine::Canvas>& canvas);
 
 } // namespace Assets::Scripts

@@ -19,15 +19,8 @@ void WarningController::Start() {
     if (registry == nullptr || !registry->UserController) {
         return;
     }
-    _userController = registry->UserController;
-    _userBlocked = _userController->OnUserBlocked.Add([this](bool blocked) { OnUserBlocked(blocked); });
-}
-
-void WarningController::OnDestroy() {
-    StopFollowingMainCamera(*this, _sceneLoaded);
-    if (UserController* user = _userController.Get()) {
-        user->OnUserBlocked.Remove(_userBlocked);
-    }
+    _userBlocked =
+        registry->UserController->OnUserBlocked.Subscribe([this](bool blocked) { OnUserBlocked(blocked); });
 }
 
 void WarningController::OnUserBlocked(bool blocked) {

@@ -78,7 +78,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void Queue(const char* method, const engine::Template& prefab, std::shared_ptr<WarningArgs> args,
@@ -86,9 +85,8 @@ private:
     QueuedView Entry(std::shared_ptr<WarningArgs> args);
 
     ViewQueue _queue;
-    engine::ListenerId _sceneLoaded = 0;
-    engine::Handle<UserController> _userController;
-    engine::ListenerId _userBlocked = 0;
+    engine::Subscription _sceneLoaded;
+    engine::Subscription _userBlocked;
 };
 
 } // namespace Assets::Scripts
