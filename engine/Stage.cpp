@@ -17,6 +17,12 @@
 namespace engine {
 
 namespace {
+// Where a sprite stands in its camera's drawing order among equals: larger is drawn first.
+float SortDepth(const Camera& camera, Vector3 position) {
+    return camera.SortMode == TransparencySortMode::CustomAxis ? Vector3::Dot(position, camera.SortAxis)
+                                                               : position.z;
+}
+
 std::vector<std::pair<const Runtime*, Stage*>>& Registry() {
     static std::vector<std::pair<const Runtime*, Stage*>> stages;
     return stages;
@@ -161,13 +167,13 @@ const DrawList& Stage::BuildFrame() {
         for (Renderer2D* r : _runtime.FindObjectsOfType<Renderer2D>()) {
             if (r->Enabled() && camera->Shows(r->GetGameObject().Layer())) {
                 items.push_back({SortingLayers::IndexOf(r->SortingLayerName()), r->SortingOrder(),
-                                 r->GetTransform().Position().z, items.size(), r, nullptr});
+                                 SortDepth(*camera, r->GetTransform().Position()), items.size(), r, nullptr});
             }
         }
         for (Canvas* c : units) {
             if (!c->IsScreenSpace() && c->RootCanvas().WorldCamera() == camera) {
                 items.push_back({SortingLayers::IndexOf(c->SortingLayerName()), c->SortingOrder(),
-                                 c->GetTransform().Position().z, items.size(), nullptr, c});
+                                 SortDepth(*camera, c->GetTransform().Position()), items.size(), nullptr, c});
             }
         }
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

@@ -11,6 +11,11 @@ class Runtime;
 
 // An orthographic camera looking down the z axis at the 2D world: it shows OrthographicSize world units
 // from the screen's centre to its top edge, centred on its object's position.
+// How a camera orders sprites of the same sorting layer and order: by distance along its view (the
+// default, and the perspective and orthographic modes alike in this 2D renderer), or along an axis of
+// the world, the sprite farther along the axis drawn first.
+enum class TransparencySortMode { Default, Perspective, Orthographic, CustomAxis };
+
 class Camera : public Component {
 public:
     float OrthographicSize = 5.0f;
@@ -20,6 +25,8 @@ public:
     float Depth = 0.0f; // cameras draw in order of depth
     float NearClipPlane = 0.3f;
     unsigned CullingMask = ~0u; // the object layers it shows
+    TransparencySortMode SortMode = TransparencySortMode::Default;
+    Vector3 SortAxis{0.0f, 0.0f, 1.0f}; // for CustomAxis
 
     // The enabled camera with the lowest depth, or null.
     static Camera* Main(const Runtime& runtime);

@@ -15,6 +15,12 @@ void ParticleSpawner::PlayParticle(float destroyTime) {
     _timerRunning = true;
 }
 
+void ParticleSpawner::StopParticle() {
+    _timerRunning = false;
+    if (_pool && !IsDestroyRequested() && _pool->IsSpawned(GetGameObject()))
+        _pool->Despawn(GetGameObject());
+}
+
 void ParticleSpawner::Update() {
     if (!_timerRunning)
         return;

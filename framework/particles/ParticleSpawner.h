@@ -18,6 +18,8 @@ public:
 
     // Plays the effect; destroyTime seconds of game time later the object goes back to its pool.
     void PlayParticle(float destroyTime);
+    // Stops the timer and returns the object to its pool now.
+    void StopParticle();
 
 protected:
     void Update() override;

@@ -7,8 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "framework/models/PowerUpTypes.h"
 #include "framework/models/RewardModels.h"
+#include "framework/models/SpecialOfferTypes.h"
 #include "framework/ui/views/ViewArgs.h"
-#include "live/SpecialOfferTypes.h"
 #include "player/model/WeeklyChallengeData.h"
 #include "player/model/dto/RewardDTOs.h"
 

@@ -85,15 +85,13 @@ void PopupController::ShowStarChestQuestInfoPopup(std::shared_ptr<StarChestQuest
 void PopupController::ShowPiggyBankQuestInfoPopup(std::shared_ptr<PiggyBankQuestInfoPopupArgs> args) {
     Queue("ShowPiggyBankQuestInfoPopup", _piggyBankQuestInfoPopup, std::move(args));
 }
-void PopupController::ShowRevivePopup(std::shared_ptr<RevivePopupArgs> args) {
+void PopupController::ShowRevivePopup(std::shared_ptr<PopupArgs> args) {
     Queue("ShowRevivePopup", _revivePopup, std::move(args));
 }
-void PopupController::ShowRevivePopupLevelReviveWithAd(
-    std::shared_ptr<RevivePopupLevelReviveWithAdArgs> args) {
+void PopupController::ShowRevivePopupLevelReviveWithAd(std::shared_ptr<PopupArgs> args) {
     Queue("ShowRevivePopupLevelReviveWithAd", _revivePopupLevelReviveWithAd, std::move(args));
 }
-void PopupController::ShowRevivePopupDailyReviveWithAdAB(
-    std::shared_ptr<RevivePopupDailyReviveWithAdABArgs> args) {
+void PopupController::ShowRevivePopupDailyReviveWithAdAB(std::shared_ptr<PopupArgs> args) {
     Queue("ShowRevivePopupDailyReviveWithAdAB", _revivePopupDailyReviveWithAdAB, std::move(args));
 }
 void PopupController::ShowEarnPowerUpPopup(std::shared_ptr<EarnPowerUpPopupArgs> args) {

@@ -10,7 +10,6 @@
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
 #include "framework/ui/views/ViewQueue.h"
-#include "gameplay_popups/RevivePopupArgs.h"
 
 namespace Assets::Scripts {
 
@@ -86,9 +85,11 @@ public:
     void ShowWelcomeOfferPopup(std::shared_ptr<WelcomeOfferPopupArgs> args);
     void ShowStarChestQuestInfoPopup(std::shared_ptr<StarChestQuestInfoPopupArgs> args);
     void ShowPiggyBankQuestInfoPopup(std::shared_ptr<PiggyBankQuestInfoPopupArgs> args);
-    void ShowRevivePopup(std::shared_ptr<RevivePopupArgs> args);
-    void ShowRevivePopupLevelReviveWithAd(std::shared_ptr<RevivePopupLevelReviveWithAdArgs> args);
-    void ShowRevivePopupDailyReviveWithAdAB(std::shared_ptr<RevivePopupDailyReviveWithAdABArgs> args);
+    // The revive popups' records (RevivePopupArgs and its two siblings) belong to the revive popups, which
+    // read them in their arrange step; the queue only fills in the template.
+    void ShowRevivePopup(std::shared_ptr<PopupArgs> args);
+    void ShowRevivePopupLevelReviveWithAd(std::shared_ptr<PopupArgs> args);
+    void ShowRevivePopupDailyReviveWithAdAB(std::shared_ptr<PopupArgs> args);
     void ShowEarnPowerUpPopup(std::shared_ptr<EarnPowerUpPopupArgs> args);
     // `adBreakIsNeeded` changes nothing.
     void ShowScoreRewardPopup(std::shared_ptr<ScoreRewardPopupArgs> args, bool adBreakIsNeeded = false);
