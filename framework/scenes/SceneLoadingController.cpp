@@ -8,6 +8,8 @@
 #include "engine/ui/Graphic.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneConstants.h"
+#include "framework/ui/views/PageController.h"
+#include "framework/ui/views/PopupController.h"
 #include "platform/PreferenceStore.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
@@ -151,7 +153,12 @@ void SceneLoadingController::PrepareLoadingScene() {
 void SceneLoadingController::FlushAndLoad() {
     _phase = Phase::Loading;
     GetTime().SetTimeScale(1.0f);
-    // The popup and page queues are flushed here once their controllers join the registry.
+    if (ControllerManager* registry = ControllerManager::Instance()) {
+        if (PopupController* popups = registry->PopupController.Get())
+            popups->FlushForSceneChange();
+        if (PageController* pages = registry->PageController.Get())
+            pages->FlushForSceneChange();
+    }
     LoadNextScene(_targetSceneName);
 }
 

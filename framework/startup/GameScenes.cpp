@@ -29,6 +29,7 @@
 #include "framework/startup/StarterSceneController.h"
 #include "framework/support_log/SupportLogController.h"
 #include "framework/time/TimeController.h"
+#include "framework/ui/views/ViewControllers.h"
 #include "player/CurrencyDataController.h"
 #include "player/FirebaseController.h"
 #include "player/GameAnalyticsController.h"
@@ -220,6 +221,9 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     Attach(object, registry.AppleSignInController);
     Attach(object, registry.GDPRController);
     Attach(object, registry.ReCaptchaController);
+
+    // The popup, page and warning queues, each on its canvas under the registry's object.
+    AttachViewControllers(&object, &registry);
 
     SceneLoadingController& scenes = Attach(object, registry.SceneLoadingController);
     scenes.UsePreferenceStore(store);
