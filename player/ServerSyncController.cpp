@@ -195,209 +195,176 @@ void ServerSyncController::WriteQueueToDisk() {
     }
 }
 
-void ServerSyncController::SendGoldTransactionServerSyncItemsRequest(
-    const std::vector<GoldTransactionServerSyncItem>& items) {
+template <class Response>
+std::function<void(const Response&)>
+ServerSyncController::BeginBatch(void (ServerSyncController::*finished)(std::uint64_t, const Response&)) {
+    WriteQueueToDisk();
+    const std::uint64_t batch = _batchInFlight = ++_lastBatch;
+    engine::Handle<ServerSyncController> self(this);
+    return [self, batch, finished](const Response& response) {
+        if (ServerSyncController* sync = self.Get()) {
+            (sync->*finished)(batch, response);
+        }
+    };
+}
+
+NetworkController& ServerSyncController::RequireNetwork() const {
     NetworkController* network = _networkController.Get();
     if (network == nullptr) {
         throw std::runtime_error("there is no network controller");
     }
-    WriteQueueToDisk();
-    const std::uint64_t batch = _batchInFlight = ++_lastBatch;
-    engine::Handle<ServerSyncController> self(this);
-    network->SyncGoldTransactionItemListRequest(
-        items, [self, batch](const Sync::SyncGoldTransactionItemListResponseDTO& response) {
-            if (ServerSyncController* sync = self.Get()) {
-                sync->OnSendGoldTransactionServerSyncItemsRequestFinished(batch, response);
-            }
-        });
+    return *network;
+}
+
+void ServerSyncController::SendGoldTransactionServerSyncItemsRequest(
+    const std::vector<GoldTransactionServerSyncItem>& items) {
+    NetworkController& network = RequireNetwork();
+    network.SyncGoldTransactionItemListRequest(
+        items, BeginBatch(&ServerSyncController::OnSendGoldTransactionServerSyncItemsRequestFinished));
 }
 
 void ServerSyncController::SendLevelEndServerSyncItemsRequest(
     const std::vector<LevelEndServerSyncItem>& items) {
-    NetworkController* network = _networkController.Get();
-    if (network == nullptr) {
-        throw std::runtime_error("there is no network controller");
-    }
-    WriteQueueToDisk();
-    const std::uint64_t batch = _batchInFlight = ++_lastBatch;
-    engine::Handle<ServerSyncController> self(this);
-    network->SyncLevelEndItemListRequest(
-        items, [self, batch](const Sync::SyncLevelEndItemListResponseDTO& response) {
-            if (ServerSyncController* sync = self.Get()) {
-                sync->OnSendLevelEndServerSyncItemsRequestFinished(batch, response);
-            }
-        });
+    NetworkController& network = RequireNetwork();
+    network.SyncLevelEndItemListRequest(
+        items, BeginBatch(&ServerSyncController::OnSendLevelEndServerSyncItemsRequestFinished));
 }
 
 // --- Answers -------------------------------------------------------------------------------------------
 
-template <class Item>
-bool ServerSyncController::IsAnswerForQueuedBatch(std::uint64_t batch, const std::vector<Item>& current,
-                                                  const char* handlerName) {
+template <class Item> bool ServerSyncController::IsQueued(const std::string& id) const {
+    const UserController* user = _userController.Get();
+    if (user == nullptr) {
+        return false;
+    }
+    if constexpr (std::is_same_v<Item, GoldTransactionServerSyncItem>) {
+        return user->GetGoldTransactionServerSyncItemWithId(id) != nullptr;
+    } else {
+        return user->GetLevelEndServerSyncItemWithId(id) != nullptr;
+    }
+}
+
+// The frame both answers share: the code line; an answer for another batch, or for a batch none of
+// whose items is still queued, changes nothing; on OK each listed item of this batch that is still
+// queued gets `apply`, then every listed item of this batch leaves the queue; otherwise the retry
+// wait grows and nothing leaves.
+template <class Item, class Element, class Apply>
+void ServerSyncController::FinishBatch(const char* handlerName, std::uint64_t batch, ReturnCodes code,
+                                       const std::vector<Item>& current, const std::vector<Element>& elements,
+                                       const Apply& apply,
+                                       void (UserController::*remove)(const std::vector<std::string>&),
+                                       const engine::Event<>& success, const engine::Event<>& fail) {
+    Log(VornLog::VornLogLevels::Warning, fmt::format("{} Code -> {}", handlerName, ToString(code)), true);
     if (batch != _batchInFlight) {
         Log(VornLog::VornLogLevels::Warning,
             fmt::format("{}: an answer for a batch that is no longer in flight is ignored.", handlerName),
             true);
-        return false;
+        return;
     }
-    UserController* user = _userController.Get();
-    const bool anyQueued =
-        user != nullptr && std::any_of(current.begin(), current.end(), [&](const Item& item) {
-            if constexpr (std::is_same_v<Item, GoldTransactionServerSyncItem>) {
-                return user->GetGoldTransactionServerSyncItemWithId(item.Id) != nullptr;
-            } else {
-                return user->GetLevelEndServerSyncItemWithId(item.Id) != nullptr;
-            }
-        });
-    if (!anyQueued) {
+    if (std::none_of(current.begin(), current.end(),
+                     [&](const Item& item) { return IsQueued<Item>(item.Id); })) {
         Log(VornLog::VornLogLevels::Warning,
             fmt::format("{}: none of the batch's items is queued any more; the answer is ignored.",
                         handlerName),
             true);
         EndBatch();
-        return false;
-    }
-    return true;
-}
-
-void ServerSyncController::OnSendGoldTransactionServerSyncItemsRequestFinished(
-    std::uint64_t batch, const Sync::SyncGoldTransactionItemListResponseDTO& response) {
-    Log(VornLog::VornLogLevels::Warning,
-        fmt::format("OnSendGoldTransactionServerSyncItemsRequestFinished Code -> {}",
-                    ToString(response.returnCode)),
-        true);
-    if (!IsAnswerForQueuedBatch(batch, _currentGoldTransactionServerSyncItems,
-                                "OnSendGoldTransactionServerSyncItemsRequestFinished")) {
         return;
     }
-    UserController* user = _userController.Get();
-    if (response.returnCode == ReturnCodes::OK) {
-        _processServerSyncItemQueueFailCount = 0;
-        _processServerSyncItemQueueWaitTime = 0.0;
-        std::vector<std::string> answered;
-        for (const Sync::SyncGoldTransactionItemResponseDTO& element :
-             response.goldTransactionItemResponseList) {
-            // Only the items of this batch leave the queue, whatever else the answer lists.
-            if (!Contains(_currentGoldTransactionServerSyncItems, element.requestId)) {
-                continue;
-            }
-            answered.push_back(element.requestId);
-            if (user->GetGoldTransactionServerSyncItemWithId(element.requestId) == nullptr) {
-                continue;
-            }
-            const auto& result = element.goldTransactionResponse;
-            Log(VornLog::VornLogLevels::Log,
-                fmt::format(
-                    "OnSendGoldTransactionServerSyncItemsRequestFinished! SyncGoldTransactionResponse "
-                    "Code -> {}",
-                    ToString(result.returnCode)),
-                true);
-            if (result.returnCode == ReturnCodes::OK) {
-                Log(VornLog::VornLogLevels::Log,
-                    fmt::format(
-                        "OnSendGoldTransactionServerSyncItemsRequestFinished! SyncGoldTransactionResponse "
-                        "OK Gold amount -> {}",
-                        result.goldAmount),
-                    true);
-                user->SetGold(result.goldAmount);
-            }
-        }
-        user->RemoveGoldTransactionServerSyncItemsWithIdList(answered);
-        EndBatch();
-        VornActionExtension::SafeInvoke(OnGoldTransactionServerSyncSuccess);
-        OnBatchSucceeded();
-    } else {
+    if (code != ReturnCodes::OK) {
         EndBatch();
         OnBatchFailed();
-        VornActionExtension::SafeInvoke(OnGoldTransactionServerSyncFail);
+        VornActionExtension::SafeInvoke(fail);
         VornActionExtension::SafeInvoke(OnServerSyncFail);
-    }
-}
-
-void ServerSyncController::OnSendLevelEndServerSyncItemsRequestFinished(
-    std::uint64_t batch, const Sync::SyncLevelEndItemListResponseDTO& response) {
-    Log(VornLog::VornLogLevels::Warning,
-        fmt::format("OnSendLevelEndServerSyncItemsRequestFinished Code -> {}", ToString(response.returnCode)),
-        true);
-    if (!IsAnswerForQueuedBatch(batch, _currentLevelEndServerSyncItems,
-                                "OnSendLevelEndServerSyncItemsRequestFinished")) {
         return;
     }
-    UserController* user = _userController.Get();
-    if (response.returnCode == ReturnCodes::OK) {
-        _processServerSyncItemQueueFailCount = 0;
-        _processServerSyncItemQueueWaitTime = 0.0;
-        std::vector<std::string> answered;
-        const auto line = [this](const char* what, ReturnCodes code) {
-            Log(VornLog::VornLogLevels::Log,
-                fmt::format("OnSendLevelEndServerSyncItemsRequestFinished! {} Code -> {}", what,
-                            ToString(code)),
-                true);
-        };
-        for (const Sync::SyncLevelEndItemResponseDTO& element : response.levelEndItemResponseList) {
-            if (!Contains(_currentLevelEndServerSyncItems, element.requestId)) {
-                continue;
-            }
-            answered.push_back(element.requestId);
-            if (user->GetLevelEndServerSyncItemWithId(element.requestId) == nullptr) {
-                continue;
-            }
-            const auto& gold = element.goldTransactionResponse;
-            line("SyncGoldTransactionResponse", gold.returnCode);
-            if (gold.returnCode == ReturnCodes::OK) {
-                Log(VornLog::VornLogLevels::Log,
-                    fmt::format(
-                        "OnSendLevelEndServerSyncItemsRequestFinished! SyncGoldTransactionResponse OK "
-                        "Gold amount -> {}",
-                        gold.goldAmount),
-                    true);
-                user->SetGold(gold.goldAmount);
-            }
-            const auto& highScore = element.setMinigameHighScoreResponse;
-            line("SetMinigameHighScoreResponse", highScore.returnCode);
-            if (highScore.returnCode == ReturnCodes::OK) {
-                user->AssignMiniGamesHighScoresToLocalUserData(highScore.minigameHighScores);
-            }
-            const auto& weekly = element.setWeeklyMinigameLeaderboardHighScoreResponse;
-            line("SetWeeklyMinigameLeaderboardHighScoreResponse", weekly.returnCode);
-            if (weekly.returnCode == ReturnCodes::OK) {
-                user->AssignWeeklyMinigameLeaderboardHighScoresToLocalUserData(
-                    weekly.weeklyMinigameLeaderboardHighScores);
-                user->AssignWeeklyMinigameLeaderboardDataToLocalUserData(
-                    weekly.weeklyMinigameLeaderboardData);
-                user->AssignWeeklyMinigameLeaderboardRewardsToLocalUserData(
-                    weekly.weeklyMinigameLeaderboardRewards);
-            }
-            const auto& claim = element.claimWeeklyMinigameLeaderboardRewardResponse;
-            line("ClaimWeeklyMinigameLeaderboardRewardResponse", claim.returnCode);
-            if (claim.returnCode == ReturnCodes::OK) {
-                user->AssignWeeklyMinigameLeaderboardRewardsToLocalUserData(
-                    claim.weeklyMinigameLeaderboardRewards);
-                user->ResetClaimWeeklyMinigameLeaderboardRewardIdList();
-            }
-            const auto& powerUps = element.changePowerUpsAmountsListResponse;
-            line("ChangePowerUpsAmountsResponse", powerUps.returnCode);
-            if (powerUps.returnCode == ReturnCodes::OK) {
-                user->AssignPowerUpsToLocalUserData(powerUps.powerUps);
-            }
+    _processServerSyncItemQueueFailCount = 0;
+    _processServerSyncItemQueueWaitTime = 0.0;
+    std::vector<std::string> answered;
+    for (const Element& element : elements) {
+        // Only the items of this batch leave the queue, whatever else the answer lists.
+        if (!Contains(current, element.requestId)) {
+            continue;
         }
-        user->RemoveLevelEndServerSyncItemsWithIdList(answered);
-        EndBatch();
-        VornActionExtension::SafeInvoke(OnLevelEndServerSyncSuccess);
-        OnBatchSucceeded();
-    } else {
-        EndBatch();
-        OnBatchFailed();
-        VornActionExtension::SafeInvoke(OnLevelEndServerSyncFail);
-        VornActionExtension::SafeInvoke(OnServerSyncFail);
+        answered.push_back(element.requestId);
+        if (IsQueued<Item>(element.requestId)) {
+            apply(element);
+        }
     }
-}
-
-void ServerSyncController::OnBatchSucceeded() {
+    if (UserController* user = _userController.Get()) {
+        (user->*remove)(answered);
+    }
+    EndBatch();
+    VornActionExtension::SafeInvoke(success);
     VornActionExtension::SafeInvoke(OnServerSyncSuccess);
     if (IsServerSyncItemsEmpty()) {
         VornActionExtension::SafeInvoke(OnServerFullSyncSuccess);
     }
+}
+
+// "<handler>! <what> Code -> <code>"; true when the code is OK.
+bool ServerSyncController::LogSubAnswer(const char* handlerName, const char* what, ReturnCodes code) const {
+    Log(VornLog::VornLogLevels::Log, fmt::format("{}! {} Code -> {}", handlerName, what, ToString(code)),
+        true);
+    return code == ReturnCodes::OK;
+}
+
+void ServerSyncController::ApplyGold(const char* handlerName,
+                                     const Sync::SyncGoldTransactionResponseDTO& result) {
+    if (LogSubAnswer(handlerName, "SyncGoldTransactionResponse", result.returnCode)) {
+        Log(VornLog::VornLogLevels::Log,
+            fmt::format("{}! SyncGoldTransactionResponse OK Gold amount -> {}", handlerName,
+                        result.goldAmount),
+            true);
+        _userController->SetGold(result.goldAmount);
+    }
+}
+
+void ServerSyncController::OnSendGoldTransactionServerSyncItemsRequestFinished(
+    std::uint64_t batch, const Sync::SyncGoldTransactionItemListResponseDTO& response) {
+    constexpr const char* kName = "OnSendGoldTransactionServerSyncItemsRequestFinished";
+    FinishBatch(
+        kName, batch, response.returnCode, _currentGoldTransactionServerSyncItems,
+        response.goldTransactionItemResponseList,
+        [&](const Sync::SyncGoldTransactionItemResponseDTO& element) {
+            ApplyGold(kName, element.goldTransactionResponse);
+        },
+        &UserController::RemoveGoldTransactionServerSyncItemsWithIdList, OnGoldTransactionServerSyncSuccess,
+        OnGoldTransactionServerSyncFail);
+}
+
+void ServerSyncController::OnSendLevelEndServerSyncItemsRequestFinished(
+    std::uint64_t batch, const Sync::SyncLevelEndItemListResponseDTO& response) {
+    constexpr const char* kName = "OnSendLevelEndServerSyncItemsRequestFinished";
+    FinishBatch(
+        kName, batch, response.returnCode, _currentLevelEndServerSyncItems, response.levelEndItemResponseList,
+        [&](const Sync::SyncLevelEndItemResponseDTO& element) {
+            UserController& user = *_userController;
+            ApplyGold(kName, element.goldTransactionResponse);
+            const auto& highScore = element.setMinigameHighScoreResponse;
+            if (LogSubAnswer(kName, "SetMinigameHighScoreResponse", highScore.returnCode)) {
+                user.AssignMiniGamesHighScoresToLocalUserData(highScore.minigameHighScores);
+            }
+            const auto& weekly = element.setWeeklyMinigameLeaderboardHighScoreResponse;
+            if (LogSubAnswer(kName, "SetWeeklyMinigameLeaderboardHighScoreResponse", weekly.returnCode)) {
+                user.AssignWeeklyMinigameLeaderboardHighScoresToLocalUserData(
+                    weekly.weeklyMinigameLeaderboardHighScores);
+                user.AssignWeeklyMinigameLeaderboardDataToLocalUserData(weekly.weeklyMinigameLeaderboardData);
+                user.AssignWeeklyMinigameLeaderboardRewardsToLocalUserData(
+                    weekly.weeklyMinigameLeaderboardRewards);
+            }
+            const auto& claim = element.claimWeeklyMinigameLeaderboardRewardResponse;
+            if (LogSubAnswer(kName, "ClaimWeeklyMinigameLeaderboardRewardResponse", claim.returnCode)) {
+                user.AssignWeeklyMinigameLeaderboardRewardsToLocalUserData(
+                    claim.weeklyMinigameLeaderboardRewards);
+                user.ResetClaimWeeklyMinigameLeaderboardRewardIdList();
+            }
+            const auto& powerUps = element.changePowerUpsAmountsListResponse;
+            if (LogSubAnswer(kName, "ChangePowerUpsAmountsResponse", powerUps.returnCode)) {
+                user.AssignPowerUpsToLocalUserData(powerUps.powerUps);
+            }
+        },
+        &UserController::RemoveLevelEndServerSyncItemsWithIdList, OnLevelEndServerSyncSuccess,
+        OnLevelEndServerSyncFail);
 }
 
 void ServerSyncController::OnBatchFailed() {

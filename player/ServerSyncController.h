@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,18 @@ private:
         std::uint64_t batch, const Model::DTO::Sync::SyncGoldTransactionItemListResponseDTO& response);
     void OnSendLevelEndServerSyncItemsRequestFinished(
         std::uint64_t batch, const Model::DTO::Sync::SyncLevelEndItemListResponseDTO& response);
-    // True when the answer belongs to the batch in flight and one of its items is still queued; else
-    // the answer is logged and dropped (the in-flight mark of its own batch is cleared).
-    template <class Item>
-    bool IsAnswerForQueuedBatch(std::uint64_t batch, const std::vector<Item>& current,
-                                const char* handlerName);
-    void OnBatchSucceeded();
+    template <class Response>
+    std::function<void(const Response&)> BeginBatch(void (ServerSyncController::*finished)(std::uint64_t,
+                                                                                           const Response&));
+    NetworkController& RequireNetwork() const;
+    template <class Item> bool IsQueued(const std::string& id) const;
+    template <class Item, class Element, class Apply>
+    void FinishBatch(const char* handlerName, std::uint64_t batch, ReturnCodes code,
+                     const std::vector<Item>& current, const std::vector<Element>& elements,
+                     const Apply& apply, void (UserController::*remove)(const std::vector<std::string>&),
+                     const engine::Event<>& success, const engine::Event<>& fail);
+    bool LogSubAnswer(const char* handlerName, const char* what, ReturnCodes code) const;
+    void ApplyGold(const char* handlerName, const Model::DTO::Sync::SyncGoldTransactionResponseDTO& result);
     void OnBatchFailed();
     void EndBatch();
     void WriteQueueToDisk();
