@@ -40,6 +40,7 @@
 #include "player/ServerConfigController.h"
 #include "player/ServerSyncController.h"
 #include "player/UserController.h"
+#include "player/WeeklyMinigameLeaderboardController.h"
 #include "services/AppleSignInController.h"
 #include "services/AudienceNetworkController.h"
 #include "services/CrossPromotionConfigController.h"
@@ -214,6 +215,7 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     Attach(object, registry.PowerUpController);
     Attach(object, registry.ServerSyncController);
     Attach(object, registry.LeaderboardController);
+    Attach(object, registry.WeeklyMinigameLeaderboardController);
 
     Attach(object, registry.GoogleUMPController).UseConsentService(services.Consent());
     Attach(object, registry.IosSupportController);
