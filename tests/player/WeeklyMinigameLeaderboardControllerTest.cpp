@@ -184,8 +184,18 @@ TEST_F(WeeklyMinigameLeaderboardControllerTest, EnteringTheMenuShowsEveryUnclaim
               (std::vector<std::string>{"claimed-before", "r1", "r2"}));
 
     // No final board of that week was kept, so each prize asked for it.
+    const auto winningRequests = [&] {
+        std::vector<GameServerPeer::Received> found;
+        for (const auto& request : peer.Requests()) {
+            if (request.path == "leaderboard/getWeeklyMinigameWinningLeaderboard") {
+                found.push_back(request);
+            }
+        }
+        return found;
+    };
+    EXPECT_TRUE(RunUntil([&] { return winningRequests().size() >= 2; }));
     std::vector<std::string> winningWeeks;
-    for (const auto& request : peer.Requests()) {
+    for (const auto& request : winningRequests()) {
         if (request.path == "leaderboard/getWeeklyMinigameWinningLeaderboard") {
             auto sent = platform::ParseJson(request.json);
             ASSERT_TRUE(sent);
