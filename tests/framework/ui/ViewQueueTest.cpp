@@ -4,10 +4,13 @@
 #include <algorithm>
 
 #include "../../support/ConsoleCapture.h"
+#include "../../support/TempFolder.h"
 #include "ViewTestViews.h"
 #include "engine/Runtime.h"
 #include "engine/world/Camera.h"
+#include "framework/scenes/SceneLoadingController.h"
 #include "framework/ui/views/CommonWarnings.h"
+#include "platform/PreferenceStore.h"
 
 namespace {
 
@@ -154,6 +157,35 @@ TEST_F(ViewQueueTest, WarningSurvivesASceneChangeAndFollowsTheNewCamera) {
     EXPECT_FALSE(q.popups->IsPopupActive());
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(q.warnings->_warningCanvas->WorldCamera(), camera);
+}
+
+// The scene transition flushes the popups and pages before it loads; the warning stays.
+TEST_F(ViewQueueTest, SceneTransitionFlushesPopupsAndPagesButNotWarnings) {
+    q.view.runtime.Scenes().Register("GameplayScene", [](engine::Runtime&) {});
+    testing_support::TempFolder folder;
+    std::unique_ptr<platform::PreferenceStore> store =
+        std::move(platform::PreferenceStore::Open(folder.Path()).Value());
+    auto& transitions = q.registry->GetGameObject().AddComponent<SceneLoadingController>();
+    transitions.UsePreferenceStore(*store);
+    q.registry->SceneLoadingController = &transitions;
+    q.popups->AddPopupToQueue(PopupRecord("Settings"));
+    q.popups->AddPopupToQueue(PopupRecord("Waiting"));
+    q.pages->AddPageToQueue(PageRecord("Shop"));
+    q.warnings->ShowMaintenanceWarning(std::make_shared<WarningArgs>());
+    q.view.Tick();
+    journal.clear();
+
+    transitions.OpenScene("GameplayScene", false);
+    for (int i = 0; i < 5; ++i)
+        q.view.Tick();
+
+    EXPECT_THAT(journal, testing::IsSupersetOf({"Waiting:closed", "Settings:closed", "Shop:closed"}));
+    EXPECT_FALSE(q.popups->IsPopupActive());
+    EXPECT_FALSE(q.pages->IsPageActive());
+    EXPECT_FALSE(q.PopupDark());
+    EXPECT_TRUE(q.warnings->IsWarningActive());
+    engine::Destroy(transitions); // before the store it saves to
+    q.view.Tick();
 }
 
 TEST_F(ViewQueueTest, BackKeyReachesEachQueuesActiveViewOnceAndWarningsIgnoreIt) {
