@@ -17,11 +17,13 @@
 #include "platform/UrlOpener.h"
 #include "player/FirebaseController.h"
 #include "player/NetworkController.h"
+#include "player/ServerInfoController.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/AudienceNetworkController.h"
+#include "services/FacebookController.h"
 #include "services/GoogleUMPController.h"
 #include "services/IosSupportController.h"
 
@@ -61,6 +63,8 @@ void GameInitializationController::InitializeControllers() {
     _audienceNetworkController = registry->AudienceNetworkController;
     _sessionDataController = registry->SessionDataController;
     _networkController = registry->NetworkController;
+    _serverInfoController = registry->ServerInfoController;
+    _facebookController = registry->FacebookController;
 }
 
 void GameInitializationController::StatusLine(const std::string& line) const {
@@ -559,12 +563,25 @@ bool GameInitializationController::IsNetworkConnectionAvailable() const {
 }
 
 void GameInitializationController::CallStartUserAuthFlow(std::function<void(bool)> onComplete) {
-    VornActionExtension::SafeInvoke(onComplete, false);
+    UserController* user = _userController.Get();
+    if (user == nullptr) {
+        VornActionExtension::SafeInvoke(onComplete, false);
+        return;
+    }
+    user->StartUserAuthFlow(std::move(onComplete));
 }
 
-void GameInitializationController::InitializeServerInfo() {}
+void GameInitializationController::InitializeServerInfo() {
+    if (ServerInfoController* serverInfo = _serverInfoController.Get()) {
+        serverInfo->InitializeServerInfo();
+    }
+}
 
-void GameInitializationController::StartInitializeFacebook() {}
+void GameInitializationController::StartInitializeFacebook() {
+    if (FacebookController* facebook = _facebookController.Get()) {
+        facebook->StartInitializeFacebook();
+    }
+}
 
 void GameInitializationController::StartInitializeAppsFlyer() {}
 

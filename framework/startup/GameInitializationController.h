@@ -34,6 +34,8 @@ class AudienceNetworkController;
 class SessionDataController;
 class WarningController;
 class NetworkController;
+class ServerInfoController;
+class FacebookController;
 
 // The start-up: takes the game from the starter scene to its first screen. It records a new
 // application version, loads the remote-configuration cache and the player record, probes the
@@ -155,6 +157,8 @@ private:
     engine::Handle<AudienceNetworkController> _audienceNetworkController;
     engine::Handle<SessionDataController> _sessionDataController;
     engine::Handle<NetworkController> _networkController;
+    engine::Handle<ServerInfoController> _serverInfoController;
+    engine::Handle<FacebookController> _facebookController;
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "GameInitializationController"};
 
     platform::PreferenceStore* _store = nullptr;

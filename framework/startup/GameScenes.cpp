@@ -30,6 +30,8 @@
 #include "framework/support_log/SupportLogController.h"
 #include "framework/time/TimeController.h"
 #include "framework/ui/views/ViewControllers.h"
+#include "player/AccountDataController.h"
+#include "player/AuthenticationController.h"
 #include "player/CurrencyDataController.h"
 #include "player/FirebaseController.h"
 #include "player/GameAnalyticsController.h"
@@ -38,13 +40,16 @@
 #include "player/NetworkController.h"
 #include "player/PowerUpController.h"
 #include "player/ServerConfigController.h"
+#include "player/ServerInfoController.h"
 #include "player/ServerSyncController.h"
 #include "player/UserController.h"
 #include "player/WeeklyMinigameLeaderboardController.h"
 #include "services/AppleSignInController.h"
 #include "services/AudienceNetworkController.h"
 #include "services/CrossPromotionConfigController.h"
+#include "services/FacebookController.h"
 #include "services/GDPRController.h"
+#include "services/GoogleSignInController.h"
 #include "services/GoogleUMPController.h"
 #include "services/InAppPurchaseConfigController.h"
 #include "services/IosSupportController.h"
@@ -200,6 +205,11 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     NetworkController& network = Attach(object, registry.NetworkController);
     network.UseHttpClient(services.Http());
     network.UseReachability(services.Reachability());
+    Attach(object, registry.AuthenticationController);
+    Attach(object, registry.AccountDataController);
+    Attach(object, registry.ServerInfoController);
+    Attach(object, registry.FacebookController).UseSocialSdk(services.Social());
+    Attach(object, registry.GoogleSignInController);
 
     SettingsController& settings = Attach(object, registry.SettingsController);
     settings.LoadFrom(configuration);

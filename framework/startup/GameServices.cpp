@@ -20,6 +20,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Reachability.h"
 #include "platform/RemoteConfigBackend.h"
+#include "platform/SocialSdk.h"
 #include "platform/Url.h"
 #include "platform/UrlOpener.h"
 
@@ -138,6 +139,7 @@ platform::Result<std::unique_ptr<GameServices>> GameServices::Open(engine::Runti
     services->_echoProbe = std::make_unique<platform::EchoProbe>(realTime);
     services->_mailer = std::make_unique<platform::Mailer>(options.dataFolder);
     services->_advertisingIds = std::make_unique<platform::AdvertisingIdService>();
+    services->_social = std::make_unique<platform::SocialSdk>();
     services->_consent = std::make_unique<platform::ConsentService>(platform::ConsentService::Settings{
         services->_startup.ConsentFormAvailable, services->_startup.ConsentFormGivesConsent});
 
@@ -169,6 +171,7 @@ void GameServices::Poll() {
     _urlOpener->Poll();
     _echoProbe->Poll();
     _advertisingIds->Poll();
+    _social->Poll();
     _consent->Poll();
     (void)Notifications().GetFirings(); // fires the notifications that are due
 }

@@ -26,6 +26,7 @@ class EchoProbe;
 class Mailer;
 class AdvertisingIdService;
 class ConsentService;
+class SocialSdk;
 } // namespace platform
 
 namespace Assets::Scripts {
@@ -69,6 +70,7 @@ public:
     platform::EchoProbe& EchoProbe() { return *_echoProbe; }
     platform::Mailer& Mailer() { return *_mailer; }
     platform::AdvertisingIdService& AdvertisingIds() { return *_advertisingIds; }
+    platform::SocialSdk& Social() { return *_social; }
     platform::ConsentService& Consent() { return *_consent; }
 
     // Polls every service once; the frame hook calls it at the start of each frame.
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<platform::PreferenceStore> _store;
     std::unique_ptr<platform::HttpClient> _http;
     std::unique_ptr<platform::Reachability> _reachability;
+    std::unique_ptr<platform::SocialSdk> _social;
     std::unique_ptr<platform::CloudBackend> _cloudBackend;
     std::unique_ptr<platform::RemoteConfigBackend> _remoteConfig;
     std::unique_ptr<platform::UrlOpener> _urlOpener;
