@@ -417,6 +417,23 @@ Bytes RandomBytes(std::size_t count) {
     return out;
 }
 
+std::uint32_t RandomBelow(std::uint32_t bound) {
+    if (bound <= 1) {
+        return 0;
+    }
+    // Draws again above the largest multiple of the bound, so every value is equally likely.
+    const std::uint64_t span = std::uint64_t{1} << 32;
+    const std::uint64_t limit = span - span % bound;
+    for (;;) {
+        const Bytes b = RandomBytes(4);
+        const std::uint64_t value =
+            std::uint64_t{b[0]} << 24 | std::uint64_t{b[1]} << 16 | std::uint64_t{b[2]} << 8 | b[3];
+        if (value < limit) {
+            return static_cast<std::uint32_t>(value % bound);
+        }
+    }
+}
+
 std::string NewGuid() {
     Bytes b = RandomBytes(16);
     b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40); // version 4

@@ -67,6 +67,8 @@ std::string Utf16LeToUtf8(ByteSpan bytes);
 
 // Bytes from the operating system's cryptographic generator.
 Bytes RandomBytes(std::size_t count);
+// A uniformly drawn integer from 0 to bound - 1 (bound above 0), from the same generator.
+std::uint32_t RandomBelow(std::uint32_t bound);
 // A random version-4 GUID, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" in lowercase.
 std::string NewGuid();
 

@@ -30,18 +30,7 @@ std::string Lower(std::string_view text) {
 } // namespace
 
 std::string HashStringHelper::GetSalt() {
-    // 31 random bits, drawing again on the one value outside the range, so every salt is equally
-    // likely.
-    for (;;) {
-        const platform::Bytes bytes = platform::RandomBytes(4);
-        const std::uint32_t value =
-            (static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-             static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3]) &
-            0x7FFFFFFFu;
-        if (value < kSaltBound) {
-            return std::to_string(value);
-        }
-    }
+    return std::to_string(platform::RandomBelow(kSaltBound));
 }
 
 std::string HashStringHelper::GetSha1Hash(std::string_view input, std::string_view salt,

@@ -24,25 +24,12 @@ using VornGames::Common::Scripts::CommonUtil;
 namespace {
 
 constexpr std::size_t kKeyLength = 62;
-constexpr std::uint32_t kKeyNumberMax = 999'999'999;
+constexpr std::uint32_t kKeyNumberMax = 999'999'999; // the key number runs from 1 to this
 constexpr const char* kNoAdvertisingIdentifier = "00000000-0000-0000-0000-000000000000";
 
-// A uniform number from 1 to 999,999,999.
-std::uint32_t RandomKeyNumber() {
-    for (;;) {
-        const platform::Bytes b = platform::RandomBytes(4);
-        const std::uint32_t value =
-            (static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
-             static_cast<std::uint32_t>(b[2]) << 8 | b[3]) &
-            0x3FFFFFFFu;
-        if (value < kKeyNumberMax) {
-            return value + 1;
-        }
-    }
-}
-
 std::string NewKey() {
-    return CommonUtil::ComputeSha256Hash(platform::NewGuid() + std::to_string(RandomKeyNumber()))
+    return CommonUtil::ComputeSha256Hash(platform::NewGuid() +
+                                         std::to_string(platform::RandomBelow(kKeyNumberMax) + 1))
         .substr(0, kKeyLength);
 }
 

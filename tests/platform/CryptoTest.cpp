@@ -222,6 +222,21 @@ TEST(Crypto, GuidsAreVersionFourAndDistinct) {
     EXPECT_NE(RandomBytes(32), RandomBytes(32));
 }
 
+TEST(Crypto, RandomBelowStaysUnderItsBoundAndReachesEveryValue) {
+    EXPECT_EQ(RandomBelow(0), 0u);
+    EXPECT_EQ(RandomBelow(1), 0u);
+    std::set<std::uint32_t> seen;
+    for (int i = 0; i < 300; ++i) {
+        const std::uint32_t value = RandomBelow(3);
+        ASSERT_LT(value, 3u);
+        seen.insert(value);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_LT(RandomBelow(2147483647u), 2147483647u);
+    }
+}
+
 TEST(Crypto, ConstantTimeEquals) {
     EXPECT_TRUE(ConstantTimeEquals("abc", "abc"));
     EXPECT_TRUE(ConstantTimeEquals("", ""));
