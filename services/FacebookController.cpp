@@ -3,6 +3,7 @@
 #include "framework/config/SDKConfigController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/support_log/SupportLogController.h"
+#include "framework/ui/views/PopupController.h"
 #include "platform/SocialSdk.h"
 #include "player/NetworkController.h"
 #include "player/UserController.h"
@@ -296,7 +297,9 @@ void FacebookController::OnGetUserFromFacebookIdCompleted(
         break;
     case ReturnCodes::OK:
         // Another account owns the id; switching to it is not decided, so the caller is not answered.
-        // Closing the active popup waits for the popup queue.
+        if (PopupController* popups = _popupController.Get()) {
+            popups->CloseActivePopup(false, {});
+        }
         break;
     default:
         LogoutFromFacebook({});
