@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/DataFiles.h"
@@ -8,6 +9,8 @@
 namespace calvix {
 
 namespace {
+constexpr double kMaxSeconds = 86400.0; // a day of frames at most
+constexpr double kMinStep = 0.001;
 template <class T> bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -26,7 +29,16 @@ std::string AppUsage() {
            "  --input-script PATH   headless: replay timed touches and keys from a file\n"
            "  --data-dir PATH       folder for the player's files\n"
            "  --config PATH         configuration file to read at start\n"
-           "  --help                show this text\n";
+           "  --help                show this text\n"
+           "\n"
+           "An input script has one step per line, at a time in seconds from the start:\n"
+           "  <seconds> down <x> <y>      the finger touches the screen (pixels from the bottom left)\n"
+           "  <seconds> move <x> <y>      the finger moves\n"
+           "  <seconds> up <x> <y>        the finger lifts\n"
+           "  <seconds> back              the back key\n"
+           "  <seconds> text <words...>   typed text\n"
+           "  <seconds> screenshot <path> a PNG of that frame\n"
+           "'#' starts a comment. Every step must fall within the run (--frames or --seconds).\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {
@@ -59,14 +71,14 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseNumber(v, s) || !(s > 0)) {
-                return fail("--seconds needs a number above 0");
+            if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || !(s > 0) || s > kMaxSeconds) {
+                return fail("--seconds needs a number of seconds above 0 and at most 86400");
             }
             o.seconds = s;
         } else if (a == "--step") {
             double s = 0;
-            if (!value(v) || !ParseNumber(v, s) || !(s > 0) || s > 1) {
-                return fail("--step needs a number of seconds above 0 and at most 1");
+            if (!value(v) || !ParseNumber(v, s) || !(s >= kMinStep) || s > 1) {
+                return fail("--step needs a number of seconds from 0.001 to 1");
             }
             o.step = s;
         } else if (a == "--size") {

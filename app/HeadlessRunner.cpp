@@ -26,13 +26,6 @@ int RunHeadless(const AppOptions& options) {
             return 2;
         }
     }
-    engine::TtfTextRasterizer fonts;
-    if (!fonts.Ok()) {
-        std::fprintf(stderr, "calvix: text will not be drawn: %s\n", fonts.Error().c_str());
-    } else {
-        engine::SetFontMetrics(&fonts);
-    }
-
     // Without a limit, one second of frames.
     long frames = options.frames.value_or(0);
     if (options.seconds) {
@@ -41,6 +34,21 @@ int RunHeadless(const AppOptions& options) {
     }
     if (frames <= 0) {
         frames = static_cast<long>(std::lround(1.0 / options.step));
+    }
+    // Frame n runs at n steps; a step later than the last frame would never be played.
+    const double lastFrameTime = static_cast<double>(frames - 1) * options.step;
+    if (script && script->LastStepTime() > lastFrameTime + 1e-9) {
+        std::fprintf(stderr,
+                     "calvix: the input script has a step at %g s, after the run's last frame at %g s\n",
+                     script->LastStepTime(), lastFrameTime);
+        return 2;
+    }
+
+    engine::TtfTextRasterizer fonts;
+    if (!fonts.Ok()) {
+        std::fprintf(stderr, "calvix: text will not be drawn: %s\n", fonts.Error().c_str());
+    } else {
+        engine::SetFontMetrics(&fonts);
     }
 
     int status = 0;

@@ -41,6 +41,7 @@ int RunWindow(const AppOptions& options) {
         std::unique_ptr<Assets::Scripts::GameServices> game;
         engine::Runtime runtime(std::make_shared<engine::SystemTimeSource>());
         engine::Stage stage(runtime);
+        stage.SetScreenDpi(window.DotsPerInch());
         auto sound = std::make_unique<engine::SdlAudioOutput>();
         std::unique_ptr<engine::IAudioOutput> audio;
         if (sound->Open(stage.Audio().SampleRate(), &error)) {

@@ -1,6 +1,8 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -31,8 +33,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             }
             return fail("expected a time in seconds");
         }
-        if (step.time < 0.0) {
-            return fail("negative time");
+        if (!std::isfinite(step.time) || step.time < 0.0) {
+            return fail("the time must be a number of seconds, 0 or more");
         }
         if (!(in >> verb)) {
             return fail("expected a step after the time");
@@ -58,6 +60,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         } else {
             return fail("unknown step '" + verb + "'");
         }
+        std::string extra;
+        if (in >> extra) {
+            return fail("unexpected '" + extra + "' after the '" + verb + "' step");
+        }
         script._steps.push_back(std::move(step));
     }
     std::stable_sort(script._steps.begin(), script._steps.end(),
@@ -66,6 +72,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error) {
+            *error = path + " is not a file";
+        }
+        return std::nullopt;
+    }
     std::ifstream file(path);
     if (!file) {
         if (error) {

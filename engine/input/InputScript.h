@@ -34,6 +34,8 @@ public:
     // Queues every step due at `time` (and not yet sent) into input; returns the due screenshot paths.
     std::vector<std::string> Feed(double time, Input& input);
     bool Finished() const { return _next >= _steps.size(); }
+    // The time of the last step; 0 for an empty script.
+    double LastStepTime() const { return _steps.empty() ? 0.0 : _steps.back().time; }
     const std::vector<InputStep>& Steps() const { return _steps; }
 
 private:

@@ -17,9 +17,24 @@ bool SavePng(const Bitmap& image, const std::string& path, std::string* error) {
         }
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) {
+        if (error) {
+            *error = SDL_GetError();
+        }
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    // The close flushes the file: a full disk shows there, so its result counts too.
+    bool ok = IMG_SavePNG_RW(surface, file, 0) == 0;
     if (!ok && error) {
         *error = IMG_GetError();
+    }
+    if (SDL_RWclose(file) != 0 && ok) {
+        ok = false;
+        if (error) {
+            *error = SDL_GetError();
+        }
     }
     SDL_FreeSurface(surface);
     return ok;

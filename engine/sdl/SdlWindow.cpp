@@ -9,53 +9,64 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open(const std::string& title, int width, int height, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) {
+            *error = why;
+        }
+        Close();
+        return false;
+    };
+    // The frame is drawn in software: present it through the window's own surface, so that no
+    // graphics driver (nor its shader compiler) is loaded for a copy of pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) {
             *error = std::string("no video: ") + SDL_GetError();
         }
         return false;
     }
+    _videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string chosen = driver != nullptr ? driver : "";
+    if ((chosen == "offscreen" || chosen == "dummy") && (asked == nullptr || chosen != asked)) {
+        return fail("no display to show the window on (only the invisible '" + chosen + "' video driver)");
+    }
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    if (_window) {
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!_renderer) {
-            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-        }
-    }
-    if (!_window || !_renderer) {
-        if (error) {
-            *error = std::string("could not open the window: ") + SDL_GetError();
-        }
-        Close();
-        return false;
+    if (!_window || !SDL_GetWindowSurface(_window)) {
+        return fail(std::string("could not open the window: ") + SDL_GetError());
     }
     SDL_StartTextInput();
     return true;
 }
 
 void SdlWindow::Close() {
-    if (_texture) {
-        SDL_DestroyTexture(_texture);
-    }
-    if (_renderer) {
-        SDL_DestroyRenderer(_renderer);
-    }
     if (_window) {
         SDL_DestroyWindow(_window);
+    }
+    if (_videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    _texture = nullptr;
-    _renderer = nullptr;
     _window = nullptr;
+    _videoStarted = false;
 }
 
 Vector2 SdlWindow::Size() const {
     int w = 0, h = 0;
-    if (_renderer) {
-        SDL_GetRendererOutputSize(_renderer, &w, &h);
+    if (_window) {
+        SDL_GetWindowSize(_window, &w, &h);
     }
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+float SdlWindow::DotsPerInch() const {
+    float dpi = 0.0f;
+    if (_window && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &dpi, nullptr, nullptr) == 0 &&
+        dpi > 0) {
+        return dpi;
+    }
+    return 0.0f;
 }
 
 SdlWindow::WindowEvents SdlWindow::PollEvents(Input& input) {
@@ -130,41 +141,35 @@ SdlWindow::WindowEvents SdlWindow::PollEvents(Input& input) {
 }
 
 void SdlWindow::Present(const Bitmap& frame) {
-    if (!_renderer) {
+    SDL_Surface* target = _window ? SDL_GetWindowSurface(_window) : nullptr;
+    if (!target || frame.Width() == 0 || frame.Height() == 0) {
         return;
     }
-    if (!_texture || _textureWidth != frame.Width() || _textureHeight != frame.Height()) {
-        if (_texture) {
-            SDL_DestroyTexture(_texture);
+    if (target->w == frame.Width() && target->h == frame.Height()) {
+        SDL_ConvertPixels(frame.Width(), frame.Height(), SDL_PIXELFORMAT_RGBA32, frame.Data(),
+                          static_cast<int>(frame.PitchBytes()), target->format->format, target->pixels,
+                          target->pitch);
+    } else {
+        // The window changed size after the frame was drawn: scale this one frame.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<Color32*>(frame.Data()), frame.Width(), frame.Height(), 32,
+            static_cast<int>(frame.PitchBytes()), SDL_PIXELFORMAT_RGBA32);
+        if (source) {
+            SDL_BlitScaled(source, nullptr, target, nullptr);
+            SDL_FreeSurface(source);
         }
-        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                     frame.Width(), frame.Height());
-        _textureWidth = frame.Width();
-        _textureHeight = frame.Height();
     }
-    if (_texture) {
-        SDL_UpdateTexture(_texture, nullptr, frame.Data(), static_cast<int>(frame.PitchBytes()));
-    }
-    SDL_RenderClear(_renderer);
-    if (_texture) {
-        SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
-    }
-    SDL_RenderPresent(_renderer);
+    SDL_UpdateWindowSurface(_window);
 }
 
 bool SdlWindow::ReadPixels(Bitmap& out) {
-    if (!_renderer) {
+    SDL_Surface* shown = _window ? SDL_GetWindowSurface(_window) : nullptr;
+    if (!shown) {
         return false;
     }
-    const Vector2 size = Size();
-    out.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
-    // Read the frame again from the texture path: draw it and read before presenting.
-    if (_texture) {
-        SDL_RenderClear(_renderer);
-        SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
-    }
-    return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.Row(0),
-                                static_cast<int>(out.PitchBytes())) == 0;
+    out.Resize(shown->w, shown->h);
+    return SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch,
+                             SDL_PIXELFORMAT_RGBA32, out.Row(0), static_cast<int>(out.PitchBytes())) == 0;
 }
 
 } // namespace engine

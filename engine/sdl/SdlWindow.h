@@ -8,13 +8,13 @@
 #include "engine/render/Bitmap.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
-// The desktop window: shows each frame's image and turns mouse and keyboard events into input, the left
-// mouse button acting as finger 0 and Escape as the back key.
+// The desktop window: shows each frame's software-drawn image through the window's own surface (no
+// graphics driver is loaded) and turns mouse and keyboard events into input, the left mouse button
+// acting as finger 0 and Escape as the back key. Opening fails when the only video driver is an
+// invisible one, unless SDL_VIDEODRIVER asked for it.
 class SdlWindow {
 public:
     SdlWindow() = default;
@@ -36,16 +36,15 @@ public:
     WindowEvents PollEvents(Input& input);
     // The drawable size in pixels, which the frame image should match.
     Vector2 Size() const;
+    // The display's density as it reports it; 0 when it reports none.
+    float DotsPerInch() const;
     void Present(const Bitmap& frame);
     // Reads back what the window shows now (after Present).
     bool ReadPixels(Bitmap& out);
 
 private:
     SDL_Window* _window = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    SDL_Texture* _texture = nullptr;
-    int _textureWidth = 0;
-    int _textureHeight = 0;
+    bool _videoStarted = false;
     bool _mouseDown = false;
 };
 

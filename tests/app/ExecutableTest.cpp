@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -31,8 +32,10 @@ fs::path OutputFolder() {
     return dir;
 }
 
-// Starts a program with extra environment entries; returns its pid, or -1.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+// Starts a program with extra environment entries; returns its pid, or -1. Its output goes to the files
+// given, else nowhere (error output stays on the test's).
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& outPath = "/dev/null", const std::string& errPath = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         env.emplace_back(*e);
@@ -50,7 +53,10 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     pid_t pid = -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!errPath.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
@@ -67,6 +73,32 @@ int Wait(pid_t pid) {
 int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
     const pid_t pid = Spawn(args, extraEnv);
     return pid < 0 ? -1 : Wait(pid);
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A run's exit code with what it wrote.
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunCapturing(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+    const fs::path dir = OutputFolder();
+    const fs::path out = dir / ("run-" + std::to_string(getpid()) + ".out");
+    const fs::path err = dir / ("run-" + std::to_string(getpid()) + ".err");
+    const pid_t pid = Spawn(args, extraEnv, out.string(), err.string());
+    RunResult run;
+    run.code = pid < 0 ? -1 : Wait(pid);
+    run.out = ReadText(out);
+    run.err = ReadText(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
 }
 
 bool OnPath(const std::string& program) {
@@ -152,10 +184,83 @@ TEST(Executable, HeadlessReplaysAScriptAndWritesScreenshots) {
     }
 }
 
-TEST(Executable, RefusesBadOptionsAndAMissingScript) {
-    EXPECT_EQ(RunProgram({kExecutable, "--frames", "x"}), 2);
-    EXPECT_EQ(RunProgram({kExecutable, "--headless", "--input-script", "/nonexistent/script.txt"}), 2);
-    EXPECT_EQ(RunProgram({kExecutable, "--headless", "--config", "/nonexistent/config.json"}), 2);
+TEST(Executable, AHeadlessRunStartsTheGameAndReachesTheMenu) {
+    const fs::path data = OutputFolder() / "startup-data";
+    fs::remove_all(data);
+    const RunResult run =
+        RunCapturing({kExecutable, "--headless", "--frames", "120", "--data-dir", data.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("calvix: active scene MenuScene"), std::string::npos) << run.out;
+    const std::string log = ReadText(data / "support.log");
+    EXPECT_NE(log.find("INFO [GameInitializationController] " + std::string(80, '-')), std::string::npos)
+        << log;
+    EXPECT_NE(
+        log.find(
+            "INFO [GameInitializationController] Initializing Controllers with normal flow without IDFA!"),
+        std::string::npos)
+        << log;
+}
+
+// Each bad input gives one clear message and a non-zero exit; damaged stored data is set aside and the
+// game starts on defaults.
+TEST(Executable, BadInputGivesOneClearMessage) {
+    const fs::path dir = OutputFolder() / "bad-input";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "a-folder");
+    std::ofstream(dir / "garbage.json") << "this is not a configuration";
+    std::ofstream(dir / "extra.txt") << "0.1 back now\n";
+    std::ofstream(dir / "late.txt") << "5 back\n";
+    std::ofstream(dir / "a-file") << "x";
+    fs::create_directories(dir / "damaged");
+    std::ofstream(dir / "damaged" / "preferences.db") << std::string(4096, 'x');
+    const std::string data = (dir / "data").string();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", "x"}, 2, "--frames needs a whole number"},
+        {{"--headless", "--seconds", "inf"}, 2, "--seconds needs"},
+        {{"--headless", "--step", "1e-9"}, 2, "--step needs"},
+        {{"--headless", "--config", "/nonexistent/config.json"}, 2, "no configuration file"},
+        {{"--headless", "--config", (dir / "a-folder").string()}, 2, "no configuration file"},
+        {{"--headless", "--config", (dir / "garbage.json").string()}, 2, "the configuration cannot be read"},
+        {{"--headless", "--input-script", "/nonexistent/script.txt"}, 2, "is not a file"},
+        {{"--headless", "--input-script", (dir / "a-folder").string()}, 2, "is not a file"},
+        {{"--headless", "--input-script", (dir / "extra.txt").string()}, 2, "unexpected 'now'"},
+        {{"--headless", "--frames", "10", "--input-script", (dir / "late.txt").string()},
+         2,
+         "after the run's last frame"},
+        {{"--headless", "--frames", "2", "--screenshot", "/dev/full"}, 1, "cannot write /dev/full"},
+        {{"--headless", "--frames", "2", "--data-dir", (dir / "a-file" / "data").string()},
+         2,
+         "cannot make the data folder"},
+        {{"--headless", "--frames", "30", "--data-dir", (dir / "damaged").string()},
+         0,
+         "preference database is damaged"},
+        {{"--frames", "2"}, 1, "no display to show the window on"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{kExecutable};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (std::find(c.args.begin(), c.args.end(), "--data-dir") == c.args.end()) {
+            args.insert(args.end(), {"--data-dir", data});
+        }
+        const RunResult run = RunCapturing(args, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+        SCOPED_TRACE(args[1] + " " + (args.size() > 2 ? args[2] : ""));
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST(Executable, HelpDescribesTheInputScript) {
+    const RunResult run = RunCapturing({kExecutable, "--help"});
+    EXPECT_EQ(run.code, 0);
+    for (const char* step :
+         {"down <x> <y>", "move <x> <y>", "up <x> <y>", "back", "text <words...>", "screenshot <path>"}) {
+        EXPECT_NE(run.out.find(step), std::string::npos) << step;
+    }
 }
 
 TEST(Executable, OpensItsWindowUnderAVirtualDisplayAndTakesAScreenshot) {
