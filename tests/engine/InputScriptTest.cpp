@@ -47,7 +47,7 @@ TEST(InputScript, ReportsTheLineThatCannotBeRead) {
         {"\n0.1 jump\n", "line 2: unknown step 'jump'"},
         {"soon down 1 2\n", "line 1: expected a time in seconds"},
         {"-1 back\n", "line 1: the time must be a number of seconds, 0 or more"},
-        {"inf back\n", "line 1: the time must be a number of seconds, 0 or more"},
+        {"inf back\n", "line 1: expected a time in seconds"},
         {"0.5 up 1 2 3\n", "line 1: unexpected '3' after the 'up' step"},
         {"1 screenshot\n", "line 1: 'screenshot' needs an argument"},
     };
