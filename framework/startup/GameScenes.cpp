@@ -30,6 +30,7 @@
 #include "framework/support_log/SupportLogController.h"
 #include "framework/time/TimeController.h"
 #include "framework/ui/views/ViewControllers.h"
+#include "framework/ui/widgets/InformationTextController.h"
 #include "player/AccountDataController.h"
 #include "player/AuthenticationController.h"
 #include "player/CurrencyDataController.h"
@@ -191,6 +192,9 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
 
     SupportLogController& supportLog = Attach(object, registry.SupportLogController);
     supportLog.SetDataFolder(services.DataFolder());
+    supportLog.UsePreferenceStore(store);
+    // The toast serves every scene from the registry's own tree.
+    registry.InformationTextController = BuildInformationTextController(object);
     Attach(object, registry.TimeController);
 
     ConfigController& config = Attach(object, registry.ConfigController);

@@ -14,10 +14,15 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "framework/support_log/SupportAttachment.h"
 #include "framework/support_log/SupportLogType.h"
 #include "framework/support_log/SupportLogWriter.h"
 #include "platform/DataFiles.h"
 #include "platform/Result.h"
+
+namespace platform {
+class PreferenceStore;
+}
 
 namespace Assets::Scripts {
 
@@ -39,6 +44,11 @@ public:
     // At or below this much free storage the file is deleted before the next append.
     static constexpr double kLowStorageMegabytes = 200.0;
     static constexpr double kSaveDelayAfterSceneLoadSeconds = 0.4;
+    static constexpr const char* kAttachmentFileName = "support64.log";
+    // The end of every support mail's tag: "#" + the game id + this.
+    static constexpr const char* kSupportTagSuffix = "#p6fp5";
+    // Written by the start-up; the attachment's header shows it as the update date and time.
+    static constexpr const char* kLastUpdateTimestampKey = "LastUpdateTimestamp";
 
     // Appends one line: "<UTC date and time> <INFO|ERROR> [<SourceClass>] <message>".
     virtual void Log(std::string_view message, const std::type_info& sourceType, SupportLogType logType);
@@ -52,6 +62,17 @@ public:
     // The writer keeps only the newest kMaxLineCount lines after every append; this waits for it.
     void SpliceLogFileIfNecessary();
     void InvokeActionAfterGivenTime(double seconds, std::function<void()> action);
+
+    // Saves the log, then writes "support64.log": the Base64 of a header describing the device and the
+    // player followed by the whole support log; returns its path. It carries no secret: the header holds
+    // the device, the backend user id, the tracking status, the update time and the version.
+    std::filesystem::path GetBase64ProgressData();
+    // The tag that ends every support mail: "#" + the game id + "#p6fp5".
+    std::string GetTagString() const;
+    // Base64 of the text's UTF-8 bytes.
+    static std::string Base64Encode(std::string_view text);
+    // The application's preference store, which holds the last update time.
+    void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
 
     // The engine's log notification: errors become ERROR lines with their stack trace.
     void ErrorCallback(const std::string& condition, const std::string& stackTrace, engine::LogType type);
@@ -78,7 +99,11 @@ protected:
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
 
+    // The tracking status named in the attachment's header.
+    virtual std::string AttachmentTrackingStatus() const;
+
 private:
+    SupportAttachmentHeader AttachmentHeader() const;
     engine::Routine InvokeAfter(double seconds, std::function<void()> action);
 
     SupportLogWriter& Writer() const;
@@ -93,6 +118,7 @@ private:
     engine::Handle<SessionDataController> _sessionDataController;
     engine::Handle<IosSupportController> _iosSupportController;
     engine::Handle<ProjectConfigController> _projectConfigController;
+    platform::PreferenceStore* _store = nullptr;
 
     engine::Subscription _logMessages;
     engine::Subscription _sceneLoaded;
