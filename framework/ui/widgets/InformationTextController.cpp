@@ -8,6 +8,9 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/Look.h"
 #include "framework/ui/ViewLayout.h"
+#include "framework/ui/views/PageController.h"
+#include "framework/ui/views/PopupController.h"
+#include "framework/ui/views/WarningController.h"
 
 namespace Assets::Scripts {
 
@@ -36,7 +39,23 @@ InformationTextController::InformationTextController() {
     };
 }
 
-void InformationTextController::Start() {}
+// The queues are wired by the first frame: any view that closes takes the toast away.
+void InformationTextController::Start() {
+    if (ControllerManager* registry = ControllerManager::Instance()) {
+        _popupController = registry->PopupController;
+        _pageController = registry->PageController;
+        _warningController = registry->WarningController;
+    }
+    if (PopupController* popups = _popupController.Get()) {
+        _popupClosed = popups->OnPopupClosed.Subscribe([this] { HideInfoText(); });
+    }
+    if (PageController* pages = _pageController.Get()) {
+        _pageClosed = pages->OnPageClosed.Subscribe([this] { HideInfoText(); });
+    }
+    if (WarningController* warnings = _warningController.Get()) {
+        _warningClosed = warnings->OnWarningClosed.Subscribe([this] { HideInfoText(); });
+    }
+}
 
 bool InformationTextController::IsShowing() const {
     const engine::RectTransform* root = _informationTextParent.Get();

@@ -3,7 +3,14 @@
 #include "../../support/ViewStage.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "framework/registry/ControllerManager.h"
+#include "framework/ui/views/PageController.h"
+#include "framework/ui/views/PopupController.h"
+#include "framework/ui/views/ViewControllers.h"
+#include "framework/ui/views/WarningController.h"
 #include "framework/ui/widgets/InformationTextController.h"
+
+#include <functional>
 
 namespace {
 
@@ -95,6 +102,27 @@ TEST_F(InformationTextTest, HideTakesTheToastAwayWithoutItsFade) {
     toast.HideInfoText();
     EXPECT_FALSE(toast.IsShowing());
     EXPECT_EQ(Layer(0).GetAlpha(), 1.0f);
+}
+
+TEST(InformationTextQueues, AnyViewClosingTakesTheToastAway) {
+    ViewStage view;
+    auto& registry = engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
+    const ViewControllers queues = AttachViewControllers(&registry.GetGameObject(), &registry);
+    InformationTextController& toast = BuildInformationTextController(registry.GetGameObject());
+    view.Tick();
+    const std::function<void()> closes[] = {
+        [&] { queues.popups->CloseActivePopup(true, {}); },
+        [&] { queues.pages->CloseActivePage(true, {}); },
+        [&] { queues.warnings->CloseActiveWarning(true, {}); },
+    };
+    for (const auto& close : closes) {
+        toast.ShowInfoText("Purchase failed", InformationTextTypes::Error, -80, 30, true);
+        view.Tick();
+        ASSERT_TRUE(toast.IsShowing());
+        close();
+        EXPECT_FALSE(toast.IsShowing());
+        EXPECT_EQ(toast._informationTexts[0]->GetAlpha(), 1.0f) << "gone without its fade";
+    }
 }
 
 TEST_F(InformationTextTest, Picture) {
