@@ -29,8 +29,10 @@
 #include "framework/startup/StarterSceneController.h"
 #include "framework/support_log/SupportLogController.h"
 #include "framework/time/TimeController.h"
+#include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/InformationTextController.h"
+#include "gameplay/GameplayScene.h"
 #include "player/AccountDataController.h"
 #include "player/AuthenticationController.h"
 #include "player/CurrencyDataController.h"
@@ -84,14 +86,22 @@ void BuildStarterScene(engine::Runtime& runtime, GameServices& services) {
     engine::GameObject::Create("StarterSceneController").AddComponent<StarterSceneController>();
 }
 
-// The menu's and the gameplay's own content is built by their subsystems; until then the scenes hold
-// a camera.
+// The menu's own content comes with its subsystem; until then the scene offers Play.
 void BuildMenuScene(engine::Runtime&, GameServices&) {
     AddCamera();
+    Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("MenuCanvas", 0);
+    engine::GameObject& area = screen.safeArea->GetGameObject();
+    Ui::Text(area, Ui::Place::Center({900, 200}, {0, 300}), "Calvix", Ui::TextStyle::Title());
+    Ui::TextButton(area, Ui::Place::Center({600, 170}, {0, -100}), "Play", Ui::ButtonStyle::Primary, [] {
+        if (ControllerManager* registry = ControllerManager::Instance()) {
+            if (SceneLoadingController* scenes = registry->SceneLoadingController.Get())
+                scenes->OpenScene(SceneConstants::TOKEN_SCENE_NAME_GAMEPLAY, true);
+        }
+    });
 }
 
-void BuildGameplayScene(engine::Runtime&, GameServices&) {
-    AddCamera();
+void BuildGameplayScene(engine::Runtime& runtime, GameServices&) {
+    ::Assets::VornGames::Game::Scripts::BuildGameplaySceneContent(runtime);
 }
 
 struct GameScene {

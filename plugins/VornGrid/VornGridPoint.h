@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RecordFields.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,8 @@ struct VornGridPoint {
     constexpr VornGridPoint(int32_t x, int32_t y) : X(x), Y(y) {}
 
     constexpr bool operator==(const VornGridPoint&) const = default;
+
+    RECORD_FIELDS(X, Y)
 };
 
 } // namespace Assets::Plugins::Vorn::VornGrid::Model

@@ -1,0 +1,385 @@
+#include "gameplay/BaseGameplaySceneController.h"
+
+#include "board/InputGameplayController.h"
+#include "engine/Time.h"
+#include "framework/audio/AudioController.h"
+#include "framework/config/ConfigController.h"
+#include "framework/registry/ControllerManager.h"
+#include "framework/scenes/SceneConstants.h"
+#include "framework/scenes/SceneLoadingController.h"
+#include "framework/session/PlayTimeController.h"
+#include "framework/session/SessionDataController.h"
+#include "framework/time/TimeController.h"
+#include "gameplay/GameResultGameplayController.h"
+#include "gameplay/GameplayHud.h"
+#include "gameplay/SettingsGameplayController.h"
+#include "player/GameplayProgressController.h"
+#include "player/UserController.h"
+#include "plugins/VornExtensions/VornActionExtension.h"
+
+namespace Assets::VornGames::Game::Scripts {
+
+using Plugins::Vorn::VornExtensions::VornActionExtension;
+namespace S = ::Assets::Scripts;
+
+void BaseGameplaySceneController::Awake() {
+    if (S::ControllerManager* registry = S::ControllerManager::Instance()) {
+        _userController = registry->UserController;
+        _audioController = registry->AudioController;
+        _timeController = registry->TimeController;
+        _playTimeController = registry->PlayTimeController;
+        _configController = registry->ConfigController;
+        _sessionDataController = registry->SessionDataController;
+        _sceneLoadingController = registry->SceneLoadingController;
+        _gameplayProgressController = registry->GameplayProgressController;
+    }
+}
+
+void BaseGameplaySceneController::OnDestroy() {
+    UnregisterGameEvents();
+}
+
+S::UserController* BaseGameplaySceneController::User() const {
+    return _userController.Get();
+}
+
+S::GameplayProgressController* BaseGameplaySceneController::Progress() const {
+    return _gameplayProgressController.Get();
+}
+
+int BaseGameplaySceneController::ReadIntConfig(const char* key) const {
+    const S::ConfigController* config = _configController.Get();
+    return config != nullptr ? config->GetIntConfig(key) : 0;
+}
+
+bool BaseGameplaySceneController::IsLightModeActive() const {
+    const S::UserController* user = User();
+    return user != nullptr && user->GetIsLightModeActive();
+}
+
+float BaseGameplaySceneController::UnscaledNow() const {
+    return static_cast<float>(GetTime().UnscaledTimeSinceStartup());
+}
+
+void BaseGameplaySceneController::InitializeVariables() {
+    const S::SessionDataController* session = _sessionDataController.Get();
+    _gameMode = session != nullptr ? session->LastSelectedGameMode() : GameModes::Standard;
+    _isProgressLevel = false;
+    SetIsGamePaused(false);
+    _isGameFinished = false;
+    _isReviveUsed = false;
+    _isReviveWithEndGameOfferUsed = false;
+    _reviveTier = 0;
+    _scoreRewardProgressTier = 1;
+    _stageRewardProgressTier = 1;
+    _weeklyChallengeObjectiveCollectAmount = 0;
+    _allTimeScore = 0;
+    _weeklyScore = 0;
+    S::UserController* user = User();
+    _allTimeHighscore = user != nullptr ? user->GetAllTimeMinigameLeaderboardHighScore() : 0;
+    _weeklyHighscore = user != nullptr ? user->GetWeeklyMinigameLeaderboardHighScoreWithResetIfNecessary() : 0;
+    _isAllTimeHighscorePassed = _allTimeHighscore == 0;
+    _isWeeklyHighscorePassed = _weeklyHighscore == 0;
+    _stageRewardProgressCollectedScore = 0;
+    _lastSaveProgressScore = 0;
+    const S::TimeController* time = _timeController.Get();
+    _levelStartTimestamp = time != nullptr ? time->GetClientTimestampInSeconds() : 0;
+    _levelPlayTimeInSeconds = 0.0f;
+    _lastAdBreakInterstitialWatchTime = 0.0f;
+    _lastReturnGameplayInterstitialWatchTime = 0.0f;
+}
+
+// ---- Input, pause and the level timer -------------------------------------------------------------
+
+void BaseGameplaySceneController::LockInput() {
+    const int active = _activeViewCount ? _activeViewCount() : 0;
+    if (active > 1 || _input == nullptr)
+        return;
+    _input->SetInputDetectionStatus(false);
+    _input->SimulateTouchUp();
+}
+
+void BaseGameplaySceneController::UnlockInput() {
+    const int active = _activeViewCount ? _activeViewCount() : 0;
+    if (active > 0 || _input == nullptr)
+        return;
+    _input->SetInputDetectionStatus(true);
+}
+
+void BaseGameplaySceneController::SetIsGamePaused(bool paused) {
+    _isGamePaused = paused;
+    GetTime().SetTimeScale(paused ? 0.0f : 1.0f);
+}
+
+void BaseGameplaySceneController::StartLevelTimerCycle() {
+    if (_levelTimerCycleRoutine.IsRunning())
+        return;
+    _levelTimerCycleRoutine = StartRoutine(LevelTimerCycle());
+}
+
+engine::Routine BaseGameplaySceneController::LevelTimerCycle() {
+    while (!_isGameFinished) {
+        co_await engine::WaitForSeconds(1.0);
+        if (_isGameFinished)
+            break;
+        _levelPlayTimeInSeconds += 1.0f;
+    }
+}
+
+void BaseGameplaySceneController::InvokeActionAfterGivenTime(float seconds, Action action) {
+    StartRoutine(InvokeAfter(seconds, std::move(action)));
+}
+
+engine::Routine BaseGameplaySceneController::InvokeAfter(float seconds, Action action) {
+    co_await engine::WaitForSeconds(seconds);
+    VornActionExtension::SafeInvoke(action);
+}
+
+void BaseGameplaySceneController::OnApplicationPause(bool paused) {
+    if (paused)
+        SaveGameplayProgress();
+}
+
+void BaseGameplaySceneController::OnPauseButtonClick() {
+    if (S::AudioController* audio = _audioController.Get())
+        audio->PlayButtonClickSound();
+    ShowSettings([this] { ReturnHome(); }, [this] { RestartGame(); }, nullptr, nullptr);
+}
+
+void BaseGameplaySceneController::ShowSettings(Action onHome, Action onReplay, Action onOpen, Action onClose) {
+    SaveGameplayProgress();
+    SetIsGamePaused(true);
+    auto closed = [this, onClose = std::move(onClose)] {
+        SetIsGamePaused(false);
+        VornActionExtension::SafeInvoke(onClose);
+    };
+    if (_settings == nullptr) {
+        VornActionExtension::SafeInvoke(onOpen);
+        closed();
+        return;
+    }
+    _settings->ShowSettings(std::move(onHome), std::move(onReplay), std::move(onOpen), std::move(closed));
+}
+
+// ---- Interstitial gates ----------------------------------------------------------------------------
+
+bool BaseGameplaySceneController::ShouldShowGameplayInterstitial(float lastWatchTime) const {
+    if (_isGameFinished || !_adState)
+        return false;
+    const AdvertisementState ads = _adState();
+    if (!ads.SdkReady || ads.AdsRemoved || !ads.InterstitialLoaded || ads.RewardedVideoShowing)
+        return false;
+    const S::UserController* user = User();
+    const S::PlayTimeController* playTime = _playTimeController.Get();
+    const bool seenOne = user != nullptr && user->GetIsFirstInterstitialShown();
+    const float totalPlay = playTime != nullptr ? static_cast<float>(playTime->GetCurrentTotalPlayTime()) : 0.0f;
+    if (!seenOne && totalPlay < FirstInterstitialPlayTime)
+        return false;
+    return UnscaledNow() >= lastWatchTime + AdBreakSpacing;
+}
+
+bool BaseGameplaySceneController::ShouldShowAdBreakInterstitial() const {
+    return ShouldShowGameplayInterstitial(_lastAdBreakInterstitialWatchTime);
+}
+
+bool BaseGameplaySceneController::ShouldShowReturnGameplayInterstitial() const {
+    return ShouldShowGameplayInterstitial(_lastReturnGameplayInterstitialWatchTime);
+}
+
+void BaseGameplaySceneController::ResetInterstitialReferenceTimes() {
+    _lastAdBreakInterstitialWatchTime = UnscaledNow();
+    _lastReturnGameplayInterstitialWatchTime = UnscaledNow();
+}
+
+// ---- Score -----------------------------------------------------------------------------------------
+
+void BaseGameplaySceneController::SetScoreFromProgress(int allTimeScore, int weeklyScore) {
+    _allTimeScore = allTimeScore;
+    _weeklyScore = weeklyScore;
+    if (_gameMode == GameModes::Standard) {
+        if (_allTimeScore >= _allTimeHighscore) {
+            _isAllTimeHighscorePassed = true;
+            _allTimeHighscore = _allTimeScore;
+        }
+        if (_weeklyScore >= _weeklyHighscore) {
+            _isWeeklyHighscorePassed = true;
+            _weeklyHighscore = _weeklyScore;
+        }
+    }
+    if (_hud != nullptr)
+        _hud->SetScore(_allTimeScore, _allTimeHighscore, false);
+}
+
+void BaseGameplaySceneController::IncreaseScore(int increaseScore, bool withAnimation) {
+    if (increaseScore == 0)
+        return;
+    _allTimeScore += increaseScore;
+    _weeklyScore += increaseScore;
+    _lastSaveProgressScore += increaseScore;
+    _stageRewardProgressCollectedScore += increaseScore;
+    if (_gameMode == GameModes::Standard) {
+        if (!_isAllTimeHighscorePassed && _allTimeHighscore < _allTimeScore)
+            _isAllTimeHighscorePassed = true;
+        if (!_isWeeklyHighscorePassed && _weeklyHighscore < _weeklyScore)
+            _isWeeklyHighscorePassed = true;
+        if (_isAllTimeHighscorePassed)
+            _allTimeHighscore = _allTimeScore;
+        if (_isWeeklyHighscorePassed)
+            _weeklyHighscore = _weeklyScore;
+    }
+    if (_hud != nullptr)
+        _hud->SetScore(_allTimeScore, _allTimeHighscore, withAnimation);
+}
+
+void BaseGameplaySceneController::FireIncreaseScore(int increaseScore, bool withAnimation) {
+    IncreaseScore(increaseScore, withAnimation);
+    if (S::UserController* user = User()) {
+        user->SetAllTimeMinigameLeaderboardHighScore(_allTimeHighscore);
+        user->SetWeeklyMinigameLeaderboardHighScore(_weeklyScore);
+    }
+    VornActionExtension::SafeInvoke(OnIncreaseScore, increaseScore, withAnimation);
+}
+
+// ---- The life of a game ----------------------------------------------------------------------------
+
+void BaseGameplaySceneController::FirePrepareGame() {
+    ResetInterstitialReferenceTimes();
+    if (_hud != nullptr) {
+        _hud->ShowGameplayUI();
+        _hud->SetScore(_allTimeScore, _allTimeHighscore, false);
+        if (S::UserController* user = User()) {
+            _hud->SetGold(user->GetGold());
+            _goldUpdated = user->OnGoldUpdated.Subscribe([this](int, int total) {
+                if (_hud != nullptr)
+                    _hud->SetGold(total);
+            });
+        }
+    }
+    VornActionExtension::SafeInvoke(OnPrepareGame);
+}
+
+void BaseGameplaySceneController::FireStartNewGameplay() {
+    VornActionExtension::SafeInvoke(OnStartNewGameplay);
+}
+
+void BaseGameplaySceneController::FireStartPreviousGameplay(const BaseGameplayProgress& progress) {
+    _isProgressLevel = true;
+    _levelStartTimestamp = progress.LevelStartTimestamp;
+    _levelPlayTimeInSeconds = progress.PlayTimeInSeconds;
+    _isReviveUsed = progress.IsReviveUsed;
+    _isReviveWithEndGameOfferUsed = progress.IsReviveWithEndGameOfferUsed;
+    _reviveTier = progress.ReviveTier;
+    _stageRewardProgressCollectedScore = progress.StageRewardProgressCollectedScore;
+    _scoreRewardProgressTier = progress.ScoreRewardProgressTier > 0 ? progress.ScoreRewardProgressTier : 1;
+    _stageRewardProgressTier = progress.StageRewardProgressTier > 0 ? progress.StageRewardProgressTier : 1;
+    SetScoreFromProgress(progress.AllTimeScore, progress.WeeklyScore);
+    _weeklyChallengeObjectiveCollectAmount = progress.WeeklyChallengeObjectiveCollectAmount;
+    VornActionExtension::SafeInvoke(OnStartPreviousGameplay, progress);
+}
+
+void BaseGameplaySceneController::FireStartGame() {
+    ResetInterstitialReferenceTimes();
+    UnregisterGameEvents();
+    RegisterGameEvents();
+    StartLevelTimerCycle();
+    UnlockInput();
+    VornActionExtension::SafeInvoke(OnStartGame);
+}
+
+void BaseGameplaySceneController::FireFinishGame(bool isSuccess) {
+    LockInput();
+    DeleteGameplayProgress();
+    StopRoutine(_levelTimerCycleRoutine);
+    UnregisterGameEvents();
+    if (_hud != nullptr)
+        _hud->HideGameplayUI();
+    VornActionExtension::SafeInvoke(OnFinishGame, isSuccess);
+    const bool offer = ShouldShowRevive() && (_gameMode != GameModes::DailyChallenge || !isSuccess);
+    if (!offer) {
+        CompleteGame(isSuccess, false);
+        return;
+    }
+    ShowRevive([this, isSuccess](bool isReviveUsed, int) {
+        if (isReviveUsed)
+            ReviveGame();
+        else
+            CompleteGame(isSuccess, true);
+    });
+}
+
+bool BaseGameplaySceneController::ShouldShowRevive() const {
+    // The revive offer comes with the revive flow; until then a finished game completes.
+    return false;
+}
+
+void BaseGameplaySceneController::ShowRevive(std::function<void(bool, int)> onClose) {
+    VornActionExtension::SafeInvoke(onClose, false, _reviveTier);
+}
+
+void BaseGameplaySceneController::FireReviveGame() {
+    _isGameFinished = false;
+    SaveGameplayProgress();
+    ResetInterstitialReferenceTimes();
+    UnregisterGameEvents();
+    RegisterGameEvents();
+    StartLevelTimerCycle();
+    UnlockInput();
+    if (_hud != nullptr)
+        _hud->ShowGameplayUI();
+    VornActionExtension::SafeInvoke(OnReviveGame);
+}
+
+void BaseGameplaySceneController::FireCompleteGame(bool isSuccess, int allTimeScore, int allTimeHighScore,
+                                                   int weeklyScore, int weeklyHighScore) {
+    if (S::UserController* user = User()) {
+        user->IncreaseMinigameTotalPlayCount();
+        user->IncreaseDailyMinigameTotalPlayCount();
+        user->SetAllTimeMinigameLeaderboardHighScore(allTimeHighScore);
+        user->SetWeeklyMinigameLeaderboardHighScore(weeklyScore);
+        if (user->GetHighestScoreRewardProgressTier() < _scoreRewardProgressTier)
+            user->SetHighestScoreRewardProgressTier(_scoreRewardProgressTier > 0 ? _scoreRewardProgressTier : 1);
+    }
+    VornActionExtension::SafeInvoke(OnCompleteGame, isSuccess, allTimeScore, allTimeHighScore, weeklyScore,
+                                    weeklyHighScore);
+}
+
+void BaseGameplaySceneController::ShowGameResultPage(bool isGameSuccess, bool) {
+    if (_gameResult != nullptr)
+        _gameResult->ShowGameResultPage(_allTimeScore, _allTimeHighscore, _isAllTimeHighscorePassed,
+                                        isGameSuccess, nullptr, nullptr);
+}
+
+void BaseGameplaySceneController::FireRestartGame() {
+    DeleteGameplayProgress();
+    if (S::SceneLoadingController* scenes = _sceneLoadingController.Get())
+        scenes->OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_GAMEPLAY, true);
+    VornActionExtension::SafeInvoke(OnRestartGame);
+}
+
+void BaseGameplaySceneController::FireReturnHome() {
+    if (S::SceneLoadingController* scenes = _sceneLoadingController.Get())
+        scenes->OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_MENU, true);
+    VornActionExtension::SafeInvoke(OnReturnHome);
+}
+
+BaseGameplayProgress BaseGameplaySceneController::BuildBaseProgress() const {
+    const S::TimeController* time = _timeController.Get();
+    const auto now = static_cast<int32_t>(time != nullptr ? time->GetClientTimestampInSeconds() : 0);
+    return {now,
+            static_cast<int32_t>(_levelStartTimestamp),
+            _allTimeScore,
+            _weeklyScore,
+            _stageRewardProgressCollectedScore,
+            _reviveTier,
+            _scoreRewardProgressTier,
+            _stageRewardProgressTier,
+            _weeklyChallengeObjectiveCollectAmount,
+            _levelPlayTimeInSeconds,
+            _isReviveUsed,
+            _isReviveWithEndGameOfferUsed};
+}
+
+void BaseGameplaySceneController::RegisterGameEvents() {}
+void BaseGameplaySceneController::UnregisterGameEvents() {}
+
+} // namespace Assets::VornGames::Game::Scripts

@@ -1,0 +1,199 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "framework/models/GameModes.h"
+#include "gameplay/BaseGameplayProgress.h"
+
+namespace Assets::Scripts {
+class ConfigController;
+class GameplayProgressController;
+class PlayTimeController;
+class SceneLoadingController;
+class SessionDataController;
+class TimeController;
+class UserController;
+class AudioController;
+} // namespace Assets::Scripts
+
+namespace Assets::VornGames::Game::Scripts {
+
+class GameplayHud;
+class SettingsGameplayController;
+class GameResultGameplayController;
+class InputGameplayController;
+
+// One game of the gameplay scene, from its preparation to the result: scores and bests, revive state,
+// play time, the input lock, pause, the level timer and what a finished game writes to the player
+// record. It knows nothing of the board; the game's own controller implements the board steps and
+// calls the Fire steps below at fixed points.
+class BaseGameplaySceneController : public engine::Component {
+public:
+    using GameModes = ::Assets::VornGames::Common::Scripts::GameModes;
+    using Action = std::function<void()>;
+
+    // Seconds of total play before a player who never saw an interstitial may get one, and the spacing
+    // between two gameplay interstitials of one kind.
+    static constexpr float FirstInterstitialPlayTime = 600.0f;
+    static constexpr float AdBreakSpacing = 240.0f;
+
+    engine::Event<> OnPrepareGame;
+    engine::Event<> OnStartGame;
+    engine::Event<bool> OnFinishGame;
+    engine::Event<> OnReviveGame;
+    engine::Event<bool, int, int, int, int> OnCompleteGame;
+    engine::Event<> OnStartNewGameplay;
+    engine::Event<const BaseGameplayProgress&> OnStartPreviousGameplay;
+    engine::Event<> OnRestartGame;
+    engine::Event<> OnReturnHome;
+    engine::Event<int, bool> OnIncreaseScore;
+
+    // The scene's pieces, set when the scene is built.
+    void SetHud(GameplayHud* hud) { _hud = hud; }
+    void SetInput(InputGameplayController* input) { _input = input; }
+    void SetSettings(SettingsGameplayController* settings) { _settings = settings; }
+    void SetGameResult(GameResultGameplayController* result) { _gameResult = result; }
+    // How many of page, popup and warning are on screen (0 to 3); none until the view queues answer.
+    void SetActiveViewCount(std::function<int()> count) { _activeViewCount = std::move(count); }
+    // The game's name in the saved-game store.
+    void SetSaveProgressName(std::string name) { _saveProgressName = std::move(name); }
+
+    // Input: touches reach the board only while it is unlocked. A lock asked for while two or more
+    // views are up is left to them; an unlock while any is up waits for the last to close.
+    void LockInput();
+    void UnlockInput();
+
+    bool IsGamePaused() const { return _isGamePaused; }
+    void SetIsGamePaused(bool paused);
+
+    // The ad break between merges and the interstitial on the way back from the background.
+    bool ShouldShowAdBreakInterstitial() const;
+    bool ShouldShowReturnGameplayInterstitial() const;
+
+    void OnPauseButtonClick();
+
+    // Read-only views of the game state.
+    GameModes GetGameMode() const { return _gameMode; }
+    bool IsGameFinished() const { return _isGameFinished; }
+    bool IsProgressLevel() const { return _isProgressLevel; }
+    int GetAllTimeScore() const { return _allTimeScore; }
+    int GetAllTimeHighscore() const { return _allTimeHighscore; }
+    int GetWeeklyScore() const { return _weeklyScore; }
+    int GetWeeklyHighscore() const { return _weeklyHighscore; }
+    float GetLevelPlayTimeInSeconds() const { return _levelPlayTimeInSeconds; }
+
+    // The interstitial gates ask these; until the advertisement service shows interstitials, nothing
+    // is loaded and the gates stay closed.
+    struct AdvertisementState {
+        bool AdsRemoved = false;
+        bool SdkReady = false;
+        bool InterstitialLoaded = false;
+        bool RewardedVideoShowing = false;
+    };
+    void SetAdvertisementState(std::function<AdvertisementState()> state) { _adState = std::move(state); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    virtual void InitializeVariables();
+    virtual void PrepareGame() = 0;
+    virtual void StartGame() = 0;
+    virtual void FinishGame(bool isSuccess) = 0;
+    virtual void ReviveGame() = 0;
+    virtual void CompleteGame(bool isSuccess, bool isReviveClosed) = 0;
+    virtual void RestartGame() = 0;
+    virtual void ReturnHome() = 0;
+    virtual bool ShouldShowRevive() const;
+    virtual void ShowRevive(std::function<void(bool isReviveUsed, int reviveTier)> onClose);
+    virtual void ShowSettings(Action onHome, Action onReplay, Action onOpen, Action onClose);
+    virtual void ShowGameResultPage(bool isGameSuccess, bool shouldShowDark);
+    virtual void IncreaseScore(int increaseScore, bool withAnimation);
+    virtual void SaveGameplayProgress() = 0;
+    virtual void DeleteGameplayProgress() = 0;
+    virtual void RegisterGameEvents();
+    virtual void UnregisterGameEvents();
+
+    void FirePrepareGame();
+    void FireStartNewGameplay();
+    void FireStartPreviousGameplay(const BaseGameplayProgress& progress);
+    void FireStartGame();
+    void FireFinishGame(bool isSuccess);
+    void FireReviveGame();
+    void FireCompleteGame(bool isSuccess, int allTimeScore, int allTimeHighScore, int weeklyScore,
+                          int weeklyHighScore);
+    void FireRestartGame();
+    void FireReturnHome();
+    void FireIncreaseScore(int increaseScore, bool withAnimation);
+    void SetScoreFromProgress(int allTimeScore, int weeklyScore);
+
+    // The game state as a saved record's base part.
+    BaseGameplayProgress BuildBaseProgress() const;
+
+    void StartLevelTimerCycle();
+    void InvokeActionAfterGivenTime(float seconds, Action action);
+
+    int ReadIntConfig(const char* key) const;
+    bool IsLightModeActive() const;
+    float UnscaledNow() const;
+
+    Assets::Scripts::UserController* User() const;
+    Assets::Scripts::GameplayProgressController* Progress() const;
+
+    GameModes _gameMode = GameModes::Standard;
+    bool _isProgressLevel = false;
+    bool _isGamePaused = false;
+    bool _isGameFinished = false;
+    bool _isReviveUsed = false;
+    bool _isReviveWithEndGameOfferUsed = false;
+    bool _isAllTimeHighscorePassed = false;
+    bool _isWeeklyHighscorePassed = false;
+    int _reviveTier = 0;
+    int _scoreRewardProgressTier = 1;
+    int _stageRewardProgressTier = 1;
+    int _weeklyChallengeObjectiveCollectAmount = 0;
+    int _allTimeScore = 0;
+    int _allTimeHighscore = 0;
+    int _weeklyScore = 0;
+    int _weeklyHighscore = 0;
+    int _stageRewardProgressCollectedScore = 0;
+    int _lastSaveProgressScore = 0;
+    int64_t _levelStartTimestamp = 0;
+    float _levelPlayTimeInSeconds = 0.0f;
+    float _lastAdBreakInterstitialWatchTime = 0.0f;
+    float _lastReturnGameplayInterstitialWatchTime = 0.0f;
+    std::string _saveProgressName = "calvix";
+
+    GameplayHud* _hud = nullptr;
+    InputGameplayController* _input = nullptr;
+    SettingsGameplayController* _settings = nullptr;
+    GameResultGameplayController* _gameResult = nullptr;
+
+private:
+    engine::Routine LevelTimerCycle();
+    engine::Routine InvokeAfter(float seconds, Action action);
+    bool ShouldShowGameplayInterstitial(float lastWatchTime) const;
+    void ResetInterstitialReferenceTimes();
+
+    engine::Handle<Assets::Scripts::UserController> _userController;
+    engine::Handle<Assets::Scripts::TimeController> _timeController;
+    engine::Handle<Assets::Scripts::PlayTimeController> _playTimeController;
+    engine::Handle<Assets::Scripts::SessionDataController> _sessionDataController;
+    engine::Handle<Assets::Scripts::SceneLoadingController> _sceneLoadingController;
+    engine::Handle<Assets::Scripts::GameplayProgressController> _gameplayProgressController;
+    engine::Handle<Assets::Scripts::ConfigController> _configController;
+    engine::Handle<Assets::Scripts::AudioController> _audioController;
+    std::function<int()> _activeViewCount;
+    std::function<AdvertisementState()> _adState;
+    engine::RoutineHandle _levelTimerCycleRoutine;
+    engine::Subscription _goldUpdated;
+};
+
+} // namespace Assets::VornGames::Game::Scripts

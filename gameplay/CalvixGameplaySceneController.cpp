@@ -1,0 +1,272 @@
+#include "gameplay/CalvixGameplaySceneController.h"
+
+#include <fmt/format.h>
+
+#include "engine/Stage.h"
+#include "framework/scenes/SceneConstants.h"
+#include "framework/scenes/SceneLoadingController.h"
+#include "framework/registry/ControllerManager.h"
+#include "gameplay/GameplayHud.h"
+#include "platform/JsonRecord.h"
+#include "platform/PreferenceStore.h"
+#include "player/GameplayProgressController.h"
+#include "player/UserController.h"
+
+namespace Assets::VornGames::Game::Scripts {
+
+namespace S = ::Assets::Scripts;
+
+void CalvixGameplaySceneController::Start() {
+    InitializeVariables();
+    PrepareGame();
+}
+
+int CalvixGameplaySceneController::GetCalvixSystemABStatus() const {
+    return ReadIntConfig(CalvixSystemConfigKey) != 0 ? 1 : 0;
+}
+
+int CalvixGameplaySceneController::GetScoreMultiplier() const {
+    const int multiplier = ReadIntConfig("score_multiplier");
+    return multiplier > 0 ? multiplier : DefaultScoreMultiplier;
+}
+
+void CalvixGameplaySceneController::InitializeVariables() {
+    BaseGameplaySceneController::InitializeVariables();
+    _boardHeight = GetCalvixSystemABStatus() != 0 ? _calvixABBoardHeight : _defaultBoardHeight;
+    _boardWidth = _defaultBoardWidth;
+    _mergeScoreMultiplier = GetScoreMultiplier();
+}
+
+int CalvixGameplaySceneController::GetInitialMaxReachTier() {
+    S::UserController* user = User();
+    if (user == nullptr || user->GetCheckpointABStatus() != 1)
+        return _defaultTier;
+    if (user->GetMaxReachTier() <= 0)
+        user->SetMaxReachTier(_defaultTier);
+    return user->GetMaxReachTier();
+}
+
+void CalvixGameplaySceneController::PrepareGame() {
+    FirePrepareGame();
+    if (_board == nullptr)
+        return;
+    if (_isBoardPrepared) {
+        // A board prepared before goes whole before the next one is laid out.
+        _board->Board().DestroyQuintara();
+        _board->Generator().DespawnBlocks();
+    }
+    std::optional<CalvixGameplayProgress> saved = LoadGameplayProgress();
+    bool resumed = false;
+    if (saved) {
+        const int rows = saved->BoardHeight > 0 ? saved->BoardHeight : _boardHeight;
+        const int columns = saved->BoardWidth > 0 ? saved->BoardWidth : _boardWidth;
+        const int tier = saved->MaxReachTier > 0 ? saved->MaxReachTier : _defaultTier;
+        const int count = saved->MaxReachTierSpawnCount >= 0 ? saved->MaxReachTierSpawnCount : 0;
+        resumed = _board->PrepareSavedGame(tier, count, rows, columns, saved->BlockItemList);
+        if (resumed) {
+            FireStartPreviousGameplay(*saved);
+        } else {
+            _log.Log(VornLog::VornLogLevels::Warning, "The saved game is not a whole board; a new game starts");
+            DeleteGameplayProgress();
+        }
+    }
+    if (!resumed) {
+        FireStartNewGameplay();
+        _board->PrepareNewGame(GetInitialMaxReachTier());
+    }
+    _boardHeight = _board->Generator().GetRowCount();
+    _boardWidth = _board->Generator().GetColumnCount();
+    _isBoardPrepared = true;
+    StartGame();
+}
+
+void CalvixGameplaySceneController::StartGame() {
+    FireStartGame();
+    if (_board != nullptr)
+        _board->StartGame();
+}
+
+void CalvixGameplaySceneController::RegisterGameEvents() {
+    BaseGameplaySceneController::RegisterGameEvents();
+    if (_hud != nullptr)
+        _gameEvents.emplace_back(_hud->OnPauseButtonClick.Subscribe([this] { OnPauseButtonClick(); }));
+    if (_board == nullptr)
+        return;
+    CalvixGameplayQuintaraController& board = _board->Board();
+    _gameEvents.emplace_back(board.OnGameOver.Subscribe([this] { OnGameOver(); }));
+    _gameEvents.emplace_back(board.OnMergeBlockItemsStarted.Subscribe(
+        [this](int tier, const CalvixBlockList& blocks, bool fromMagnet) {
+            OnMergeBlockItemsStarted(tier, blocks, fromMagnet);
+        }));
+    _gameEvents.emplace_back(board.OnMergeBlockItemsCompleted.Subscribe(
+        [this](int, const CalvixBlockList&, bool unlockImmediately) {
+            OnMergeBlockItemsCompleted(unlockImmediately);
+        }));
+    _gameEvents.emplace_back(
+        board.OnMergeBlockItemsAnimationCompleted.Subscribe([this] { OnMergeBlockItemsAnimationCompleted(); }));
+    _gameEvents.emplace_back(
+        board.OnRemoveBlockItemStarted.Subscribe([this](CalvixBlockHandle block) { CollectObjectiveIfAny(block); }));
+}
+
+void CalvixGameplaySceneController::UnregisterGameEvents() {
+    _gameEvents.clear();
+    BaseGameplaySceneController::UnregisterGameEvents();
+}
+
+void CalvixGameplaySceneController::OnMergeBlockItemsStarted(int, const CalvixBlockList& blocks, bool) {
+    LockInput();
+    const int increase = _mergeScoreMultiplier * static_cast<int>(blocks.size());
+    if (increase > 0)
+        FireIncreaseScore(increase, true);
+    for (CalvixBlockHandle block : blocks)
+        CollectObjectiveIfAny(block);
+}
+
+void CalvixGameplaySceneController::CollectObjectiveIfAny(CalvixBlockHandle block) {
+    if (_board == nullptr)
+        return;
+    const CalvixBlockState* state = _board->Board().Block(block);
+    if (state != nullptr && state->BlockType == CalvixBlockTypes::WeeklyChallengeObjective)
+        _weeklyChallengeObjectiveCollectAmount += 1;
+}
+
+void CalvixGameplaySceneController::OnMergeBlockItemsCompleted(bool unlockImmediately) {
+    if (ShouldShowAdBreakInterstitial())
+        return;
+    if (unlockImmediately)
+        UnlockInput();
+    if (_lastSaveProgressScore > SaveProgressScoreStep) {
+        _lastSaveProgressScore = 0;
+        SaveGameplayProgress();
+    }
+}
+
+void CalvixGameplaySceneController::OnMergeBlockItemsAnimationCompleted() {
+    if (!ShouldShowAdBreakInterstitial())
+        return;
+    // The ad break itself comes with the advertisement service; the game is saved before it and play
+    // goes on when it ends.
+    _lastSaveProgressScore = 0;
+    SaveGameplayProgress();
+    UnlockInput();
+}
+
+void CalvixGameplaySceneController::OnGameOver() {
+    FinishGame(false);
+}
+
+void CalvixGameplaySceneController::FinishGame(bool isSuccess) {
+    if (_isGameFinished)
+        return;
+    _isGameFinished = true;
+    if (_board != nullptr) {
+        _board->Generator().StopLevel();
+        _board->Board().StopQuintara();
+        _board->Board().DestroyQuintara();
+    }
+    FireFinishGame(isSuccess);
+}
+
+void CalvixGameplaySceneController::ReviveGame() {
+    // The board makes room with the revive flow; until it is offered a finished game completes.
+    CompleteGame(false, false);
+}
+
+void CalvixGameplaySceneController::CompleteGame(bool isSuccess, bool isReviveClosed) {
+    FireCompleteGame(isSuccess, _allTimeScore, _allTimeHighscore, _weeklyScore, _weeklyHighscore);
+    InvokeActionAfterGivenTime(ShowGameResultPageDelay,
+                               [this, isSuccess, isReviveClosed] { ShowGameResultPage(isSuccess, !isReviveClosed); });
+}
+
+void CalvixGameplaySceneController::LeaveFinishedGame() {
+    FireReturnHome();
+}
+
+// ---- Saved progress -------------------------------------------------------------------------------
+
+std::optional<CalvixGameplayProgress> CalvixGameplaySceneController::LoadGameplayProgress() {
+    S::GameplayProgressController* progress = Progress();
+    if (progress == nullptr)
+        return std::nullopt;
+    return progress->LoadGameplayProgress<CalvixGameplayProgress>(_saveProgressName, _gameMode);
+}
+
+bool CalvixGameplaySceneController::IsGameplayProgressExist() const {
+    const S::GameplayProgressController* progress = Progress();
+    return progress != nullptr && progress->IsGameplayProgressExist(_saveProgressName, _gameMode);
+}
+
+void CalvixGameplaySceneController::DeleteGameplayProgress() {
+    if (S::GameplayProgressController* progress = Progress())
+        progress->DeleteGameplayProgress(_saveProgressName, _gameMode);
+}
+
+void CalvixGameplaySceneController::SaveGameplayProgress() {
+    S::GameplayProgressController* progress = Progress();
+    if (progress == nullptr || _board == nullptr || !_isBoardPrepared || _isGameFinished)
+        return;
+    // A game without points has nothing to keep. The bests are not asked: a daily game never raises
+    // them, and a standard game's bests are never below its scores.
+    if (_allTimeScore == 0 || _weeklyScore == 0)
+        return;
+    const std::shared_ptr<CalvixBlockList>& list = _board->Generator().GetInstantiatedBlockList();
+    if (!list || list->size() != static_cast<std::size_t>(_boardWidth) * _boardHeight)
+        return;
+    std::vector<CalvixGameplayProgressBlockItem> items;
+    items.reserve(list->size());
+    for (auto it = list->rbegin(); it != list->rend(); ++it) {
+        const CalvixBlockState* state = _board->Board().Block(*it);
+        if (state == nullptr)
+            continue;
+        items.emplace_back(state->BlockType, state->BlockTier, state->BlockGridPoint);
+    }
+    if (items.size() != list->size())
+        return;
+    const CalvixGameplayQuintaraController& board = _board->Board();
+    const CalvixGameplayProgress record(BuildBaseProgress(), _boardWidth, _boardHeight,
+                                        board.GetMaxReachTier() < 2 ? 1 : board.GetMaxReachTier(),
+                                        board.GetMaxReachTierSpawnCount() < 0 ? 0 : board.GetMaxReachTierSpawnCount(),
+                                        std::move(items));
+    progress->SaveGameplayProgress(_saveProgressName, _gameMode, record);
+}
+
+// ---- What the board asks of the scene -------------------------------------------------------------
+
+platform::Preferences* CalvixGameplaySceneController::SecurePreferences() const {
+    const S::GameplayProgressController* progress = Progress();
+    platform::PreferenceStore* store = progress != nullptr ? progress->GetPreferenceStore() : nullptr;
+    return store != nullptr ? &store->Secure() : nullptr;
+}
+
+int CalvixGameplaySceneController::GetLastSendMaxReachTier() const {
+    platform::Preferences* secure = SecurePreferences();
+    return secure != nullptr ? secure->GetInt(LastSendMaxReachTierKey, 0) : 0;
+}
+
+void CalvixGameplaySceneController::SetLastSendMaxReachTier(int tier) {
+    if (platform::Preferences* secure = SecurePreferences())
+        secure->SetInt(LastSendMaxReachTierKey, tier);
+}
+
+bool CalvixGameplaySceneController::IsUserCheckpointABActive() const {
+    const S::UserController* user = User();
+    return user != nullptr && user->GetCheckpointABStatus() == 1;
+}
+
+int CalvixGameplaySceneController::GetUserMaxReachTier() const {
+    const S::UserController* user = User();
+    return user != nullptr ? user->GetMaxReachTier() : 0;
+}
+
+float CalvixGameplaySceneController::AspectRatio() const {
+    const engine::Stage* stage = engine::Stage::Of(GetRuntime());
+    if (stage == nullptr || stage->GetScreen().height <= 0)
+        return ICalvixLevelServices::AspectRatio();
+    return static_cast<float>(stage->GetScreen().width) / static_cast<float>(stage->GetScreen().height);
+}
+
+void CalvixGameplaySceneController::LogWarning(const std::string& message) {
+    _log.Log(VornLog::VornLogLevels::Warning, message);
+}
+
+} // namespace Assets::VornGames::Game::Scripts

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <optional>
+
+#include "board/CalvixGameplayBoard.h"
+#include "board/ICalvixBoardServices.h"
+#include "engine/Event.h"
+#include "gameplay/BaseGameplaySceneController.h"
+#include "gameplay/CalvixGameplayProgress.h"
+#include "plugins/VornLog/VornLogController.h"
+
+namespace platform {
+class Preferences;
+}
+
+namespace Assets::VornGames::Game::Scripts {
+
+// Timing constants of the game's flows.
+struct CalvixGameplayConstants {
+    static constexpr float TOKEN_FILL_SCORE_REWARD_PROGRESS_BAR_DELAY_TIME_SECONDS = 0.5f;
+    static constexpr float TOKEN_FILL_STAGE_REWARD_PROGRESS_BAR_DELAY_TIME_SECONDS = 1.05f;
+};
+
+// The hub of the gameplay scene: builds the board for a new or a saved game, turns the board's events
+// into score, saves and the end of the game, and answers what the board asks of the scene.
+class CalvixGameplaySceneController : public BaseGameplaySceneController,
+                                      public ICalvixLevelServices,
+                                      public ICalvixBoardServices {
+public:
+    // Points per merged block when the remote value is missing or not positive.
+    static constexpr int DefaultScoreMultiplier = 3;
+    // More points than this since the last save, and the next merge that ends saves the game.
+    static constexpr int SaveProgressScoreStep = 100;
+    static constexpr float ShowGameResultPageDelay = 0.25f;
+    static constexpr const char* LastSendMaxReachTierKey = "calvix_last_send_max_reach_tier";
+
+    // The scene's board, built by the scene with this controller as its services.
+    void SetBoard(CalvixGameplayBoard& board) { _board = &board; }
+    CalvixGameplayBoard* GetBoard() const { return _board; }
+
+    // The saved game of the current mode, or none.
+    std::optional<CalvixGameplayProgress> LoadGameplayProgress();
+    void SaveGameplayProgress() override;
+    void DeleteGameplayProgress() override;
+    bool IsGameplayProgressExist() const;
+    // The advertisement service's save after an ad break.
+    void SaveProgress() { SaveGameplayProgress(); }
+
+    int GetBoardWidth() const { return _boardWidth; }
+    int GetBoardHeight() const { return _boardHeight; }
+    int GetScoreMultiplier() const;
+    // "_calvix_system_config_ab": 1 when on, whatever non-zero value the configuration holds.
+    int GetCalvixSystemABStatus() const override;
+
+    // ICalvixLevelServices
+    bool IsUserCheckpointABActive() const override;
+    int GetUserMaxReachTier() const override;
+    float AspectRatio() const override;
+    void LogWarning(const std::string& message) override;
+
+    // ICalvixBoardServices
+    void LockInput() override { BaseGameplaySceneController::LockInput(); }
+    void UnlockInput() override { BaseGameplaySceneController::UnlockInput(); }
+    int GetLastSendMaxReachTier() const override;
+    void SetLastSendMaxReachTier(int tier) override;
+
+    // Leaves the finished game for the menu.
+    void LeaveFinishedGame();
+
+protected:
+    void Start() override;
+    void InitializeVariables() override;
+    void PrepareGame() override;
+    void StartGame() override;
+    void FinishGame(bool isSuccess) override;
+    void ReviveGame() override;
+    void CompleteGame(bool isSuccess, bool isReviveClosed) override;
+    void RestartGame() override { FireRestartGame(); }
+    void ReturnHome() override { FireReturnHome(); }
+    void RegisterGameEvents() override;
+    void UnregisterGameEvents() override;
+
+private:
+    int GetInitialMaxReachTier();
+    void OnMergeBlockItemsStarted(int tier, const CalvixBlockList& blocks, bool fromMagnet);
+    void OnMergeBlockItemsCompleted(bool unlockImmediately);
+    void OnMergeBlockItemsAnimationCompleted();
+    void CollectObjectiveIfAny(CalvixBlockHandle block);
+    void OnGameOver();
+    platform::Preferences* SecurePreferences() const;
+
+    CalvixGameplayBoard* _board = nullptr;
+    bool _isBoardPrepared = false;
+    int _defaultBoardWidth = 5;
+    int _defaultBoardHeight = 7;
+    int _calvixABBoardHeight = 8;
+    int _defaultTier = 6;
+    int _boardWidth = 5;
+    int _boardHeight = 7;
+    int _mergeScoreMultiplier = DefaultScoreMultiplier;
+    std::vector<engine::Subscription> _gameEvents;
+    VornLog::VornLogController _log{VornLog::VornLogLevels::Log, "CalvixGameplaySceneController"};
+};
+
+} // namespace Assets::VornGames::Game::Scripts

@@ -1,0 +1,65 @@
+#include "gameplay/GameplayScene.h"
+
+#include "board/CalvixGameplayBoard.h"
+#include "board/InputGameplayController.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Stage.h"
+#include "engine/world/Camera.h"
+#include "framework/config/ConfigController.h"
+#include "framework/registry/ControllerManager.h"
+#include "framework/ui/ViewLayout.h"
+#include "gameplay/CalvixGameplaySceneController.h"
+#include "gameplay/GameResultGameplayController.h"
+#include "gameplay/GameplayHud.h"
+#include "gameplay/SettingsGameplayController.h"
+
+namespace Assets::VornGames::Game::Scripts {
+
+namespace Ui = ::Assets::Scripts::Ui;
+
+namespace {
+constexpr int kHudSortingOrder = 10;
+constexpr int kPopupSortingOrder = 20;
+} // namespace
+
+CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtime) {
+    engine::Stage* stage = engine::Stage::Of(runtime);
+    if (stage == nullptr)
+        throw std::logic_error("the gameplay scene needs a stage to show it");
+    ::Assets::Scripts::ConfigController* config = nullptr;
+    if (::Assets::Scripts::ControllerManager* registry = ::Assets::Scripts::ControllerManager::Instance())
+        config = registry->ConfigController.Get();
+
+    engine::GameObject& cameraObject = engine::GameObject::Create("GameCamera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+
+    auto& controller = engine::GameObject::Create("CalvixGameplaySceneController")
+                           .AddComponent<CalvixGameplaySceneController>();
+
+    auto& board = engine::GameObject::Create("Board").AddComponent<CalvixGameplayBoard>();
+    board.Build(*stage, camera, config, controller);
+    board.Board().SetServices(&controller);
+    auto& input = engine::GameObject::Create("InputGameplayController").AddComponent<InputGameplayController>();
+    board.ConnectInput(input);
+    controller.SetBoard(board);
+    controller.SetInput(&input);
+
+    Ui::ScreenCanvas hudScreen = Ui::MakeScreenCanvas("GameplayCanvas", kHudSortingOrder);
+    auto& hud = hudScreen.canvas->GetGameObject().AddComponent<GameplayHud>();
+    hud.Build(hudScreen.safeArea->GetGameObject());
+    controller.SetHud(&hud);
+
+    Ui::ScreenCanvas popupScreen = Ui::MakeScreenCanvas("GameplayPopupCanvas", kPopupSortingOrder);
+    auto& settings = popupScreen.canvas->GetGameObject().AddComponent<SettingsGameplayController>();
+    settings.SetParent(popupScreen.safeArea->GetGameObject());
+    controller.SetSettings(&settings);
+    auto& result = popupScreen.canvas->GetGameObject().AddComponent<GameResultGameplayController>();
+    result.SetParent(popupScreen.safeArea->GetGameObject());
+    result.SetOnContinue([&controller] { controller.LeaveFinishedGame(); });
+    controller.SetGameResult(&result);
+    return controller;
+}
+
+} // namespace Assets::VornGames::Game::Scripts
