@@ -37,9 +37,9 @@ struct BaseGameplayProgress {
           IsReviveWithEndGameOfferUsed(isReviveWithEndGameOfferUsed) {}
 
     RECORD_FIELDS(ProgressSaveTimestamp, LevelStartTimestamp, AllTimeScore, WeeklyScore,
-                  StageRewardProgressCollectedScore, ReviveTier, ScoreRewardProgressTier, StageRewardProgressTier,
-                  WeeklyChallengeObjectiveCollectAmount, PlayTimeInSeconds, IsReviveUsed,
-                  IsReviveWithEndGameOfferUsed)
+                  StageRewardProgressCollectedScore, ReviveTier, ScoreRewardProgressTier,
+                  StageRewardProgressTier, WeeklyChallengeObjectiveCollectAmount, PlayTimeInSeconds,
+                  IsReviveUsed, IsReviveWithEndGameOfferUsed)
 };
 
 } // namespace Assets::VornGames::Game::Scripts

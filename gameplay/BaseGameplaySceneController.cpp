@@ -77,7 +77,8 @@ void BaseGameplaySceneController::InitializeVariables() {
     _weeklyScore = 0;
     S::UserController* user = User();
     _allTimeHighscore = user != nullptr ? user->GetAllTimeMinigameLeaderboardHighScore() : 0;
-    _weeklyHighscore = user != nullptr ? user->GetWeeklyMinigameLeaderboardHighScoreWithResetIfNecessary() : 0;
+    _weeklyHighscore =
+        user != nullptr ? user->GetWeeklyMinigameLeaderboardHighScoreWithResetIfNecessary() : 0;
     _isAllTimeHighscorePassed = _allTimeHighscore == 0;
     _isWeeklyHighscorePassed = _weeklyHighscore == 0;
     _stageRewardProgressCollectedScore = 0;
@@ -146,7 +147,8 @@ void BaseGameplaySceneController::OnPauseButtonClick() {
     ShowSettings([this] { ReturnHome(); }, [this] { RestartGame(); }, nullptr, nullptr);
 }
 
-void BaseGameplaySceneController::ShowSettings(Action onHome, Action onReplay, Action onOpen, Action onClose) {
+void BaseGameplaySceneController::ShowSettings(Action onHome, Action onReplay, Action onOpen,
+                                               Action onClose) {
     SaveGameplayProgress();
     SetIsGamePaused(true);
     auto closed = [this, onClose = std::move(onClose)] {
@@ -172,7 +174,8 @@ bool BaseGameplaySceneController::ShouldShowGameplayInterstitial(float lastWatch
     const S::UserController* user = User();
     const S::PlayTimeController* playTime = _playTimeController.Get();
     const bool seenOne = user != nullptr && user->GetIsFirstInterstitialShown();
-    const float totalPlay = playTime != nullptr ? static_cast<float>(playTime->GetCurrentTotalPlayTime()) : 0.0f;
+    const float totalPlay =
+        playTime != nullptr ? static_cast<float>(playTime->GetCurrentTotalPlayTime()) : 0.0f;
     if (!seenOne && totalPlay < FirstInterstitialPlayTime)
         return false;
     return UnscaledNow() >= lastWatchTime + AdBreakSpacing;
@@ -337,7 +340,8 @@ void BaseGameplaySceneController::FireCompleteGame(bool isSuccess, int allTimeSc
         user->SetAllTimeMinigameLeaderboardHighScore(allTimeHighScore);
         user->SetWeeklyMinigameLeaderboardHighScore(weeklyScore);
         if (user->GetHighestScoreRewardProgressTier() < _scoreRewardProgressTier)
-            user->SetHighestScoreRewardProgressTier(_scoreRewardProgressTier > 0 ? _scoreRewardProgressTier : 1);
+            user->SetHighestScoreRewardProgressTier(_scoreRewardProgressTier > 0 ? _scoreRewardProgressTier
+                                                                                 : 1);
     }
     VornActionExtension::SafeInvoke(OnCompleteGame, isSuccess, allTimeScore, allTimeHighScore, weeklyScore,
                                     weeklyHighScore);

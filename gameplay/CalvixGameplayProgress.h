@@ -24,8 +24,8 @@ struct CalvixGameplayProgress : BaseGameplayProgress {
           MaxReachTier(maxReachTier), MaxReachTierSpawnCount(maxReachTierSpawnCount),
           BlockItemList(std::move(blockItemList)) {}
 
-    RECORD_FIELDS_WITH_BASE(BaseGameplayProgress, BoardWidth, BoardHeight, MaxReachTier, MaxReachTierSpawnCount,
-                            BlockItemList)
+    RECORD_FIELDS_WITH_BASE(BaseGameplayProgress, BoardWidth, BoardHeight, MaxReachTier,
+                            MaxReachTierSpawnCount, BlockItemList)
 };
 
 } // namespace Assets::VornGames::Game::Scripts

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "engine/Stage.h"
+#include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneConstants.h"
 #include "framework/scenes/SceneLoadingController.h"
-#include "framework/registry/ControllerManager.h"
 #include "gameplay/GameplayHud.h"
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
@@ -66,7 +66,8 @@ void CalvixGameplaySceneController::PrepareGame() {
         if (resumed) {
             FireStartPreviousGameplay(*saved);
         } else {
-            _log.Log(VornLog::VornLogLevels::Warning, "The saved game is not a whole board; a new game starts");
+            _log.Log(VornLog::VornLogLevels::Warning,
+                     "The saved game is not a whole board; a new game starts");
             DeleteGameplayProgress();
         }
     }
@@ -102,10 +103,10 @@ void CalvixGameplaySceneController::RegisterGameEvents() {
         [this](int, const CalvixBlockList&, bool unlockImmediately) {
             OnMergeBlockItemsCompleted(unlockImmediately);
         }));
-    _gameEvents.emplace_back(
-        board.OnMergeBlockItemsAnimationCompleted.Subscribe([this] { OnMergeBlockItemsAnimationCompleted(); }));
-    _gameEvents.emplace_back(
-        board.OnRemoveBlockItemStarted.Subscribe([this](CalvixBlockHandle block) { CollectObjectiveIfAny(block); }));
+    _gameEvents.emplace_back(board.OnMergeBlockItemsAnimationCompleted.Subscribe(
+        [this] { OnMergeBlockItemsAnimationCompleted(); }));
+    _gameEvents.emplace_back(board.OnRemoveBlockItemStarted.Subscribe(
+        [this](CalvixBlockHandle block) { CollectObjectiveIfAny(block); }));
 }
 
 void CalvixGameplaySceneController::UnregisterGameEvents() {
@@ -174,8 +175,9 @@ void CalvixGameplaySceneController::ReviveGame() {
 
 void CalvixGameplaySceneController::CompleteGame(bool isSuccess, bool isReviveClosed) {
     FireCompleteGame(isSuccess, _allTimeScore, _allTimeHighscore, _weeklyScore, _weeklyHighscore);
-    InvokeActionAfterGivenTime(ShowGameResultPageDelay,
-                               [this, isSuccess, isReviveClosed] { ShowGameResultPage(isSuccess, !isReviveClosed); });
+    InvokeActionAfterGivenTime(ShowGameResultPageDelay, [this, isSuccess, isReviveClosed] {
+        ShowGameResultPage(isSuccess, !isReviveClosed);
+    });
 }
 
 void CalvixGameplaySceneController::LeaveFinishedGame() {
@@ -223,10 +225,10 @@ void CalvixGameplaySceneController::SaveGameplayProgress() {
     if (items.size() != list->size())
         return;
     const CalvixGameplayQuintaraController& board = _board->Board();
-    const CalvixGameplayProgress record(BuildBaseProgress(), _boardWidth, _boardHeight,
-                                        board.GetMaxReachTier() < 2 ? 1 : board.GetMaxReachTier(),
-                                        board.GetMaxReachTierSpawnCount() < 0 ? 0 : board.GetMaxReachTierSpawnCount(),
-                                        std::move(items));
+    const CalvixGameplayProgress record(
+        BuildBaseProgress(), _boardWidth, _boardHeight,
+        board.GetMaxReachTier() < 2 ? 1 : board.GetMaxReachTier(),
+        board.GetMaxReachTierSpawnCount() < 0 ? 0 : board.GetMaxReachTierSpawnCount(), std::move(items));
     progress->SaveGameplayProgress(_saveProgressName, _gameMode, record);
 }
 

@@ -16,8 +16,7 @@ void GameplayHud::Build(engine::GameObject& safeArea) {
     Ui::Text(bar, Ui::Place::Center({300, 60}, {80, 50}), "BEST", Ui::TextStyle::Caption());
     _highScore = &Ui::Text(bar, Ui::Place::Center({360, 110}, {80, -30}), "0", Ui::TextStyle::Heading());
     _pause = &Ui::IconButton(bar, Ui::Place::Center({150, 150}, {390, 0}), engine::IconShape::Pause,
-                             Ui::ButtonStyle::Secondary,
-                             [this] { OnPauseButtonClick.Invoke(); });
+                             Ui::ButtonStyle::Secondary, [this] { OnPauseButtonClick.Invoke(); });
     _gold = &Ui::Text(*_root, Ui::Place::Top({400, 80}, 260).Moved(-300, 0), "0", Ui::TextStyle::Amount());
 }
 

@@ -41,7 +41,8 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     auto& board = engine::GameObject::Create("Board").AddComponent<CalvixGameplayBoard>();
     board.Build(*stage, camera, config, controller);
     board.Board().SetServices(&controller);
-    auto& input = engine::GameObject::Create("InputGameplayController").AddComponent<InputGameplayController>();
+    auto& input =
+        engine::GameObject::Create("InputGameplayController").AddComponent<InputGameplayController>();
     board.ConnectInput(input);
     controller.SetBoard(board);
     controller.SetInput(&input);

@@ -12,12 +12,12 @@
 #include "board/InputGameplayController.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/TimeSource.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/TtfTextRasterizer.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
@@ -47,7 +47,8 @@ struct GameRun {
           stage(runtime) {
         engine::SetFontMetrics(&fonts);
         stage.SetScreenSize(kWidth, kHeight);
-        auto started = S::StartGame(runtime, {dataFolder, {}, std::filesystem::path(GAME_SOURCE_DIR) / "config", false});
+        auto started =
+            S::StartGame(runtime, {dataFolder, {}, std::filesystem::path(GAME_SOURCE_DIR) / "config", false});
         EXPECT_TRUE(started) << started.Error();
         if (started)
             services = std::move(started).Value();
@@ -88,7 +89,8 @@ struct GameRun {
     // The board takes a chain: every block has landed and is in play, and touches reach it.
     bool Ready() const {
         CalvixGameplayQuintaraController& board = Board();
-        if (Registry().SceneLoadingController->IsTransitionRunning() || !board.IsDetectQuintaraItemAvailable() ||
+        if (Registry().SceneLoadingController->IsTransitionRunning() ||
+            !board.IsDetectQuintaraItemAvailable() ||
             !runtime.FindObjectOfType<InputGameplayController>()->IsInputDetectionActive())
             return false;
         for (CalvixBlockHandle block : *Scene()->GetBoard()->Generator().GetInstantiatedBlockList()) {
@@ -123,8 +125,10 @@ struct GameRun {
         while (chain.size() < length) {
             const CalvixBlockState* last = board.Block(chain.back());
             std::vector<CalvixBlockHandle> options;
-            for (const VornGridNode* node : grid.GetGridNodeFromGridPoint(last->BlockGridPoint)->EightSideAdjacents()) {
-                const CalvixBlockHandle next = board.GetBlockItemFromInstantiatedBoardBlockItemArray(node->GridPoint);
+            for (const VornGridNode* node :
+                 grid.GetGridNodeFromGridPoint(last->BlockGridPoint)->EightSideAdjacents()) {
+                const CalvixBlockHandle next =
+                    board.GetBlockItemFromInstantiatedBoardBlockItemArray(node->GridPoint);
                 const CalvixBlockState* state = board.Block(next);
                 if (state != nullptr && std::find(chain.begin(), chain.end(), next) == chain.end() &&
                     (state->BlockTier == last->BlockTier || state->BlockTier == last->BlockTier + 1))
@@ -153,7 +157,8 @@ struct GameRun {
         }
         stage.GetInput().PointerUp(0, pixels.back());
         Frames(1);
-        return RunUntil([&] { return Scene()->IsGameFinished() || (Scene()->GetAllTimeScore() > before && Ready()); });
+        return RunUntil(
+            [&] { return Scene()->IsGameFinished() || (Scene()->GetAllTimeScore() > before && Ready()); });
     }
     std::optional<CalvixGameplayProgress> Saved() {
         return Registry().GameplayProgressController->LoadGameplayProgress<CalvixGameplayProgress>(
@@ -215,7 +220,8 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
     S::UserController& user = *run.Registry().UserController;
     EXPECT_EQ(user.GetAllTimeMinigameLeaderboardHighScore(), scene.GetAllTimeScore());
     EXPECT_EQ(user.GetMinigameTotalPlayCount(), 1);
-    ASSERT_TRUE(run.RunUntil([&] { return run.runtime.FindObjectOfType<GameResultGameplayController>()->IsOpen(); }));
+    ASSERT_TRUE(
+        run.RunUntil([&] { return run.runtime.FindObjectOfType<GameResultGameplayController>()->IsOpen(); }));
     run.Screenshot("gameplay-3-game-over.png");
     run.runtime.FindObjectOfType<GameResultGameplayController>()->Continue();
     EXPECT_TRUE(run.RunUntilScene("MenuScene"));
@@ -245,7 +251,8 @@ TEST(GameplayScene, AGameLeftMidwayResumesWithItsBoardScoreAndTiers) {
         const CalvixBlockState* block =
             run.Board().Block(run.Board().GetBlockItemFromInstantiatedBoardBlockItemArray(item.GridPoint));
         ASSERT_NE(block, nullptr);
-        EXPECT_EQ(block->BlockTier, item.BlockTier) << "cell " << item.GridPoint.X << ", " << item.GridPoint.Y;
+        EXPECT_EQ(block->BlockTier, item.BlockTier)
+            << "cell " << item.GridPoint.X << ", " << item.GridPoint.Y;
     }
 }
 
