@@ -26,12 +26,28 @@ const StepText StepTexts[3] = {
     {"Good!", "Once you double them,\nyou can continue doubling", {0.0f, 6.0f}, 2.0f, 0.0f},
     {"Very nice!", "You can connect in all directions", {0.0f, 5.4f}, 3.0f, 0.0f},
 };
+
+CalvixTutorialStepScriptableObject Step(std::initializer_list<VornGridPoint> cells) {
+    CalvixTutorialStepScriptableObject step;
+    for (VornGridPoint cell : cells)
+        step.tutorialBlocks.push_back({cell, 1});
+    return step;
+}
 } // namespace
+
+std::vector<CalvixTutorialStepScriptableObject> DefaultTutorialSteps() {
+    return {
+        Step({{0, 0}, {1, 0}}),
+        Step({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}}),
+        Step({{0, 1}, {1, 0}, {2, 1}, {3, 0}, {3, 1}}),
+    };
+}
 
 CalvixGameplayTutorialController::CalvixGameplayTutorialController(
     CalvixGameplayQuintaraController& board, CalvixGameplayLevelGeneratorController& generator,
     engine::TweenManager& tweens, ICalvixTutorialServices& services, ICalvixTutorialPresenter& presenter)
     : _board(board), _generator(generator), _tweens(tweens), _services(services), _presenter(presenter) {
+    tutorialStepScriptableObjects = DefaultTutorialSteps();
     InitializeVariables();
 }
 

@@ -35,6 +35,9 @@ struct TutorialBlocks {
 struct CalvixTutorialStepScriptableObject {
     std::vector<TutorialBlocks> tutorialBlocks;
 };
+// The three steps the game ships with on the 4 by 5 tutorial board: a pair, a snake of six along the two
+// bottom rows, and five joined across the diagonals, all of tier 1.
+std::vector<CalvixTutorialStepScriptableObject> DefaultTutorialSteps();
 
 // What the tutorials ask of the scene: the remote switches, the player record's tutorial flags, the
 // step analytics, the input unlock, the blackout and where a power-up's button is. The defaults describe

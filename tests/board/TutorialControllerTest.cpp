@@ -98,8 +98,8 @@ CalvixTutorialStepScriptableObject Step(std::initializer_list<VornGridPoint> cel
     return step;
 }
 
-// The tutorial board, wired as the gameplay scene wires it: each step sets the chain's minimum, a merge
-// begun during the tutorial advances it, a short chain shows the retry texts.
+// The tutorial board with the shipped steps, wired as the gameplay scene wires it: each step sets the chain's
+// minimum, a merge begun during the tutorial advances it, a short chain shows the retry texts.
 struct FirstPlay : ::testing::Test {
     Board b;
     TutorialServices services;
@@ -111,11 +111,6 @@ struct FirstPlay : ::testing::Test {
 
     void SetUp() override {
         b.Load({{3, 4, 5, 6}, {4, 5, 6, 3}, {5, 6, 3, 4}, {6, 3, 4, 5}, {3, 4, 5, 6}});
-        tutorial.tutorialStepScriptableObjects = {
-            Step({{0, 0}, {1, 0}}),
-            Step({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}}),
-            Step({{0, 1}, {1, 0}, {2, 1}, {3, 0}, {3, 1}}),
-        };
         wiring.push_back(tutorial.OnTutorialStateStarted.Subscribe([this](TutorialStates s) {
             events.push_back("started " + std::to_string(static_cast<int>(s)));
             b.board.SetCurrentMinDetectBlockCount(s == TutorialStates::First    ? 2
