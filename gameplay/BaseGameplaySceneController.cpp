@@ -10,6 +10,9 @@
 #include "framework/session/PlayTimeController.h"
 #include "framework/session/SessionDataController.h"
 #include "framework/time/TimeController.h"
+#include "framework/ui/views/PageController.h"
+#include "framework/ui/views/PopupController.h"
+#include "framework/ui/views/WarningController.h"
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/SettingsGameplayController.h"
@@ -32,7 +35,21 @@ void BaseGameplaySceneController::Awake() {
         _sessionDataController = registry->SessionDataController;
         _sceneLoadingController = registry->SceneLoadingController;
         _gameplayProgressController = registry->GameplayProgressController;
+        _pageController = registry->PageController;
+        _popupController = registry->PopupController;
+        _warningController = registry->WarningController;
     }
+}
+
+int BaseGameplaySceneController::CountActiveViews() const {
+    if (_activeViewCount)
+        return _activeViewCount();
+    const S::PageController* pages = _pageController.Get();
+    const S::PopupController* popups = _popupController.Get();
+    const S::WarningController* warnings = _warningController.Get();
+    return (pages != nullptr && pages->IsPageActive() ? 1 : 0) +
+           (popups != nullptr && popups->IsPopupActive() ? 1 : 0) +
+           (warnings != nullptr && warnings->IsWarningActive() ? 1 : 0);
 }
 
 void BaseGameplaySceneController::OnDestroy() {
@@ -93,16 +110,14 @@ void BaseGameplaySceneController::InitializeVariables() {
 // ---- Input, pause and the level timer -------------------------------------------------------------
 
 void BaseGameplaySceneController::LockInput() {
-    const int active = _activeViewCount ? _activeViewCount() : 0;
-    if (active > 1 || _input == nullptr)
+    if (CountActiveViews() > 1 || _input == nullptr)
         return;
     _input->SetInputDetectionStatus(false);
     _input->SimulateTouchUp();
 }
 
 void BaseGameplaySceneController::UnlockInput() {
-    const int active = _activeViewCount ? _activeViewCount() : 0;
-    if (active > 0 || _input == nullptr)
+    if (CountActiveViews() > 0 || _input == nullptr)
         return;
     _input->SetInputDetectionStatus(true);
 }
@@ -383,7 +398,25 @@ BaseGameplayProgress BaseGameplaySceneController::BuildBaseProgress() const {
             _isReviveWithEndGameOfferUsed};
 }
 
-void BaseGameplaySceneController::RegisterGameEvents() {}
-void BaseGameplaySceneController::UnregisterGameEvents() {}
+void BaseGameplaySceneController::RegisterGameEvents() {
+    auto lock = [this] { LockInput(); };
+    auto unlock = [this] { UnlockInput(); };
+    if (S::WarningController* warnings = _warningController.Get()) {
+        _viewEvents.emplace_back(warnings->OnWarningOpened.Subscribe(lock));
+        _viewEvents.emplace_back(warnings->OnWarningClosed.Subscribe(unlock));
+    }
+    if (S::PageController* pages = _pageController.Get()) {
+        _viewEvents.emplace_back(pages->OnPageOpened.Subscribe(lock));
+        _viewEvents.emplace_back(pages->OnPageClosed.Subscribe(unlock));
+    }
+    if (S::PopupController* popups = _popupController.Get()) {
+        _viewEvents.emplace_back(popups->OnPopupOpened.Subscribe(lock));
+        _viewEvents.emplace_back(popups->OnPopupClosed.Subscribe(unlock));
+    }
+}
+
+void BaseGameplaySceneController::UnregisterGameEvents() {
+    _viewEvents.clear();
+}
 
 } // namespace Assets::VornGames::Game::Scripts

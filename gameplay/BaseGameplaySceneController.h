@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -20,6 +21,9 @@ class SessionDataController;
 class TimeController;
 class UserController;
 class AudioController;
+class PageController;
+class PopupController;
+class WarningController;
 } // namespace Assets::Scripts
 
 namespace Assets::VornGames::Game::Scripts {
@@ -59,7 +63,8 @@ public:
     void SetInput(InputGameplayController* input) { _input = input; }
     void SetSettings(SettingsGameplayController* settings) { _settings = settings; }
     void SetGameResult(GameResultGameplayController* result) { _gameResult = result; }
-    // How many of page, popup and warning are on screen (0 to 3); none until the view queues answer.
+    // How many of page, popup and warning are on screen (0 to 3); the view queues answer unless this
+    // is given.
     void SetActiveViewCount(std::function<int()> count) { _activeViewCount = std::move(count); }
     // The game's name in the saved-game store.
     void SetSaveProgressName(std::string name) { _saveProgressName = std::move(name); }
@@ -181,6 +186,7 @@ private:
     engine::Routine InvokeAfter(float seconds, Action action);
     bool ShouldShowGameplayInterstitial(float lastWatchTime) const;
     void ResetInterstitialReferenceTimes();
+    int CountActiveViews() const;
 
     engine::Handle<Assets::Scripts::UserController> _userController;
     engine::Handle<Assets::Scripts::TimeController> _timeController;
@@ -194,6 +200,10 @@ private:
     std::function<AdvertisementState()> _adState;
     engine::RoutineHandle _levelTimerCycleRoutine;
     engine::Subscription _goldUpdated;
+    engine::Handle<Assets::Scripts::PageController> _pageController;
+    engine::Handle<Assets::Scripts::PopupController> _popupController;
+    engine::Handle<Assets::Scripts::WarningController> _warningController;
+    std::vector<engine::Subscription> _viewEvents;
 };
 
 } // namespace Assets::VornGames::Game::Scripts

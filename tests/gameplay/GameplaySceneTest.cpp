@@ -21,6 +21,7 @@
 #include "engine/world/Camera.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
+#include "framework/session/PlayTimeController.h"
 #include "framework/startup/GameStart.h"
 #include "gameplay/CalvixGameplaySceneController.h"
 #include "gameplay/GameResultGameplayController.h"
@@ -279,4 +280,82 @@ TEST(GameplayScene, ASavedGameThatIsNotAWholeBoardIsDeletedAndANewGameStarts) {
     EXPECT_EQ(scene.GetAllTimeScore(), 0);
     EXPECT_EQ(scene.GetBoard()->Generator().GetInstantiatedBlockList()->size(), 35u);
     EXPECT_FALSE(run.Saved());
+}
+
+TEST(GameplayScene, InputComesBackOnlyWhenTheLastViewOverTheBoardHasClosed) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    CalvixGameplaySceneController& scene = run.OpenGame();
+    InputGameplayController& input = *run.runtime.FindObjectOfType<InputGameplayController>();
+    int views = 0;
+    scene.SetActiveViewCount([&] { return views; });
+
+    views = 1; // the first popup opens and locks
+    scene.LockInput();
+    EXPECT_FALSE(input.IsInputDetectionActive());
+    views = 2; // a second over it: its lock is left alone, and the first one's close does not unlock
+    scene.LockInput();
+    views = 1;
+    scene.UnlockInput();
+    EXPECT_FALSE(input.IsInputDetectionActive());
+    views = 0;
+    scene.UnlockInput();
+    EXPECT_TRUE(input.IsInputDetectionActive());
+}
+
+TEST(GameplayScene, PausingFreezesThePlayTimeAndSavesTheGame) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    CalvixGameplaySceneController& scene = run.OpenGame();
+    ASSERT_TRUE(run.PlayOneChain());
+    ASSERT_FALSE(run.Saved()); // too few points since the start for a save of its own
+    const float played = scene.GetLevelPlayTimeInSeconds();
+
+    scene.OnPauseButtonClick();
+    SettingsGameplayController& settings = *run.runtime.FindObjectOfType<SettingsGameplayController>();
+    ASSERT_TRUE(settings.IsOpen());
+    EXPECT_TRUE(scene.IsGamePaused());
+    EXPECT_TRUE(run.Saved());
+    run.Screenshot("gameplay-paused.png");
+    run.Frames(300);
+    EXPECT_EQ(scene.GetLevelPlayTimeInSeconds(), played);
+
+    settings.Resume();
+    EXPECT_FALSE(scene.IsGamePaused());
+    run.Frames(125);
+    EXPECT_EQ(scene.GetLevelPlayTimeInSeconds(), played + 2.0f);
+}
+
+TEST(GameplayScene, TheAdBreakWaitsForTenMinutesOfPlayAndFourMinutesSinceTheStart) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    CalvixGameplaySceneController& scene = run.OpenGame();
+    CalvixGameplaySceneController::AdvertisementState ads{false, true, true, false};
+    scene.SetAdvertisementState([&] { return ads; });
+    S::UserController& user = *run.Registry().UserController;
+    S::PlayTimeController& playTime = *run.Registry().PlayTimeController;
+    auto setTotalPlay = [&](int seconds) {
+        user.SetTotalPlayTime(seconds - playTime.GetCurrentSessionPlayTime());
+        ASSERT_EQ(playTime.GetCurrentTotalPlayTime(), seconds);
+    };
+
+    setTotalPlay(100'000);
+    for (int i = 0; i < 235; ++i) // a little under four minutes since the game started
+        run.runtime.Tick(1.0);
+    EXPECT_FALSE(scene.ShouldShowAdBreakInterstitial());
+    for (int i = 0; i < 6; ++i)
+        run.runtime.Tick(1.0);
+    EXPECT_TRUE(scene.ShouldShowAdBreakInterstitial());
+    EXPECT_TRUE(scene.ShouldShowReturnGameplayInterstitial());
+
+    setTotalPlay(599); // a new player
+    EXPECT_FALSE(scene.ShouldShowAdBreakInterstitial());
+    setTotalPlay(600);
+    EXPECT_TRUE(scene.ShouldShowAdBreakInterstitial());
+
+    ads.AdsRemoved = true;
+    EXPECT_FALSE(scene.ShouldShowAdBreakInterstitial());
+    EXPECT_FALSE(scene.ShouldShowReturnGameplayInterstitial());
+    // With ads removed, a merge goes straight on to the next chain.
+    EXPECT_TRUE(run.PlayOneChain());
 }
