@@ -383,9 +383,9 @@ void BaseGameplaySceneController::FireReturnHome() {
 
 BaseGameplayProgress BaseGameplaySceneController::BuildBaseProgress() const {
     const S::TimeController* time = _timeController.Get();
-    const auto now = static_cast<int32_t>(time != nullptr ? time->GetClientTimestampInSeconds() : 0);
+    const int64_t now = time != nullptr ? time->GetClientTimestampInSeconds() : 0;
     return {now,
-            static_cast<int32_t>(_levelStartTimestamp),
+            _levelStartTimestamp,
             _allTimeScore,
             _weeklyScore,
             _stageRewardProgressCollectedScore,

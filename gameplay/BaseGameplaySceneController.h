@@ -9,8 +9,8 @@
 #include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "framework/models/BaseGameplayProgress.h"
 #include "framework/models/GameModes.h"
-#include "gameplay/BaseGameplayProgress.h"
 
 namespace Assets::Scripts {
 class ConfigController;
@@ -27,6 +27,8 @@ class WarningController;
 } // namespace Assets::Scripts
 
 namespace Assets::VornGames::Game::Scripts {
+
+using ::Assets::VornGames::Common::Scripts::BaseGameplayProgress;
 
 class GameplayHud;
 class SettingsGameplayController;

@@ -2,10 +2,12 @@
 
 #include <vector>
 
-#include "gameplay/BaseGameplayProgress.h"
+#include "framework/models/BaseGameplayProgress.h"
 #include "gameplay/CalvixGameplayProgressBlockItem.h"
 
 namespace Assets::VornGames::Game::Scripts {
+
+using ::Assets::VornGames::Common::Scripts::BaseGameplayProgress;
 
 // A saved game: the game-level values and the board (its size, its max reached tier with the count of
 // merges that made it, and every block with its type, tier and cell).
