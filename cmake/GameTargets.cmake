@@ -16,6 +16,13 @@ function(game_finish_library target)
   endif()
 endfunction()
 
+# How long one test may run: the sanitizer build plays whole scripted games some fifteen times slower.
+if(GAME_SANITIZE)
+  set(GAME_TEST_TIMEOUT 600)
+else()
+  set(GAME_TEST_TIMEOUT 120)
+endif()
+
 # One GoogleTest executable per tests/<folder>, registered with CTest, linked with the libraries
 # given after the folder: those of the folder under test, which bring what it builds on.
 function(game_add_test_folder folder)
@@ -28,6 +35,6 @@ function(game_add_test_folder folder)
   target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                             GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120
+  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${GAME_TEST_TIMEOUT}
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
