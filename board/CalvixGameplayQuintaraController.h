@@ -359,6 +359,11 @@ public:
     }
 
 private:
+    struct MergeRun;
+    // Starts a merge of mergedBlocks into the first block's cell: refuses it while another merge runs, and
+    // answers at once with no block when the chain holds fewer than two blocks (nullptr in both cases).
+    std::shared_ptr<MergeRun> BeginMerge(int mergeTier, CalvixBlockList& mergedBlocks, OnMerged& onMerge,
+                                         bool fromMagnet);
     // After a drag merge: gravity, refill and drop, tier progression, again gravity and refill, then the
     // game-over test and the input unlock.
     void RunPostMergePipeline(int mergeTier, CalvixBlockHandle merged);

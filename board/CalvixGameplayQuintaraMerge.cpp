@@ -115,8 +115,7 @@ void CalvixGameplayQuintaraController::SendReachBlockNumberEvent(int tier) {
 
 // ---- Merge --------------------------------------------------------------------------------------------
 
-namespace {
-struct MergeRun {
+struct CalvixGameplayQuintaraController::MergeRun {
     int Tier = 0;
     CalvixBlockList Blocks;
     VornGridPoint End;
@@ -126,13 +125,12 @@ struct MergeRun {
     bool UnlockInputImmediately = false;
     CalvixGameplayQuintaraController::OnMerged OnMerge;
 };
-} // namespace
 
-void CalvixGameplayQuintaraController::MergeBlockItems(int mergeTier, CalvixBlockList mergedBlocks,
-                                                       OnMerged onMerge, bool unlockInputImmediately,
-                                                       bool fromMagnet) {
+std::shared_ptr<CalvixGameplayQuintaraController::MergeRun>
+CalvixGameplayQuintaraController::BeginMerge(int mergeTier, CalvixBlockList& mergedBlocks, OnMerged& onMerge,
+                                             bool fromMagnet) {
     if (_busy._isBlockItemMerging)
-        return;
+        return nullptr;
     _busy._isBlockItemMerging = true;
     OnMergeBlockItemsStarted.Invoke(mergeTier, mergedBlocks, fromMagnet);
     const CalvixBlockState* last = mergedBlocks.size() > 1 ? Block(mergedBlocks.front()) : nullptr;
@@ -140,18 +138,26 @@ void CalvixGameplayQuintaraController::MergeBlockItems(int mergeTier, CalvixBloc
         _busy._isBlockItemMerging = false;
         if (onMerge)
             onMerge({});
-        return;
+        return nullptr;
     }
-
     auto run = std::make_shared<MergeRun>();
     run->Tier = mergeTier;
     run->Blocks = std::move(mergedBlocks);
     run->End = last->BlockGridPoint;
     run->FromMagnet = fromMagnet;
+    run->OnMerge = std::move(onMerge);
+    return run;
+}
+
+void CalvixGameplayQuintaraController::MergeBlockItems(int mergeTier, CalvixBlockList mergedBlocks,
+                                                       OnMerged onMerge, bool unlockInputImmediately,
+                                                       bool fromMagnet) {
+    const std::shared_ptr<MergeRun> run = BeginMerge(mergeTier, mergedBlocks, onMerge, fromMagnet);
+    if (!run)
+        return;
     run->IsNew = _isNewGameplayAnimations && !fromMagnet;
     run->UnlockInputImmediately = unlockInputImmediately;
-    run->OnMerge = std::move(onMerge);
-    const Vector3 target = last->Position;
+    const Vector3 target = Block(run->Blocks.front())->Position;
     engine::Sequence sequence = NewSequence();
 
     if (run->IsNew) {
@@ -214,23 +220,10 @@ void CalvixGameplayQuintaraController::MergeBlockItems(int mergeTier, CalvixBloc
 
 void CalvixGameplayQuintaraController::MergeTutorialBlockItems(int mergeTier, CalvixBlockList mergedBlocks,
                                                                OnMerged onMerge) {
-    if (_busy._isBlockItemMerging)
+    const std::shared_ptr<MergeRun> run = BeginMerge(mergeTier, mergedBlocks, onMerge, false);
+    if (!run)
         return;
-    _busy._isBlockItemMerging = true;
-    OnMergeBlockItemsStarted.Invoke(mergeTier, mergedBlocks, false);
-    const CalvixBlockState* last = mergedBlocks.size() > 1 ? Block(mergedBlocks.front()) : nullptr;
-    if (!last) {
-        _busy._isBlockItemMerging = false;
-        if (onMerge)
-            onMerge({});
-        return;
-    }
-    auto run = std::make_shared<MergeRun>();
-    run->Tier = mergeTier;
-    run->Blocks = std::move(mergedBlocks);
-    run->End = last->BlockGridPoint;
-    run->OnMerge = std::move(onMerge);
-    const Vector3 target = last->Position;
+    const Vector3 target = Block(run->Blocks.front())->Position;
     engine::Sequence sequence = NewSequence();
     for (CalvixBlockHandle block : run->Blocks)
         sequence.Insert(0.0, _presenter->StartMergeBlockItemSequence(block, target, false, false));

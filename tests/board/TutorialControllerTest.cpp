@@ -354,8 +354,9 @@ TEST(PowerUpTutorialBoardParts, OnlyTheBlocksToPickCanBeTouchedAndTheHighestPair
         rig.tutorial.CheckPowerUpTutorial(c.type);
         EXPECT_TRUE(rig.tutorial.PowerUpTutorialIsRunning());
         EXPECT_EQ(Touchable(rig.b), c.touchable);
-        if (c.madeHighest)
+        if (c.madeHighest) {
             EXPECT_EQ(rig.b.TierAt(c.madeHighest->first, c.madeHighest->second), 9);
+        }
         EXPECT_EQ(rig.presenter.hands, (std::vector<std::string>{"tap", c.hand}));
         EXPECT_TRUE(rig.presenter.mask);
         EXPECT_EQ(rig.services.stored, std::vector<PowerUpTypes>{c.type});
