@@ -121,4 +121,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     return o;
 }
 
+Assets::Scripts::GameServiceOptions ServiceOptionsOf(const AppOptions& options) {
+    Assets::Scripts::GameServiceOptions services;
+    services.dataFolder = options.dataFolder;
+    services.configFile = options.configFile;
+    return services;
+}
+
 } // namespace calvix

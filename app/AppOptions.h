@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/startup/GameServices.h"
+
 namespace calvix {
 
 // What the command line asks of the game executable.
@@ -29,5 +31,8 @@ struct AppOptions {
 // Null (with the reason in *error) for an unknown option or a bad value.
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error);
 std::string AppUsage();
+
+// The device services' options that the command line sets: the data folder and the configuration file.
+Assets::Scripts::GameServiceOptions ServiceOptionsOf(const AppOptions& options);
 
 } // namespace calvix

@@ -70,7 +70,7 @@ int RunHeadless(const AppOptions& options) {
             }
         };
 
-        auto started = Assets::Scripts::StartGame(runtime, {options.dataFolder, options.configFile});
+        auto started = Assets::Scripts::StartGame(runtime, ServiceOptionsOf(options));
         if (started) {
             game = std::move(started).Value();
         } else {

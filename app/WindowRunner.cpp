@@ -53,7 +53,7 @@ int RunWindow(const AppOptions& options) {
         engine::SoftwareRenderer renderer(fonts.Ok() ? &fonts : nullptr);
         engine::Bitmap image;
 
-        auto started = Assets::Scripts::StartGame(runtime, {options.dataFolder, options.configFile});
+        auto started = Assets::Scripts::StartGame(runtime, ServiceOptionsOf(options));
         if (started) {
             game = std::move(started).Value();
         } else {
