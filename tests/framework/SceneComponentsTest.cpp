@@ -1,5 +1,6 @@
 #include "framework/components/AnimationEventHandler.h"
 #include "framework/components/ClosestPoint2DAudioController.h"
+#include "framework/components/GyroscopeController.h"
 #include "framework/components/VersionProvider.h"
 
 #include "FrameworkTestSupport.h"
@@ -93,4 +94,45 @@ TEST(VersionProvider, AnswersFromTheFirstRecordOfTheGameAndDefaultsWithout) {
         EXPECT_TRUE(VersionProvider::Load(file)._versionItems.empty()) << broken;
     }
     EXPECT_TRUE(VersionProvider::Load(folder.Path() / "absent.asset")._versionItems.empty());
+}
+
+TEST(GyroscopeController, CopiesTheReadingsOnlyWhileSamplingAndOnlyFromASupportedSensor) {
+    engine::Runtime runtime;
+    const platform::GyroscopeReading tilted{
+        engine::Quaternion::Euler(0, 30, 0), {1, 0, 0}, {2, 0, 0}, {0, 3, 0}, {0, -1, 0}};
+    platform::Gyroscope sensor(/*supported*/ true);
+    platform::Gyroscope desktop; // none
+    sensor.SetReading(tilted);
+    desktop.SetReading(tilted);
+
+    const auto make = [&](platform::Gyroscope* device) {
+        engine::Runtime::DeferredAwakeScope scope(runtime);
+        auto& gyro = engine::GameObject::Create("gyro").AddComponent<GyroscopeController>();
+        gyro._device = device;
+        return &gyro;
+    };
+    GyroscopeController* gyro = make(&sensor);
+    GyroscopeController* onDesktop = make(&desktop);
+    EXPECT_TRUE(sensor.Enabled());
+    EXPECT_FALSE(desktop.Enabled());
+
+    runtime.Tick(1.0 / 60.0);
+    EXPECT_EQ(gyro->GetGyroscopeAttitude(), engine::Quaternion::Identity()) << "sampling is off";
+    EXPECT_EQ(gyro->GetGyroscopeGravity(), engine::Vector3::Zero());
+
+    gyro->SetGyroscopeDetectionStatus(true);
+    onDesktop->SetGyroscopeDetectionStatus(true);
+    runtime.Tick(1.0 / 60.0);
+    EXPECT_EQ(gyro->GetGyroscopeAttitude(), tilted.attitude);
+    EXPECT_EQ(gyro->GetGyroscopeRotationRate(), tilted.rotationRate);
+    EXPECT_EQ(gyro->GetGyroscopeRotationRateUnbiased(), tilted.rotationRateUnbiased);
+    EXPECT_EQ(gyro->GetGyroscopeUserAcceleration(), tilted.userAcceleration);
+    EXPECT_EQ(gyro->GetGyroscopeGravity(), tilted.gravity);
+    EXPECT_EQ(onDesktop->GetGyroscopeGravity(), engine::Vector3::Zero())
+        << "an unsupported sensor is not read";
+
+    gyro->SetGyroscopeDetectionStatus(false);
+    sensor.SetReading({});
+    runtime.Tick(1.0 / 60.0);
+    EXPECT_EQ(gyro->GetGyroscopeGravity(), tilted.gravity) << "the last samples are kept";
 }
