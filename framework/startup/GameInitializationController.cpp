@@ -10,6 +10,7 @@
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/session/SessionDataController.h"
 #include "framework/support_log/SupportLogController.h"
+#include "framework/ui/views/WarningController.h"
 #include "framework/utils/CommonUtil.h"
 #include "platform/DeviceInfo.h"
 #include "platform/EchoProbe.h"
@@ -65,6 +66,7 @@ void GameInitializationController::InitializeControllers() {
     _networkController = registry->NetworkController;
     _serverInfoController = registry->ServerInfoController;
     _facebookController = registry->FacebookController;
+    _warningController = registry->WarningController;
 }
 
 void GameInitializationController::StatusLine(const std::string& line) const {
@@ -588,22 +590,43 @@ void GameInitializationController::StartInitializeAppsFlyer() {}
 void GameInitializationController::RegisterNotification() {}
 
 bool GameInitializationController::ShowMaintenanceWarning() {
-    StatusLine("The server is in maintenance; the game does not open.");
+    WarningController* warnings = _warningController.Get();
+    if (warnings == nullptr) {
+        StatusLine("The server is in maintenance, but there is no warning queue to say so.");
+        return false;
+    }
+    // The game stays closed while the server is down: the warning's button quits.
+    warnings->ShowMaintenanceWarning(
+        std::make_shared<WarningArgs>(Action{}, [this] { GetRuntime().Quit(); }));
     return true;
 }
 
 bool GameInitializationController::ShowUpdateWarning() {
-    StatusLine("This version is too old; the game does not open until it is updated.");
-    if (_urlOpener != nullptr && _projectConfigController) {
-        std::string url = _config.StoreWebPageUrl;
-        if (const auto at = url.find("{0}"); at != std::string::npos)
-            url.replace(at, 3, _projectConfigController->ProjectConfig.AndroidPackageName);
-        // Opened when the warning closes; until the warning queue is wired, at once.
-        _urlOpener->Open(url);
+    WarningController* warnings = _warningController.Get();
+    if (warnings == nullptr) {
+        StatusLine("This version is too old, but there is no warning queue to say so.");
+        return false;
     }
+    warnings->ShowUpdateWarning(std::make_shared<WarningArgs>(Action{}, [this] { OpenStorePage(); }));
     return true;
 }
 
-void GameInitializationController::CloseActiveWarning() {}
+void GameInitializationController::OpenStorePage() {
+    if (_urlOpener == nullptr || !_projectConfigController) {
+        return;
+    }
+    std::string url = _config.StoreWebPageUrl;
+    if (const auto at = url.find("{0}"); at != std::string::npos)
+        url.replace(at, 3, _projectConfigController->ProjectConfig.AndroidPackageName);
+    if (!_urlOpener->Open(url)) {
+        StatusLine("The store page could not be opened: " + url);
+    }
+}
+
+void GameInitializationController::CloseActiveWarning() {
+    if (WarningController* warnings = _warningController.Get()) {
+        warnings->CloseActiveWarning(true, {});
+    }
+}
 
 } // namespace Assets::Scripts

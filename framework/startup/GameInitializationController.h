@@ -143,6 +143,7 @@ private:
     bool ShowMaintenanceWarning();
     bool ShowUpdateWarning();
     void CloseActiveWarning();
+    void OpenStorePage();
 
     engine::Handle<UserController> _userController;
     engine::Handle<FirebaseController> _firebaseController;
@@ -159,6 +160,7 @@ private:
     engine::Handle<NetworkController> _networkController;
     engine::Handle<ServerInfoController> _serverInfoController;
     engine::Handle<FacebookController> _facebookController;
+    engine::Handle<WarningController> _warningController;
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "GameInitializationController"};
 
     platform::PreferenceStore* _store = nullptr;

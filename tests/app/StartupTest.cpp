@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "../support/TempFolder.h"
 #include "engine/Runtime.h"
@@ -11,9 +13,13 @@
 #include "framework/performance/PerformanceController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/settings/SettingsController.h"
+#include "framework/startup/GameInitializationController.h"
 #include "framework/startup/GameStart.h"
 #include "framework/support_log/SupportLogController.h"
+#include "framework/ui/views/CommonWarnings.h"
+#include "framework/ui/views/WarningController.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UrlOpener.h"
 #include "player/GameplayProgressController.h"
 #include "player/UserController.h"
 
@@ -114,4 +120,58 @@ TEST(Startup, AFirstAndASecondStartOnOneDataFolder) {
         EXPECT_EQ(second.services->Store().Plain().GetInt("LastUpdateTimestamp"), kFirstStartMs / 1000)
             << "an unchanged version writes nothing";
     }
+}
+
+TEST(Startup, AServerInMaintenanceKeepsTheGameClosedAndItsButtonQuits) {
+    testing_support::TempFolder folder;
+    {
+        GameRun first(folder.Path());
+        ASSERT_LT(first.RunUntilScene("MenuScene"), 10.0);
+        first.Registry().UserController->SetIsServerInMaintenance(true);
+    }
+    GameRun run(folder.Path(), kFirstStartMs + 60'000);
+    EXPECT_GE(run.RunUntilScene("MenuScene", 5.0), 5.0) << "no scene opens behind the warning";
+    EXPECT_EQ(run.runtime.Scenes().GetActiveScene().name, "StarterScene");
+    WarningController& warnings = *run.Registry().WarningController;
+    auto* warning = dynamic_cast<MaintenanceWarning*>(warnings.GetCurrentActiveWarning());
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(run.runtime.IsQuitRequested());
+    warning->OnRetryButtonClicked();
+    EXPECT_TRUE(run.runtime.IsQuitRequested());
+    EXPECT_TRUE(warnings.IsWarningActive()) << "the warning stays while the game quits";
+}
+
+TEST(Startup, OnlyAWholeVersionBelowTheRequiredOneAsksForAnUpdateWhoseButtonOpensTheStorePage) {
+    testing_support::TempFolder folder;
+    // Records the address it is asked to open, then renames the file into place.
+    const std::filesystem::path opener = folder.Path() / "opener";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.part\"\nmv \"$0.part\" \"$0.opened\"\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    platform::UrlOpener urlOpener(opener.string());
+
+    GameRun run(folder.Path() / "data");
+    ASSERT_LT(run.RunUntilScene("MenuScene"), 10.0);
+    ControllerManager& registry = run.Registry();
+    GameInitializationController& startup = *registry.GameInitializationController;
+    startup.UseServices(run.services->Store(), run.services->EchoProbe(), urlOpener, run.services->Startup());
+    registry.UserController->SetRequiredAndroidVersion(58);
+
+    struct Case {
+        const char* version;
+        bool warns;
+    } cases[] = {{"58", false}, {"59", false}, {"1.0.5", false}, {"57abc", false}, {"57", true}};
+    for (const Case& c : cases) {
+        startup.SetApplicationVersion(c.version);
+        EXPECT_EQ(startup.ShowAppropriateWarning(), c.warns) << c.version;
+        EXPECT_EQ(registry.WarningController->IsWarningActive(), c.warns) << c.version;
+    }
+    auto* warning = dynamic_cast<UpdateWarning*>(registry.WarningController->GetCurrentActiveWarning());
+    ASSERT_NE(warning, nullptr);
+    warning->OnUpdateButtonClicked();
+
+    const std::filesystem::path opened = folder.Path() / "opener.opened";
+    for (int i = 0; i < 2000 && !std::filesystem::exists(opened); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the opener is a child process
+    EXPECT_EQ(ReadFile(opened), "https://play.google.com/store/apps/details?id=com.vorngames.calvix");
+    EXPECT_TRUE(registry.WarningController->IsWarningActive()) << "the update warning stays";
 }
