@@ -77,8 +77,11 @@ void SceneLoadingController::Begin(const Request& request) {
         _phase = Phase::Covering;
         PrepareLoadingScene();
         background->Alpha = 0.0f;
-        if (engine::GameObject* screen = LoadingScreen.Get())
+        if (engine::GameObject* screen = LoadingScreen.Get()) {
             screen->SetActive(true);
+            if (LoadingUIPrefab.IsValid() && !_loadingUI)
+                _loadingUI = &LoadingUIPrefab.Instantiate(screen);
+        }
         engine::Handle<engine::CanvasGroup> held(background);
         _coverTween = runtime.Tweens()
                           .To<float>([held] { return held ? held->Alpha : 1.0f; },
@@ -199,6 +202,9 @@ void SceneLoadingController::SceneManagerOnActiveSceneChanged(engine::Scene prev
                           .OnComplete([this, previous, next] {
                               if (engine::GameObject* screen = LoadingScreen.Get())
                                   screen->SetActive(false);
+                              if (engine::GameObject* ui = _loadingUI.Get())
+                                  engine::Destroy(*ui);
+                              _loadingUI = {};
                               Finish(previous, next);
                           });
         return;

@@ -10,6 +10,7 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/Template.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ public:
     engine::Handle<engine::GameObject> LoadingScreen;
     engine::Handle<engine::CanvasGroup> LoadingBackground;
     std::vector<engine::Handle<engine::GameObject>> LoadingImages;
+    // The caption and bar over the picture, made anew each time the loading screen is shown.
+    engine::Template LoadingUIPrefab;
 
     double FadeInDuration = 0.5;
     double FadeOutDuration = 0.5;
@@ -68,6 +71,8 @@ public:
     bool IsTransitionRunning() const { return _phase != Phase::Idle; }
     // The picture index shown last; -1 before any.
     int LastLoadingImageIndex() const { return _lastLoadingImageIndex; }
+    // The caption and bar of the loading screen on show; none while it is hidden.
+    engine::GameObject* LoadingUIObject() const { return _loadingUI.Get(); }
 
 protected:
     void Start() override;
@@ -105,6 +110,7 @@ private:
     std::string _previousSceneName;
     int _lastLoadingImageIndex = -1;
     engine::Tween _coverTween;
+    engine::Handle<engine::GameObject> _loadingUI;
     engine::Subscription _activeSceneChanged;
 };
 

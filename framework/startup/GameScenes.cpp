@@ -32,6 +32,7 @@
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/InformationTextController.h"
+#include "framework/ui/widgets/LoadingUI.h"
 #include "gameplay/GameplayScene.h"
 #include "player/AccountDataController.h"
 #include "player/AuthenticationController.h"
@@ -148,6 +149,7 @@ void BuildTransitionScreens(SceneLoadingController& scenes) {
     }
     loadingObject.SetActive(false);
     scenes.LoadingScreen = &loadingObject;
+    scenes.LoadingUIPrefab = LoadingUITemplate();
 }
 
 // One child object of the registry per controller, wired into its registry field.

@@ -12,12 +12,14 @@
 #include "framework/config/ConfigController.h"
 #include "framework/performance/PerformanceController.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/scenes/SceneLoadingController.h"
 #include "framework/settings/SettingsController.h"
 #include "framework/startup/GameInitializationController.h"
 #include "framework/startup/GameStart.h"
 #include "framework/support_log/SupportLogController.h"
 #include "framework/ui/views/CommonWarnings.h"
 #include "framework/ui/views/WarningController.h"
+#include "framework/ui/widgets/LoadingUI.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UrlOpener.h"
 #include "player/GameplayProgressController.h"
@@ -174,4 +176,24 @@ TEST(Startup, OnlyAWholeVersionBelowTheRequiredOneAsksForAnUpdateWhoseButtonOpen
         std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the opener is a child process
     EXPECT_EQ(ReadFile(opened), "https://play.google.com/store/apps/details?id=com.vorngames.calvix");
     EXPECT_TRUE(registry.WarningController->IsWarningActive()) << "the update warning stays";
+}
+
+TEST(Startup, TheLoadingScreenBringsItsCaptionAndBarAndTakesThemAwayAfterTheLoad) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    ASSERT_LT(run.RunUntilScene("MenuScene"), 10.0);
+    SceneLoadingController& scenes = *run.Registry().SceneLoadingController;
+    for (int frame = 0; frame < 120 && scenes.IsTransitionRunning(); ++frame)
+        run.runtime.Tick(kFrame); // the fade into the menu
+    for (int transition = 0; transition < 2; ++transition) {
+        scenes.OpenSceneWithLoading(transition == 0 ? "GameplayScene" : "MenuScene");
+        run.runtime.Tick(kFrame);
+        engine::GameObject* shown = scenes.LoadingUIObject();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(shown->GetComponent<LoadingUI>(), nullptr);
+        for (int frame = 0; frame < 120 && scenes.IsTransitionRunning(); ++frame)
+            run.runtime.Tick(kFrame);
+        EXPECT_FALSE(scenes.IsTransitionRunning());
+        EXPECT_EQ(scenes.LoadingUIObject(), nullptr) << "each showing makes its own";
+    }
 }
