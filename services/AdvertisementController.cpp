@@ -27,6 +27,18 @@ void AdvertisementController::StartInitializeAdvertisement() {
     _startRoutine = StartRoutine(InitializeAdvertisement(user != nullptr && user->GetSessionCount() == 1));
 }
 
+void AdvertisementController::ShowInterstitial(const std::string& /*interstitialShowLocation*/,
+                                               std::function<void(bool)> onOpened,
+                                               std::function<void(bool)> onClosed, BaseGoldBarUI*,
+                                               BaseGameplaySceneController*) {
+    if (onOpened) {
+        onOpened(false);
+    }
+    if (onClosed) {
+        onClosed(false);
+    }
+}
+
 engine::Routine AdvertisementController::InitializeAdvertisement(bool firstRun) {
     ControllerManager* registry = ControllerManager::Instance();
     const SDKConfigController* sdk = registry != nullptr ? registry->SDKConfigController.Get() : nullptr;

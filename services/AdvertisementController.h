@@ -1,9 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/Routine.h"
 #include "framework/registry/RegistryBoundController.h"
 
 namespace Assets::Scripts {
+
+class BaseGoldBarUI;
+class BaseGameplaySceneController;
 
 // Created by the never-destroyed manager; binds itself into every new registry.
 //
@@ -17,6 +23,14 @@ public:
 
     void StartInitializeAdvertisement();
     bool IsAppOpenLoaded() const { return false; }
+
+    // Asks for an interstitial at the named placement. `onClosed` runs exactly once: with true after a
+    // shown advertisement has closed, with false at once when none can be shown (`onOpened(false)`
+    // then runs first). No ad network is linked into this build, so none can be shown yet.
+    virtual void ShowInterstitial(const std::string& interstitialShowLocation,
+                                  std::function<void(bool)> onOpened, std::function<void(bool)> onClosed,
+                                  BaseGoldBarUI* baseGoldBarUI = nullptr,
+                                  BaseGameplaySceneController* gameplaySceneController = nullptr);
 
     bool IsAdvertisementInitialized() const { return _isInitialized; }
     // The consent the ad SDK was started with.

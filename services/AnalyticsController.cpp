@@ -33,6 +33,13 @@ void AnalyticsController::SendChangeNicknameEvent(const std::string& oldName, co
     }
 }
 
+void AnalyticsController::SenButtonClicked(const std::string& buttonName) {
+    ControllerManager* registry = ControllerManager::Instance();
+    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
+        firebase->CustomEvent("button_clicked", {{"button_name", buttonName}});
+    }
+}
+
 void AnalyticsController::SendFirebaseInitializedEvent() {
     ControllerManager* registry = ControllerManager::Instance();
     if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {

@@ -25,6 +25,8 @@ public:
     virtual void SendFirebaseTokenInitializedEvent();
     // "change_nickname" with "old_name" and "new_name", after the server accepted a new nickname.
     virtual void SendChangeNicknameEvent(const std::string& oldName, const std::string& newName);
+    // "button_clicked" with "button_name"; dropped while the cloud backend is not initialised.
+    virtual void SenButtonClicked(const std::string& buttonName);
 
     // The power-up events: "minigame_type" (the game id in lower case) and "power_up_type" (the
     // type's name in lower case, "type1"), in that order; the weekly-challenge events name the first

@@ -86,4 +86,11 @@ TEST_F(AnalyticsControllerTest, PowerUpEventsCarryTheGameAndTypeInLowerCase) {
               }));
 }
 
+TEST_F(AnalyticsControllerTest, ButtonClickCarriesTheButtonName) {
+    analytics->SenButtonClicked("pause_home_button"); // dropped: the backend has not started
+    StartBackend();
+    analytics->SenButtonClicked("pause_continue_button");
+    EXPECT_EQ(Sent(), std::vector<std::string>{R"(button_clicked {"button_name":"pause_continue_button"})"});
+}
+
 } // namespace

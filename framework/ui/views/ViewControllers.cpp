@@ -4,6 +4,7 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/CommonWarnings.h"
+#include "framework/ui/views/FrameworkPopups.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/views/WarningController.h"
@@ -39,6 +40,7 @@ ViewControllers AttachViewControllers(engine::GameObject* parent, ControllerMana
     ViewControllers made;
     made.popups = &MakeQueue("PopupCanvas", kPopupCanvasOrder, parent, &PopupController::_popupCanvas,
                              &PopupController::_safeArea, &PopupController::_darkImage);
+    made.popups->_pauseGamePopup = PauseGamePopupTemplate();
     made.pages = &MakeQueue("PageCanvas", kPageCanvasOrder, parent, &PageController::_pageCanvas,
                             &PageController::_safeArea, &PageController::_darkImage);
     WarningController& warnings =
