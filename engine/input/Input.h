@@ -18,7 +18,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { Escape, Return, Backspace };
+enum class KeyCode { Escape, Return, Backspace, F12 };
 
 // Touches and keys of the current frame. The front end (window events, a replayed script, a test) queues
 // raw events at any time; BeginFrame turns them into the frame's touches. A finger changes phase at most

@@ -127,6 +127,8 @@ SdlWindow::WindowEvents SdlWindow::PollEvents(Input& input) {
                 input.KeyDown(KeyCode::Return);
             } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
                 input.KeyDown(KeyCode::Backspace);
+            } else if (e.key.keysym.sym == SDLK_F12) {
+                input.KeyDown(KeyCode::F12);
             }
             break;
         case SDL_TEXTINPUT:

@@ -13,6 +13,7 @@
 #include "framework/config/ConfigController.h"
 #include "framework/config/ProjectConfigController.h"
 #include "framework/config/SDKConfigController.h"
+#include "framework/debug/DebugPanel.h"
 #include "framework/haptics/VibrationController.h"
 #include "framework/performance/PerformanceController.h"
 #include "framework/registry/ControllerManager.h"
@@ -259,6 +260,10 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
 
     Attach(object, registry.GameInitializationController)
         .UseServices(store, services.EchoProbe(), services.UrlOpener(), services.Startup());
+#ifdef GAME_DEBUG_PANEL
+    // Testers' builds only: F12 opens the debug options.
+    BuildDebugPanel(object).UseServices(store, services.UrlOpener());
+#endif
     return object;
 }
 

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "../ui/WidgetStage.h"
+#include "framework/config/ConfigController.h"
+#include "framework/debug/DebugPanel.h"
+#include "platform/UrlOpener.h"
+
+using namespace Assets::Scripts;
+
+TEST(DebugPanel, F12OpensTheListAndItsButtonsStepANumberByItsIncrement) {
+    widgettest::WidgetStage stage;
+    stage.registry->ConfigController =
+        &engine::GameObject::Create("ConfigController").AddComponent<ConfigController>();
+    platform::UrlOpener opener("/nonexistent-opener");
+    DebugPanel& panel = BuildDebugPanel(engine::GameObject::Create("Services"));
+    panel.UseServices(*stage.store, opener);
+    stage.Tick();
+    ASSERT_NE(panel.Options(), nullptr);
+    EXPECT_EQ(DebugPanelOptions::Current(), panel.Options());
+    EXPECT_FALSE(panel.IsOpen());
+
+    stage.stage.GetInput().KeyDown(engine::KeyCode::F12);
+    stage.Tick();
+    ASSERT_TRUE(panel.IsOpen());
+    stage.Tick();
+    stage.Save(stage.Draw(), "debug-panel");
+
+    // The high score row's plus button adds 1000.
+    engine::GameObject* row = nullptr;
+    for (engine::RectTransform* rect : panel._page->GetComponentsInChildren<engine::RectTransform>())
+        if (rect->GetGameObject().Name() == "IncreaseHighScore")
+            row = &rect->GetGameObject();
+    ASSERT_NE(row, nullptr);
+    std::vector<engine::Button*> buttons = row->GetComponentsInChildren<engine::Button>();
+    ASSERT_EQ(buttons.size(), 2u);
+    buttons[1]->OnClick.Invoke();
+    EXPECT_EQ(stage.user->GetAllTimeMinigameLeaderboardHighScore(), 1000);
+
+    stage.stage.GetInput().KeyDown(engine::KeyCode::F12);
+    stage.Tick();
+    EXPECT_FALSE(panel.IsOpen());
+}
