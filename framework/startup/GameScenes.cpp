@@ -32,8 +32,10 @@
 #include "framework/time/TimeController.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ViewControllers.h"
+#include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "framework/ui/widgets/LoadingUI.h"
+#include "framework/ui/widgets/NoConnectionWarningController.h"
 #include "gameplay/GameplayScene.h"
 #include "player/AccountDataController.h"
 #include "player/AuthenticationController.h"
@@ -93,6 +95,8 @@ void BuildMenuScene(engine::Runtime&, GameServices&) {
     AddCamera();
     Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("MenuCanvas", 0);
     engine::GameObject& area = screen.safeArea->GetGameObject();
+    BuildGoldBar<GoldBarUI>(area);
+    BuildNoConnectionIndicator(area);
     Ui::Text(area, Ui::Place::Center({900, 200}, {0, 300}), "Calvix", Ui::TextStyle::Title());
     Ui::TextButton(area, Ui::Place::Center({600, 170}, {0, -100}), "Play", Ui::ButtonStyle::Primary, [] {
         if (ControllerManager* registry = ControllerManager::Instance()) {
