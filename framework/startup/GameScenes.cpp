@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
-#include "engine/TypeName.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -27,16 +26,15 @@
 #include "framework/startup/GameInitializationController.h"
 #include "framework/startup/GameLoaderSceneController.h"
 #include "framework/startup/GameServices.h"
+#include "framework/startup/RegistryWiring.h"
 #include "framework/startup/StarterSceneController.h"
 #include "framework/support_log/SupportLogController.h"
 #include "framework/time/TimeController.h"
-#include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ViewControllers.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "framework/ui/widgets/LoadingUI.h"
-#include "framework/ui/widgets/NoConnectionWarningController.h"
 #include "gameplay/GameplayScene.h"
+#include "menu/MenuScene.h"
 #include "player/AccountDataController.h"
 #include "player/AuthenticationController.h"
 #include "player/CurrencyDataController.h"
@@ -90,20 +88,9 @@ void BuildStarterScene(engine::Runtime& runtime, GameServices& services) {
     engine::GameObject::Create("StarterSceneController").AddComponent<StarterSceneController>();
 }
 
-// The menu's own content comes with its subsystem; until then the scene offers Play.
-void BuildMenuScene(engine::Runtime&, GameServices&) {
+void BuildMenuScene(engine::Runtime& runtime, GameServices& services) {
     AddCamera();
-    Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("MenuCanvas", 0);
-    engine::GameObject& area = screen.safeArea->GetGameObject();
-    BuildGoldBar<GoldBarUI>(area);
-    BuildNoConnectionIndicator(area);
-    Ui::Text(area, Ui::Place::Center({900, 200}, {0, 300}), "Calvix", Ui::TextStyle::Title());
-    Ui::TextButton(area, Ui::Place::Center({600, 170}, {0, -100}), "Play", Ui::ButtonStyle::Primary, [] {
-        if (ControllerManager* registry = ControllerManager::Instance()) {
-            if (SceneLoadingController* scenes = registry->SceneLoadingController.Get())
-                scenes->OpenScene(SceneConstants::TOKEN_SCENE_NAME_GAMEPLAY, true);
-        }
-    });
+    BuildMenuSceneContent(runtime, services);
 }
 
 void BuildGameplayScene(engine::Runtime& runtime, GameServices&) {
@@ -157,14 +144,6 @@ void BuildTransitionScreens(SceneLoadingController& scenes) {
     scenes.LoadingUIPrefab = LoadingUITemplate();
 }
 
-// One child object of the registry per controller, wired into its registry field.
-template <class T> T& Attach(engine::GameObject& registryObject, engine::Handle<T>& field) {
-    engine::GameObject& object = engine::GameObject::Create(engine::ShortTypeName<T>(), &registryObject);
-    T& controller = object.AddComponent<T>();
-    field = engine::Handle<T>(&controller);
-    return controller;
-}
-
 } // namespace
 
 const std::vector<std::string>& GameSceneBuildList() {
@@ -201,68 +180,76 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     const platform::Configuration& configuration = services.Configuration();
     platform::PreferenceStore& store = services.Store();
 
-    Attach(object, registry.ProjectConfigController).LoadFrom(configuration);
-    Attach(object, registry.SDKConfigController).LoadFrom(configuration);
-    Attach(object, registry.ServerConfigController).LoadFrom(configuration);
-    Attach(object, registry.InAppPurchaseConfigController).LoadFrom(configuration);
-    Attach(object, registry.CrossPromotionConfigController).LoadFrom(configuration);
+    AttachController(object, registry.ProjectConfigController).LoadFrom(configuration);
+    AttachController(object, registry.SDKConfigController).LoadFrom(configuration);
+    AttachController(object, registry.ServerConfigController).LoadFrom(configuration);
+    AttachController(object, registry.InAppPurchaseConfigController).LoadFrom(configuration);
+    AttachController(object, registry.CrossPromotionConfigController).LoadFrom(configuration);
 
-    SupportLogController& supportLog = Attach(object, registry.SupportLogController);
+    SupportLogController& supportLog = AttachController(object, registry.SupportLogController);
     supportLog.SetDataFolder(services.DataFolder());
     supportLog.UsePreferenceStore(store);
     // The toast serves every scene from the registry's own tree.
     registry.InformationTextController = BuildInformationTextController(object);
-    Attach(object, registry.TimeController);
+    AttachController(object, registry.TimeController);
 
-    ConfigController& config = Attach(object, registry.ConfigController);
+    ConfigController& config = AttachController(object, registry.ConfigController);
     config.LoadFrom(configuration);
     config.UsePreferenceStore(store);
     config.UseRemoteConfig(services.RemoteConfig());
 
-    UserController& user = Attach(object, registry.UserController);
+    UserController& user = AttachController(object, registry.UserController);
     user.UsePreferenceStore(store);
-    Attach(object, registry.FirebaseController).UseCloudBackend(services.CloudBackend());
-    Attach(object, registry.GameAnalyticsController);
-    NetworkController& network = Attach(object, registry.NetworkController);
+    AttachController(object, registry.FirebaseController).UseCloudBackend(services.CloudBackend());
+    AttachController(object, registry.GameAnalyticsController);
+    NetworkController& network = AttachController(object, registry.NetworkController);
     network.UseHttpClient(services.Http());
     network.UseReachability(services.Reachability());
-    Attach(object, registry.AuthenticationController);
-    Attach(object, registry.AccountDataController);
-    Attach(object, registry.ServerInfoController);
-    Attach(object, registry.FacebookController).UseSocialSdk(services.Social());
-    Attach(object, registry.GoogleSignInController);
+    AttachController(object, registry.AuthenticationController);
+    AttachController(object, registry.AccountDataController);
+    AttachController(object, registry.ServerInfoController);
+    AttachController(object, registry.FacebookController).UseSocialSdk(services.Social());
+    AttachController(object, registry.GoogleSignInController);
 
-    SettingsController& settings = Attach(object, registry.SettingsController);
+    SettingsController& settings = AttachController(object, registry.SettingsController);
     settings.LoadFrom(configuration);
     settings.UsePreferenceStore(store);
-    Attach(object, registry.AudioController);
-    Attach(object, registry.VibrationController);
-    Attach(object, registry.PerformanceController).UsePreferenceStore(store);
-    Attach(object, registry.SessionDataController).UseAdvertisingIdService(services.AdvertisingIds());
-    Attach(object, registry.PlayTimeController);
+    AttachController(object, registry.AudioController);
+    AttachController(object, registry.VibrationController);
+    AttachController(object, registry.PerformanceController).UsePreferenceStore(store);
+    AttachController(object, registry.SessionDataController)
+        .UseAdvertisingIdService(services.AdvertisingIds());
+    AttachController(object, registry.PlayTimeController);
 
-    Attach(object, registry.GameplayProgressController).UsePreferenceStore(store);
-    Attach(object, registry.CurrencyDataController);
-    Attach(object, registry.PowerUpController);
-    Attach(object, registry.ServerSyncController);
-    Attach(object, registry.LeaderboardController);
-    Attach(object, registry.WeeklyMinigameLeaderboardController);
+    AttachController(object, registry.GameplayProgressController).UsePreferenceStore(store);
+    AttachController(object, registry.CurrencyDataController);
+    AttachController(object, registry.PowerUpController);
+    AttachController(object, registry.ServerSyncController);
+    AttachController(object, registry.LeaderboardController);
+    AttachController(object, registry.WeeklyMinigameLeaderboardController);
 
-    Attach(object, registry.GoogleUMPController).UseConsentService(services.Consent());
-    Attach(object, registry.IosSupportController);
-    Attach(object, registry.AudienceNetworkController);
-    Attach(object, registry.AppleSignInController);
-    Attach(object, registry.GDPRController);
-    Attach(object, registry.ReCaptchaController);
+    AttachController(object, registry.GoogleUMPController).UseConsentService(services.Consent());
+    AttachController(object, registry.IosSupportController);
+    AttachController(object, registry.AudienceNetworkController);
+    AttachController(object, registry.AppleSignInController);
+    AttachController(object, registry.GDPRController);
+    AttachController(object, registry.ReCaptchaController);
+
+    // The live features, then advertisements, purchases and analytics.
+    AttachChallengeControllers(object, registry, services);
+    AttachEconomyControllers(object, registry, services);
+    AttachAdvertisementControllers(object, registry, services);
+    AttachPurchaseControllers(object, registry, services);
+    AttachAnalyticsControllers(object, registry, services);
 
     // The popup, page and warning queues, each on its canvas under the registry's object.
     AttachViewControllers(&object, &registry);
 
-    SceneLoadingController& scenes = Attach(object, registry.SceneLoadingController);
+    SceneLoadingController& scenes = AttachController(object, registry.SceneLoadingController);
     scenes.UsePreferenceStore(store);
     BuildTransitionScreens(scenes);
 
-    Attach(object, registry.GameInitializationController)
+    AttachController(object, registry.GameInitializationController)
         .UseServices(store, services.EchoProbe(), services.UrlOpener(), services.Startup());
 #ifdef GAME_DEBUG_PANEL
     // Testers' builds only: F12 opens the debug options.
