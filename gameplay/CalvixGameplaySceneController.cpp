@@ -7,6 +7,7 @@
 #include "framework/scenes/SceneConstants.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "gameplay/GameplayHud.h"
+#include "gameplay_popups/CalvixGameplayPopupController.h"
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
 #include "player/GameplayProgressController.h"
@@ -248,6 +249,37 @@ int CalvixGameplaySceneController::GetLastSendMaxReachTier() const {
 void CalvixGameplaySceneController::SetLastSendMaxReachTier(int tier) {
     if (platform::Preferences* secure = SecurePreferences())
         secure->SetInt(LastSendMaxReachTierKey, tier);
+}
+
+void CalvixGameplaySceneController::ShowBlockUnlockedPopup(const PopupList& list, Action onOk, Action onOpen,
+                                                           Action onClose) {
+    if (_gameplayPopups == nullptr)
+        return Skip(onOpen, onClose);
+    _gameplayPopups->ShowBlockUnlockedPopup(list, std::move(onOk), std::move(onOpen), std::move(onClose));
+}
+
+void CalvixGameplaySceneController::ShowBlockRemovedPopup(const PopupList& list, Action onOk, Action onOpen,
+                                                          Action onClose) {
+    if (_gameplayPopups == nullptr)
+        return Skip(onOpen, onClose);
+    _gameplayPopups->ShowBlockRemovedPopup(list, std::move(onOk), std::move(onOpen), std::move(onClose));
+}
+
+void CalvixGameplaySceneController::ShowBlockAddedPopup(const PopupList& list, Action onOk, Action onOpen,
+                                                        Action onClose) {
+    if (_gameplayPopups == nullptr)
+        return Skip(onOpen, onClose);
+    _gameplayPopups->ShowBlockAddedPopup(list, std::move(onOk), std::move(onOpen), std::move(onClose));
+}
+
+void CalvixGameplaySceneController::ShowRewardedTierUpSecondPopup(const PopupList& list, Action onContinue,
+                                                                  Action onTierUpWithRewardedAd,
+                                                                  Action onOpen, Action onClose) {
+    if (_gameplayPopups == nullptr)
+        return Skip(onOpen, onClose);
+    _gameplayPopups->ShowRewardedTierUpSecondPopup(list, std::move(onContinue),
+                                                   std::move(onTierUpWithRewardedAd), std::move(onOpen),
+                                                   std::move(onClose));
 }
 
 bool CalvixGameplaySceneController::IsUserCheckpointABActive() const {

@@ -15,6 +15,8 @@ class Preferences;
 
 namespace Assets::VornGames::Game::Scripts {
 
+class CalvixGameplayPopupController;
+
 // Timing constants of the game's flows.
 struct CalvixGameplayConstants {
     static constexpr float TOKEN_FILL_SCORE_REWARD_PROGRESS_BAR_DELAY_TIME_SECONDS = 0.5f;
@@ -27,6 +29,7 @@ class CalvixGameplaySceneController : public BaseGameplaySceneController,
                                       public ICalvixLevelServices,
                                       public ICalvixBoardServices {
 public:
+    using Action = std::function<void()>;
     // Points per merged block when the remote value is missing or not positive.
     static constexpr int DefaultScoreMultiplier = 3;
     // More points than this since the last save, and the next merge that ends saves the game.
@@ -37,6 +40,8 @@ public:
     // The scene's board, built by the scene with this controller as its services.
     void SetBoard(CalvixGameplayBoard& board) { _board = &board; }
     CalvixGameplayBoard* GetBoard() const { return _board; }
+    // The board's block popups open through it; without one they are skipped.
+    void SetGameplayPopupController(CalvixGameplayPopupController* popups) { _gameplayPopups = popups; }
 
     // The saved game of the current mode, or none.
     std::optional<CalvixGameplayProgress> LoadGameplayProgress();
@@ -63,6 +68,11 @@ public:
     void UnlockInput() override { BaseGameplaySceneController::UnlockInput(); }
     int GetLastSendMaxReachTier() const override;
     void SetLastSendMaxReachTier(int tier) override;
+    void ShowBlockUnlockedPopup(const PopupList& list, Action onOk, Action onOpen, Action onClose) override;
+    void ShowBlockRemovedPopup(const PopupList& list, Action onOk, Action onOpen, Action onClose) override;
+    void ShowBlockAddedPopup(const PopupList& list, Action onOk, Action onOpen, Action onClose) override;
+    void ShowRewardedTierUpSecondPopup(const PopupList& list, Action onContinue,
+                                       Action onTierUpWithRewardedAd, Action onOpen, Action onClose) override;
 
     // Leaves the finished game for the menu.
     void LeaveFinishedGame();
@@ -90,6 +100,7 @@ private:
     platform::Preferences* SecurePreferences() const;
 
     CalvixGameplayBoard* _board = nullptr;
+    CalvixGameplayPopupController* _gameplayPopups = nullptr;
     bool _isBoardPrepared = false;
     int _defaultBoardWidth = 5;
     int _defaultBoardHeight = 7;

@@ -12,7 +12,9 @@
 #include "gameplay/CalvixGameplaySceneController.h"
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay/GameplayHud.h"
+#include "gameplay/GameplayPresenters.h"
 #include "gameplay/SettingsGameplayController.h"
+#include "gameplay_popups/CalvixGameplayPopupController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -21,6 +23,8 @@ namespace Ui = ::Assets::Scripts::Ui;
 namespace {
 constexpr int kHudSortingOrder = 10;
 constexpr int kPopupSortingOrder = 20;
+constexpr int kGameplayPopupSortingOrder = 30;
+constexpr int kGameplayPageSortingOrder = 40;
 } // namespace
 
 CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtime) {
@@ -60,6 +64,13 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     result.SetParent(popupScreen.safeArea->GetGameObject());
     result.SetOnContinue([&controller] { controller.LeaveFinishedGame(); });
     controller.SetGameResult(&result);
+
+    // The gameplay layer: its popups carry the board's block popups, its pages the result pages.
+    GameplayPresenters presenters =
+        BuildGameplayPresenters(kGameplayPopupSortingOrder, kGameplayPageSortingOrder);
+    auto& blockPopups = presenters.popups->GetGameObject().AddComponent<CalvixGameplayPopupController>();
+    blockPopups._popupGameplayController = presenters.popups;
+    controller.SetGameplayPopupController(&blockPopups);
     return controller;
 }
 

@@ -39,6 +39,17 @@ void AdvertisementController::ShowInterstitial(const std::string& /*interstitial
     }
 }
 
+void AdvertisementController::ShowRewardedVideo(const std::string& /*rewardedVideoShowLocation*/,
+                                                std::function<void(bool)> onOpened,
+                                                std::function<void(bool)> onClosed) {
+    if (onOpened) {
+        onOpened(false);
+    }
+    if (onClosed) {
+        onClosed(false);
+    }
+}
+
 engine::Routine AdvertisementController::InitializeAdvertisement(bool firstRun) {
     ControllerManager* registry = ControllerManager::Instance();
     const SDKConfigController* sdk = registry != nullptr ? registry->SDKConfigController.Get() : nullptr;

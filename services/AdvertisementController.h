@@ -32,6 +32,12 @@ public:
                                   BaseGoldBarUI* baseGoldBarUI = nullptr,
                                   BaseGameplaySceneController* gameplaySceneController = nullptr);
 
+    // Rewarded videos. `onClosed` gets true when the reward was earned. No ad network is linked into this
+    // build, so none is ever loaded: both callbacks get false at once.
+    virtual bool IsRewardedVideoLoaded() const { return false; }
+    virtual void ShowRewardedVideo(const std::string& rewardedVideoShowLocation,
+                                   std::function<void(bool)> onOpened, std::function<void(bool)> onClosed);
+
     bool IsAdvertisementInitialized() const { return _isInitialized; }
     // The consent the ad SDK was started with.
     bool HasUserConsent() const { return _hasUserConsent; }

@@ -27,6 +27,7 @@
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/SettingsGameplayController.h"
+#include "gameplay_popups/CalvixBlockPopups.h"
 #include "platform/PreferenceStore.h"
 #include "player/GameplayProgressController.h"
 #include "player/UserController.h"
@@ -158,8 +159,19 @@ struct GameRun {
         }
         stage.GetInput().PointerUp(0, pixels.back());
         Frames(1);
-        return RunUntil(
-            [&] { return Scene()->IsGameFinished() || (Scene()->GetAllTimeScore() > before && Ready()); });
+        return RunUntil([&] {
+            AnswerBlockPopups();
+            return Scene()->IsGameFinished() || (Scene()->GetAllTimeScore() > before && Ready());
+        });
+    }
+    // The player takes the block popups as they come and declines the tier-up offer.
+    void AnswerBlockPopups() {
+        if (auto* popup = runtime.FindObjectOfType<CalvixBlockPopup>();
+            popup != nullptr && !popup->IsPopupClosed())
+            popup->OnOkClicked();
+        if (auto* offer = runtime.FindObjectOfType<CalvixRewardedTierUpSecondPopup>();
+            offer != nullptr && !offer->IsPopupClosed())
+            offer->OnContinueButtonClicked();
     }
     std::optional<CalvixGameplayProgress> Saved() {
         return Registry().GameplayProgressController->LoadGameplayProgress<CalvixGameplayProgress>(
