@@ -66,6 +66,13 @@ engine::Template CalvixGameplayBlockController::MakeTemplate(const std::string& 
         number.FontSize = 0.42f * cellSize;
         number.AutoSize = true;
         engine::GameObject& mask = engine::GameObject::Create("Mask", &content);
+        // The light the tutorial shows around a block it lifts out of its dark veil.
+        auto& halo = mask.AddComponent<engine::SpriteRenderer>();
+        halo.SetSprite(engine::Sprite::RoundedRect("block-tutorial-mask", 0.25f));
+        halo.Size = {cellSize, cellSize};
+        halo.SetColor(Color::White().WithAlpha(0.16f));
+        halo.SetSortingLayerName("Tutorial");
+        halo.SetSortingOrder(0);
         auto& objective = Part<engine::SpriteRenderer>(content, "Objective");
         objective.Size = {cellSize, cellSize};
         objective.SetSortingOrder(TextOrder + 1);
@@ -115,6 +122,9 @@ void CalvixGameplayBlockController::PrepareBlock(const CalvixBlockItemData& data
     ActivateMask(false);
     _lineRenderer->SetSortingOrder(LineOrder);
     _glowSprite->SetSortingOrder(GlowOrder);
+    // The tutorial may have lifted the frame and the crown of this picture's last block.
+    _outlineSprite->SetSortingLayerName("Default");
+    _crownSprite->SetSortingLayerName("Default");
     _outlineSprite->SetSortingOrder(OutlineOrder);
     _blockSprite->SetSortingOrder(BlockOrder);
     _crownSprite->SetSortingOrder(CrownOrder);

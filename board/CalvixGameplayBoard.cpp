@@ -128,6 +128,17 @@ bool CalvixGameplayBoard::PrepareSavedGame(int maxReachTier, int maxReachTierSpa
     return true;
 }
 
+void CalvixGameplayBoard::PrepareTutorialGame(int maxReachTier) {
+    const int animations = ReadInt(NewGameplayAnimationsKey);
+    const bool systemBoard = ReadInt(CalvixSystemConfigKey) != 0;
+    const float scale = systemBoard || (_services && _services->IsTablet()) ? 0.9f : 1.0f;
+    _view->SetNewGameplayAnimations(animations == 1);
+    _generator->PrepareTutorialLevelGeneration(maxReachTier, 5, 4, CellSize * scale, CellGap * scale);
+    _board->PrepareQuintara(_generator->GetRowCount(), _generator->GetColumnCount(), maxReachTier, 0,
+                            _generator->GetSpawnBlockTierList(), _generator->GetInstantiatedBlockList(),
+                            _generator->GetInstantiatedBoardArray(), animations);
+}
+
 void CalvixGameplayBoard::StartGame() {
     _generator->StartLevel();
     _board->StartQuintara();

@@ -40,6 +40,9 @@ public:
     // under the board controller with its reached tier and count.
     bool PrepareSavedGame(int maxReachTier, int maxReachTierSpawnCount, int rowCount, int columnCount,
                           const std::vector<CalvixGameplayProgressBlockItem>& blocks);
+    // The first-play tutorial's small board (5 rows by 4 columns); its blocks stay untouchable after their
+    // drop-in until the tutorial releases them.
+    void PrepareTutorialGame(int maxReachTier = 6);
     void StartGame();
 
     CalvixGameplayQuintaraController& Board() { return *_board; }
@@ -49,6 +52,7 @@ public:
     CalvixGameplayComboController& Combo() { return *_combo; }
     VornGridController& Grid() { return *_grid; }
     engine::TweenManager& Tweens();
+    engine::Camera& GetCamera() { return *_camera; }
 
     // The block under a screen pixel, among the blocks released for play.
     CalvixBlockHandle DetectBlockItem(engine::Vector2 pixel) const;

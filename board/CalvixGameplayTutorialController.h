@@ -54,7 +54,8 @@ public:
     virtual void SendTutorialStepEvent(int /*step*/) {}
     virtual void UnlockInput() {}
     virtual void HideBlackout(PowerUpTypes) {}
-    // The world position of the power-up's button in the power-up bar, when there is one.
+    // Where the power-up's button in the power-up bar lies in the board camera's world (its screen point
+    // through the camera), when there is one.
     virtual std::optional<Vector3> GetPowerUpButtonWorldPosition(PowerUpTypes) const { return std::nullopt; }
 };
 
