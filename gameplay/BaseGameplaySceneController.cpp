@@ -1,5 +1,6 @@
 #include "gameplay/BaseGameplaySceneController.h"
 
+#include "board/CalvixPowerUpControllers.h"
 #include "board/InputGameplayController.h"
 #include "engine/Time.h"
 #include "framework/audio/AudioController.h"
@@ -10,13 +11,17 @@
 #include "framework/session/PlayTimeController.h"
 #include "framework/session/SessionDataController.h"
 #include "framework/time/TimeController.h"
+#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/views/WarningController.h"
+#include "framework/ui/widgets/GoldBarUI.h"
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay/GameplayHud.h"
+#include "gameplay/GameplayPowerUpUI.h"
 #include "gameplay/SettingsGameplayController.h"
 #include "player/GameplayProgressController.h"
+#include "player/PowerUpController.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 
@@ -38,6 +43,7 @@ void BaseGameplaySceneController::Awake() {
         _pageController = registry->PageController;
         _popupController = registry->PopupController;
         _warningController = registry->WarningController;
+        _powerUpController = registry->PowerUpController;
     }
 }
 
@@ -100,6 +106,7 @@ void BaseGameplaySceneController::InitializeVariables() {
     _isWeeklyHighscorePassed = _weeklyHighscore == 0;
     _stageRewardProgressCollectedScore = 0;
     _lastSaveProgressScore = 0;
+    _stageRewardProgressABStatus = ReadIntConfig("stage_reward_progress_ab");
     const S::TimeController* time = _timeController.Get();
     _levelStartTimestamp = time != nullptr ? time->GetClientTimestampInSeconds() : 0;
     _levelPlayTimeInSeconds = 0.0f;
@@ -264,15 +271,10 @@ void BaseGameplaySceneController::FirePrepareGame() {
     ResetInterstitialReferenceTimes();
     if (_hud != nullptr) {
         _hud->ShowGameplayUI();
+        _hud->SetHighScoreStatus(_gameMode == GameModes::Standard);
         _hud->SetScore(_allTimeScore, _allTimeHighscore, false);
-        if (S::UserController* user = User()) {
-            _hud->SetGold(user->GetGold());
-            _goldUpdated = user->OnGoldUpdated.Subscribe([this](int, int total) {
-                if (_hud != nullptr)
-                    _hud->SetGold(total);
-            });
-        }
     }
+    ShowPowerUpBarUnlessLightMode(true);
     VornActionExtension::SafeInvoke(OnPrepareGame);
 }
 
@@ -295,12 +297,28 @@ void BaseGameplaySceneController::FireStartPreviousGameplay(const BaseGameplayPr
     VornActionExtension::SafeInvoke(OnStartPreviousGameplay, progress);
 }
 
+void BaseGameplaySceneController::ShowPowerUpBarUnlessLightMode(bool prepare) {
+    if (_powerUpUI == nullptr)
+        return;
+    if (IsLightModeActive()) {
+        _powerUpUI->HidePowerUpUI();
+        return;
+    }
+    if (prepare)
+        _powerUpUI->PreparePowerUpUI();
+    _powerUpUI->ShowPowerUpUI();
+}
+
 void BaseGameplaySceneController::FireStartGame() {
+    if (IsStageRewardProgressABActive())
+        ShowPowerUpBarUnlessLightMode(true);
     ResetInterstitialReferenceTimes();
     UnregisterGameEvents();
     RegisterGameEvents();
     StartLevelTimerCycle();
     UnlockInput();
+    if (_powerUpSystem != nullptr)
+        _powerUpSystem->SetPowerUpSystemStatus(!IsLightModeActive());
     VornActionExtension::SafeInvoke(OnStartGame);
 }
 
@@ -311,6 +329,12 @@ void BaseGameplaySceneController::FireFinishGame(bool isSuccess) {
     UnregisterGameEvents();
     if (_hud != nullptr)
         _hud->HideGameplayUI();
+    if (_powerUpUI != nullptr)
+        _powerUpUI->HidePowerUpUI();
+    if (_powerUpSystem != nullptr) {
+        _powerUpSystem->ForceDeactivatePowerUps();
+        _powerUpSystem->SetPowerUpSystemStatus(false);
+    }
     VornActionExtension::SafeInvoke(OnFinishGame, isSuccess);
     const bool offer = ShouldShowRevive() && (_gameMode != GameModes::DailyChallenge || !isSuccess);
     if (!offer) {
@@ -342,8 +366,14 @@ void BaseGameplaySceneController::FireReviveGame() {
     RegisterGameEvents();
     StartLevelTimerCycle();
     UnlockInput();
-    if (_hud != nullptr)
+    if (_hud != nullptr) {
+        _hud->StopShowDark();
+        _hud->ResetDark();
         _hud->ShowGameplayUI();
+    }
+    ShowPowerUpBarUnlessLightMode(false);
+    if (_powerUpSystem != nullptr)
+        _powerUpSystem->SetPowerUpSystemStatus(true);
     VornActionExtension::SafeInvoke(OnReviveGame);
 }
 
@@ -413,6 +443,53 @@ void BaseGameplaySceneController::RegisterGameEvents() {
         _viewEvents.emplace_back(popups->OnPopupOpened.Subscribe(lock));
         _viewEvents.emplace_back(popups->OnPopupClosed.Subscribe(unlock));
     }
+    if (S::PowerUpController* powerUps = _powerUpController.Get())
+        _viewEvents.emplace_back(
+            powerUps->OnPowerUpPrepare.Subscribe([this](PowerUpTypes type) { OnPowerUpPrepared(type); }));
+    if (_hud != nullptr)
+        _viewEvents.emplace_back(_hud->OnPauseButtonClick.Subscribe([this] { OnPauseButtonClick(); }));
+}
+
+void BaseGameplaySceneController::OnPowerUpPrepared(PowerUpTypes powerUpType) {
+    if (_powerUpSystem == nullptr)
+        return;
+    switch (powerUpType) {
+    case PowerUpTypes::Type1:
+        _powerUpSystem->UseType1PowerUp();
+        break;
+    case PowerUpTypes::Type2:
+        _powerUpSystem->UseType2PowerUp();
+        break;
+    case PowerUpTypes::Type3:
+        _powerUpSystem->UseType3PowerUp();
+        break;
+    }
+}
+
+void BaseGameplaySceneController::ShowEarnPowerUp(PowerUpTypes powerUpType, Action onEarnWithRewardedVideo,
+                                                  Action onEarnWithGold, Action onOpen, Action onClose) {
+    SaveGameplayProgress();
+    SetIsGamePaused(true);
+    auto closed = [this, onClose = std::move(onClose)] {
+        SetIsGamePaused(false);
+        VornActionExtension::SafeInvoke(onClose);
+    };
+    S::PopupController* popups = _popupController.Get();
+    if (popups == nullptr) {
+        VornActionExtension::SafeInvoke(onOpen);
+        closed();
+        return;
+    }
+    auto args = std::make_shared<S::EarnPowerUpPopupArgs>(
+        powerUpType, engine::Handle<S::BaseGoldBarUI>(_goldBar), std::move(onEarnWithRewardedVideo),
+        std::move(onEarnWithGold), std::move(onOpen), std::move(closed));
+    engine::Handle<S::PopupController> popupHandle(popups);
+    popups->CloseActivePopup(false, [popupHandle, args] {
+        if (S::PopupController* queue = popupHandle.Get())
+            queue->ShowEarnPowerUpPopup(args);
+        else
+            VornActionExtension::SafeInvoke(args->OnPopupClose);
+    });
 }
 
 void BaseGameplaySceneController::UnregisterGameEvents() {

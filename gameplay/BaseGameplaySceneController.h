@@ -11,6 +11,7 @@
 #include "engine/Routine.h"
 #include "framework/models/BaseGameplayProgress.h"
 #include "framework/models/GameModes.h"
+#include "framework/models/PowerUpTypes.h"
 
 namespace Assets::Scripts {
 class ConfigController;
@@ -24,6 +25,8 @@ class AudioController;
 class PageController;
 class PopupController;
 class WarningController;
+class PowerUpController;
+class BaseGoldBarUI;
 } // namespace Assets::Scripts
 
 namespace Assets::VornGames::Game::Scripts {
@@ -34,6 +37,8 @@ class GameplayHud;
 class SettingsGameplayController;
 class GameResultGameplayController;
 class InputGameplayController;
+class GameplayPowerUpUI;
+class PowerUpSystemGameplayController;
 
 // One game of the gameplay scene, from its preparation to the result: scores and bests, revive state,
 // play time, the input lock, pause, the level timer and what a finished game writes to the player
@@ -43,6 +48,7 @@ class BaseGameplaySceneController : public engine::Component {
 public:
     using GameModes = ::Assets::VornGames::Common::Scripts::GameModes;
     using Action = std::function<void()>;
+    using PowerUpTypes = ::Assets::VornGames::Common::Scripts::PowerUpTypes;
 
     // Seconds of total play before a player who never saw an interstitial may get one, and the spacing
     // between two gameplay interstitials of one kind.
@@ -65,6 +71,8 @@ public:
     void SetInput(InputGameplayController* input) { _input = input; }
     void SetSettings(SettingsGameplayController* settings) { _settings = settings; }
     void SetGameResult(GameResultGameplayController* result) { _gameResult = result; }
+    void SetPowerUpUI(GameplayPowerUpUI* powerUps) { _powerUpUI = powerUps; }
+    void SetGoldBar(Assets::Scripts::BaseGoldBarUI* goldBar) { _goldBar = goldBar; }
     // How many of page, popup and warning are on screen (0 to 3); the view queues answer unless this
     // is given.
     void SetActiveViewCount(std::function<int()> count) { _activeViewCount = std::move(count); }
@@ -84,6 +92,15 @@ public:
     bool ShouldShowReturnGameplayInterstitial() const;
 
     void OnPauseButtonClick();
+
+    // "stage_reward_progress_ab" is 1 or 2: the stage bar runs the game's rewards.
+    bool IsStageRewardProgressABActive() const {
+        return _stageRewardProgressABStatus == 1 || _stageRewardProgressABStatus == 2;
+    }
+    // The offer of three more of a power-up for gold: the game is saved and paused while it is open, and
+    // `onClose` runs once it has closed (at once when it cannot open).
+    void ShowEarnPowerUp(PowerUpTypes powerUpType, Action onEarnWithRewardedVideo, Action onEarnWithGold,
+                         Action onOpen, Action onClose);
 
     // Read-only views of the game state.
     GameModes GetGameMode() const { return _gameMode; }
@@ -127,6 +144,10 @@ protected:
     virtual void DeleteGameplayProgress() = 0;
     virtual void RegisterGameEvents();
     virtual void UnregisterGameEvents();
+    // A held power-up's button was tapped: the board arms it, or puts it away.
+    virtual void OnPowerUpPrepared(PowerUpTypes powerUpType);
+    // Light mode keeps the power-up bar hidden; otherwise it is arranged for the player and shown.
+    void ShowPowerUpBarUnlessLightMode(bool prepare);
 
     void FirePrepareGame();
     void FireStartNewGameplay();
@@ -172,6 +193,7 @@ protected:
     int _weeklyHighscore = 0;
     int _stageRewardProgressCollectedScore = 0;
     int _lastSaveProgressScore = 0;
+    int _stageRewardProgressABStatus = 0;
     int64_t _levelStartTimestamp = 0;
     float _levelPlayTimeInSeconds = 0.0f;
     float _lastAdBreakInterstitialWatchTime = 0.0f;
@@ -182,6 +204,9 @@ protected:
     InputGameplayController* _input = nullptr;
     SettingsGameplayController* _settings = nullptr;
     GameResultGameplayController* _gameResult = nullptr;
+    GameplayPowerUpUI* _powerUpUI = nullptr;
+    PowerUpSystemGameplayController* _powerUpSystem = nullptr;
+    Assets::Scripts::BaseGoldBarUI* _goldBar = nullptr;
 
 private:
     engine::Routine LevelTimerCycle();
@@ -201,7 +226,7 @@ private:
     std::function<int()> _activeViewCount;
     std::function<AdvertisementState()> _adState;
     engine::RoutineHandle _levelTimerCycleRoutine;
-    engine::Subscription _goldUpdated;
+    engine::Handle<Assets::Scripts::PowerUpController> _powerUpController;
     engine::Handle<Assets::Scripts::PageController> _pageController;
     engine::Handle<Assets::Scripts::PopupController> _popupController;
     engine::Handle<Assets::Scripts::WarningController> _warningController;

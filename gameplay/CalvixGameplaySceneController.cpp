@@ -7,15 +7,44 @@
 #include "framework/scenes/SceneConstants.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "gameplay/GameplayHud.h"
+#include "gameplay/GameplayPowerUpUI.h"
+#include "gameplay/PowerUpInformationUI.h"
 #include "gameplay_popups/CalvixGameplayPopupController.h"
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
 #include "player/GameplayProgressController.h"
+#include "player/PowerUpController.h"
 #include "player/UserController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
 namespace S = ::Assets::Scripts;
+
+struct CalvixGameplaySceneController::PowerUps {
+    explicit PowerUps(CalvixPowerUpContext context)
+        : hammer(context), swap(context), magnet(context), system(hammer, swap, magnet) {}
+    CalvixHammerPowerUpController hammer;
+    CalvixSwapPowerUpController swap;
+    CalvixMagnetPowerUpController magnet;
+    PowerUpSystemGameplayController system;
+};
+
+CalvixGameplaySceneController::CalvixGameplaySceneController() = default;
+CalvixGameplaySceneController::~CalvixGameplaySceneController() = default;
+
+void CalvixGameplaySceneController::SetBoard(CalvixGameplayBoard& board) {
+    _board = &board;
+    if (_input == nullptr)
+        return;
+    CalvixPowerUpContext context{board.Board(), board.Generator(), *_input, board.Tweens(), *this, [this] {
+                                     engine::Stage* stage = engine::Stage::Of(GetRuntime());
+                                     if (stage != nullptr && stage->GetInput().TouchCount() > 0)
+                                         _lastFingerPixel = stage->GetInput().GetTouch(0).position;
+                                     return _board->DetectBlockItem(_lastFingerPixel);
+                                 }};
+    _powerUps = std::make_unique<PowerUps>(std::move(context));
+    _powerUpSystem = &_powerUps->system;
+}
 
 void CalvixGameplaySceneController::Start() {
     InitializeVariables();
@@ -90,8 +119,6 @@ void CalvixGameplaySceneController::StartGame() {
 
 void CalvixGameplaySceneController::RegisterGameEvents() {
     BaseGameplaySceneController::RegisterGameEvents();
-    if (_hud != nullptr)
-        _gameEvents.emplace_back(_hud->OnPauseButtonClick.Subscribe([this] { OnPauseButtonClick(); }));
     if (_board == nullptr)
         return;
     CalvixGameplayQuintaraController& board = _board->Board();
@@ -293,7 +320,7 @@ int CalvixGameplaySceneController::GetUserMaxReachTier() const {
 }
 
 float CalvixGameplaySceneController::AspectRatio() const {
-    const engine::Stage* stage = engine::Stage::Of(GetRuntime());
+    engine::Stage* stage = engine::Stage::Of(GetRuntime());
     if (stage == nullptr || stage->GetScreen().height <= 0)
         return ICalvixLevelServices::AspectRatio();
     return static_cast<float>(stage->GetScreen().width) / static_cast<float>(stage->GetScreen().height);
@@ -301,6 +328,47 @@ float CalvixGameplaySceneController::AspectRatio() const {
 
 void CalvixGameplaySceneController::LogWarning(const std::string& message) {
     _log.Log(VornLog::VornLogLevels::Warning, message);
+}
+
+} // namespace Assets::VornGames::Game::Scripts
+
+namespace Assets::VornGames::Game::Scripts {
+
+// ---- What the power-ups ask of the scene -----------------------------------------------------------
+
+int CalvixGameplaySceneController::GetPowerUpAmount(PowerUpTypes type) const {
+    S::ControllerManager* registry = S::ControllerManager::Instance();
+    S::PowerUpController* ledger = registry != nullptr ? registry->PowerUpController.Get() : nullptr;
+    return ledger != nullptr ? ledger->GetAppropriatePowerUpDataFromType(type).PowerUpAmount : 0;
+}
+
+void CalvixGameplaySceneController::UsePowerUp(PowerUpTypes type, bool fromTutorial) {
+    S::ControllerManager* registry = S::ControllerManager::Instance();
+    if (S::PowerUpController* ledger = registry != nullptr ? registry->PowerUpController.Get() : nullptr)
+        ledger->UsePowerUp(type, fromTutorial);
+}
+
+void CalvixGameplaySceneController::ActivateInformation() {
+    if (_powerUpInformation != nullptr)
+        _powerUpInformation->Activate();
+}
+
+void CalvixGameplaySceneController::DeactivateInformation() {
+    if (_powerUpInformation != nullptr)
+        _powerUpInformation->Deactivate();
+}
+
+void CalvixGameplaySceneController::ShowBlackout(PowerUpTypes type, bool, bool, bool showInformation) {
+    if (!showInformation || _powerUpInformation == nullptr)
+        return;
+    if (const GameplayPowerUpItemUI* item =
+            _powerUpUI != nullptr ? _powerUpUI->GetPowerUpUIItem(type) : nullptr)
+        _powerUpInformation->SetPowerUpInfo(&item->GetConfig());
+    _powerUpInformation->Activate();
+}
+
+void CalvixGameplaySceneController::HideBlackout(PowerUpTypes) {
+    DeactivateInformation();
 }
 
 } // namespace Assets::VornGames::Game::Scripts

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "board/CalvixGameplayBoard.h"
+#include "board/CalvixPowerUpControllers.h"
 #include "board/ICalvixBoardServices.h"
 #include "engine/Event.h"
 #include "gameplay/BaseGameplaySceneController.h"
@@ -16,6 +18,7 @@ class Preferences;
 namespace Assets::VornGames::Game::Scripts {
 
 class CalvixGameplayPopupController;
+class PowerUpInformationUI;
 
 // Timing constants of the game's flows.
 struct CalvixGameplayConstants {
@@ -27,7 +30,8 @@ struct CalvixGameplayConstants {
 // into score, saves and the end of the game, and answers what the board asks of the scene.
 class CalvixGameplaySceneController : public BaseGameplaySceneController,
                                       public ICalvixLevelServices,
-                                      public ICalvixBoardServices {
+                                      public ICalvixBoardServices,
+                                      public ICalvixPowerUpScene {
 public:
     using Action = std::function<void()>;
     // Points per merged block when the remote value is missing or not positive.
@@ -37,11 +41,17 @@ public:
     static constexpr float ShowGameResultPageDelay = 0.25f;
     static constexpr const char* LastSendMaxReachTierKey = "calvix_last_send_max_reach_tier";
 
-    // The scene's board, built by the scene with this controller as its services.
-    void SetBoard(CalvixGameplayBoard& board) { _board = &board; }
+    CalvixGameplaySceneController();
+    ~CalvixGameplaySceneController() override;
+
+    // The scene's board, built by the scene with this controller as its services, and the power-ups
+    // that work on it (the touch input must be set first).
+    void SetBoard(CalvixGameplayBoard& board);
     CalvixGameplayBoard* GetBoard() const { return _board; }
     // The board's block popups open through it; without one they are skipped.
     void SetGameplayPopupController(CalvixGameplayPopupController* popups) { _gameplayPopups = popups; }
+    void SetPowerUpInformation(PowerUpInformationUI* information) { _powerUpInformation = information; }
+    PowerUpSystemGameplayController* GetPowerUpSystem() const { return _powerUpSystem; }
 
     // The saved game of the current mode, or none.
     std::optional<CalvixGameplayProgress> LoadGameplayProgress();
@@ -74,6 +84,15 @@ public:
     void ShowRewardedTierUpSecondPopup(const PopupList& list, Action onContinue,
                                        Action onTierUpWithRewardedAd, Action onOpen, Action onClose) override;
 
+    // ICalvixPowerUpScene
+    int GetPowerUpAmount(PowerUpTypes type) const override;
+    void UsePowerUp(PowerUpTypes type, bool fromTutorial) override;
+    void ActivateInformation() override;
+    void DeactivateInformation() override;
+    void ShowBlackout(PowerUpTypes type, bool withBoardBlackout, bool isForTutorial,
+                      bool showInformation) override;
+    void HideBlackout(PowerUpTypes type) override;
+
     // Leaves the finished game for the menu.
     void LeaveFinishedGame();
 
@@ -101,6 +120,11 @@ private:
 
     CalvixGameplayBoard* _board = nullptr;
     CalvixGameplayPopupController* _gameplayPopups = nullptr;
+    PowerUpInformationUI* _powerUpInformation = nullptr;
+    // The three power-ups and their slots, made with the board.
+    struct PowerUps;
+    std::unique_ptr<PowerUps> _powerUps;
+    engine::Vector2 _lastFingerPixel{};
     bool _isBoardPrepared = false;
     int _defaultBoardWidth = 5;
     int _defaultBoardHeight = 7;

@@ -9,10 +9,14 @@
 #include "framework/config/ConfigController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
+#include "framework/ui/widgets/GoldBarUI.h"
+#include "framework/ui/widgets/NoConnectionWarningController.h"
 #include "gameplay/CalvixGameplaySceneController.h"
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay/GameplayHud.h"
+#include "gameplay/GameplayPowerUpUI.h"
 #include "gameplay/GameplayPresenters.h"
+#include "gameplay/PowerUpInformationUI.h"
 #include "gameplay/SettingsGameplayController.h"
 #include "gameplay_popups/CalvixGameplayPopupController.h"
 
@@ -48,17 +52,27 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     auto& input =
         engine::GameObject::Create("InputGameplayController").AddComponent<InputGameplayController>();
     board.ConnectInput(input);
-    controller.SetBoard(board);
     controller.SetInput(&input);
+    controller.SetBoard(board);
 
     Ui::ScreenCanvas hudScreen = Ui::MakeScreenCanvas("GameplayCanvas", kHudSortingOrder);
     auto& hud = hudScreen.canvas->GetGameObject().AddComponent<GameplayHud>();
-    hud.Build(hudScreen.safeArea->GetGameObject());
+    engine::GameObject& hudArea = hudScreen.safeArea->GetGameObject();
+    hud.Build(hudArea);
+    hud.SetInput(&input);
     controller.SetHud(&hud);
+    controller.SetGoldBar(&::Assets::Scripts::BuildGoldBar<::Assets::Scripts::GameplayGoldBarUI>(hudArea));
+    ::Assets::Scripts::BuildNoConnectionIndicator(hudArea);
+    auto& information =
+        engine::GameObject::Create("PowerUpInformationUI").AddComponent<PowerUpInformationUI>();
+    information.Build(hudArea);
+    controller.SetPowerUpInformation(&information);
+    auto& powerUps = hudScreen.canvas->GetGameObject().AddComponent<GameplayPowerUpUI>();
+    powerUps.Build(hudArea, {&controller, &information, nullptr, &input, {}});
+    controller.SetPowerUpUI(&powerUps);
 
     Ui::ScreenCanvas popupScreen = Ui::MakeScreenCanvas("GameplayPopupCanvas", kPopupSortingOrder);
     auto& settings = popupScreen.canvas->GetGameObject().AddComponent<SettingsGameplayController>();
-    settings.SetParent(popupScreen.safeArea->GetGameObject());
     controller.SetSettings(&settings);
     auto& result = popupScreen.canvas->GetGameObject().AddComponent<GameResultGameplayController>();
     result.SetParent(popupScreen.safeArea->GetGameObject());

@@ -6,29 +6,15 @@
 
 namespace Assets::VornGames::Game::Scripts {
 
-// The in-game settings shown while the game is paused: go on, go home or play again. Each choice closes
-// the panel first; the close callback runs once however the panel ends.
+// The in-game pause: the pause popup of the menu layer, with Home and Continue. Its close callback runs
+// once however the popup ends (also when it cannot open).
 class SettingsGameplayController : public engine::Component {
 public:
     using Action = std::function<void()>;
 
-    // The canvas container the panel opens in.
-    void SetParent(engine::GameObject& parent) { _parent = &parent; }
+    // The pause popup has no replay button; `onReplay` is kept for the in-game settings that offer one.
     void ShowSettings(Action onHome, Action onReplay, Action onOpen, Action onClose);
-    bool IsOpen() const { return _panel != nullptr; }
-    // The panel's choices, as its buttons make them.
-    void Resume() { Close(nullptr); }
-    void Home() { Close(_onHome); }
-    void Replay() { Close(_onReplay); }
-
-private:
-    void Close(Action then);
-
-    engine::GameObject* _parent = nullptr;
-    engine::GameObject* _panel = nullptr;
-    Action _onHome;
-    Action _onReplay;
-    Action _onClose;
+    bool IsOpen() const;
 };
 
 } // namespace Assets::VornGames::Game::Scripts

@@ -23,6 +23,8 @@
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/session/PlayTimeController.h"
 #include "framework/startup/GameStart.h"
+#include "framework/ui/views/FrameworkPopups.h"
+#include "framework/ui/views/PopupController.h"
 #include "gameplay/CalvixGameplaySceneController.h"
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay/GameplayHud.h"
@@ -323,7 +325,7 @@ TEST(GameplayScene, PausingFreezesThePlayTimeAndSavesTheGame) {
     ASSERT_FALSE(run.Saved()); // too few points since the start for a save of its own
     const float played = scene.GetLevelPlayTimeInSeconds();
 
-    scene.OnPauseButtonClick();
+    run.runtime.FindObjectOfType<GameplayHud>()->OnPauseButtonClicked();
     SettingsGameplayController& settings = *run.runtime.FindObjectOfType<SettingsGameplayController>();
     ASSERT_TRUE(settings.IsOpen());
     EXPECT_TRUE(scene.IsGamePaused());
@@ -332,7 +334,9 @@ TEST(GameplayScene, PausingFreezesThePlayTimeAndSavesTheGame) {
     run.Frames(300);
     EXPECT_EQ(scene.GetLevelPlayTimeInSeconds(), played);
 
-    settings.Resume();
+    static_cast<S::PauseGamePopup*>(run.Registry().PopupController->GetCurrentActivePopup())
+        ->OnContinueButtonClicked();
+    ASSERT_TRUE(run.RunUntil([&] { return !settings.IsOpen(); }));
     EXPECT_FALSE(scene.IsGamePaused());
     run.Frames(125);
     EXPECT_EQ(scene.GetLevelPlayTimeInSeconds(), played + 2.0f);
