@@ -65,7 +65,7 @@ void SetActive(engine::GameObject* object, bool active) {
 
 // ---- One button ------------------------------------------------------------------------------------
 
-void GameplayPowerUpItemUI::Awake() {
+void GameplayPowerUpItemUI::TakeControllers() {
     if (S::ControllerManager* registry = S::ControllerManager::Instance()) {
         _userController = registry->UserController;
         _audioController = registry->AudioController;
@@ -75,6 +75,8 @@ void GameplayPowerUpItemUI::Awake() {
 }
 
 void GameplayPowerUpItemUI::Build(engine::GameObject&, PowerUpTypes type, PowerUpConfig config, Parts parts) {
+    // The bar may be hidden before its buttons ever wake, and it is arranged while hidden.
+    TakeControllers();
     _powerUpType = type;
     _currentPowerUpConfig = std::move(config);
     _parts = std::move(parts);

@@ -95,12 +95,12 @@ public:
     engine::Vector3 IconWorldPosition() const;
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    void TakeControllers();
     int CurrentAmount() const;
     int ShowUnlockScoreStatus() const;
     void ApplyState();

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "../support/TempFolder.h"
+#include "board/CalvixGameplayBoard.h"
+#include "board/InputGameplayController.h"
+#include "engine/Runtime.h"
+#include "engine/Stage.h"
+#include "engine/TimeSource.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/sdl/PngFile.h"
+#include "engine/sdl/TtfTextRasterizer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/world/Camera.h"
+#include "framework/registry/ControllerManager.h"
+#include "framework/scenes/SceneLoadingController.h"
+#include "framework/session/PlayTimeController.h"
+#include "framework/startup/GameStart.h"
+#include "framework/ui/views/FrameworkPopups.h"
+#include "framework/ui/views/PopupController.h"
+#include "gameplay/CalvixGameplaySceneController.h"
+#include "gameplay/GameResultGameplayController.h"
+#include "gameplay/GameplayHud.h"
+#include "gameplay/SettingsGameplayController.h"
+#include "gameplay_popups/CalvixBlockPopups.h"
+#include "platform/PreferenceStore.h"
+#include "player/GameplayProgressController.h"
+#include "player/UserController.h"
+
+namespace gameplaytest {
+
+using namespace Assets::VornGames::Game::Scripts;
+namespace S = ::Assets::Scripts;
+
+inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr int kWidth = 540;
+inline constexpr int kHeight = 960;
+
+// One run of the whole game on a data folder, with a screen, frames on a manual clock and a player
+// that drags chains with the pointer.
+struct GameRun {
+    explicit GameRun(const std::filesystem::path& dataFolder)
+        : clock(std::make_shared<engine::ManualTimeSource>(1'798'389'829'000, 0)), runtime(clock),
+          stage(runtime) {
+        engine::SetFontMetrics(&fonts);
+        stage.SetScreenSize(kWidth, kHeight);
+        auto started =
+            S::StartGame(runtime, {dataFolder, {}, std::filesystem::path(GAME_SOURCE_DIR) / "config", false});
+        EXPECT_TRUE(started) << started.Error();
+        if (started)
+            services = std::move(started).Value();
+    }
+    ~GameRun() {
+        if (services)
+            runtime.Quit();
+        engine::SetFontMetrics(nullptr);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            runtime.Tick(kFrame);
+    }
+    bool RunUntil(const std::function<bool()>& done, double limitSeconds = 20.0) {
+        for (double t = 0; t < limitSeconds; t += kFrame) {
+            if (done())
+                return true;
+            runtime.Tick(kFrame);
+        }
+        return done();
+    }
+    bool RunUntilScene(const std::string& scene) {
+        return RunUntil([&] { return runtime.Scenes().GetActiveScene().name == scene; });
+    }
+    S::ControllerManager& Registry() const { return *S::ControllerManager::Instance(); }
+    CalvixGameplaySceneController* Scene() const {
+        return runtime.FindObjectOfType<CalvixGameplaySceneController>();
+    }
+    // From the first scene to a game whose board takes touches.
+    CalvixGameplaySceneController& OpenGame() {
+        EXPECT_TRUE(RunUntilScene("MenuScene"));
+        Registry().SceneLoadingController->OpenScene("GameplayScene", true);
+        EXPECT_TRUE(RunUntilScene("GameplayScene"));
+        EXPECT_TRUE(RunUntil([&] { return Scene() != nullptr && Ready(); }));
+        return *Scene();
+    }
+    // The board takes a chain: every block has landed and is in play, and touches reach it.
+    bool Ready() const {
+        CalvixGameplayQuintaraController& board = Board();
+        if (Registry().SceneLoadingController->IsTransitionRunning() ||
+            !board.IsDetectQuintaraItemAvailable() ||
+            !runtime.FindObjectOfType<InputGameplayController>()->IsInputDetectionActive())
+            return false;
+        for (CalvixBlockHandle block : *Scene()->GetBoard()->Generator().GetInstantiatedBlockList()) {
+            const CalvixBlockState* state = board.Block(block);
+            if (state == nullptr || !state->IsActivated)
+                return false;
+        }
+        return true;
+    }
+    CalvixGameplayQuintaraController& Board() const { return Scene()->GetBoard()->Board(); }
+
+    engine::Vector2 PixelOf(CalvixBlockHandle block) const {
+        const Vector3 world = Board().Block(block)->TargetPosition;
+        for (engine::Camera* camera : runtime.FindObjectsOfType<engine::Camera>())
+            if (camera->GetGameObject().Name() == "GameCamera") {
+                const Vector3 screen = camera->WorldToScreenPoint(world);
+                return {screen.x, screen.y};
+            }
+        return {};
+    }
+
+    // A legal chain: two equal neighbours, then equal or one higher, never revisiting a cell.
+    std::vector<CalvixBlockHandle> PickChain() {
+        CalvixGameplayQuintaraController& board = Board();
+        auto pairs = board.FindAllMatches();
+        if (pairs.empty())
+            return {};
+        auto [first, second] = pairs[std::uniform_int_distribution<std::size_t>(0, pairs.size() - 1)(rng)];
+        std::vector<CalvixBlockHandle> chain{first, second};
+        const std::size_t length = 2 + rng() % 4;
+        VornGridController& grid = Scene()->GetBoard()->Grid();
+        while (chain.size() < length) {
+            const CalvixBlockState* last = board.Block(chain.back());
+            std::vector<CalvixBlockHandle> options;
+            for (const VornGridNode* node :
+                 grid.GetGridNodeFromGridPoint(last->BlockGridPoint)->EightSideAdjacents()) {
+                const CalvixBlockHandle next =
+                    board.GetBlockItemFromInstantiatedBoardBlockItemArray(node->GridPoint);
+                const CalvixBlockState* state = board.Block(next);
+                if (state != nullptr && std::find(chain.begin(), chain.end(), next) == chain.end() &&
+                    (state->BlockTier == last->BlockTier || state->BlockTier == last->BlockTier + 1))
+                    options.push_back(next);
+            }
+            if (options.empty())
+                break;
+            chain.push_back(options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(rng)]);
+        }
+        return chain;
+    }
+    // Drags a chain with the finger and waits until the board takes touches again (or the game ends).
+    bool PlayOneChain() {
+        const std::vector<CalvixBlockHandle> chain = PickChain();
+        if (chain.empty())
+            return false;
+        const int before = Scene()->GetAllTimeScore();
+        std::vector<engine::Vector2> pixels;
+        for (CalvixBlockHandle block : chain)
+            pixels.push_back(PixelOf(block));
+        stage.GetInput().PointerDown(0, pixels.front());
+        Frames(1);
+        for (engine::Vector2 p : pixels) {
+            stage.GetInput().PointerMove(0, p);
+            Frames(2);
+        }
+        stage.GetInput().PointerUp(0, pixels.back());
+        Frames(1);
+        return RunUntil([&] {
+            AnswerBlockPopups();
+            return Scene()->IsGameFinished() || (Scene()->GetAllTimeScore() > before && Ready());
+        });
+    }
+    // The player takes the block popups as they come and declines the tier-up offer.
+    void AnswerBlockPopups() {
+        if (auto* popup = runtime.FindObjectOfType<CalvixBlockPopup>();
+            popup != nullptr && !popup->IsPopupClosed())
+            popup->OnOkClicked();
+        if (auto* offer = runtime.FindObjectOfType<CalvixRewardedTierUpSecondPopup>();
+            offer != nullptr && !offer->IsPopupClosed())
+            offer->OnContinueButtonClicked();
+    }
+    std::optional<CalvixGameplayProgress> Saved() {
+        return Registry().GameplayProgressController->LoadGameplayProgress<CalvixGameplayProgress>(
+            "calvix", S::GameplayProgressController::GameModes::Standard);
+    }
+    void Screenshot(const std::string& name) {
+        stage.BuildFrame();
+        engine::Bitmap image(stage.GetScreen().width, stage.GetScreen().height);
+        engine::SoftwareRenderer renderer(&fonts);
+        renderer.Render(stage.Frame(), image, engine::Color::Black());
+        const std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
+        std::filesystem::create_directories(dir);
+        ASSERT_TRUE(engine::SavePng(image, (dir / name).string()));
+    }
+
+    engine::TtfTextRasterizer fonts;
+    std::unique_ptr<S::GameServices> services;
+    std::shared_ptr<engine::ManualTimeSource> clock;
+    engine::Runtime runtime;
+    engine::Stage stage;
+    std::mt19937 rng{19};
+};
+
+} // namespace gameplaytest

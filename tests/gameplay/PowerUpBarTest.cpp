@@ -1,0 +1,141 @@
+#include "GameRun.h"
+
+#include "framework/config/ConfigController.h"
+#include "gameplay/GameplayPowerUpUI.h"
+#include "gameplay/PowerUpInformationUI.h"
+#include "player/PowerUpController.h"
+
+using namespace gameplaytest;
+using PowerUpTypes = GameplayPowerUpItemUI::PowerUpTypes;
+
+namespace {
+
+// A game opened for a player who has passed `passedTier` checkpoints and holds `stock` of each power-up.
+struct PowerUpGame {
+    PowerUpGame(int passedTier, std::array<int, 3> stock) : run(folder.Path()) {
+        EXPECT_TRUE(run.RunUntilScene("MenuScene"));
+        S::UserController& user = *run.Registry().UserController;
+        user.SetMaxPassedScoreRewardProgressTier(passedTier);
+        for (int i = 0; i < 3; ++i)
+            user.SetPowerUpAmount(static_cast<PowerUpTypes>(i + 1), stock[i]);
+        scene = &run.OpenGame();
+    }
+    GameplayPowerUpUI& Bar() { return *run.runtime.FindObjectOfType<GameplayPowerUpUI>(); }
+    GameplayPowerUpItemUI& Button(PowerUpTypes type) { return *Bar().GetPowerUpUIItem(type); }
+    PowerUpSystemGameplayController& Slots() { return *scene->GetPowerUpSystem(); }
+    int Stock(PowerUpTypes type) {
+        return run.Registry().PowerUpController->GetAppropriatePowerUpDataFromType(type).PowerUpAmount;
+    }
+    // A finger taps a block on the board.
+    void TapBlock(CalvixBlockHandle block) {
+        const engine::Vector2 pixel = run.PixelOf(block);
+        run.stage.GetInput().PointerDown(0, pixel);
+        run.Frames(1);
+        run.stage.GetInput().PointerUp(0, pixel);
+        run.Frames(1);
+    }
+
+    testing_support::TempFolder folder;
+    GameRun run;
+    CalvixGameplaySceneController* scene = nullptr;
+};
+
+} // namespace
+
+TEST(PowerUpBar, EachButtonUnlocksOnceTheCheckpointOfItsNumberWasPassed) {
+    PowerUpGame game(0, {2, 0, 2});
+    struct Row {
+        int passedTier;
+        bool hammer, swap, magnet; // unlocked
+    };
+    for (const Row& row : {Row{0, false, false, false}, Row{1, true, false, false}, Row{2, true, true, false},
+                           Row{3, true, true, true}}) {
+        game.run.Registry().UserController->SetMaxPassedScoreRewardProgressTier(row.passedTier);
+        game.Bar().PreparePowerUpUI();
+        const bool expected[] = {row.hammer, row.swap, row.magnet};
+        for (int i = 0; i < 3; ++i) {
+            GameplayPowerUpItemUI& button = game.Button(static_cast<PowerUpTypes>(i + 1));
+            SCOPED_TRACE(testing::Message() << "passed tier " << row.passedTier << ", power-up " << i + 1);
+            EXPECT_EQ(button.GetIsPowerUpUnlocked(), expected[i]);
+            EXPECT_EQ(button.IsLockShown(), !expected[i]);
+            EXPECT_FALSE(button.IsUnlockScoreShown());
+            // An unlocked button shows its stock, or the get-more badge when it holds none.
+            EXPECT_EQ(button.IsAmountShown(), expected[i] && i != 1);
+            EXPECT_EQ(button.IsGetMoreShown(), expected[i] && i == 1);
+        }
+    }
+    EXPECT_EQ(game.Button(PowerUpTypes::Type1).AmountText(), "2");
+    game.run.Screenshot("gameplay-power-up-bar.png");
+
+    // With the unlock-score switch on, a locked button shows the score that unlocks it.
+    game.run.Registry().UserController->SetMaxPassedScoreRewardProgressTier(2);
+    game.run.Registry().ConfigController->SetIntConfig(GameplayPowerUpItemUI::ShowUnlockScoreKey, 1);
+    game.Bar().PreparePowerUpUI();
+    EXPECT_TRUE(game.Button(PowerUpTypes::Type3).IsUnlockScoreShown());
+    EXPECT_FALSE(game.Button(PowerUpTypes::Type2).IsUnlockScoreShown());
+}
+
+TEST(PowerUpBar, ATapArmsAHeldPowerUpAndTheHammerTakesOneFromTheStock) {
+    PowerUpGame game(3, {2, 2, 2});
+    PowerUpInformationUI& information = *game.run.runtime.FindObjectOfType<PowerUpInformationUI>();
+
+    game.Button(PowerUpTypes::Type2).OnPowerUpButtonClicked();
+    EXPECT_TRUE(game.Slots().IsAnyPowerUpActive());
+    EXPECT_TRUE(information.IsShown());
+    EXPECT_EQ(information.ShownName(), "Swap!");
+    game.Button(PowerUpTypes::Type2).OnPowerUpButtonClicked(); // a second tap puts it away
+    EXPECT_FALSE(game.Slots().IsAnyPowerUpActive());
+    EXPECT_FALSE(information.IsShown());
+
+    game.Button(PowerUpTypes::Type1).OnPowerUpButtonClicked();
+    ASSERT_TRUE(game.Slots().IsAnyPowerUpActive());
+    const std::size_t blocks = game.scene->GetBoard()->Generator().GetInstantiatedBlockList()->size();
+    game.TapBlock(game.run.Board().GetBlockItemFromInstantiatedBoardBlockItemArray({2, 3}));
+    ASSERT_TRUE(game.run.RunUntil([&] { return !game.Slots().IsAnyPowerUpActive() && game.run.Ready(); }));
+    EXPECT_EQ(game.Stock(PowerUpTypes::Type1), 1);
+    EXPECT_EQ(game.Button(PowerUpTypes::Type1).AmountText(), "1");
+    EXPECT_EQ(game.scene->GetBoard()->Generator().GetInstantiatedBlockList()->size(), blocks)
+        << "the board refilled the smashed block's cell";
+}
+
+TEST(PowerUpBar, TapsThatMustNotArmAnything) {
+    PowerUpGame game(2, {0, 2, 2});
+    // No stock: the earn offer is asked for (no offer can open in this build, so it closes at once and
+    // the game goes on instead of staying paused).
+    game.Button(PowerUpTypes::Type1).OnPowerUpButtonClicked();
+    EXPECT_FALSE(game.Slots().IsAnyPowerUpActive());
+    EXPECT_FALSE(game.scene->IsGamePaused());
+    EXPECT_TRUE(game.run.Ready());
+
+    // Locked: a tooltip grows, holds and goes, 2 s in all; a touch on the board closes it early.
+    GameplayPowerUpItemUI& magnet = game.Button(PowerUpTypes::Type3);
+    magnet.OnPowerUpButtonClicked();
+    EXPECT_FALSE(game.Slots().IsAnyPowerUpActive());
+    EXPECT_TRUE(magnet.IsTooltipShown());
+    game.run.Frames(110);
+    EXPECT_TRUE(magnet.IsTooltipShown());
+    game.run.Frames(15);
+    EXPECT_FALSE(magnet.IsTooltipShown());
+    magnet.OnPowerUpButtonClicked();
+    game.run.Frames(5);
+    game.TapBlock(game.run.Board().GetBlockItemFromInstantiatedBoardBlockItemArray({0, 0}));
+    game.run.Frames(10);
+    EXPECT_FALSE(magnet.IsTooltipShown());
+
+    // While the board takes no touches (a merge, a popup) the buttons take none either.
+    game.scene->LockInput();
+    game.Button(PowerUpTypes::Type2).OnPowerUpButtonClicked();
+    EXPECT_FALSE(game.Slots().IsAnyPowerUpActive());
+}
+
+TEST(PowerUpBar, GameOverPutsAnArmedPowerUpAwayAndHidesTheBar) {
+    PowerUpGame game(3, {2, 2, 2});
+    ASSERT_TRUE(game.Bar().IsShown());
+    game.Button(PowerUpTypes::Type3).OnPowerUpButtonClicked();
+    ASSERT_TRUE(game.Slots().IsAnyPowerUpActive());
+    game.run.Board().OnGameOver.Invoke();
+    EXPECT_FALSE(game.Slots().IsAnyPowerUpActive());
+    EXPECT_FALSE(game.Bar().IsShown());
+    EXPECT_FALSE(game.Slots().GetPowerUpSystemStatus());
+    EXPECT_EQ(game.Stock(PowerUpTypes::Type3), 2);
+}
