@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Handle.h"
@@ -91,19 +92,22 @@ public:
     std::function<void(VornGames::Common::Scripts::DailyChallengeReward)> OnRewardChestOpen;
 };
 
+// The objective to claim and the one after it; either may be none (the week's last objective has no
+// next one).
 class PageArgs::WeeklyChallengeRewardPageArgs : public PageArgs {
 public:
-    WeeklyChallengeRewardPageArgs(WeeklyChallengeObjective currentWeeklyChallengeObjective = {},
-                                  WeeklyChallengeObjective nextWeeklyChallengeObjective = {},
-                                  std::function<void(WeeklyChallengeObjective)> onClaim = {},
-                                  Action onPageOpen = {}, Action onPageClose = {})
+    WeeklyChallengeRewardPageArgs(
+        std::optional<WeeklyChallengeObjective> currentWeeklyChallengeObjective = {},
+        std::optional<WeeklyChallengeObjective> nextWeeklyChallengeObjective = {},
+        std::function<void(const WeeklyChallengeObjective&)> onClaim = {}, Action onPageOpen = {},
+        Action onPageClose = {})
         : PageArgs(std::move(onPageOpen), std::move(onPageClose)),
           CurrentWeeklyChallengeObjective(std::move(currentWeeklyChallengeObjective)),
           NextWeeklyChallengeObjective(std::move(nextWeeklyChallengeObjective)), OnClaim(std::move(onClaim)) {
     }
-    WeeklyChallengeObjective CurrentWeeklyChallengeObjective;
-    WeeklyChallengeObjective NextWeeklyChallengeObjective;
-    std::function<void(WeeklyChallengeObjective)> OnClaim;
+    std::optional<WeeklyChallengeObjective> CurrentWeeklyChallengeObjective;
+    std::optional<WeeklyChallengeObjective> NextWeeklyChallengeObjective;
+    std::function<void(const WeeklyChallengeObjective&)> OnClaim;
 };
 
 // Unlike the others: no open callback, the close callback last.
