@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "engine/Runtime.h"
 #include "engine/Stage.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneConstants.h"
 #include "framework/scenes/SceneLoadingController.h"
+#include "framework/ui/widgets/GoldBarUI.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/GameplayPowerUpUI.h"
 #include "gameplay/PowerUpInformationUI.h"
 #include "gameplay_popups/CalvixGameplayPopupController.h"
+#include "gameplay_popups/RevivePopup.h"
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
 #include "player/GameplayProgressController.h"
@@ -196,9 +199,49 @@ void CalvixGameplaySceneController::FinishGame(bool isSuccess) {
     FireFinishGame(isSuccess);
 }
 
+bool CalvixGameplaySceneController::ShouldShowRevive() const {
+    return _revive != nullptr && _revive->ShouldShowRevive(_isReviveUsed, _reviveTier);
+}
+
+void CalvixGameplaySceneController::ShowRevive(std::function<void(bool, int)> onClose) {
+    if (_revive == nullptr) {
+        onClose(false, _reviveTier);
+        return;
+    }
+    engine::Handle<S::BaseGoldBarUI> goldBar(_goldBar);
+    _revive->ShowRevive(_isReviveUsed, _isReviveWithEndGameOfferUsed, false, _reviveTier,
+                        _weeklyChallengeObjectiveCollectAmount, _stageRewardProgressTier, LoseReward(),
+                        goldBar, nullptr, nullptr, nullptr,
+                        [this, onClose = std::move(onClose)](bool isReviveUsed, bool isFreeReviveUsed,
+                                                             bool isReviveWithEndGameOfferUsed,
+                                                             int reviveTier) {
+                            if (!isFreeReviveUsed && !isReviveWithEndGameOfferUsed)
+                                _isReviveUsed = isReviveUsed;
+                            if (isReviveWithEndGameOfferUsed)
+                                _isReviveWithEndGameOfferUsed = true;
+                            _reviveTier = reviveTier;
+                            onClose(isReviveUsed, reviveTier);
+                        });
+}
+
+ScoreRewardProgressReward CalvixGameplaySceneController::LoseReward() const {
+    return {};
+}
+
 void CalvixGameplaySceneController::ReviveGame() {
-    // The board makes room with the revive flow; until it is offered a finished game completes.
-    CompleteGame(false, false);
+    if (_board == nullptr) {
+        CompleteGame(false, false);
+        return;
+    }
+    // The board makes room; when it cannot, the game ends without a second offer.
+    _board->Board().ProcessRevive([this](bool hasMove) {
+        if (!hasMove) {
+            CompleteGame(false, false);
+            return;
+        }
+        FireReviveGame();
+        _board->StartGame();
+    });
 }
 
 void CalvixGameplaySceneController::CompleteGame(bool isSuccess, bool isReviveClosed) {

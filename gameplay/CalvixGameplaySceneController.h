@@ -7,6 +7,7 @@
 #include "board/CalvixPowerUpControllers.h"
 #include "board/ICalvixBoardServices.h"
 #include "engine/Event.h"
+#include "framework/models/RewardModels.h"
 #include "gameplay/BaseGameplaySceneController.h"
 #include "gameplay/CalvixGameplayProgress.h"
 #include "plugins/VornLog/VornLogController.h"
@@ -19,6 +20,7 @@ namespace Assets::VornGames::Game::Scripts {
 
 class CalvixGameplayPopupController;
 class PowerUpInformationUI;
+class ReviveGameplayController;
 
 // Timing constants of the game's flows.
 struct CalvixGameplayConstants {
@@ -52,6 +54,8 @@ public:
     void SetGameplayPopupController(CalvixGameplayPopupController* popups) { _gameplayPopups = popups; }
     void SetPowerUpInformation(PowerUpInformationUI* information) { _powerUpInformation = information; }
     PowerUpSystemGameplayController* GetPowerUpSystem() const { return _powerUpSystem; }
+    // The revive offer at game over; without one a finished game completes.
+    void SetRevive(ReviveGameplayController* revive) { _revive = revive; }
 
     // The saved game of the current mode, or none.
     std::optional<CalvixGameplayProgress> LoadGameplayProgress();
@@ -102,6 +106,8 @@ protected:
     void PrepareGame() override;
     void StartGame() override;
     void FinishGame(bool isSuccess) override;
+    bool ShouldShowRevive() const override;
+    void ShowRevive(std::function<void(bool isReviveUsed, int reviveTier)> onClose) override;
     void ReviveGame() override;
     void CompleteGame(bool isSuccess, bool isReviveClosed) override;
     void RestartGame() override { FireRestartGame(); }
@@ -111,6 +117,8 @@ protected:
 
 private:
     int GetInitialMaxReachTier();
+    // What giving up the revive loses: the gold of the checkpoint being filled, and as many stars.
+    ::Assets::VornGames::Common::Scripts::ScoreRewardProgressReward LoseReward() const;
     void OnMergeBlockItemsStarted(int tier, const CalvixBlockList& blocks, bool fromMagnet);
     void OnMergeBlockItemsCompleted(bool unlockImmediately);
     void OnMergeBlockItemsAnimationCompleted();
@@ -125,6 +133,7 @@ private:
     struct PowerUps;
     std::unique_ptr<PowerUps> _powerUps;
     engine::Vector2 _lastFingerPixel{};
+    ReviveGameplayController* _revive = nullptr;
     bool _isBoardPrepared = false;
     int _defaultBoardWidth = 5;
     int _defaultBoardHeight = 7;

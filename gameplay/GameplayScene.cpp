@@ -9,6 +9,7 @@
 #include "framework/config/ConfigController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
+#include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/NoConnectionWarningController.h"
 #include "gameplay/CalvixGameplaySceneController.h"
@@ -19,6 +20,7 @@
 #include "gameplay/PowerUpInformationUI.h"
 #include "gameplay/SettingsGameplayController.h"
 #include "gameplay_popups/CalvixGameplayPopupController.h"
+#include "gameplay_popups/RevivePopup.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -85,6 +87,13 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     auto& blockPopups = presenters.popups->GetGameObject().AddComponent<CalvixGameplayPopupController>();
     blockPopups._popupGameplayController = presenters.popups;
     controller.SetGameplayPopupController(&blockPopups);
+
+    // The offers at the end of a game open on the menu layer's popup queue.
+    if (::Assets::Scripts::ControllerManager* registry = ::Assets::Scripts::ControllerManager::Instance())
+        if (::Assets::Scripts::PopupController* popups = registry->PopupController.Get())
+            popups->_revivePopup = RevivePopupTemplate();
+    controller.SetRevive(
+        &engine::GameObject::Create("ReviveGameplayController").AddComponent<ReviveGameplayController>());
     return controller;
 }
 

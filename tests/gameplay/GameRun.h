@@ -32,7 +32,9 @@
 #include "gameplay/GameplayHud.h"
 #include "gameplay/SettingsGameplayController.h"
 #include "gameplay_popups/CalvixBlockPopups.h"
+#include "gameplay_popups/RevivePopup.h"
 #include "platform/PreferenceStore.h"
+#include "player/CurrencyDataController.h"
 #include "player/GameplayProgressController.h"
 #include "player/UserController.h"
 
@@ -176,6 +178,26 @@ struct GameRun {
         if (auto* offer = runtime.FindObjectOfType<CalvixRewardedTierUpSecondPopup>();
             offer != nullptr && !offer->IsPopupClosed())
             offer->OnContinueButtonClicked();
+    }
+    // The revive offer on screen, if any.
+    RevivePopup* Revive() const {
+        auto* popup = dynamic_cast<RevivePopup*>(Registry().PopupController->GetCurrentActivePopup());
+        return popup != nullptr && !popup->IsPopupClosed() ? popup : nullptr;
+    }
+    // Plays chains until the game is over and the revive offer is up.
+    void PlayToTheReviveOffer() {
+        for (int chains = 0; !Scene()->IsGameFinished() && chains < 2000; ++chains)
+            ASSERT_TRUE(PlayOneChain()) << "no chain on a board that is not over";
+        ASSERT_TRUE(RunUntil([&] { return Revive() != nullptr; }));
+        Frames(20); // the scale-in
+    }
+    // Gives up the revive: the close button until the offer has gone.
+    void DeclineRevive() {
+        for (int presses = 0; Revive() != nullptr && presses < 5; ++presses) {
+            Revive()->OnCloseButtonClicked();
+            Frames(40);
+        }
+        EXPECT_EQ(Revive(), nullptr);
     }
     std::optional<CalvixGameplayProgress> Saved() {
         return Registry().GameplayProgressController->LoadGameplayProgress<CalvixGameplayProgress>(

@@ -33,6 +33,9 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
     ASSERT_TRUE(scene.IsGameFinished());
     EXPECT_TRUE(sawSave);
     EXPECT_GT(scene.GetAllTimeScore(), 0);
+    EXPECT_FALSE(run.Saved()); // deleted before the revive offer
+    ASSERT_TRUE(run.RunUntil([&] { return run.Revive() != nullptr; }));
+    run.DeclineRevive();
     // The game is over: no saved game is left, the record holds the best score and one game played.
     EXPECT_FALSE(run.Saved());
     S::UserController& user = *run.Registry().UserController;
@@ -41,6 +44,41 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
     ASSERT_TRUE(
         run.RunUntil([&] { return run.runtime.FindObjectOfType<GameResultGameplayController>()->IsOpen(); }));
     run.Screenshot("gameplay-3-game-over.png");
+    run.runtime.FindObjectOfType<GameResultGameplayController>()->Continue();
+    EXPECT_TRUE(run.RunUntilScene("MenuScene"));
+}
+
+// At game over the player revives with gold: the board makes room and play goes on from the same score;
+// at the next game over the offer costs more, the player gives up, and the game ends on its result page.
+TEST(GameplayScene, AGameRevivedWithGoldPlaysOnAndEndsWhenTheNextOfferIsDeclined) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    CalvixGameplaySceneController& scene = run.OpenGame();
+    S::UserController& user = *run.Registry().UserController;
+    run.Registry().CurrencyDataController->EarnGoldFromGameplay(900 - user.GetGold());
+    ASSERT_EQ(user.GetGold(), 900);
+
+    run.PlayToTheReviveOffer();
+    run.Screenshot("gameplay-4-revive-offer.png");
+    const int scoreAtGameOver = scene.GetAllTimeScore();
+    EXPECT_EQ(run.Revive()->_revivePriceText->Text(), "900");
+    run.Revive()->OnReviveButtonClicked();
+    ASSERT_TRUE(run.RunUntil([&] { return run.Ready(); }));
+    EXPECT_FALSE(scene.IsGameFinished());
+    EXPECT_EQ(user.GetGold(), 0);
+    EXPECT_EQ(scene.GetAllTimeScore(), scoreAtGameOver);
+    ASSERT_TRUE(run.Saved()); // the revived game is saved again
+    EXPECT_EQ(run.Saved()->ReviveTier, 2);
+    EXPECT_TRUE(run.Saved()->IsReviveUsed);
+    EXPECT_EQ(user.GetMinigameTotalPlayCount(), 0);
+
+    run.PlayToTheReviveOffer();
+    EXPECT_EQ(run.Revive()->_revivePriceText->Text(), "1800");
+    run.DeclineRevive();
+    ASSERT_TRUE(
+        run.RunUntil([&] { return run.runtime.FindObjectOfType<GameResultGameplayController>()->IsOpen(); }));
+    EXPECT_EQ(user.GetMinigameTotalPlayCount(), 1);
+    EXPECT_FALSE(run.Saved());
     run.runtime.FindObjectOfType<GameResultGameplayController>()->Continue();
     EXPECT_TRUE(run.RunUntilScene("MenuScene"));
 }

@@ -19,6 +19,8 @@
 #include "framework/ui/views/ViewControllers.h"
 #include "gameplay/GameplayPresenters.h"
 #include "platform/PreferenceStore.h"
+#include "player/CurrencyDataController.h"
+#include "player/ServerSyncController.h"
 #include "player/UserController.h"
 #include "services/AdvertisementController.h"
 
@@ -64,6 +66,11 @@ public:
         registry->UserController = user;
         user->UsePreferenceStore(*store);
         user->InitUser({});
+        currency =
+            &engine::GameObject::Create("CurrencyDataController").AddComponent<S::CurrencyDataController>();
+        registry->CurrencyDataController = currency;
+        sync = &engine::GameObject::Create("ServerSyncController").AddComponent<S::ServerSyncController>();
+        registry->ServerSyncController = sync;
         ads = &engine::GameObject::Create("AdvertisementController").AddComponent<ScriptedAds>();
         registry->AdvertisementController = ads;
         S::ViewControllers made = S::AttachViewControllers(nullptr, registry);
@@ -95,6 +102,8 @@ public:
     std::unique_ptr<platform::PreferenceStore> store;
     S::ControllerManager* registry = nullptr;
     S::UserController* user = nullptr;
+    S::CurrencyDataController* currency = nullptr;
+    S::ServerSyncController* sync = nullptr;
     ScriptedAds* ads = nullptr;
     S::PopupController* popups = nullptr;
     S::PageController* pages = nullptr;
