@@ -1,8 +1,20 @@
+#include "framework/registry/ControllerManager.h"
+#include "framework/startup/GameServices.h"
 #include "framework/startup/RegistryWiring.h"
+#include "services/AdvertisementController.h"
+#include "services/CrossPromotionController.h"
 
 namespace Assets::Scripts {
 
 // The ad mediation glue, cross promotion, reminders and review attach here.
-void AttachAdvertisementControllers(engine::GameObject&, ControllerManager&, GameServices&) {}
+void AttachAdvertisementControllers(engine::GameObject& registryObject, ControllerManager& registry,
+                                    GameServices& services) {
+    // The advertisement controller outlives this registry; it takes its services from here each time
+    // it binds.
+    auto& adServices = registryObject.AddComponent<AdvertisementDeviceServices>();
+    adServices.Mediation = &services.AdMediation();
+    adServices.Store = &services.Store();
+    AttachController(registryObject, registry.CrossPromotionController);
+}
 
 } // namespace Assets::Scripts

@@ -57,13 +57,15 @@ void AnalyticsController::SendSlidingMainMenuSceneOpenedEvent() {
     StartRoutine(SendWhenFirebaseInitialized("sliding_main_menu_scene_opened"));
 }
 
-engine::Routine AnalyticsController::SendWhenFirebaseInitialized(std::string eventName) {
+engine::Routine
+AnalyticsController::SendWhenFirebaseInitialized(std::string eventName,
+                                                 std::vector<platform::AnalyticsParameter> parameters) {
     co_await engine::WaitUntil([] {
         ControllerManager* registry = ControllerManager::Instance();
         FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr;
         return firebase != nullptr && firebase->IsInitialized();
     });
-    ControllerManager::Instance()->FirebaseController->CustomEvent(eventName);
+    ControllerManager::Instance()->FirebaseController->CustomEvent(eventName, parameters);
 }
 
 void AnalyticsController::SendSignupEvent() {

@@ -2,10 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Routine.h"
 #include "framework/models/PowerUpTypes.h"
 #include "framework/registry/RegistryBoundController.h"
+#include "platform/CloudBackend.h"
 #include "services/ConsentStatus.h"
 
 namespace Assets::Scripts {
@@ -52,11 +54,42 @@ public:
     virtual void SendIDFAStatusEvent(ATTStatus) {}
     virtual void SendATTPopupResponseEvent(ATTStatus) {}
 
+    // --- Advertisements and cross promotion ---------------------------------------------------------
+    // Dropped while the cloud backend is not initialised, but for "ad_freeze", which waits for it.
+    // "show_interstitial" or "show_rewarded".
+    virtual void SendAdvertisementEvent(const std::string& state);
+    // "{state}_{location}", the location in lower case.
+    virtual void SendAdvertisementWithLocationEvent(const std::string& state,
+                                                    const std::string& showLocation);
+    // "rewarded_video" with "rewarded_video_show_location".
+    virtual void SendRewardedVideoShowLocationEvent(const std::string& location);
+    // "ad_impression" with the platform, the paying network, the unit, the format, the value and the
+    // currency.
+    virtual void SendAdImpressionEvent(const std::string& adPlatform, const std::string& adSource,
+                                       const std::string& adUnitName, const std::string& adFormat,
+                                       double revenue, const std::string& currency);
+    // "vorn_total_revenue" / "vorn_ad_revenue" with the value in US dollars, to the cloud analytics and
+    // the social SDK.
+    virtual void SendVornTotalRevenueEvent(float revenueUsd);
+    virtual void SendVornAdvertisementRevenueEvent(float revenueUsd);
+    // The lifetime-value milestones "one_dollar" and "three_dollar", each once per player.
+    virtual void SendTotalLifeTimeValueEvent();
+    // "ad_freeze" with "ad_type", "network_name" and "creative_identifier".
+    virtual void SendAdvertisementFreezeEvent(const std::string& adType, const std::string& networkName,
+                                              const std::string& creativeIdentifier);
+    // "cross_promo_show_{type}" / "cross_promo_click_{type}", the type name in lower case, and the
+    // level-end popup's "cross_promo_show_{n}_level_end" / "cross_promo_click_{n}_level_end".
+    virtual void SendCrossPromoShowedEvent(const std::string& typeName);
+    virtual void SendCrossPromoClickedEvent(const std::string& typeName);
+    virtual void SendCrossPromoLevelEndShowedEvent(int crossPromotionType);
+    virtual void SendCrossPromoLevelEndClickedEvent(int crossPromotionType);
+
 protected:
     void BindInto(ControllerManager& registry) override;
 
 private:
-    engine::Routine SendWhenFirebaseInitialized(std::string eventName);
+    engine::Routine SendWhenFirebaseInitialized(std::string eventName,
+                                                std::vector<platform::AnalyticsParameter> parameters = {});
     static void SendPowerUpEvent(std::string_view eventName, std::string_view gameParameterName,
                                  const std::string& gameId, PowerUpTypes powerUpType);
 };

@@ -10,6 +10,7 @@
 #include "engine/Console.h"
 #include "engine/Runtime.h"
 #include "framework/config/ServerConfigs.h"
+#include "platform/AdMediation.h"
 #include "platform/AdvertisingIdService.h"
 #include "platform/CloudBackend.h"
 #include "platform/ConsentService.h"
@@ -142,6 +143,7 @@ platform::Result<std::unique_ptr<GameServices>> GameServices::Open(engine::Runti
     services->_social = std::make_unique<platform::SocialSdk>();
     services->_consent = std::make_unique<platform::ConsentService>(platform::ConsentService::Settings{
         services->_startup.ConsentFormAvailable, services->_startup.ConsentFormGivesConsent});
+    services->_adMediation = std::make_unique<platform::AdMediation>();
 
     services->_pollTarget = std::make_shared<GameServices*>(self);
     runtime.OnPhase(engine::FramePhase::Input).Add([cell = services->_pollTarget] {
@@ -173,6 +175,7 @@ void GameServices::Poll() {
     _advertisingIds->Poll();
     _social->Poll();
     _consent->Poll();
+    _adMediation->Poll();
     (void)Notifications().GetFirings(); // fires the notifications that are due
 }
 

@@ -27,6 +27,7 @@ class Mailer;
 class AdvertisingIdService;
 class ConsentService;
 class SocialSdk;
+class AdMediation;
 } // namespace platform
 
 namespace Assets::Scripts {
@@ -72,6 +73,8 @@ public:
     platform::AdvertisingIdService& AdvertisingIds() { return *_advertisingIds; }
     platform::SocialSdk& Social() { return *_social; }
     platform::ConsentService& Consent() { return *_consent; }
+    // The ad mediation SDK (placeholder ads on the desktop).
+    platform::AdMediation& AdMediation() { return *_adMediation; }
 
     // Polls every service once; the frame hook calls it at the start of each frame.
     void Poll();
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<platform::Mailer> _mailer;
     std::unique_ptr<platform::AdvertisingIdService> _advertisingIds;
     std::unique_ptr<platform::ConsentService> _consent;
+    std::unique_ptr<platform::AdMediation> _adMediation;
     // The frame hook reaches the services through this cell, emptied when they go, so that the runtime
     // may outlive them or die first.
     std::shared_ptr<GameServices*> _pollTarget;
