@@ -149,7 +149,6 @@ public:
     int GetFirstInterstitialFrequency() const { return kFirstInterstitialPlayTimeSeconds; }
     int GetAdBreakFrequency() const { return kInterstitialSpacingSeconds; }
 
-
     bool IsAdvertisementInitialized() const { return _isInitialized; }
     // The consent the ad SDK was started with.
     bool HasUserConsent() const { return _hasUserConsent; }
