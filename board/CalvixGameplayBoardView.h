@@ -36,6 +36,8 @@ public:
     void SetBackground(engine::SpriteRenderer* background, engine::GameObject* mask,
                        engine::GameObject* blackOut, engine::GameObject* boardRoot);
 
+    // The board's black-out object (the power-up blackout's dark sprite), or null.
+    engine::GameObject* BlackOut() const { return _blackOut; }
     // The picture of a block, or null.
     CalvixGameplayBlockController* ViewOf(CalvixBlockHandle block) const;
     float LastSelectPitch() const { return _lastSelectPitch; }

@@ -298,6 +298,8 @@ CalvixGameplayTutorialView& BuildTutorialView(engine::GameObject& root, CalvixGa
 
     Ui::ScreenCanvas screen =
         Ui::MakeScreenCanvas("TutorialCanvas", CalvixGameplayTutorialView::CanvasSortingOrder, &viewObject);
+    // On the layer of the lifted power-up button, so that the hand points over it.
+    screen.canvas->SetSortingLayerName("UI");
     engine::GameObject& area = screen.safeArea->GetGameObject();
 
     engine::GameObject& panel = Ui::Node(area, "TutorialPanel", Ui::Place::Center({940.0f, 330.0f}));
