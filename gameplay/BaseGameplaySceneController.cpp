@@ -398,6 +398,18 @@ void BaseGameplaySceneController::ShowGameResultPage(bool isGameSuccess, bool) {
                                         isGameSuccess, nullptr, nullptr);
 }
 
+void BaseGameplaySceneController::FireCompleteTutorial() {
+    ResetInterstitialReferenceTimes();
+    if (S::UserController* user = User())
+        user->SetIsTutorialCompleted(true);
+    if (_hud != nullptr)
+        _hud->SetPauseButtonStatus(true);
+    ShowPowerUpBarUnlessLightMode(true);
+    if (_powerUpSystem != nullptr)
+        _powerUpSystem->SetPowerUpSystemStatus(true);
+    VornActionExtension::SafeInvoke(OnCompleteTutorial);
+}
+
 void BaseGameplaySceneController::FireRestartGame() {
     DeleteGameplayProgress();
     if (S::SceneLoadingController* scenes = _sceneLoadingController.Get())

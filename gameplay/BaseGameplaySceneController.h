@@ -60,6 +60,7 @@ public:
     engine::Event<bool> OnFinishGame;
     engine::Event<> OnReviveGame;
     engine::Event<bool, int, int, int, int> OnCompleteGame;
+    engine::Event<> OnCompleteTutorial;
     engine::Event<> OnStartNewGameplay;
     engine::Event<const BaseGameplayProgress&> OnStartPreviousGameplay;
     engine::Event<> OnRestartGame;
@@ -144,6 +145,8 @@ protected:
     virtual void DeleteGameplayProgress() = 0;
     virtual void RegisterGameEvents();
     virtual void UnregisterGameEvents();
+    // The one-time tutorial of a power-up that a reward has just unlocked.
+    virtual void ShowPowerUpTutorial(PowerUpTypes) {}
     // A held power-up's button was tapped: the board arms it, or puts it away.
     virtual void OnPowerUpPrepared(PowerUpTypes powerUpType);
     // Light mode keeps the power-up bar hidden; otherwise it is arranged for the player and shown.
@@ -157,6 +160,7 @@ protected:
     void FireReviveGame();
     void FireCompleteGame(bool isSuccess, int allTimeScore, int allTimeHighScore, int weeklyScore,
                           int weeklyHighScore);
+    void FireCompleteTutorial();
     void FireRestartGame();
     void FireReturnHome();
     void FireIncreaseScore(int increaseScore, bool withAnimation);

@@ -35,7 +35,8 @@ struct CalvixGameplaySceneController::PowerUps {
 CalvixGameplaySceneController::CalvixGameplaySceneController() = default;
 CalvixGameplaySceneController::~CalvixGameplaySceneController() = default;
 
-void CalvixGameplaySceneController::SetBoard(CalvixGameplayBoard& board) {
+void CalvixGameplaySceneController::SetBoard(CalvixGameplayBoard& board,
+                                             ICalvixTutorialPresenter* tutorialPresenter) {
     _board = &board;
     if (_input == nullptr)
         return;
@@ -47,6 +48,21 @@ void CalvixGameplaySceneController::SetBoard(CalvixGameplayBoard& board) {
                                  }};
     _powerUps = std::make_unique<PowerUps>(std::move(context));
     _powerUpSystem = &_powerUps->system;
+
+    static ICalvixTutorialPresenter unseen;
+    _tutorial = std::make_unique<CalvixGameplayTutorialController>(
+        board.Board(), board.Generator(), board.Tweens(), *this,
+        tutorialPresenter != nullptr ? *tutorialPresenter : unseen);
+    _tutorial->tutorialStepScriptableObjects = DefaultTutorialSteps();
+    _tutorial->SetPowerUps(&_powerUps->hammer, &_powerUps->swap, &_powerUps->magnet);
+    // The power-up tutorial hears a tapped power-up before the scene arms it.
+    if (S::ControllerManager* registry = S::ControllerManager::Instance())
+        if (S::PowerUpController* ledger = registry->PowerUpController.Get()) {
+            _tutorialEvents.emplace_back(ledger->OnPowerUpPrepare.Subscribe(
+                [this](PowerUpTypes type) { _tutorial->CheckPowerUpTutorial(type); }));
+            _tutorialEvents.emplace_back(ledger->OnPowerUpUse.Subscribe(
+                [this](PowerUpTypes type) { _tutorial->CompleteTutorial(type); }));
+        }
 }
 
 void CalvixGameplaySceneController::Start() {
@@ -106,7 +122,15 @@ void CalvixGameplaySceneController::PrepareGame() {
     }
     if (!resumed) {
         FireStartNewGameplay();
-        _board->PrepareNewGame(GetInitialMaxReachTier());
+        const int tier = GetInitialMaxReachTier();
+        if (IsBoardTutorialPending() && _tutorial != nullptr && _tutorial->ShouldShowTutorial()) {
+            if (_hud != nullptr)
+                _hud->SetPauseButtonStatus(false);
+            _board->PrepareTutorialGame(tier);
+            _tutorial->PrepareTutorial();
+        } else {
+            _board->PrepareNewGame(tier);
+        }
     }
     _boardHeight = _board->Generator().GetRowCount();
     _boardWidth = _board->Generator().GetColumnCount();
@@ -118,6 +142,56 @@ void CalvixGameplaySceneController::StartGame() {
     FireStartGame();
     if (_board != nullptr)
         _board->StartGame();
+    if (IsTutorialActive())
+        _tutorial->ProcessToNextTutorialState();
+}
+
+bool CalvixGameplaySceneController::IsBoardTutorialPending() const {
+    return GetTutorialABStatus() == 1 && !GetIsTutorialCompleted();
+}
+
+void CalvixGameplaySceneController::OnTutorialStateStarted(TutorialStates state) {
+    if (_board == nullptr)
+        return;
+    switch (state) {
+    case TutorialStates::First:
+        _board->Board().SetCurrentMinDetectBlockCount(2);
+        break;
+    case TutorialStates::Second:
+        _board->Board().SetCurrentMinDetectBlockCount(6);
+        break;
+    case TutorialStates::Third:
+        _board->Board().SetCurrentMinDetectBlockCount(5);
+        break;
+    default:
+        break;
+    }
+}
+
+void CalvixGameplaySceneController::OnTutorialCompleted() {
+    FireCompleteTutorial();
+    if (_board == nullptr)
+        return;
+    // The tutorial's small board gives way to a game's board, in place.
+    _board->Board().ResetCurrentMinDetectBlockCount();
+    _board->Board().DestroyQuintara();
+    _board->Generator().DespawnBlocks();
+    _boardWidth = _defaultBoardWidth;
+    _boardHeight = GetCalvixSystemABStatus() != 0 ? _calvixABBoardHeight : _defaultBoardHeight;
+    _board->PrepareNewGame(GetInitialMaxReachTier());
+    _boardHeight = _board->Generator().GetRowCount();
+    _boardWidth = _board->Generator().GetColumnCount();
+    _board->StartGame();
+}
+
+void CalvixGameplaySceneController::ShowPowerUpTutorial(PowerUpTypes type) {
+    if (_tutorial == nullptr || _powerUpSystem == nullptr)
+        return;
+    if (type != PowerUpTypes::Type1 && type != PowerUpTypes::Type2 && type != PowerUpTypes::Type3)
+        return;
+    ShowBlackout(type, false, true, true);
+    _powerUpSystem->MakeTutorialActive(type);
+    _tutorial->PutHandOnPowerUp(type);
 }
 
 void CalvixGameplaySceneController::RegisterGameEvents() {
@@ -138,6 +212,25 @@ void CalvixGameplaySceneController::RegisterGameEvents() {
         [this] { OnMergeBlockItemsAnimationCompleted(); }));
     _gameEvents.emplace_back(board.OnRemoveBlockItemStarted.Subscribe(
         [this](CalvixBlockHandle block) { CollectObjectiveIfAny(block); }));
+    _gameEvents.emplace_back(_board->Generator().OnReleaseBlocksSequenceCompleted.Subscribe([this] {
+        if (!IsTutorialActive())
+            _board->Board().StartHintCycleRoutine();
+    }));
+    _gameEvents.emplace_back(board.OnUsePowerUpStarted.Subscribe([this] {
+        _board->Board().StopShowHintSequence();
+        _board->Board().StopHintCycleRoutine();
+    }));
+    _gameEvents.emplace_back(
+        board.OnUsePowerUpCompleted.Subscribe([this] { _board->Board().StartHintCycleRoutine(); }));
+    _gameEvents.emplace_back(board.OnDetectBlockItemFailed.Subscribe([this] {
+        if (IsTutorialActive())
+            _tutorial->SetDetectBlockItemFailedUI();
+    }));
+    if (_tutorial != nullptr) {
+        _gameEvents.emplace_back(_tutorial->OnTutorialStateStarted.Subscribe(
+            [this](TutorialStates state) { OnTutorialStateStarted(state); }));
+        _gameEvents.emplace_back(_tutorial->OnTutorialCompleted.Subscribe([this] { OnTutorialCompleted(); }));
+    }
 }
 
 void CalvixGameplaySceneController::UnregisterGameEvents() {
@@ -147,6 +240,10 @@ void CalvixGameplaySceneController::UnregisterGameEvents() {
 
 void CalvixGameplaySceneController::OnMergeBlockItemsStarted(int, const CalvixBlockList& blocks, bool) {
     LockInput();
+    if (IsTutorialActive())
+        _tutorial->ProcessToNextTutorialState();
+    _board->Board().StopShowHintSequence();
+    _board->Board().StopHintCycleRoutine();
     const int increase = _mergeScoreMultiplier * static_cast<int>(blocks.size());
     if (increase > 0)
         FireIncreaseScore(increase, true);
@@ -163,6 +260,8 @@ void CalvixGameplaySceneController::CollectObjectiveIfAny(CalvixBlockHandle bloc
 }
 
 void CalvixGameplaySceneController::OnMergeBlockItemsCompleted(bool unlockImmediately) {
+    if (!IsTutorialActive())
+        _board->Board().StartHintCycleRoutine();
     if (ShouldShowAdBreakInterstitial())
         return;
     if (unlockImmediately)
@@ -280,7 +379,7 @@ void CalvixGameplaySceneController::SaveGameplayProgress() {
         return;
     // A game without points has nothing to keep. The bests are not asked: a daily game never raises
     // them, and a standard game's bests are never below its scores.
-    if (_allTimeScore == 0 || _weeklyScore == 0)
+    if (_allTimeScore == 0 || _weeklyScore == 0 || IsBoardTutorialPending())
         return;
     const std::shared_ptr<CalvixBlockList>& list = _board->Generator().GetInstantiatedBlockList();
     if (!list || list->size() != static_cast<std::size_t>(_boardWidth) * _boardHeight)
@@ -412,6 +511,62 @@ void CalvixGameplaySceneController::ShowBlackout(PowerUpTypes type, bool, bool, 
 
 void CalvixGameplaySceneController::HideBlackout(PowerUpTypes) {
     DeactivateInformation();
+}
+
+void CalvixGameplaySceneController::ReleaseTutorialBlockItems() {
+    if (_tutorial == nullptr)
+        return;
+    _tutorial->ActivateNonTutorialBlockItems();
+    _tutorial->ActivateTutorialBlockItems();
+}
+
+// ---- What the tutorials ask of the scene -----------------------------------------------------------
+
+int CalvixGameplaySceneController::GetTutorialABStatus() const {
+    return ReadIntConfig("tutorial_v2_ab");
+}
+
+int CalvixGameplaySceneController::GetPowerUpTutorialABStatus() const {
+    return ReadIntConfig("power_up_tutorial_ab");
+}
+
+bool CalvixGameplaySceneController::GetIsTutorialCompleted() const {
+    const S::UserController* user = User();
+    return user == nullptr || user->GetIsTutorialCompleted();
+}
+
+bool CalvixGameplaySceneController::GetIsPowerUpTutorialCompleted(PowerUpTypes type) const {
+    S::ControllerManager* registry = S::ControllerManager::Instance();
+    const S::PowerUpController* ledger = registry != nullptr ? registry->PowerUpController.Get() : nullptr;
+    return ledger == nullptr || ledger->GetIsTutorialCompleted(type);
+}
+
+void CalvixGameplaySceneController::SetIsPowerUpTutorialCompleted(PowerUpTypes type, bool completed) {
+    S::UserController* user = User();
+    if (user == nullptr)
+        return;
+    switch (type) {
+    case PowerUpTypes::Type1:
+        user->SetIsHammerTutorialCompleted(completed);
+        break;
+    case PowerUpTypes::Type2:
+        user->SetIsSwapTutorialCompleted(completed);
+        break;
+    case PowerUpTypes::Type3:
+        user->SetIsMagnetTutorialCompleted(completed);
+        break;
+    }
+}
+
+void CalvixGameplaySceneController::SendTutorialStepEvent(int) {}
+
+std::optional<Vector3> CalvixGameplaySceneController::GetPowerUpButtonWorldPosition(PowerUpTypes type) const {
+    const GameplayPowerUpItemUI* item = _powerUpUI != nullptr ? _powerUpUI->GetPowerUpUIItem(type) : nullptr;
+    if (item == nullptr || _board == nullptr)
+        return std::nullopt;
+    // The bar stands on a screen canvas, whose world units are the screen's pixels.
+    const engine::Vector3 pixel = item->IconWorldPosition();
+    return _board->ScreenToWorld({pixel.x, pixel.y});
 }
 
 } // namespace Assets::VornGames::Game::Scripts

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "board/CalvixGameplayBoard.h"
+#include "board/CalvixGameplayTutorialController.h"
 #include "board/CalvixPowerUpControllers.h"
 #include "board/ICalvixBoardServices.h"
 #include "engine/Event.h"
@@ -33,7 +34,8 @@ struct CalvixGameplayConstants {
 class CalvixGameplaySceneController : public BaseGameplaySceneController,
                                       public ICalvixLevelServices,
                                       public ICalvixBoardServices,
-                                      public ICalvixPowerUpScene {
+                                      public ICalvixPowerUpScene,
+                                      public ICalvixTutorialServices {
 public:
     using Action = std::function<void()>;
     // Points per merged block when the remote value is missing or not positive.
@@ -48,7 +50,10 @@ public:
 
     // The scene's board, built by the scene with this controller as its services, and the power-ups
     // that work on it (the touch input must be set first).
-    void SetBoard(CalvixGameplayBoard& board);
+    // The tutorial shows its pictures through `tutorialPresenter` (none: it runs unseen).
+    void SetBoard(CalvixGameplayBoard& board, ICalvixTutorialPresenter* tutorialPresenter = nullptr);
+    const CalvixGameplayTutorialController* GetTutorial() const { return _tutorial.get(); }
+    CalvixGameplayTutorialController* GetTutorial() { return _tutorial.get(); }
     CalvixGameplayBoard* GetBoard() const { return _board; }
     // The board's block popups open through it; without one they are skipped.
     void SetGameplayPopupController(CalvixGameplayPopupController* popups) { _gameplayPopups = popups; }
@@ -96,6 +101,19 @@ public:
     void ShowBlackout(PowerUpTypes type, bool withBoardBlackout, bool isForTutorial,
                       bool showInformation) override;
     void HideBlackout(PowerUpTypes type) override;
+    void ReleaseTutorialBlockItems() override;
+
+    // ICalvixTutorialServices
+    int GetTutorialABStatus() const override;
+    int GetPowerUpTutorialABStatus() const override;
+    bool GetIsTutorialCompleted() const override;
+    bool GetIsPowerUpTutorialCompleted(PowerUpTypes type) const override;
+    void SetIsPowerUpTutorialCompleted(PowerUpTypes type, bool completed) override;
+    void SendTutorialStepEvent(int step) override;
+    std::optional<Vector3> GetPowerUpButtonWorldPosition(PowerUpTypes type) const override;
+
+    // The one-time tutorial of a power-up the player has just unlocked.
+    void ShowPowerUpTutorial(PowerUpTypes type) override;
 
     // Leaves the finished game for the menu.
     void LeaveFinishedGame();
@@ -124,6 +142,11 @@ private:
     void OnMergeBlockItemsAnimationCompleted();
     void CollectObjectiveIfAny(CalvixBlockHandle block);
     void OnGameOver();
+    bool IsTutorialActive() const { return _tutorial != nullptr && _tutorial->IsTutorialActive(); }
+    // The first-play tutorial is pending: its small board is up, and nothing is saved.
+    bool IsBoardTutorialPending() const;
+    void OnTutorialStateStarted(TutorialStates state);
+    void OnTutorialCompleted();
     platform::Preferences* SecurePreferences() const;
 
     CalvixGameplayBoard* _board = nullptr;
@@ -132,6 +155,8 @@ private:
     // The three power-ups and their slots, made with the board.
     struct PowerUps;
     std::unique_ptr<PowerUps> _powerUps;
+    std::unique_ptr<CalvixGameplayTutorialController> _tutorial;
+    std::vector<engine::Subscription> _tutorialEvents;
     engine::Vector2 _lastFingerPixel{};
     ReviveGameplayController* _revive = nullptr;
     bool _isBoardPrepared = false;
@@ -139,6 +164,8 @@ private:
     int _defaultBoardHeight = 7;
     int _calvixABBoardHeight = 8;
     int _defaultTier = 6;
+    int _tutorialBoardWidth = 4;
+    int _tutorialBoardHeight = 5;
     int _boardWidth = 5;
     int _boardHeight = 7;
     int _mergeScoreMultiplier = DefaultScoreMultiplier;

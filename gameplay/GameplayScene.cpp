@@ -1,5 +1,6 @@
 #include "gameplay/GameplayScene.h"
 
+#include "board/CalvixBoardViews.h"
 #include "board/CalvixGameplayBoard.h"
 #include "board/InputGameplayController.h"
 #include "engine/GameObject.h"
@@ -55,13 +56,14 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
         engine::GameObject::Create("InputGameplayController").AddComponent<InputGameplayController>();
     board.ConnectInput(input);
     controller.SetInput(&input);
-    controller.SetBoard(board);
+    controller.SetBoard(board, BuildBoardViews(board, controller).Tutorial);
 
     Ui::ScreenCanvas hudScreen = Ui::MakeScreenCanvas("GameplayCanvas", kHudSortingOrder);
     auto& hud = hudScreen.canvas->GetGameObject().AddComponent<GameplayHud>();
     engine::GameObject& hudArea = hudScreen.safeArea->GetGameObject();
     hud.Build(hudArea);
     hud.SetInput(&input);
+    hud.SetTutorial(controller.GetTutorial());
     controller.SetHud(&hud);
     controller.SetGoldBar(&::Assets::Scripts::BuildGoldBar<::Assets::Scripts::GameplayGoldBarUI>(hudArea));
     ::Assets::Scripts::BuildNoConnectionIndicator(hudArea);
@@ -70,7 +72,7 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     information.Build(hudArea);
     controller.SetPowerUpInformation(&information);
     auto& powerUps = hudScreen.canvas->GetGameObject().AddComponent<GameplayPowerUpUI>();
-    powerUps.Build(hudArea, {&controller, &information, nullptr, &input, {}});
+    powerUps.Build(hudArea, {&controller, &information, controller.GetTutorial(), &input, {}});
     controller.SetPowerUpUI(&powerUps);
 
     Ui::ScreenCanvas popupScreen = Ui::MakeScreenCanvas("GameplayPopupCanvas", kPopupSortingOrder);

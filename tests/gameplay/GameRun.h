@@ -86,13 +86,46 @@ struct GameRun {
     CalvixGameplaySceneController* Scene() const {
         return runtime.FindObjectOfType<CalvixGameplaySceneController>();
     }
-    // From the first scene to a game whose board takes touches.
-    CalvixGameplaySceneController& OpenGame() {
+    // From the first scene to a game whose board takes touches. A player who has not done the first-play
+    // tutorial gets its small board instead.
+    CalvixGameplaySceneController& OpenGame(bool tutorialCompleted = true) {
         EXPECT_TRUE(RunUntilScene("MenuScene"));
+        if (tutorialCompleted)
+            Registry().UserController->SetIsTutorialCompleted(true);
         Registry().SceneLoadingController->OpenScene("GameplayScene", true);
         EXPECT_TRUE(RunUntilScene("GameplayScene"));
-        EXPECT_TRUE(RunUntil([&] { return Scene() != nullptr && Ready(); }));
+        EXPECT_TRUE(
+            RunUntil([&] { return Scene() != nullptr && (tutorialCompleted ? Ready() : TutorialReady()); }));
         return *Scene();
+    }
+    // The tutorial's step waits for its chain: its blocks are in play and touches reach the board.
+    bool TutorialReady() const {
+        const CalvixGameplayTutorialController* tutorial = Scene()->GetTutorial();
+        if (Registry().SceneLoadingController->IsTransitionRunning() || tutorial == nullptr ||
+            !tutorial->IsTutorialActive() || tutorial->TutorialBlockItems().empty() ||
+            !Board().IsDetectQuintaraItemAvailable() ||
+            !runtime.FindObjectOfType<InputGameplayController>()->IsInputDetectionActive())
+            return false;
+        for (CalvixBlockHandle block : tutorial->TutorialBlockItems()) {
+            const CalvixBlockState* state = Board().Block(block);
+            if (state == nullptr || !state->IsActivated)
+                return false;
+        }
+        return true;
+    }
+    // Drags the finger through the blocks in order and lifts it.
+    void Drag(const std::vector<CalvixBlockHandle>& chain) {
+        std::vector<engine::Vector2> pixels;
+        for (CalvixBlockHandle block : chain)
+            pixels.push_back(PixelOf(block));
+        stage.GetInput().PointerDown(0, pixels.front());
+        Frames(1);
+        for (engine::Vector2 p : pixels) {
+            stage.GetInput().PointerMove(0, p);
+            Frames(2);
+        }
+        stage.GetInput().PointerUp(0, pixels.back());
+        Frames(1);
     }
     // The board takes a chain: every block has landed and is in play, and touches reach it.
     bool Ready() const {
@@ -154,17 +187,7 @@ struct GameRun {
         if (chain.empty())
             return false;
         const int before = Scene()->GetAllTimeScore();
-        std::vector<engine::Vector2> pixels;
-        for (CalvixBlockHandle block : chain)
-            pixels.push_back(PixelOf(block));
-        stage.GetInput().PointerDown(0, pixels.front());
-        Frames(1);
-        for (engine::Vector2 p : pixels) {
-            stage.GetInput().PointerMove(0, p);
-            Frames(2);
-        }
-        stage.GetInput().PointerUp(0, pixels.back());
-        Frames(1);
+        Drag(chain);
         return RunUntil([&] {
             AnswerBlockPopups();
             return Scene()->IsGameFinished() || (Scene()->GetAllTimeScore() > before && Ready());

@@ -12,10 +12,14 @@ namespace {
 
 // A game opened for a player who has passed `passedTier` checkpoints and holds `stock` of each power-up.
 struct PowerUpGame {
-    PowerUpGame(int passedTier, std::array<int, 3> stock) : run(folder.Path()) {
+    PowerUpGame(int passedTier, std::array<int, 3> stock, bool tutorialsDone = true) : run(folder.Path()) {
         EXPECT_TRUE(run.RunUntilScene("MenuScene"));
         S::UserController& user = *run.Registry().UserController;
         user.SetMaxPassedScoreRewardProgressTier(passedTier);
+        // The power-ups' one-time tutorials are done (they have tests of their own).
+        user.SetIsHammerTutorialCompleted(tutorialsDone);
+        user.SetIsSwapTutorialCompleted(tutorialsDone);
+        user.SetIsMagnetTutorialCompleted(tutorialsDone);
         for (int i = 0; i < 3; ++i)
             user.SetPowerUpAmount(static_cast<PowerUpTypes>(i + 1), stock[i]);
         scene = &run.OpenGame();
@@ -138,4 +142,33 @@ TEST(PowerUpBar, GameOverPutsAnArmedPowerUpAwayAndHidesTheBar) {
     EXPECT_FALSE(game.Bar().IsShown());
     EXPECT_FALSE(game.Slots().GetPowerUpSystemStatus());
     EXPECT_EQ(game.Stock(PowerUpTypes::Type3), 2);
+}
+
+TEST(PowerUpBar, TheHammersTutorialTakesOnlyItsOwnButtonAndOneFreeSmash) {
+    PowerUpGame game(3, {2, 2, 2}, false);
+    const CalvixGameplayTutorialController& tutorial = *game.scene->GetTutorial();
+    game.scene->ShowPowerUpTutorial(PowerUpTypes::Type1); // a reward has just unlocked the hammer
+    ASSERT_TRUE(tutorial.IsTutorialActive());
+
+    // While the hand points at the hammer, no other button and no pause takes a tap.
+    game.Button(PowerUpTypes::Type2).OnPowerUpButtonClicked();
+    game.run.runtime.FindObjectOfType<GameplayHud>()->OnPauseButtonClicked();
+    EXPECT_FALSE(game.Slots().IsAnyPowerUpActive());
+    EXPECT_FALSE(game.scene->IsGamePaused());
+
+    game.Button(PowerUpTypes::Type1).OnPowerUpButtonClicked();
+    ASSERT_TRUE(tutorial.PowerUpTutorialIsRunning());
+    ASSERT_TRUE(game.Slots().IsAnyPowerUpActive());
+    EXPECT_TRUE(game.run.Registry().UserController->GetIsHammerTutorialCompleted());
+    game.Button(PowerUpTypes::Type1).OnPowerUpButtonClicked(); // the tutorial's hammer cannot be put away
+    EXPECT_TRUE(game.Slots().IsAnyPowerUpActive());
+
+    // The hand taps the block between two of the board's best: smashing it brings them together.
+    ASSERT_EQ(tutorial.TutorialBlockItems().size(), 1u);
+    game.TapBlock(tutorial.TutorialBlockItems().front());
+    ASSERT_TRUE(game.run.RunUntil([&] { return !game.Slots().IsAnyPowerUpActive() && game.run.Ready(); }));
+    EXPECT_FALSE(tutorial.PowerUpTutorialIsRunning());
+    EXPECT_EQ(game.Stock(PowerUpTypes::Type1), 2) << "the tutorial's smash is free";
+    game.Button(PowerUpTypes::Type2).OnPowerUpButtonClicked();
+    EXPECT_TRUE(game.Slots().IsAnyPowerUpActive()) << "the other buttons take taps again";
 }
