@@ -350,10 +350,6 @@ void CalvixGameplaySceneController::CompleteGame(bool isSuccess, bool isReviveCl
     });
 }
 
-void CalvixGameplaySceneController::LeaveFinishedGame() {
-    FireReturnHome();
-}
-
 // ---- Saved progress -------------------------------------------------------------------------------
 
 std::optional<CalvixGameplayProgress> CalvixGameplaySceneController::LoadGameplayProgress() {

@@ -115,9 +115,6 @@ public:
     // The one-time tutorial of a power-up the player has just unlocked.
     void ShowPowerUpTutorial(PowerUpTypes type) override;
 
-    // Leaves the finished game for the menu.
-    void LeaveFinishedGame();
-
 protected:
     void Start() override;
     void InitializeVariables() override;

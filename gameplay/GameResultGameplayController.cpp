@@ -1,46 +1,70 @@
 #include "gameplay/GameResultGameplayController.h"
 
-#include <string>
+#include <memory>
 
-#include "engine/GameObject.h"
-#include "framework/ui/ViewLayout.h"
+#include "framework/registry/ControllerManager.h"
+#include "gameplay/GameplayPresenters.h"
+#include "gameplay_popups/GameResultPages.h"
+#include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
-namespace Ui = ::Assets::Scripts::Ui;
+namespace S = ::Assets::Scripts;
 using Plugins::Vorn::VornExtensions::VornActionExtension;
 
-void GameResultGameplayController::ShowGameResultPage(int allTimeScore, int allTimeHighScore,
-                                                      bool isAllTimeHighScorePassed, bool, Action onOpen,
-                                                      Action onClose) {
-    if (_page != nullptr) {
-        VornActionExtension::SafeInvoke(onOpen);
-        VornActionExtension::SafeInvoke(onClose);
-        return;
-    }
-    _onClose = std::move(onClose);
-    engine::GameObject& parent = _parent != nullptr ? *_parent : GetGameObject();
-    _page = &Ui::Node(parent, "GameResultPage", Ui::Place::Fill());
-    Ui::Overlay(*_page);
-    auto& dialog = Ui::Dialog(*_page, {860, 900}, "Game over").GetGameObject();
-    Ui::Text(dialog, Ui::Place::Center({700, 70}, {0, 200}), "SCORE", Ui::TextStyle::Caption());
-    Ui::Text(dialog, Ui::Place::Center({700, 130}, {0, 110}), std::to_string(allTimeScore),
-             Ui::TextStyle::Title());
-    Ui::Text(dialog, Ui::Place::Center({700, 80}, {0, -10}),
-             isAllTimeHighScorePassed ? "New best score!" : "Best " + std::to_string(allTimeHighScore),
-             isAllTimeHighScorePassed ? Ui::TextStyle::Amount() : Ui::TextStyle::Muted());
-    Ui::TextButton(dialog, Ui::Place::Bottom({600, 150}, 70), "Continue", Ui::ButtonStyle::Primary,
-                   [this] { Continue(); });
-    VornActionExtension::SafeInvoke(onOpen);
+void GameResultGameplayController::Awake() {
+    if (const S::ControllerManager* registry = S::ControllerManager::Instance())
+        _userController = registry->UserController;
+    InitializeVariables();
 }
 
-void GameResultGameplayController::Continue() {
-    if (_page == nullptr)
-        return;
-    Action onClose = std::move(_onClose);
-    VornActionExtension::SafeInvoke(onClose);
-    VornActionExtension::SafeInvoke(_onContinue);
+void GameResultGameplayController::InitializeVariables() {
+    _onOpen = nullptr;
+    _onClose = nullptr;
+}
+
+GameResultGameplayController::Action GameResultGameplayController::Relay(engine::Event<>& event, bool open) {
+    engine::Handle<GameResultGameplayController> self(this);
+    return [self, &event, open] {
+        GameResultGameplayController* controller = self.Get();
+        if (controller == nullptr)
+            return;
+        VornActionExtension::SafeInvoke(open ? controller->_onOpen : controller->_onClose);
+        VornActionExtension::SafeInvoke(event);
+    };
+}
+
+void GameResultGameplayController::ShowGameResultPage(int allTimeScore, int allTimeHighScore,
+                                                      bool isAllTimeHighscorePassed, bool isSuccess,
+                                                      Action onOpen, Action onClose) {
+    _onOpen = std::move(onOpen);
+    _onClose = std::move(onClose);
+    const S::UserController* user = _userController.Get();
+    const bool lightMode = user != nullptr && user->GetIsLightModeActive();
+    auto args = std::make_shared<GameResultPageArgs>(allTimeScore, allTimeHighScore, isAllTimeHighscorePassed,
+                                                     isSuccess, lightMode, Relay(OnGameResultPageOpen, true),
+                                                     Relay(OnGameResultPageClose, false));
+    if (PageGameplayController* pages = _pageGameplayController.Get())
+        pages->ShowGameResultPage(std::move(args));
+}
+
+void GameResultGameplayController::ShowDailyChallengeGameResultPage(int allTimeScore, int targetScore,
+                                                                    bool isSuccess, Action onOpen,
+                                                                    Action onClose) {
+    _onOpen = std::move(onOpen);
+    _onClose = std::move(onClose);
+    auto args = std::make_shared<DailyChallengeGameResultPageArgs>(
+        allTimeScore, targetScore, isSuccess, Relay(OnDailyChallengeGameResultPageOpen, true),
+        Relay(OnDailyChallengeGameResultPageClose, false));
+    if (PageGameplayController* pages = _pageGameplayController.Get())
+        pages->ShowDailyChallengeGameResultPage(std::move(args));
+}
+
+bool GameResultGameplayController::IsOpen() const {
+    const PageGameplayController* pages = _pageGameplayController.Get();
+    return pages != nullptr &&
+           dynamic_cast<const BaseGameResultPage*>(pages->GetCurrentActivePage()) != nullptr;
 }
 
 } // namespace Assets::VornGames::Game::Scripts

@@ -3,27 +3,47 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+
+namespace Assets::Scripts {
+class UserController;
+}
 
 namespace Assets::VornGames::Game::Scripts {
 
-// The end of a game on screen: the score, the best score and the way on. Going on leaves the scene
-// through the callback the scene controller gives.
+class PageGameplayController;
+
+// Opens the result page of a finished game on the gameplay layer's page presenter: the standard page
+// (light mode's Next starts a new game) or the daily challenge's. It keeps the callbacks of the page it
+// opened last and relays them, each followed by its event.
 class GameResultGameplayController : public engine::Component {
 public:
     using Action = std::function<void()>;
 
-    void SetParent(engine::GameObject& parent) { _parent = &parent; }
-    // Where the page's button leads.
-    void SetOnContinue(Action onContinue) { _onContinue = std::move(onContinue); }
-    void ShowGameResultPage(int allTimeScore, int allTimeHighScore, bool isAllTimeHighScorePassed,
-                            bool isGameSuccess, Action onOpen, Action onClose);
-    bool IsOpen() const { return _page != nullptr; }
-    void Continue();
+    engine::Event<> OnGameResultPageOpen, OnGameResultPageClose;
+    engine::Event<> OnDailyChallengeGameResultPageOpen, OnDailyChallengeGameResultPageClose;
+
+    engine::Handle<PageGameplayController> _pageGameplayController;
+
+    bool ShouldShowGameResultPage() const { return true; }
+    bool ShouldShowDailyChallengeGameResultPage() const { return true; }
+    void ShowGameResultPage(int allTimeScore, int allTimeHighScore, bool isAllTimeHighscorePassed,
+                            bool isSuccess, Action onOpen, Action onClose);
+    void ShowDailyChallengeGameResultPage(int allTimeScore, int targetScore, bool isSuccess, Action onOpen,
+                                          Action onClose);
+    // A result page is on screen.
+    bool IsOpen() const;
+    void InitializeVariables();
+
+protected:
+    void Awake() override;
 
 private:
-    engine::GameObject* _parent = nullptr;
-    engine::GameObject* _page = nullptr;
-    Action _onContinue;
+    Action Relay(engine::Event<>& event, bool open);
+
+    engine::Handle<::Assets::Scripts::UserController> _userController;
+    Action _onOpen;
     Action _onClose;
 };
 

@@ -21,6 +21,7 @@
 #include "gameplay/PowerUpInformationUI.h"
 #include "gameplay/SettingsGameplayController.h"
 #include "gameplay_popups/CalvixGameplayPopupController.h"
+#include "gameplay_popups/GameResultPages.h"
 #include "gameplay_popups/RevivePopup.h"
 
 namespace Assets::VornGames::Game::Scripts {
@@ -78,10 +79,6 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     Ui::ScreenCanvas popupScreen = Ui::MakeScreenCanvas("GameplayPopupCanvas", kPopupSortingOrder);
     auto& settings = popupScreen.canvas->GetGameObject().AddComponent<SettingsGameplayController>();
     controller.SetSettings(&settings);
-    auto& result = popupScreen.canvas->GetGameObject().AddComponent<GameResultGameplayController>();
-    result.SetParent(popupScreen.safeArea->GetGameObject());
-    result.SetOnContinue([&controller] { controller.LeaveFinishedGame(); });
-    controller.SetGameResult(&result);
 
     // The gameplay layer: its popups carry the board's block popups, its pages the result pages.
     GameplayPresenters presenters =
@@ -89,6 +86,11 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     auto& blockPopups = presenters.popups->GetGameObject().AddComponent<CalvixGameplayPopupController>();
     blockPopups._popupGameplayController = presenters.popups;
     controller.SetGameplayPopupController(&blockPopups);
+    presenters.pages->_gameResultPage = GameResultPageTemplate();
+    presenters.pages->_dailyChallengeGameResultPage = DailyChallengeGameResultPageTemplate();
+    auto& result = presenters.pages->GetGameObject().AddComponent<GameResultGameplayController>();
+    result._pageGameplayController = presenters.pages;
+    controller.SetGameResult(&result);
 
     // The offers at the end of a game open on the menu layer's popup queue.
     if (::Assets::Scripts::ControllerManager* registry = ::Assets::Scripts::ControllerManager::Instance())

@@ -32,6 +32,7 @@
 #include "gameplay/GameplayHud.h"
 #include "gameplay/SettingsGameplayController.h"
 #include "gameplay_popups/CalvixBlockPopups.h"
+#include "gameplay_popups/GameResultPages.h"
 #include "gameplay_popups/RevivePopup.h"
 #include "platform/PreferenceStore.h"
 #include "player/CurrencyDataController.h"
@@ -221,6 +222,11 @@ struct GameRun {
             Frames(40);
         }
         EXPECT_EQ(Revive(), nullptr);
+    }
+    // The result page, once its buttons take presses.
+    GameResultPage* ResultPage() const {
+        auto* page = runtime.FindObjectOfType<GameResultPage>();
+        return page != nullptr && !page->IsSequenceRunning() ? page : nullptr;
     }
     std::optional<CalvixGameplayProgress> Saved() {
         return Registry().GameplayProgressController->LoadGameplayProgress<CalvixGameplayProgress>(

@@ -41,10 +41,11 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
     S::UserController& user = *run.Registry().UserController;
     EXPECT_EQ(user.GetAllTimeMinigameLeaderboardHighScore(), scene.GetAllTimeScore());
     EXPECT_EQ(user.GetMinigameTotalPlayCount(), 1);
-    ASSERT_TRUE(
-        run.RunUntil([&] { return run.runtime.FindObjectOfType<GameResultGameplayController>()->IsOpen(); }));
+    ASSERT_TRUE(run.RunUntil([&] { return run.ResultPage() != nullptr; }));
+    EXPECT_EQ(run.ResultPage()->ShownNumber(), scene.GetAllTimeScore()); // the first game is the best
+    EXPECT_TRUE(run.ResultPage()->IsBestScoreLayout());
     run.Screenshot("gameplay-3-game-over.png");
-    run.runtime.FindObjectOfType<GameResultGameplayController>()->Continue();
+    run.ResultPage()->OnNextButtonClicked();
     EXPECT_TRUE(run.RunUntilScene("MenuScene"));
 }
 
@@ -75,11 +76,10 @@ TEST(GameplayScene, AGameRevivedWithGoldPlaysOnAndEndsWhenTheNextOfferIsDeclined
     run.PlayToTheReviveOffer();
     EXPECT_EQ(run.Revive()->_revivePriceText->Text(), "1800");
     run.DeclineRevive();
-    ASSERT_TRUE(
-        run.RunUntil([&] { return run.runtime.FindObjectOfType<GameResultGameplayController>()->IsOpen(); }));
+    ASSERT_TRUE(run.RunUntil([&] { return run.ResultPage() != nullptr; }));
     EXPECT_EQ(user.GetMinigameTotalPlayCount(), 1);
     EXPECT_FALSE(run.Saved());
-    run.runtime.FindObjectOfType<GameResultGameplayController>()->Continue();
+    run.ResultPage()->OnNextButtonClicked();
     EXPECT_TRUE(run.RunUntilScene("MenuScene"));
 }
 

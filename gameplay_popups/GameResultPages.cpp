@@ -1,0 +1,428 @@
+#include "gameplay_popups/GameResultPages.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Runtime.h"
+#include "engine/tween/TweenManager.h"
+#include "framework/scenes/SceneConstants.h"
+#include "framework/scenes/SceneLoadingController.h"
+#include "framework/ui/ViewLayout.h"
+#include "framework/utils/CommonUtil.h"
+
+namespace Assets::VornGames::Game::Scripts {
+
+namespace S = ::Assets::Scripts;
+namespace Ui = ::Assets::Scripts::Ui;
+
+float GameResultCountUpDuration(int value, float durationMultiplier, int durationInterval) {
+    if (value <= 0 || durationInterval <= 0)
+        return 0.0f;
+    const float v = static_cast<float>(value);
+    const int steps = static_cast<int>(std::ceil(v / static_cast<float>(durationInterval)));
+    return durationMultiplier * v / static_cast<float>(steps);
+}
+
+namespace {
+// The layout colours: the game-over and the best-score columns.
+const engine::Color kGameOverTitle = Ui::Hex(0x22CFFF);
+const engine::Color kBestTitle = Ui::Hex(0xFFD204);
+const engine::Color kGameOverNumber = Ui::Hex(0xFEB70E);
+const engine::Color kGameOverHeader = Ui::Hex(0x3BEAFF);
+const engine::Color kBestHeader = Ui::Hex(0xB641FF);
+
+void SetAlpha(const engine::Handle<engine::Label>& label, float alpha) {
+    if (engine::Label* l = label.Get())
+        l->SetAlpha(alpha);
+}
+
+void SetScale(engine::GameObject* object, float scale) {
+    if (object != nullptr)
+        object->GetTransform().SetLocalScale({scale, scale, scale});
+}
+
+void SetY(engine::GameObject* object, float x, float y) {
+    if (object == nullptr)
+        return;
+    if (auto* rect = object->GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition({x, y});
+}
+
+engine::GameObject* ObjectOf(const engine::Component* c) {
+    return c != nullptr ? &const_cast<engine::Component*>(c)->GetGameObject() : nullptr;
+}
+} // namespace
+
+// ---- Shared timeline -------------------------------------------------------------------------------
+
+int BaseGameResultPage::ShownNumber() const {
+    const engine::Label* label = _numberText.Get();
+    const engine::Label* score = _scoreText.Get();
+    const engine::Label* shown = score != nullptr && score->GetGameObject().ActiveSelf() ? score : label;
+    return shown != nullptr ? std::stoi(shown->Text()) : 0;
+}
+
+std::vector<engine::Button*> BaseGameResultPage::Buttons() const {
+    return {_nextButton.Get()};
+}
+
+void BaseGameResultPage::SetNextButtonInteractableStatus(bool status) {
+    if (engine::Button* next = _nextButton.Get())
+        next->SetInteractable(status);
+}
+
+void BaseGameResultPage::SetInteractableStatus(bool status) {
+    SetNextButtonInteractableStatus(status);
+}
+
+void BaseGameResultPage::StartGameResultSequence() {
+    if (_gameResultSequence.IsAlive())
+        _gameResultSequence.Kill(true);
+    _gameResultSequence = StartLayoutSequence();
+}
+
+void BaseGameResultPage::StopMinigameResultSequence() {
+    if (_gameResultSequence.IsAlive())
+        _gameResultSequence.Kill(true);
+}
+
+void BaseGameResultPage::ShowButtons(engine::Sequence& sequence) {
+    engine::TweenManager& tweens = GetRuntime().Tweens();
+    sequence.AppendInterval(_nextButtonScaleUpInterval);
+    bool first = true;
+    for (engine::Button* button : Buttons()) {
+        if (button == nullptr)
+            continue;
+        engine::Transform* t = &button->GetTransform();
+        auto pop = tweens
+                       .FromTo<float>(
+                           [t](float s) {
+                               t->SetLocalScale({s, s, s});
+                           },
+                           0.0f, 1.0f, _nextButtonScaleUpDuration)
+                       .SetEase(engine::Ease::OutBack);
+        if (first)
+            sequence.Append(pop);
+        else
+            sequence.Join(pop);
+        first = false;
+    }
+    sequence.OnComplete([this] { SetInteractableStatus(true); });
+    sequence.SetLink(GetGameObject().LifeToken());
+}
+
+engine::Sequence BaseGameResultPage::GameOverSequence(int score) {
+    engine::TweenManager& tweens = GetRuntime().Tweens();
+    SetInteractableStatus(false);
+    if (engine::Label* text = _scoreText.Get())
+        text->SetText("0");
+    for (const auto* label : {&_titleText, &_scoreHeaderText, &_numberHeaderText, &_numberText})
+        SetAlpha(*label, 0.0f);
+    SetAlpha(_scoreText, 1.0f);
+    SetScale(ObjectOf(_scoreText.Get()), 0.0f);
+    for (engine::Button* button : Buttons())
+        SetScale(ObjectOf(button), 0.0f);
+
+    engine::Sequence sequence = tweens.CreateSequence();
+    for (const auto* label : {&_titleText, &_scoreHeaderText, &_numberHeaderText, &_numberText}) {
+        if (engine::Label* l = label->Get())
+            sequence.Insert(0.0, tweens
+                                     .FromTo<float>([l](float a) { l->SetAlpha(a); }, 0.0f, 1.0f,
+                                                    _gameOverSequenceFadeInTextsDuration)
+                                     .SetEase(engine::Ease::Linear));
+    }
+    if (engine::Label* text = _scoreText.Get()) {
+        engine::Transform* t = &text->GetTransform();
+        sequence.Insert(_gameOverSequenceScoreTextScaleUpPosition,
+                        tweens
+                            .FromTo<float>(
+                                [t](float s) {
+                                    t->SetLocalScale({s, s, s});
+                                },
+                                0.0f, 1.0f, _gameOverSequenceScoreTextScaleUpDuration)
+                            .SetEase(engine::Ease::OutBack));
+        if (score > 0)
+            sequence.Insert(
+                _gameOverSequenceScoreIncreaseAnimationPosition,
+                tweens
+                    .FromTo<float>([text](float v) { text->SetText(std::to_string(static_cast<int>(v))); },
+                                   0.0f, static_cast<float>(score), GameResultCountUpDuration(score))
+                    .SetEase(engine::Ease::Linear));
+    }
+    ShowButtons(sequence);
+    return sequence;
+}
+
+engine::Sequence BaseGameResultPage::BestSequence(int guard, int countTo) {
+    engine::TweenManager& tweens = GetRuntime().Tweens();
+    SetInteractableStatus(false);
+    if (engine::Label* text = _numberText.Get())
+        text->SetText("0");
+    for (const auto* label : {&_titleText, &_scoreHeaderText, &_scoreText, &_numberHeaderText})
+        SetAlpha(*label, 0.0f);
+    SetAlpha(_numberText, 1.0f);
+    SetScale(_trophyImage.Get(), 0.0f);
+    SetScale(ObjectOf(_numberText.Get()), 0.0f);
+    for (engine::Button* button : Buttons())
+        SetScale(ObjectOf(button), 0.0f);
+
+    engine::Sequence sequence = tweens.CreateSequence();
+    if (engine::GameObject* trophy = _trophyImage.Get()) {
+        engine::Transform* t = &trophy->GetTransform();
+        sequence.Insert(_bestSequenceTrophyScaleUpPosition,
+                        tweens
+                            .FromTo<float>(
+                                [t](float s) {
+                                    t->SetLocalScale({s, s, s});
+                                },
+                                0.0f, 1.0f, _bestSequenceTrophyScaleUpDuration)
+                            .SetEase(engine::Ease::OutBack, 2.5));
+    }
+    sequence.InsertCallback(_bestSequenceConfettiParticlePlayPosition, [this] {
+        if (engine::GameObject* confetti = _confetti.Get()) {
+            confetti->SetActive(false);
+            confetti->SetActive(true);
+        }
+    });
+    if (engine::Label* title = _titleText.Get())
+        sequence.Insert(_bestSequenceTitleTextFadeInPosition,
+                        tweens
+                            .FromTo<float>([title](float a) { title->SetAlpha(a); }, 0.0f, 1.0f,
+                                           _bestSequenceTitleTextFadeInDuration)
+                            .SetEase(engine::Ease::Linear));
+    if (engine::Label* number = _numberText.Get()) {
+        engine::Transform* t = &number->GetTransform();
+        sequence.Insert(_bestSequenceNumberTextScaleUpPosition,
+                        tweens
+                            .FromTo<float>(
+                                [t](float s) {
+                                    t->SetLocalScale({s, s, s});
+                                },
+                                0.0f, 1.0f, _bestSequenceNumberTextScaleUpDuration)
+                            .SetEase(engine::Ease::OutBack));
+        if (guard > 0)
+            sequence.Insert(
+                _bestSequenceScoreIncreaseAnimationPosition,
+                tweens
+                    .FromTo<float>(
+                        [number](float v) { number->SetText(std::to_string(static_cast<int>(v))); }, 0.0f,
+                        static_cast<float>(countTo), GameResultCountUpDuration(guard))
+                    .SetEase(engine::Ease::Linear));
+    }
+    ShowButtons(sequence);
+    return sequence;
+}
+
+void BaseGameResultPage::ArrangeLayout(bool best, const char* bestTitle, const char* numberHeader) {
+    const bool tablet = ::Assets::VornGames::Common::Scripts::CommonUtil::IsTablet();
+    auto show = [](const engine::Component* c, bool on) {
+        if (engine::GameObject* o = ObjectOf(c))
+            o->SetActive(on);
+    };
+    show(_scoreText.Get(), !best);
+    show(_scoreHeaderText.Get(), !best);
+    if (engine::GameObject* trophy = _trophyImage.Get())
+        trophy->SetActive(best);
+    if (engine::GameObject* confetti = _confetti.Get())
+        confetti->SetActive(best);
+    if (engine::Graphic* background = _backgroundImage.Get())
+        background->SetColor(best ? Ui::Hex(0xD9CCFF) : engine::Color::White());
+    if (engine::Label* title = _titleText.Get()) {
+        title->SetText(best ? bestTitle : _gameOverUITitleString);
+        title->SetColor(best ? kBestTitle : kGameOverTitle);
+    }
+    if (engine::Label* header = _numberHeaderText.Get()) {
+        if (!best)
+            header->SetText(numberHeader);
+        header->SetColor(best ? kBestHeader : kGameOverHeader);
+    }
+    if (engine::Label* number = _numberText.Get())
+        number->SetColor(best ? Ui::Palette::Text : kGameOverNumber);
+    SetY(ObjectOf(_titleText.Get()), 0, best ? (tablet ? 304.2f : 487.2f) : 561.0f);
+    SetY(ObjectOf(_numberText.Get()), 0, best ? 32.0f : -67.8f);
+    SetY(_trophyImage.Get(), 0, tablet ? 490.7f : 673.7f);
+    SetY(_confetti.Get(), 0, tablet ? 484.0f : 667.0f);
+}
+
+void BaseGameResultPage::OpenScene(const char* sceneName) {
+    if (S::SceneLoadingController* scenes = _sceneLoadingController.Get())
+        scenes->OpenScene(sceneName, true);
+}
+
+// ---- Standard page ---------------------------------------------------------------------------------
+
+void GameResultPage::ArrangePage(const std::shared_ptr<GameplayPageArgs>& args) {
+    if (auto record = std::dynamic_pointer_cast<GameResultPageArgs>(args)) {
+        _allTimeScore = record->AllTimeScore;
+        _allTimeHighscore = record->AllTimeHighScore;
+        _isAllTimeHighscorePassed = record->IsAllTimeHighscorePassed;
+        _isSuccess = record->IsSuccess;
+        _forceRestartGame = record->ForceRestartGame;
+    }
+    if (engine::Label* score = _scoreText.Get())
+        score->SetText(std::to_string(_allTimeScore));
+    if (engine::Label* best = _numberText.Get())
+        best->SetText(std::to_string(_allTimeHighscore));
+    ArrangeLayout(_isAllTimeHighscorePassed, "Best Score!", "Highest Score");
+    const bool tablet = ::Assets::VornGames::Common::Scripts::CommonUtil::IsTablet();
+    SetY(ObjectOf(_nextButton.Get()), 0,
+         _isAllTimeHighscorePassed ? (tablet ? -431.4f : -614.4f) : (tablet ? -477.6f : -660.6f));
+    StartGameResultSequence();
+}
+
+engine::Sequence GameResultPage::StartLayoutSequence() {
+    if (_isAllTimeHighscorePassed)
+        return BestSequence(_allTimeHighscore, _allTimeHighscore);
+    engine::Sequence sequence = GameOverSequence(_allTimeScore);
+    if (engine::Label* best = _numberText.Get())
+        best->SetText(std::to_string(_allTimeHighscore));
+    return sequence;
+}
+
+void GameResultPage::OnNextButtonClicked() {
+    engine::Button* next = _nextButton.Get();
+    if (next == nullptr || !next->Interactable())
+        return;
+    PlayButtonClickSound();
+    SetNextButtonInteractableStatus(false);
+    if (_forceRestartGame)
+        RestartGame();
+    else
+        OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_MENU);
+}
+
+void GameResultPage::RestartGame() {
+    SetNextButtonInteractableStatus(false);
+    OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_GAMEPLAY);
+}
+
+// ---- Daily page ------------------------------------------------------------------------------------
+
+std::vector<engine::Button*> DailyChallengeGameResultPage::Buttons() const {
+    return {_nextButton.Get(), _homeButton.Get()};
+}
+
+void DailyChallengeGameResultPage::SetInteractableStatus(bool status) {
+    SetNextButtonInteractableStatus(status);
+    if (engine::Button* home = _homeButton.Get())
+        home->SetInteractable(status);
+}
+
+void DailyChallengeGameResultPage::ArrangePage(const std::shared_ptr<GameplayPageArgs>& args) {
+    if (auto record = std::dynamic_pointer_cast<DailyChallengeGameResultPageArgs>(args)) {
+        _allTimeScore = record->AllTimeScore;
+        _targetScore = record->TargetScore;
+        _isSuccess = record->IsSuccess;
+    }
+    if (engine::Label* score = _scoreText.Get())
+        score->SetText(std::to_string(_allTimeScore));
+    if (engine::Label* target = _numberText.Get())
+        target->SetText(std::to_string(_targetScore));
+    ArrangeLayout(_isSuccess, "Success", "Target Score");
+    if (_isSuccess) {
+        if (engine::Label* header = _numberHeaderText.Get())
+            header->GetGameObject().SetActive(false);
+    }
+    if (engine::Button* home = _homeButton.Get())
+        home->GetGameObject().SetActive(!_isSuccess);
+    const bool tablet = ::Assets::VornGames::Common::Scripts::CommonUtil::IsTablet();
+    if (_isSuccess) {
+        SetY(ObjectOf(_nextButton.Get()), 0, tablet ? -431.4f : -614.4f);
+    } else {
+        SetY(ObjectOf(_nextButton.Get()), 95.71f, tablet ? -470.74f : -653.74f);
+        SetY(ObjectOf(_homeButton.Get()), -269.1f, tablet ? -470.74f : -653.74f);
+    }
+    StartGameResultSequence();
+}
+
+engine::Sequence DailyChallengeGameResultPage::StartLayoutSequence() {
+    if (_isSuccess)
+        return BestSequence(_targetScore, _allTimeScore);
+    engine::Sequence sequence = GameOverSequence(_allTimeScore);
+    if (engine::Label* target = _numberText.Get())
+        target->SetText(std::to_string(_targetScore));
+    return sequence;
+}
+
+void DailyChallengeGameResultPage::OnNextButtonClicked() {
+    engine::Button* next = _nextButton.Get();
+    if (next == nullptr || !next->Interactable())
+        return;
+    PlayButtonClickSound();
+    SetInteractableStatus(false);
+    if (_isSuccess)
+        OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_MENU);
+    else
+        RestartGame();
+}
+
+void DailyChallengeGameResultPage::OnHomeButtonClicked() {
+    engine::Button* home = _homeButton.Get();
+    if (home == nullptr || !home->Interactable())
+        return;
+    PlayButtonClickSound();
+    SetInteractableStatus(false);
+    OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_MENU);
+}
+
+void DailyChallengeGameResultPage::RestartGame() {
+    SetInteractableStatus(false);
+    OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_GAMEPLAY);
+}
+
+// ---- Templates -------------------------------------------------------------------------------------
+
+namespace {
+template <class TPage> TPage& BuildResultPage(engine::GameObject& root, const char* numberHeader) {
+    auto& page = S::MakeViewRoot<TPage>(root);
+    auto& frame = Ui::Panel(root, Ui::Place::Fill(), Ui::PanelStyle::Page());
+    page._backgroundImage = &frame;
+    engine::GameObject& f = frame.GetGameObject();
+    auto& confetti = Ui::Node(f, "Confetti", Ui::Place::Center({900, 300}, {0, 667}));
+    const engine::Color colours[] = {Ui::Palette::Gold, Ui::Palette::Star, Ui::Hex(0xB641FF),
+                                     Ui::Hex(0x22CFFF)};
+    for (int i = 0; i < 12; ++i)
+        Ui::Icon(confetti, Ui::Place::Center({44, 44}, {-420.0f + 76.0f * i, (i % 3) * 70.0f - 70.0f}),
+                 i % 2 == 0 ? engine::IconShape::Star : engine::IconShape::Diamond, colours[i % 4]);
+    page._confetti = &confetti;
+    page._trophyImage =
+        &Ui::Icon(f, Ui::Place::Center({260, 260}, {0, 673.7f}), engine::IconShape::Star, Ui::Palette::Gold)
+             .GetGameObject();
+    page._titleText =
+        &Ui::Text(f, Ui::Place::Center({900, 130}, {0, 561}), "Game Over", Ui::TextStyle::Title());
+    page._scoreHeaderText =
+        &Ui::Text(f, Ui::Place::Center({800, 80}, {0, 368.6f}), "Score", Ui::TextStyle::Heading());
+    page._scoreText = &Ui::Text(f, Ui::Place::Center({900, 160}, {0, 219.3f}), "0",
+                                {Ui::FontSize::Title * 1.6f, Ui::Palette::Text, true});
+    page._numberHeaderText =
+        &Ui::Text(f, Ui::Place::Center({800, 80}, {0, 51}), numberHeader, Ui::TextStyle::Heading());
+    page._numberText = &Ui::Text(f, Ui::Place::Center({900, 200}, {0, -67.8f}), "0",
+                                 {Ui::FontSize::Title * 2.0f, Ui::Palette::Text, true});
+    return page;
+}
+} // namespace
+
+engine::Template GameResultPageTemplate() {
+    return {"GameResultPage", [](engine::GameObject& root) {
+                auto& page = BuildResultPage<GameResultPage>(root, "Highest Score");
+                engine::GameObject& f = page._backgroundImage->GetGameObject();
+                page._nextButton =
+                    &Ui::TextButton(f, Ui::Place::Center({638, 158.1f}, {0, -660.6f}), "Next",
+                                    Ui::ButtonStyle::Primary, [&page] { page.OnNextButtonClicked(); });
+            }};
+}
+
+engine::Template DailyChallengeGameResultPageTemplate() {
+    return {"DailyChallengeGameResultPage", [](engine::GameObject& root) {
+                auto& page = BuildResultPage<DailyChallengeGameResultPage>(root, "Target Score");
+                engine::GameObject& f = page._backgroundImage->GetGameObject();
+                page._nextButton =
+                    &Ui::TextButton(f, Ui::Place::Center({506.95f, 156.78f}, {95.71f, -653.74f}), "Next",
+                                    Ui::ButtonStyle::Primary, [&page] { page.OnNextButtonClicked(); });
+                page._homeButton =
+                    &Ui::TextButton(f, Ui::Place::Center({220, 156.78f}, {-269.1f, -653.74f}), "Home",
+                                    Ui::ButtonStyle::Secondary, [&page] { page.OnHomeButtonClicked(); });
+            }};
+}
+
+} // namespace Assets::VornGames::Game::Scripts
