@@ -15,10 +15,14 @@ namespace platform {
 class PreferenceStore;
 }
 
+namespace Assets::VornGames::Game::Scripts {
+class BaseGameplaySceneController;
+}
+
 namespace Assets::Scripts {
 
 class BaseGoldBarUI;
-class BaseGameplaySceneController;
+using ::Assets::VornGames::Game::Scripts::BaseGameplaySceneController;
 
 // The device services the advertisement controller works with. The start-up puts one beside the
 // registry; the controller, which outlives registries, takes them from there whenever it binds.
@@ -128,6 +132,10 @@ public:
     bool IsAppOpenLoaded() const { return false; }
     bool IsAppOpenShowAvailable(const std::string&) const { return false; }
 
+    // Reports an ad of an earlier run that never closed and began at most 120 s ago, then forgets the
+    // marker; the start-up runs it once the SDK is started.
+    void SendAdvertisementFreezeEventIfNecessary();
+
     // Starts a new day of the per-day interstitial count when the local day has moved on.
     void ResetInterstitialShowCountPerDayIfNecessary();
     bool IsAdsRemoved() const;
@@ -223,7 +231,6 @@ private:
     void SetAdvertisementFreezeVariables(const std::string& adType, const std::string& networkName,
                                          const std::string& creativeIdentifier);
     void ClearAdvertisementFreezeVariables();
-    void SendAdvertisementFreezeEventIfNecessary();
     void ShowAdBreakPage(const std::string& placement, std::function<void()> showAction,
                          BaseGoldBarUI* goldBar, BaseGameplaySceneController* sceneController);
     engine::Routine AdBreakAfterPage(std::function<void()> showAction, engine::Handle<BaseGoldBarUI> goldBar,

@@ -1,6 +1,8 @@
+#include "framework/config/SDKConfigController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/startup/GameServices.h"
 #include "framework/startup/RegistryWiring.h"
+#include "services/AdPlaceholderView.h"
 #include "services/AdvertisementController.h"
 #include "services/CrossPromotionController.h"
 
@@ -15,6 +17,11 @@ void AttachAdvertisementControllers(engine::GameObject& registryObject, Controll
     adServices.Mediation = &services.AdMediation();
     adServices.Store = &services.Store();
     AttachController(registryObject, registry.CrossPromotionController);
+    // No ad network draws on the desktop: the game shows its own placeholders.
+    const SDKConfigController* sdk = registry.SDKConfigController.Get();
+    BuildAdPlaceholderView(registryObject)
+        .Use(services.AdMediation(),
+             sdk != nullptr ? sdk->MaxSDKConfig.MaxAndroidBannerAdUnitId : std::string());
 }
 
 } // namespace Assets::Scripts

@@ -17,8 +17,10 @@
 #include "framework/support_log/SupportLogController.h"
 #include "framework/time/TimeController.h"
 #include "platform/AdMediation.h"
+#include "platform/CloudBackend.h"
 #include "platform/PreferenceStore.h"
 #include "player/CurrencyDataController.h"
+#include "player/FirebaseController.h"
 #include "player/UserController.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
@@ -129,6 +131,20 @@ public:
         user->SetLastInterstitialWatchTimestamp(UtcNow() - 1000);
     }
 
+    // Brings the cloud backend up, so that the reports that wait for it go out.
+    void StartCloudBackend() {
+        backend = std::make_unique<platform::CloudBackend>(folder.Path(),
+                                                           [this] { return clock->UtcNowMilliseconds(); });
+        testing_support::PollEachFrame(runtime, *backend);
+        auto* firebase = Attach<FirebaseController>();
+        registry->FirebaseController = firebase;
+        firebase->UseCloudBackend(*backend);
+        backend->SetDependencyStatus(platform::DependencyStatus::Available);
+        firebase->InitializeFirebase({});
+        backend->WaitForWork();
+        Tick();
+    }
+
     int64_t UtcNow() const { return clock->UtcNowMilliseconds() / 1000; }
 
     testing_support::ConsoleCapture console;
@@ -136,6 +152,7 @@ public:
     std::shared_ptr<engine::ManualTimeSource> clock;
     std::unique_ptr<platform::PreferenceStore> store;
     platform::AdMediation mediation;
+    std::unique_ptr<platform::CloudBackend> backend;
     engine::Runtime runtime;
     ControllerManager* registry = nullptr;
     ConfigController* config = nullptr;
