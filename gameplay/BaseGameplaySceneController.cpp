@@ -24,6 +24,7 @@
 #include "player/PowerUpController.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
+#include "services/AdvertisementController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -44,6 +45,7 @@ void BaseGameplaySceneController::Awake() {
         _popupController = registry->PopupController;
         _warningController = registry->WarningController;
         _powerUpController = registry->PowerUpController;
+        _advertisementController = registry->AdvertisementController;
     }
 }
 
@@ -60,6 +62,11 @@ int BaseGameplaySceneController::CountActiveViews() const {
 
 void BaseGameplaySceneController::OnDestroy() {
     UnregisterGameEvents();
+    UnregisterAdvertisementEvents();
+}
+
+S::AdvertisementController* BaseGameplaySceneController::Advertisement() const {
+    return _advertisementController.Get();
 }
 
 S::UserController* BaseGameplaySceneController::User() const {
@@ -159,8 +166,12 @@ engine::Routine BaseGameplaySceneController::InvokeAfter(float seconds, Action a
 }
 
 void BaseGameplaySceneController::OnApplicationPause(bool paused) {
-    if (paused)
+    if (paused) {
         SaveGameplayProgress();
+        return;
+    }
+    if (ShouldShowReturnGameplayInterstitial())
+        ShowReturnGameplayInterstitial(nullptr, nullptr);
 }
 
 void BaseGameplaySceneController::OnPauseButtonClick() {
@@ -171,10 +182,12 @@ void BaseGameplaySceneController::OnPauseButtonClick() {
 
 void BaseGameplaySceneController::ShowSettings(Action onHome, Action onReplay, Action onOpen,
                                                Action onClose) {
+    HideBanner();
     SaveGameplayProgress();
     SetIsGamePaused(true);
     auto closed = [this, onClose = std::move(onClose)] {
         SetIsGamePaused(false);
+        ShowBanner();
         VornActionExtension::SafeInvoke(onClose);
     };
     if (_settings == nullptr) {
@@ -187,10 +200,21 @@ void BaseGameplaySceneController::ShowSettings(Action onHome, Action onReplay, A
 
 // ---- Interstitial gates ----------------------------------------------------------------------------
 
-bool BaseGameplaySceneController::ShouldShowGameplayInterstitial(float lastWatchTime) const {
-    if (_isGameFinished || !_adState)
+bool BaseGameplaySceneController::ShouldShowGameplayInterstitial(const char* location,
+                                                                 float lastWatchTime) const {
+    if (_isGameFinished)
         return false;
-    const AdvertisementState ads = _adState();
+    AdvertisementState ads;
+    if (_adState) {
+        ads = _adState();
+    } else if (const S::AdvertisementController* service = Advertisement()) {
+        ads.SdkReady = service->IsInterstitialShowAvailableWithoutTimeCheck(location);
+        ads.AdsRemoved = service->IsAdsRemoved();
+        ads.InterstitialLoaded = service->IsInterstitialLoaded();
+        ads.RewardedVideoShowing = service->IsRewardedVideoShowing;
+    } else {
+        return false;
+    }
     if (!ads.SdkReady || ads.AdsRemoved || !ads.InterstitialLoaded || ads.RewardedVideoShowing)
         return false;
     const S::UserController* user = User();
@@ -204,11 +228,84 @@ bool BaseGameplaySceneController::ShouldShowGameplayInterstitial(float lastWatch
 }
 
 bool BaseGameplaySceneController::ShouldShowAdBreakInterstitial() const {
-    return ShouldShowGameplayInterstitial(_lastAdBreakInterstitialWatchTime);
+    return ShouldShowGameplayInterstitial("AdBreak", _lastAdBreakInterstitialWatchTime);
 }
 
 bool BaseGameplaySceneController::ShouldShowReturnGameplayInterstitial() const {
-    return ShouldShowGameplayInterstitial(_lastReturnGameplayInterstitialWatchTime);
+    return ShouldShowGameplayInterstitial("ReturnGameplay", _lastReturnGameplayInterstitialWatchTime);
+}
+
+bool BaseGameplaySceneController::ShouldShowInterstitial(const std::string& location) const {
+    const S::AdvertisementController* ads = Advertisement();
+    return ads != nullptr && ads->IsInterstitialShowAvailable(location);
+}
+
+namespace {
+void Refuse(const BaseGameplaySceneController::AdCallback& onOpened,
+            const BaseGameplaySceneController::AdCallback& onClosed) {
+    VornActionExtension::SafeInvoke(onOpened, false);
+    VornActionExtension::SafeInvoke(onClosed, false);
+}
+} // namespace
+
+void BaseGameplaySceneController::ShowInterstitial(const std::string& location, AdCallback onOpened,
+                                                   AdCallback onClosed) {
+    S::AdvertisementController* ads = Advertisement();
+    if (ads == nullptr || !ShouldShowInterstitial(location)) {
+        Refuse(onOpened, onClosed);
+        return;
+    }
+    ads->ShowInterstitial(location, std::move(onOpened), std::move(onClosed));
+}
+
+void BaseGameplaySceneController::ShowAdBreakInterstitial(AdCallback onOpened, AdCallback onClosed) {
+    S::AdvertisementController* ads = Advertisement();
+    if (ads == nullptr || !ShouldShowAdBreakInterstitial()) {
+        Refuse(onOpened, onClosed);
+        return;
+    }
+    // The service knows this scene only as an opaque pointer; the saver set up with the scene turns it
+    // back into this controller (see BuildGameplaySceneContent).
+    ads->ShowInterstitial("AdBreak", std::move(onOpened), std::move(onClosed), _goldBar,
+                          reinterpret_cast<S::BaseGameplaySceneController*>(this));
+}
+
+void BaseGameplaySceneController::ShowReturnGameplayInterstitial(AdCallback onOpened, AdCallback onClosed) {
+    S::AdvertisementController* ads = Advertisement();
+    if (ads == nullptr || !ShouldShowReturnGameplayInterstitial()) {
+        Refuse(onOpened, onClosed);
+        return;
+    }
+    ads->ShowInterstitial("ReturnGameplay", std::move(onOpened), std::move(onClosed));
+}
+
+void BaseGameplaySceneController::ShowBanner() {
+    S::AdvertisementController* ads = Advertisement();
+    if (ads != nullptr && ads->IsBannerShowAvailable())
+        ads->ShowBanner();
+}
+
+void BaseGameplaySceneController::HideBanner() {
+    if (S::AdvertisementController* ads = Advertisement())
+        ads->HideBanner();
+}
+
+void BaseGameplaySceneController::RegisterAdvertisementEvents() {
+    S::AdvertisementController* ads = Advertisement();
+    if (ads == nullptr)
+        return;
+    _advertisementEvents.emplace_back(ads->OnBannerAdLoaded.Subscribe([this] {
+        if (CountActiveViews() == 0)
+            ShowBanner();
+    }));
+    _advertisementEvents.emplace_back(
+        ads->OnInterstitialAdClosed.Subscribe([this] { ResetInterstitialReferenceTimes(); }));
+    _advertisementEvents.emplace_back(
+        ads->OnRewardedAdClosed.Subscribe([this] { ResetInterstitialReferenceTimes(); }));
+}
+
+void BaseGameplaySceneController::UnregisterAdvertisementEvents() {
+    _advertisementEvents.clear();
 }
 
 void BaseGameplaySceneController::ResetInterstitialReferenceTimes() {
@@ -314,8 +411,11 @@ void BaseGameplaySceneController::FireStartGame() {
         ShowPowerUpBarUnlessLightMode(true);
     ResetInterstitialReferenceTimes();
     UnregisterGameEvents();
+    UnregisterAdvertisementEvents();
     RegisterGameEvents();
+    RegisterAdvertisementEvents();
     StartLevelTimerCycle();
+    ShowBanner();
     UnlockInput();
     if (_powerUpSystem != nullptr)
         _powerUpSystem->SetPowerUpSystemStatus(!IsLightModeActive());
@@ -323,10 +423,12 @@ void BaseGameplaySceneController::FireStartGame() {
 }
 
 void BaseGameplaySceneController::FireFinishGame(bool isSuccess) {
+    HideBanner();
     LockInput();
     DeleteGameplayProgress();
     StopRoutine(_levelTimerCycleRoutine);
     UnregisterGameEvents();
+    UnregisterAdvertisementEvents();
     if (_hud != nullptr)
         _hud->HideGameplayUI();
     if (_powerUpUI != nullptr)
@@ -363,8 +465,11 @@ void BaseGameplaySceneController::FireReviveGame() {
     SaveGameplayProgress();
     ResetInterstitialReferenceTimes();
     UnregisterGameEvents();
+    UnregisterAdvertisementEvents();
     RegisterGameEvents();
+    RegisterAdvertisementEvents();
     StartLevelTimerCycle();
+    ShowBanner();
     UnlockInput();
     if (_hud != nullptr) {
         _hud->StopShowDark();
@@ -392,10 +497,24 @@ void BaseGameplaySceneController::FireCompleteGame(bool isSuccess, int allTimeSc
                                     weeklyHighScore);
 }
 
-void BaseGameplaySceneController::ShowGameResultPage(bool isGameSuccess, bool) {
-    if (_gameResult != nullptr)
-        _gameResult->ShowGameResultPage(_allTimeScore, _allTimeHighscore, _isAllTimeHighscorePassed,
-                                        isGameSuccess, nullptr, nullptr);
+void BaseGameplaySceneController::ShowGameResultPage(bool isGameSuccess, bool shouldShowDark) {
+    engine::Handle<BaseGameplaySceneController> self(this);
+    auto open = [self, isGameSuccess] {
+        BaseGameplaySceneController* scene = self.Get();
+        if (scene == nullptr)
+            return;
+        scene->ShowInterstitial("EndGame", nullptr, [self, isGameSuccess](bool) {
+            BaseGameplaySceneController* scene = self.Get();
+            if (scene != nullptr && scene->_gameResult != nullptr)
+                scene->_gameResult->ShowGameResultPage(scene->_allTimeScore, scene->_allTimeHighscore,
+                                                       scene->_isAllTimeHighscorePassed, isGameSuccess,
+                                                       nullptr, nullptr);
+        });
+    };
+    if (shouldShowDark && _hud != nullptr)
+        _hud->StartShowDark(std::move(open));
+    else
+        open();
 }
 
 void BaseGameplaySceneController::FireCompleteTutorial() {
@@ -411,16 +530,28 @@ void BaseGameplaySceneController::FireCompleteTutorial() {
 }
 
 void BaseGameplaySceneController::FireRestartGame() {
-    DeleteGameplayProgress();
-    if (S::SceneLoadingController* scenes = _sceneLoadingController.Get())
-        scenes->OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_GAMEPLAY, true);
-    VornActionExtension::SafeInvoke(OnRestartGame);
+    engine::Handle<BaseGameplaySceneController> self(this);
+    ShowInterstitial("RestartGame", nullptr, [self](bool) {
+        BaseGameplaySceneController* scene = self.Get();
+        if (scene == nullptr)
+            return;
+        scene->DeleteGameplayProgress();
+        if (S::SceneLoadingController* scenes = scene->_sceneLoadingController.Get())
+            scenes->OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_GAMEPLAY, true);
+        VornActionExtension::SafeInvoke(scene->OnRestartGame);
+    });
 }
 
 void BaseGameplaySceneController::FireReturnHome() {
-    if (S::SceneLoadingController* scenes = _sceneLoadingController.Get())
-        scenes->OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_MENU, true);
-    VornActionExtension::SafeInvoke(OnReturnHome);
+    engine::Handle<BaseGameplaySceneController> self(this);
+    ShowInterstitial("EndGame", nullptr, [self](bool) {
+        BaseGameplaySceneController* scene = self.Get();
+        if (scene == nullptr)
+            return;
+        if (S::SceneLoadingController* scenes = scene->_sceneLoadingController.Get())
+            scenes->OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_MENU, true);
+        VornActionExtension::SafeInvoke(scene->OnReturnHome);
+    });
 }
 
 BaseGameplayProgress BaseGameplaySceneController::BuildBaseProgress() const {

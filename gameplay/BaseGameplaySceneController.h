@@ -27,6 +27,7 @@ class PopupController;
 class WarningController;
 class PowerUpController;
 class BaseGoldBarUI;
+class AdvertisementController;
 } // namespace Assets::Scripts
 
 namespace Assets::VornGames::Game::Scripts {
@@ -91,6 +92,20 @@ public:
     // The ad break between merges and the interstitial on the way back from the background.
     bool ShouldShowAdBreakInterstitial() const;
     bool ShouldShowReturnGameplayInterstitial() const;
+    // Each interstitial step ends in onClosed, shown or not (both callbacks get false at once when none
+    // may show).
+    using AdCallback = std::function<void(bool)>;
+    bool ShouldShowInterstitial(const std::string& location) const;
+    void ShowInterstitial(const std::string& location, AdCallback onOpened, AdCallback onClosed);
+    void ShowAdBreakInterstitial(AdCallback onOpened, AdCallback onClosed);
+    void ShowReturnGameplayInterstitial(AdCallback onOpened, AdCallback onClosed);
+    // Restarts the 240 s spacing of both gameplay interstitials: a game starts, is revived, its tutorial
+    // ends, or any full-screen advertisement has closed.
+    void ResetInterstitialReferenceTimes();
+    // The advertisement service's save after an ad break.
+    void SaveProgress() { SaveGameplayProgress(); }
+    void ShowBanner();
+    void HideBanner();
 
     void OnPauseButtonClick();
 
@@ -215,8 +230,10 @@ protected:
 private:
     engine::Routine LevelTimerCycle();
     engine::Routine InvokeAfter(float seconds, Action action);
-    bool ShouldShowGameplayInterstitial(float lastWatchTime) const;
-    void ResetInterstitialReferenceTimes();
+    bool ShouldShowGameplayInterstitial(const char* location, float lastWatchTime) const;
+    void RegisterAdvertisementEvents();
+    void UnregisterAdvertisementEvents();
+    Assets::Scripts::AdvertisementController* Advertisement() const;
     int CountActiveViews() const;
 
     engine::Handle<Assets::Scripts::UserController> _userController;
@@ -235,6 +252,8 @@ private:
     engine::Handle<Assets::Scripts::PopupController> _popupController;
     engine::Handle<Assets::Scripts::WarningController> _warningController;
     std::vector<engine::Subscription> _viewEvents;
+    std::vector<engine::Subscription> _advertisementEvents;
+    engine::Handle<Assets::Scripts::AdvertisementController> _advertisementController;
 };
 
 } // namespace Assets::VornGames::Game::Scripts

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "board/CalvixBlackoutPowerUpController.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
 #include "framework/registry/ControllerManager.h"
@@ -275,11 +276,14 @@ void CalvixGameplaySceneController::OnMergeBlockItemsCompleted(bool unlockImmedi
 void CalvixGameplaySceneController::OnMergeBlockItemsAnimationCompleted() {
     if (!ShouldShowAdBreakInterstitial())
         return;
-    // The ad break itself comes with the advertisement service; the game is saved before it and play
-    // goes on when it ends.
+    // The game is saved before the ad break, and play goes on when it has closed, shown or not.
     _lastSaveProgressScore = 0;
     SaveGameplayProgress();
-    UnlockInput();
+    engine::Handle<CalvixGameplaySceneController> self(this);
+    ShowAdBreakInterstitial(nullptr, [self](bool) {
+        if (CalvixGameplaySceneController* scene = self.Get())
+            scene->UnlockInput();
+    });
 }
 
 void CalvixGameplaySceneController::OnGameOver() {
@@ -496,7 +500,12 @@ void CalvixGameplaySceneController::DeactivateInformation() {
         _powerUpInformation->Deactivate();
 }
 
-void CalvixGameplaySceneController::ShowBlackout(PowerUpTypes type, bool, bool, bool showInformation) {
+void CalvixGameplaySceneController::ShowBlackout(PowerUpTypes type, bool withBoardBlackout,
+                                                 bool isForTutorial, bool showInformation) {
+    if (_blackout != nullptr) {
+        _blackout->ShowBlackout(type, withBoardBlackout, isForTutorial, showInformation);
+        return;
+    }
     if (!showInformation || _powerUpInformation == nullptr)
         return;
     if (const GameplayPowerUpItemUI* item =
@@ -505,7 +514,9 @@ void CalvixGameplaySceneController::ShowBlackout(PowerUpTypes type, bool, bool, 
     _powerUpInformation->Activate();
 }
 
-void CalvixGameplaySceneController::HideBlackout(PowerUpTypes) {
+void CalvixGameplaySceneController::HideBlackout(PowerUpTypes type) {
+    if (_blackout != nullptr)
+        _blackout->HideBlackout(type);
     DeactivateInformation();
 }
 

@@ -21,6 +21,7 @@ namespace Assets::VornGames::Game::Scripts {
 
 class CalvixGameplayPopupController;
 class PowerUpInformationUI;
+class CalvixBlackoutPowerUpController;
 class ReviveGameplayController;
 
 // Timing constants of the game's flows.
@@ -58,6 +59,8 @@ public:
     // The board's block popups open through it; without one they are skipped.
     void SetGameplayPopupController(CalvixGameplayPopupController* popups) { _gameplayPopups = popups; }
     void SetPowerUpInformation(PowerUpInformationUI* information) { _powerUpInformation = information; }
+    // The dark screen while a power-up is armed; without it only the information panel shows.
+    void SetBlackout(CalvixBlackoutPowerUpController* blackout) { _blackout = blackout; }
     PowerUpSystemGameplayController* GetPowerUpSystem() const { return _powerUpSystem; }
     // The revive offer at game over; without one a finished game completes.
     void SetRevive(ReviveGameplayController* revive) { _revive = revive; }
@@ -67,8 +70,6 @@ public:
     void SaveGameplayProgress() override;
     void DeleteGameplayProgress() override;
     bool IsGameplayProgressExist() const;
-    // The advertisement service's save after an ad break.
-    void SaveProgress() { SaveGameplayProgress(); }
 
     int GetBoardWidth() const { return _boardWidth; }
     int GetBoardHeight() const { return _boardHeight; }
@@ -149,6 +150,7 @@ private:
     CalvixGameplayBoard* _board = nullptr;
     CalvixGameplayPopupController* _gameplayPopups = nullptr;
     PowerUpInformationUI* _powerUpInformation = nullptr;
+    CalvixBlackoutPowerUpController* _blackout = nullptr;
     // The three power-ups and their slots, made with the board.
     struct PowerUps;
     std::unique_ptr<PowerUps> _powerUps;

@@ -23,6 +23,7 @@
 #include "gameplay_popups/CalvixGameplayPopupController.h"
 #include "gameplay_popups/GameResultPages.h"
 #include "gameplay_popups/RevivePopup.h"
+#include "services/AdvertisementController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -33,9 +34,24 @@ constexpr int kHudSortingOrder = 10;
 constexpr int kPopupSortingOrder = 20;
 constexpr int kGameplayPopupSortingOrder = 30;
 constexpr int kGameplayPageSortingOrder = 40;
+
+// The ad break saves the game it interrupted: the advertisement service holds the scene as an opaque
+// pointer, which is the scene controller that asked (BaseGameplaySceneController::ShowAdBreakInterstitial).
+void SetUpAdBreakSave() {
+    ::Assets::Scripts::AdvertisementController::SetAdBreakProgressSaver(
+        [](::Assets::Scripts::BaseGameplaySceneController* opaque) -> std::function<void()> {
+            engine::Handle<BaseGameplaySceneController> scene(
+                reinterpret_cast<BaseGameplaySceneController*>(opaque));
+            return [scene] {
+                if (BaseGameplaySceneController* game = scene.Get())
+                    game->SaveProgress();
+            };
+        });
+}
 } // namespace
 
 CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtime) {
+    SetUpAdBreakSave();
     engine::Stage* stage = engine::Stage::Of(runtime);
     if (stage == nullptr)
         throw std::logic_error("the gameplay scene needs a stage to show it");
@@ -57,7 +73,8 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
         engine::GameObject::Create("InputGameplayController").AddComponent<InputGameplayController>();
     board.ConnectInput(input);
     controller.SetInput(&input);
-    controller.SetBoard(board, BuildBoardViews(board, controller).Tutorial);
+    const CalvixBoardViews views = BuildBoardViews(board, controller);
+    controller.SetBoard(board, views.Tutorial);
 
     Ui::ScreenCanvas hudScreen = Ui::MakeScreenCanvas("GameplayCanvas", kHudSortingOrder);
     auto& hud = hudScreen.canvas->GetGameObject().AddComponent<GameplayHud>();
@@ -75,6 +92,16 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     auto& powerUps = hudScreen.canvas->GetGameObject().AddComponent<GameplayPowerUpUI>();
     powerUps.Build(hudArea, {&controller, &information, controller.GetTutorial(), &input, {}});
     controller.SetPowerUpUI(&powerUps);
+    if (views.Blackout != nullptr) {
+        for (auto type : {PowerUpTypes::Type1, PowerUpTypes::Type2, PowerUpTypes::Type3})
+            views.Blackout->SetPowerUpButton(type, &powerUps.GetPowerUpUIItem(type)->GetGameObject());
+        views.Blackout->SetInformationPanel(
+            information.Panel(), [&information, &powerUps](PowerUpTypes type) {
+                if (const GameplayPowerUpItemUI* item = powerUps.GetPowerUpUIItem(type))
+                    information.SetPowerUpInfo(&item->GetConfig());
+            });
+        controller.SetBlackout(views.Blackout);
+    }
 
     Ui::ScreenCanvas popupScreen = Ui::MakeScreenCanvas("GameplayPopupCanvas", kPopupSortingOrder);
     auto& settings = popupScreen.canvas->GetGameObject().AddComponent<SettingsGameplayController>();

@@ -22,6 +22,7 @@ public:
     void Activate();
     void Deactivate();
     bool IsShown() const;
+    engine::GameObject* Panel() const { return _panel; }
     const std::string& ShownName() const { return _shownName; }
 
 protected:

@@ -216,3 +216,32 @@ TEST(GameplayScene, TheAdBreakWaitsForTenMinutesOfPlayAndFourMinutesSinceTheStar
     // With ads removed, a merge goes straight on to the next chain.
     EXPECT_TRUE(run.PlayOneChain());
 }
+
+TEST(GameplayScene, AFullScreenAdvertisementThatClosesRestartsTheFourMinutesBeforeTheNextAdBreak) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    CalvixGameplaySceneController& scene = run.OpenGame();
+    scene.SetAdvertisementState([] {
+        return CalvixGameplaySceneController::AdvertisementState{false, true, true, false};
+    });
+    run.Registry().UserController->SetIsFirstInterstitialShown(true);
+    S::AdvertisementController& ads = *run.Registry().AdvertisementController;
+    auto playSeconds = [&](int seconds) {
+        for (int i = 0; i < seconds; ++i)
+            run.runtime.Tick(1.0);
+    };
+
+    playSeconds(241);
+    ASSERT_TRUE(scene.ShouldShowAdBreakInterstitial());
+    for (auto close : {&S::AdvertisementController::TriggerOnInterstitialAdClosed,
+                       &S::AdvertisementController::TriggerOnRewardedAdClosed}) {
+        (ads.*close)(); // an interstitial or a rewarded video, shown by another flow, has closed
+        EXPECT_FALSE(scene.ShouldShowAdBreakInterstitial());
+        EXPECT_FALSE(scene.ShouldShowReturnGameplayInterstitial());
+        playSeconds(239);
+        EXPECT_FALSE(scene.ShouldShowAdBreakInterstitial());
+        playSeconds(2);
+        EXPECT_TRUE(scene.ShouldShowAdBreakInterstitial());
+        EXPECT_TRUE(scene.ShouldShowReturnGameplayInterstitial());
+    }
+}
