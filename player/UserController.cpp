@@ -405,6 +405,30 @@ void UserController::AddPurchasedProductType(ProductTypes type) {
     SaveUserDataToLocal();
 }
 
+void UserController::AddGrantedPurchaseTransactionId(std::string transactionId, bool isOneTimeProduct) {
+    if (transactionId.empty() || IsPurchaseTransactionGranted(transactionId)) {
+        return;
+    }
+    if (isOneTimeProduct) {
+        _localUserData.GrantedOneTimePurchaseTransactionIds.push_back(std::move(transactionId));
+    } else {
+        auto& ids = _localUserData.GrantedPurchaseTransactionIds;
+        ids.push_back(std::move(transactionId));
+        KeepNewest(ids, kMaxGrantedPurchaseTransactionIds, "GrantedPurchaseTransactionIds", *this);
+    }
+    SaveUserDataToLocal();
+}
+
+bool UserController::IsPurchaseTransactionGranted(std::string_view transactionId) const {
+    for (const auto* ids : {&_localUserData.GrantedOneTimePurchaseTransactionIds,
+                            &_localUserData.GrantedPurchaseTransactionIds}) {
+        if (std::find(ids->begin(), ids->end(), transactionId) != ids->end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool UserController::IsGivenProductTypePurchased(ProductTypes type) const {
     const auto& products = _localUserData.PurchasedProductTypes;
     return std::find(products.begin(), products.end(), type) != products.end();

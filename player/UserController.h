@@ -674,6 +674,13 @@ public:
     void SetPurchasedProductTypes(std::vector<ProductTypes> list) {
         Store(&User::PurchasedProductTypes, std::move(list));
     }
+    // Store transactions the game has granted, so that a delivery seen before never grants again. A
+    // one-time product's transaction is kept for good; the others, the newest
+    // kMaxGrantedPurchaseTransactionIds (a store delivers a consumable again only until it is
+    // confirmed, right after its grant).
+    static constexpr std::size_t kMaxGrantedPurchaseTransactionIds = 100;
+    void AddGrantedPurchaseTransactionId(std::string transactionId, bool isOneTimeProduct);
+    bool IsPurchaseTransactionGranted(std::string_view transactionId) const;
 
     // --- Tutorial step counts --------------------------------------------------------------------------
     // Step 1, 2 or 3 counts one more showing; other steps change nothing.

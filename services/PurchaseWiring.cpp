@@ -1,8 +1,19 @@
+#include "framework/registry/ControllerManager.h"
+#include "framework/startup/GameServices.h"
 #include "framework/startup/RegistryWiring.h"
+#include "services/InAppPurchaseConfigController.h"
+#include "services/InAppPurchaseRewardController.h"
 
 namespace Assets::Scripts {
 
-// The store, the product reward table and the purchase flow attach here.
-void AttachPurchaseControllers(engine::GameObject&, ControllerManager&, GameServices&) {}
+// The product reward table joins the registry; the catalogue's holder hands the device's store to the
+// purchase controller, which outlives the registry and takes it each time it binds.
+void AttachPurchaseControllers(engine::GameObject& registryObject, ControllerManager& registry,
+                               GameServices& services) {
+    AttachController(registryObject, registry.InAppPurchaseRewardController);
+    if (InAppPurchaseConfigController* catalogue = registry.InAppPurchaseConfigController.Get()) {
+        catalogue->UsePurchaseStore(services.PurchaseStore());
+    }
+}
 
 } // namespace Assets::Scripts

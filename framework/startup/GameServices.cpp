@@ -19,6 +19,7 @@
 #include "platform/LocalNotificationService.h"
 #include "platform/Mailer.h"
 #include "platform/PreferenceStore.h"
+#include "platform/PurchaseStore.h"
 #include "platform/Reachability.h"
 #include "platform/RemoteConfigBackend.h"
 #include "platform/SocialSdk.h"
@@ -144,6 +145,14 @@ platform::Result<std::unique_ptr<GameServices>> GameServices::Open(engine::Runti
     services->_consent = std::make_unique<platform::ConsentService>(platform::ConsentService::Settings{
         services->_startup.ConsentFormAvailable, services->_startup.ConsentFormGivesConsent});
     services->_adMediation = std::make_unique<platform::AdMediation>();
+    auto storeConfig = services->_configuration.HasSection("PurchaseStore")
+                           ? services->_configuration.Section<platform::PurchaseStoreConfig>("PurchaseStore")
+                           : platform::Result<platform::PurchaseStoreConfig>::Ok({});
+    if (!storeConfig) {
+        return Opened::Fail("the configuration cannot be read: " + storeConfig.Error());
+    }
+    services->_purchaseStore = std::make_unique<platform::PurchaseStore>(
+        platform::PurchaseStore::SettingsOf(storeConfig.Value(), utcMs));
 
     services->_pollTarget = std::make_shared<GameServices*>(self);
     runtime.OnPhase(engine::FramePhase::Input).Add([cell = services->_pollTarget] {
@@ -176,6 +185,7 @@ void GameServices::Poll() {
     _social->Poll();
     _consent->Poll();
     _adMediation->Poll();
+    _purchaseStore->Poll();
     (void)Notifications().GetFirings(); // fires the notifications that are due
 }
 

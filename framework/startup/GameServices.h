@@ -28,6 +28,7 @@ class AdvertisingIdService;
 class ConsentService;
 class SocialSdk;
 class AdMediation;
+class PurchaseStore;
 } // namespace platform
 
 namespace Assets::Scripts {
@@ -75,6 +76,8 @@ public:
     platform::ConsentService& Consent() { return *_consent; }
     // The ad mediation SDK (placeholder ads on the desktop).
     platform::AdMediation& AdMediation() { return *_adMediation; }
+    // The store that sells the game's products (section "PurchaseStore").
+    platform::PurchaseStore& PurchaseStore() { return *_purchaseStore; }
 
     // Polls every service once; the frame hook calls it at the start of each frame.
     void Poll();
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<platform::AdvertisingIdService> _advertisingIds;
     std::unique_ptr<platform::ConsentService> _consent;
     std::unique_ptr<platform::AdMediation> _adMediation;
+    std::unique_ptr<platform::PurchaseStore> _purchaseStore;
     // The frame hook reaches the services through this cell, emptied when they go, so that the runtime
     // may outlive them or die first.
     std::shared_ptr<GameServices*> _pollTarget;

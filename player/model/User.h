@@ -147,6 +147,9 @@ struct User {
     std::vector<GoldTransactionServerSyncItem> GoldTransactionServerSyncItems;
     std::vector<LevelEndServerSyncItem> LevelEndServerSyncItems;
     std::vector<ProductTypes> PurchasedProductTypes;
+    // Store transactions already granted: one-time products for good, the others the newest ones.
+    std::vector<std::string> GrantedOneTimePurchaseTransactionIds;
+    std::vector<std::string> GrantedPurchaseTransactionIds;
 
     // What a stored text is read into: the defaults, with empty month records.
     User() = default;
@@ -185,7 +188,7 @@ struct User {
         WeeklyMinigameLeaderboardData, AllTimeMinigameLeaderboardList, WeeklyMinigameLeaderboardList,
         WeeklyMinigameLeaderboardRewards, ClaimWeeklyMinigameLeaderboardRewardIdList, PowerUps,
         PowerUpsChangeAmounts, PowerUpsUsageAmounts, GoldTransactionServerSyncItems, LevelEndServerSyncItems,
-        PurchasedProductTypes)
+        PurchasedProductTypes, GrantedOneTimePurchaseTransactionIds, GrantedPurchaseTransactionIds)
     bool operator==(const User&) const = default;
 };
 

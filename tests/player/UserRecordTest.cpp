@@ -128,7 +128,9 @@ const std::vector<std::string> kUserKeys = {"Key1",
                                             "PowerUpsUsageAmounts",
                                             "GoldTransactionServerSyncItems",
                                             "LevelEndServerSyncItems",
-                                            "PurchasedProductTypes"};
+                                            "PurchasedProductTypes",
+                                            "GrantedOneTimePurchaseTransactionIds",
+                                            "GrantedPurchaseTransactionIds"};
 
 std::vector<std::string> KeysOf(const platform::OrderedJson& object) {
     std::vector<std::string> keys;
