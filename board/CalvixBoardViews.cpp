@@ -11,6 +11,8 @@ CalvixBoardViews BuildBoardViews(CalvixGameplayBoard& board, ICalvixBoardService
     views.Blackout = &BuildBlackout(root, *board.View().BlackOut(), board.GetCamera(), board.Generator());
     views.Animations = &BuildPowerUpAnimations(root, board.View(), board.Board(), board.Tweens(),
                                                [&services] { services.UnlockInput(); });
+    views.FeedbackText = &BuildComboRankFeedbackText(root, board.Tweens());
+    views.Pools = &BuildGameplayPoolController(root);
     return views;
 }
 } // namespace Assets::VornGames::Game::Scripts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/CalvixBlackoutPowerUpController.h"
+#include "board/CalvixBoardFeedback.h"
 #include "board/CalvixGameplayTutorialView.h"
 #include "board/CalvixPowerUpAnimations.h"
 
@@ -14,10 +15,13 @@ class ICalvixBoardServices;
 //   HideBlackout go to it, and the scene hands it the power-up bar's buttons (SetPowerUpButton) and the
 //   information panel (SetInformationPanel).
 // - Animations: the hammer and the magnet, already hooked into the board.
+// - FeedbackText and Pools: the rising feedback label and the warmed effect pools.
 struct CalvixBoardViews {
     CalvixGameplayTutorialView* Tutorial = nullptr;
     CalvixBlackoutPowerUpController* Blackout = nullptr;
     CalvixSpineAnimationController* Animations = nullptr;
+    ComboRankFeedbackTextController* FeedbackText = nullptr;
+    GameplayPoolController* Pools = nullptr;
 };
 
 // Builds the board's views over a built board. services is the scene's side of the board (the hammer

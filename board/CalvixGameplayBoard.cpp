@@ -76,6 +76,8 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera,
     _combo->screenShakeController->transformsToShake.emplace_back(camera.GetGameObject());
     _view->SetComboShow(
         [this](int count, CalvixGameplayBlockController& block) { _combo->CheckForCombo(count, block); });
+    _floatingPopups = &BuildFloatingPopups(boardRoot, runtime.Tweens());
+    _view->SetFloatingPopups(_floatingPopups);
     _generator->SetPresenter(_view);
     _board->SetPresenter(_view);
     _board->SetRealTimeSource([this] { return static_cast<float>(GetTime().RealtimeSinceStartup()); });

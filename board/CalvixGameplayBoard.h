@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/CalvixFloatingPopups.h"
 #include "board/CalvixGameplayBoardView.h"
 #include "board/CalvixGameplayComboController.h"
 #include "board/CalvixGameplayLevelGeneratorController.h"
@@ -44,12 +45,15 @@ public:
     // drop-in until the tutorial releases them.
     void PrepareTutorialGame(int maxReachTier = 6);
     void StartGame();
+    // At the end of a game and when the tutorial completes: the floating popups taken back.
+    void DestroyLevel() { _generator->DestroyLevelGeneration(); }
 
     CalvixGameplayQuintaraController& Board() { return *_board; }
     CalvixGameplayLevelGeneratorController& Generator() { return *_generator; }
     CalvixGameplayUtilController& Util() { return *_util; }
     CalvixGameplayBoardView& View() { return *_view; }
     CalvixGameplayComboController& Combo() { return *_combo; }
+    CalvixFloatingPopupsView& FloatingPopups() { return *_floatingPopups; }
     VornGridController& Grid() { return *_grid; }
     engine::TweenManager& Tweens();
     engine::Camera& GetCamera() { return *_camera; }
@@ -72,6 +76,7 @@ private:
     VornGridController* _grid = nullptr;
     CalvixGameplayBoardView* _view = nullptr;
     CalvixGameplayComboController* _combo = nullptr;
+    CalvixFloatingPopupsView* _floatingPopups = nullptr;
     std::unique_ptr<CalvixGameplayUtilController> _util;
     std::unique_ptr<CalvixGameplayLevelGeneratorController> _generator;
     std::unique_ptr<CalvixGameplayQuintaraController> _board;

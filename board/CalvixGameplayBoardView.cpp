@@ -1,5 +1,7 @@
 #include "board/CalvixGameplayBoardView.h"
 
+#include "board/CalvixFloatingPopups.h"
+
 #include "board/CalvixGameplayLevelGeneratorController.h"
 #include "board/CalvixGameplayQuintaraController.h"
 #include "board/CalvixHintData.h"
@@ -75,6 +77,18 @@ void CalvixGameplayBoardView::OnBoardLayout(const CalvixBoardLayout& layout) {
         _blackOut->GetTransform().SetLocalScale(layout.BlackOutScale);
     if (_camera && layout.CameraOrthographicSize)
         _camera->OrthographicSize = *layout.CameraOrthographicSize;
+}
+
+void CalvixGameplayBoardView::PrepareBlockContainerPosition(Vector3 position) {
+    if (engine::GameObject* container = _blockContainer.Get())
+        container->GetTransform().SetPosition(position);
+}
+
+void CalvixGameplayBoardView::DespawnFloatingPopups() {
+    if (!_floatingPopups)
+        return;
+    _floatingPopups->DespawnMatchPopups();
+    _floatingPopups->DespawnBestScoreParticles();
 }
 
 void CalvixGameplayBoardView::OnBlockSpawned(CalvixBlockHandle block) {

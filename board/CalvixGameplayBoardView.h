@@ -21,6 +21,7 @@ class TweenManager;
 } // namespace engine
 
 namespace Assets::VornGames::Game::Scripts {
+class CalvixFloatingPopupsView;
 class CalvixGameplayQuintaraController;
 
 // Shows the board: a pooled block view for every block record, the background and camera of the
@@ -45,6 +46,10 @@ public:
 
     // ICalvixBoardPresenter
     void OnBoardLayout(const CalvixBoardLayout& layout) override;
+    void PrepareBlockContainerPosition(Vector3 position) override;
+    void DespawnFloatingPopups() override;
+    // The floating popups' pools (none: nothing to take back at the end of a level).
+    void SetFloatingPopups(CalvixFloatingPopupsView* popups) { _floatingPopups = popups; }
     void OnBlockSpawned(CalvixBlockHandle block) override;
     void OnBlockUpdated(CalvixBlockHandle block) override;
     void OnBlockPlayStateChanged(CalvixBlockHandle block) override;
@@ -112,6 +117,7 @@ private:
     bool _isNewGameplayAnimations = false;
     std::vector<engine::Handle<CalvixGameplayBlockController>> _views; // by block slot
     engine::Camera* _camera = nullptr;
+    CalvixFloatingPopupsView* _floatingPopups = nullptr;
     engine::SpriteRenderer* _background = nullptr;
     engine::GameObject* _mask = nullptr;
     engine::GameObject* _blackOut = nullptr;

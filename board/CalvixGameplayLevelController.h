@@ -31,6 +31,7 @@ public:
     }
     void StartLevel() { _generator.StartLevel(); }
     void StopLevel() { _generator.StopLevel(); }
+    void DestroyLevel() { _generator.DestroyLevelGeneration(); }
 
 private:
     CalvixGameplayLevelGeneratorController& _generator;

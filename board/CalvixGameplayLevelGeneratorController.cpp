@@ -110,7 +110,21 @@ void CalvixGameplayLevelGeneratorController::PrepareBoard(bool fitCamera) {
     _layout.GridStartPosition =
         GridStartFor(_layout.BackgroundPosition, _rowCount, _columnCount, _itemScale, _itemOffset);
     _presenter->OnBoardLayout(_layout);
+    PrepareGridContainerPosition(Vector3::Zero());
+    PrepareBlockContainerPosition(Vector3::Zero());
     _grid.PrepareGrid(_rowCount, _columnCount, _layout.GridStartPosition, _itemScale, _itemOffset);
+}
+
+void CalvixGameplayLevelGeneratorController::PrepareBlockContainerPosition(Vector3 position) {
+    _presenter->PrepareBlockContainerPosition(position);
+}
+
+void CalvixGameplayLevelGeneratorController::PrepareGridContainerPosition(Vector3 position) {
+    _grid.GetTransform().SetPosition(position);
+}
+
+void CalvixGameplayLevelGeneratorController::DestroyLevelGeneration() {
+    _presenter->DespawnFloatingPopups();
 }
 
 void CalvixGameplayLevelGeneratorController::PrepareLevelGeneration(int maxReachTier, int rowCount,

@@ -92,6 +92,13 @@ public:
     void PrepareLevelByDestroy(int maxReachTier, int rowCount, int columnCount, Vector3 gridItemScale,
                                Vector3 gridItemOffset);
 
+    // At the end of a game and when the tutorial completes: every floating popup and best-score particle
+    // back in its pool.
+    void DestroyLevelGeneration();
+    // Where the block and grid containers stand (every preparation puts them at the origin).
+    void PrepareBlockContainerPosition(Vector3 position);
+    void PrepareGridContainerPosition(Vector3 position);
+
     void StartLevel() { _isLevelGenerationInProcess = true; }
     void StopLevel() { _isLevelGenerationInProcess = false; }
     bool IsLevelGenerationInProcess() const { return _isLevelGenerationInProcess; }

@@ -26,8 +26,11 @@ class ICalvixBoardPresenter {
 public:
     virtual ~ICalvixBoardPresenter() = default;
 
-    // Level set-up: background, mask, black-out and camera.
+    // Level set-up: background, mask, black-out and camera; where the blocks' container stands.
     virtual void OnBoardLayout(const CalvixBoardLayout&) {}
+    virtual void PrepareBlockContainerPosition(Vector3) {}
+    // Level tear-down: every floating popup and best-score particle back in its pool.
+    virtual void DespawnFloatingPopups() {}
     // A block record came to the board (prepared, not yet released), changed, was released or stopped
     // for play, or left the board.
     virtual void OnBlockSpawned(CalvixBlockHandle) {}
