@@ -33,7 +33,6 @@
 #include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "framework/ui/widgets/LoadingUI.h"
-#include "gameplay/CalvixGameplaySceneController.h"
 #include "gameplay/GameplayScene.h"
 #include "menu/MenuScene.h"
 #include "player/AccountDataController.h"
@@ -241,17 +240,6 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     AttachChallengeControllers(object, registry, services);
     AttachEconomyControllers(object, registry, services);
     AttachAdvertisementControllers(object, registry, services);
-    // An ad break saves the game of the scene that asked for it, while that scene lives.
-    AdvertisementController::SetAdBreakProgressSaver([](BaseGameplaySceneController* scene) {
-        using ::Assets::VornGames::Game::Scripts::CalvixGameplaySceneController;
-        engine::Handle<CalvixGameplaySceneController> game(
-            dynamic_cast<CalvixGameplaySceneController*>(scene));
-        return std::function<void()>([game] {
-            if (CalvixGameplaySceneController* running = game.Get()) {
-                running->SaveProgress();
-            }
-        });
-    });
     AttachPurchaseControllers(object, registry, services);
     AttachAnalyticsControllers(object, registry, services);
 

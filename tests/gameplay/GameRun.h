@@ -38,6 +38,7 @@
 #include "player/CurrencyDataController.h"
 #include "player/GameplayProgressController.h"
 #include "player/UserController.h"
+#include "services/AdPlaceholderView.h"
 #include "services/AdvertisementController.h"
 
 namespace gameplaytest {

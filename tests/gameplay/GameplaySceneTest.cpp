@@ -245,3 +245,35 @@ TEST(GameplayScene, AFullScreenAdvertisementThatClosesRestartsTheFourMinutesBefo
         EXPECT_TRUE(scene.ShouldShowReturnGameplayInterstitial());
     }
 }
+
+// Once the ad SDK is up and an ad break is due, the merge that ends the wait brings the placeholder
+// interstitial up over the board, and the game goes on once the player has closed it.
+TEST(GameplayScene, AnAdBreakBetweenMergesShowsThePlaceholderAndTheGameGoesOnOnceItIsClosed) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    CalvixGameplaySceneController& scene = run.OpenGame();
+    S::AdvertisementController& ads = *run.Registry().AdvertisementController;
+    ASSERT_TRUE(run.RunUntil([&] { return ads.IsInterstitialLoaded(); }, 90.0)); // a minute on the first run
+    run.Registry().UserController->SetIsFirstInterstitialShown(true);
+    EXPECT_FALSE(scene.ShouldShowAdBreakInterstitial()) << "not within four minutes of the start";
+    for (int i = 0; i < 241; ++i)
+        run.runtime.Tick(1.0);
+    ASSERT_TRUE(scene.ShouldShowAdBreakInterstitial());
+
+    run.Drag(run.PickChain());
+    auto* placeholder = run.runtime.FindObjectOfType<S::AdPlaceholderView>();
+    ASSERT_NE(placeholder, nullptr);
+    ASSERT_TRUE(run.RunUntil([&] {
+        run.AnswerBlockPopups();
+        return placeholder->_fullScreen->ActiveSelf();
+    }));
+    run.Screenshot("gameplay-ad-break.png");
+    EXPECT_TRUE(S::ControllerManager::Instance()->AdvertisementController->IsInterstitialShowing);
+    placeholder->Close();
+    run.Frames(2);
+    EXPECT_FALSE(placeholder->_fullScreen->ActiveSelf());
+    EXPECT_FALSE(ads.IsInterstitialShowing);
+    ASSERT_TRUE(run.RunUntil([&] { return run.Ready(); }));
+    EXPECT_FALSE(scene.ShouldShowAdBreakInterstitial()) << "the next one waits another four minutes";
+    EXPECT_TRUE(run.PlayOneChain());
+}
