@@ -13,6 +13,7 @@
 #include "gameplay/GameplayPowerUpUI.h"
 #include "gameplay/PowerUpInformationUI.h"
 #include "gameplay_popups/CalvixGameplayPopupController.h"
+#include "gameplay_popups/RateUs.h"
 #include "gameplay_popups/RevivePopup.h"
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
@@ -145,6 +146,24 @@ void CalvixGameplaySceneController::StartGame() {
         _board->StartGame();
     if (IsTutorialActive())
         _tutorial->ProcessToNextTutorialState();
+    else
+        InvokeActionAfterGivenTime(ShowRateUsDelay, [this] { ShowRateUs(); });
+}
+
+void CalvixGameplaySceneController::ShowRateUs() {
+    if (_rateUs == nullptr || _isGameFinished)
+        return;
+    // The game waits while the player answers.
+    _rateUs->ShowRateUs(
+        nullptr, nullptr,
+        [this] {
+            SetIsGamePaused(true);
+            LockInput();
+        },
+        [this](bool, float) {
+            SetIsGamePaused(false);
+            UnlockInput();
+        });
 }
 
 bool CalvixGameplaySceneController::IsBoardTutorialPending() const {

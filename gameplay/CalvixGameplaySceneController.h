@@ -23,6 +23,7 @@ class CalvixGameplayPopupController;
 class PowerUpInformationUI;
 class CalvixBlackoutPowerUpController;
 class ReviveGameplayController;
+class RateUsGameplayController;
 
 // Timing constants of the game's flows.
 struct CalvixGameplayConstants {
@@ -64,6 +65,9 @@ public:
     PowerUpSystemGameplayController* GetPowerUpSystem() const { return _powerUpSystem; }
     // The revive offer at game over; without one a finished game completes.
     void SetRevive(ReviveGameplayController* revive) { _revive = revive; }
+    // Asks for a rating when one is due, a moment after a game starts (not in the tutorial).
+    void SetRateUs(RateUsGameplayController* rateUs) { _rateUs = rateUs; }
+    static constexpr float ShowRateUsDelay = 1.2f;
 
     // The saved game of the current mode, or none.
     std::optional<CalvixGameplayProgress> LoadGameplayProgress();
@@ -133,6 +137,7 @@ protected:
 
 private:
     int GetInitialMaxReachTier();
+    void ShowRateUs();
     // What giving up the revive loses: the gold of the checkpoint being filled, and as many stars.
     ::Assets::VornGames::Common::Scripts::ScoreRewardProgressReward LoseReward() const;
     void OnMergeBlockItemsStarted(int tier, const CalvixBlockList& blocks, bool fromMagnet);
@@ -158,6 +163,7 @@ private:
     std::vector<engine::Subscription> _tutorialEvents;
     engine::Vector2 _lastFingerPixel{};
     ReviveGameplayController* _revive = nullptr;
+    RateUsGameplayController* _rateUs = nullptr;
     bool _isBoardPrepared = false;
     int _defaultBoardWidth = 5;
     int _defaultBoardHeight = 7;

@@ -22,7 +22,9 @@
 #include "gameplay/SettingsGameplayController.h"
 #include "gameplay_popups/CalvixGameplayPopupController.h"
 #include "gameplay_popups/GameResultPages.h"
+#include "gameplay_popups/RateUs.h"
 #include "gameplay_popups/RevivePopup.h"
+#include "gameplay_popups/SettingsPopups.h"
 #include "services/AdvertisementController.h"
 
 namespace Assets::VornGames::Game::Scripts {
@@ -121,8 +123,14 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
 
     // The offers at the end of a game open on the menu layer's popup queue.
     if (::Assets::Scripts::ControllerManager* registry = ::Assets::Scripts::ControllerManager::Instance())
-        if (::Assets::Scripts::PopupController* popups = registry->PopupController.Get())
+        if (::Assets::Scripts::PopupController* popups = registry->PopupController.Get()) {
             popups->_revivePopup = RevivePopupTemplate();
+            popups->_settingsPopup = SettingsPopupTemplate();
+            popups->_supportPopup = SupportPopupTemplate();
+            popups->_rateUsPopup = RateUsPopupTemplate();
+        }
+    controller.SetRateUs(
+        &engine::GameObject::Create("RateUsGameplayController").AddComponent<RateUsGameplayController>());
     controller.SetRevive(
         &engine::GameObject::Create("ReviveGameplayController").AddComponent<ReviveGameplayController>());
     return controller;

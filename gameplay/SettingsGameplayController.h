@@ -3,18 +3,29 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
-// The in-game pause: the pause popup of the menu layer, with Home and Continue. Its close callback runs
-// once however the popup ends (also when it cannot open).
+// Opens the in-game settings popup on the menu layer's popup queue and relays its four callbacks, each
+// followed by its event. It keeps the callbacks of the popup it opened last.
 class SettingsGameplayController : public engine::Component {
 public:
     using Action = std::function<void()>;
 
-    // The pause popup has no replay button; `onReplay` is kept for the in-game settings that offer one.
+    engine::Event<> OnSettingsPopupHome, OnSettingsPopupReplay, OnSettingsPopupOpen, OnSettingsPopupClose;
+
+    bool ShouldShowSettings() const { return true; }
     void ShowSettings(Action onHome, Action onReplay, Action onOpen, Action onClose);
+    // The settings popup is on screen.
     bool IsOpen() const;
+    void InitializeVariables();
+
+private:
+    Action Relay(Action SettingsGameplayController::*stored,
+                 engine::Event<> SettingsGameplayController::*event);
+
+    Action _onHome, _onReplay, _onOpen, _onClose;
 };
 
 } // namespace Assets::VornGames::Game::Scripts

@@ -34,6 +34,7 @@
 #include "gameplay_popups/CalvixBlockPopups.h"
 #include "gameplay_popups/GameResultPages.h"
 #include "gameplay_popups/RevivePopup.h"
+#include "gameplay_popups/SettingsPopups.h"
 #include "platform/PreferenceStore.h"
 #include "player/CurrencyDataController.h"
 #include "player/GameplayProgressController.h"

@@ -175,8 +175,8 @@ TEST(GameplayScene, PausingFreezesThePlayTimeAndSavesTheGame) {
     run.Frames(300);
     EXPECT_EQ(scene.GetLevelPlayTimeInSeconds(), played);
 
-    static_cast<S::PauseGamePopup*>(run.Registry().PopupController->GetCurrentActivePopup())
-        ->OnContinueButtonClicked();
+    static_cast<SettingsPopup*>(run.Registry().PopupController->GetCurrentActivePopup())
+        ->OnCloseButtonClicked();
     ASSERT_TRUE(run.RunUntil([&] { return !settings.IsOpen(); }));
     EXPECT_FALSE(scene.IsGamePaused());
     run.Frames(125);

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PopupStage.h"
+#include "framework/haptics/VibrationController.h"
+#include "framework/settings/SettingsController.h"
+#include "framework/time/TimeController.h"
+#include "gameplay/SettingsGameplayController.h"
+#include "gameplay_popups/RateUs.h"
+#include "gameplay_popups/SettingsPopups.h"
+#include "platform/PreferenceStore.h"
+
+namespace {
+
+using namespace popuptest;
+using GameModes = ::Assets::VornGames::Common::Scripts::GameModes;
+
+class CountingVibration : public S::VibrationController {
+public:
+    int vibrations = 0;
+    std::vector<bool> statuses;
+    void SetHapticStatus(bool status) override { statuses.push_back(status); }
+    void VibrateDefault() override { ++vibrations; }
+};
+
+TEST(RateUsRule, AsksAfterTheFirstCompletedGameThenAtMostOnceADay) {
+    struct Case {
+        const char* what;
+        RateUsState state;
+        bool ask;
+    };
+    const Case cases[] = {
+        {"first game ever", {GameModes::Standard, false, false, 0, 0, 100, 0}, false},
+        {"after one completed game", {GameModes::Standard, false, false, 1, 1, 100, 0}, true},
+        {"again the same day", {GameModes::Standard, false, true, 5, 3, 100, 100}, false},
+        {"a later day with a game completed", {GameModes::Standard, false, true, 5, 1, 101, 100}, true},
+        {"a later day before any game completed", {GameModes::Standard, false, true, 5, 0, 101, 100}, false},
+        {"rated", {GameModes::Standard, true, false, 5, 5, 101, 0}, false},
+        {"daily challenge", {GameModes::DailyChallenge, false, false, 5, 5, 101, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShouldAskForRating(c.state), c.ask) << c.what;
+}
+
+TEST(SupportMail, IsTitledWithTheGamesName) {
+    EXPECT_EQ(SupportMailTitle("Calvix"), "Calvix Support");
+}
+
+class SettingsAndRateUsTest : public ::testing::Test {
+protected:
+    SettingsAndRateUsTest() {
+        stage.popups->_rateUsPopup = RateUsPopupTemplate();
+        stage.popups->_settingsPopup = SettingsPopupTemplate();
+        time = &engine::GameObject::Create("TimeController").AddComponent<S::TimeController>();
+        stage.registry->TimeController = time;
+        settings = &engine::GameObject::Create("SettingsController").AddComponent<S::SettingsController>();
+        settings->UsePreferenceStore(*stage.store);
+        stage.registry->SettingsController = settings;
+        vibration = &engine::GameObject::Create("VibrationController").AddComponent<CountingVibration>();
+        stage.registry->VibrationController = vibration;
+        stage.view.Tick();
+    }
+    template <class T> T* Active() const { return dynamic_cast<T*>(stage.popups->GetCurrentActivePopup()); }
+    RateUsGameplayController& MakeRateUs() {
+        return engine::GameObject::Create("RateUs").AddComponent<RateUsGameplayController>();
+    }
+    int LastOpenDay() const {
+        return stage.store->Secure().GetInt(RateUsGameplayController::kLastOpenDayKey, -1);
+    }
+
+    PopupStage stage;
+    S::TimeController* time = nullptr;
+    S::SettingsController* settings = nullptr;
+    CountingVibration* vibration = nullptr;
+};
+
+// Each answer books what it should: a star or Rate rates the game for good, four or five stars and Rate
+// ask for the store's review, later rates nothing; the close reports the answer.
+TEST_F(SettingsAndRateUsTest, TheRatingAnswersAreBookedAndReported) {
+    enum class Answer { OneStar, FourStars, Rate, Later };
+    struct Case {
+        Answer answer;
+        bool rated;
+        float stars;
+        int reviews;
+    };
+    const Case cases[] = {{Answer::OneStar, true, 1, 0},
+                          {Answer::FourStars, true, 4, 1},
+                          {Answer::Rate, true, 5, 1},
+                          {Answer::Later, false, 5, 0}};
+    for (const Case& c : cases) {
+        stage.user->SetIsGameRated(false);
+        stage.user->SetIsFirstRateUsShown(false);
+        stage.user->IncreaseMinigameTotalPlayCount();
+        RateUsGameplayController& rateUs = MakeRateUs();
+        std::vector<std::pair<bool, float>> closes;
+        rateUs.ShowRateUs({}, {}, {}, [&](bool rated, float stars) { closes.emplace_back(rated, stars); });
+        stage.Run(0.3);
+        RateUsPopup* popup = Active<RateUsPopup>();
+        ASSERT_NE(popup, nullptr);
+        const int reviewsBefore = RateUsPopup::ReviewRequests();
+        engine::Handle<RateUsPopup> still(popup);
+        EXPECT_TRUE(stage.user->GetIsFirstRateUsShown());
+        EXPECT_EQ(LastOpenDay(), time->GetPassedDaysUntilNow());
+        if (c.answer == Answer::FourStars)
+            stage.Shot("rate-us-popup");
+        switch (c.answer) {
+        case Answer::OneStar:
+            popup->OnStarButtonClicked(1);
+            break;
+        case Answer::FourStars:
+            popup->OnStarButtonClicked(4);
+            break;
+        case Answer::Rate:
+            popup->OnRateButtonClicked();
+            break;
+        case Answer::Later:
+            stage.BackKey();
+            break;
+        }
+        if (still.Get() != nullptr)
+            still->OnStarButtonClicked(2); // the first press took the popup's input
+        stage.Run(0.1);
+        EXPECT_EQ(RateUsPopup::ReviewRequests() - reviewsBefore, c.reviews);
+        EXPECT_EQ(closes, (std::vector<std::pair<bool, float>>{{c.rated, c.stars}}));
+        EXPECT_EQ(stage.user->GetIsGameRated(), c.rated);
+        EXPECT_FALSE(stage.popups->IsPopupActive());
+    }
+}
+
+TEST_F(SettingsAndRateUsTest, NoAskReportsAtOnce) {
+    RateUsGameplayController& rateUs = MakeRateUs();
+    std::vector<std::string> heard;
+    rateUs.ShowRateUs(
+        {}, {}, [&] { heard.push_back("open"); },
+        [&](bool rated, float stars) { heard.push_back(rated ? "rated" : std::to_string(int(stars))); });
+    EXPECT_EQ(heard, (std::vector<std::string>{"open", "-1"}));
+    EXPECT_FALSE(stage.popups->IsPopupActive());
+}
+
+// The light mode's short form, and the remove-ads row only while ads are not removed.
+TEST_F(SettingsAndRateUsTest, TheSettingsLayoutFollowsLightModeAndRemovedAds) {
+    struct Case {
+        bool lightMode, adsRemoved;
+        engine::Vector2 size;
+        bool home, removeAds;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {false, false, SettingsPopup::kSizeWithRemoveAds, true, true, "settings-popup"},
+        {false, true, SettingsPopup::kSizeWithoutRemoveAds, true, false, nullptr},
+        {true, false, SettingsPopup::kSizeWithLightMode, false, false, "settings-popup-light-mode"}};
+    SettingsGameplayController& controller =
+        engine::GameObject::Create("Settings").AddComponent<SettingsGameplayController>();
+    for (const Case& c : cases) {
+        stage.user->SetIsLightModeActive(c.lightMode);
+        stage.user->SetIsAdsRemoved(c.adsRemoved);
+        int closes = 0;
+        controller.ShowSettings({}, {}, {}, [&] { ++closes; });
+        stage.Run(0.3);
+        SettingsPopup* popup = Active<SettingsPopup>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->_popupBorderRectTransform->SizeDelta().y, c.size.y);
+        EXPECT_EQ(popup->_homeButton->GetGameObject().ActiveSelf(), c.home);
+        EXPECT_EQ(popup->_removeAdsButton->GetGameObject().ActiveSelf(), c.removeAds);
+        if (c.shot != nullptr)
+            stage.Shot(c.shot);
+        popup->OnCloseButtonClicked();
+        popup->OnCloseButtonClicked();
+        stage.view.Tick();
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(controller.IsOpen());
+    }
+}
+
+// Home and Replay act after the interstitial (none here, so at once) and only once; the popup stays up
+// for the scene change they make.
+TEST_F(SettingsAndRateUsTest, HomeAndReplayActOnceAfterTheInterstitial) {
+    SettingsGameplayController& controller =
+        engine::GameObject::Create("Settings").AddComponent<SettingsGameplayController>();
+    std::vector<std::string> heard;
+    controller.ShowSettings([&] { heard.push_back("home"); }, [&] { heard.push_back("replay"); }, {},
+                            [&] { heard.push_back("close"); });
+    stage.Run(0.3);
+    SettingsPopup* popup = Active<SettingsPopup>();
+    popup->OnReplayButtonClicked();
+    popup->OnHomeButtonClicked();
+    stage.BackKey();
+    EXPECT_EQ(heard, (std::vector<std::string>{"replay"}));
+    EXPECT_TRUE(controller.IsOpen());
+}
+
+TEST_F(SettingsAndRateUsTest, SwitchesToggleSoundAndVibrationAndTurningVibrationOnVibratesOnce) {
+    SettingsGameplayController& controller =
+        engine::GameObject::Create("Settings").AddComponent<SettingsGameplayController>();
+    controller.ShowSettings({}, {}, {}, {});
+    stage.Run(0.3);
+    SettingsPopup* popup = Active<SettingsPopup>();
+    ASSERT_TRUE(popup->IsSoundShownOn());
+    popup->OnAudioClicked();
+    EXPECT_TRUE(settings->IsAudioMuted());
+    EXPECT_FALSE(popup->IsSoundShownOn());
+
+    ASSERT_TRUE(popup->IsVibrationShownOn());
+    popup->OnVibrationStatusChangeButtonClicked(); // off: no buzz
+    EXPECT_FALSE(stage.user->GetIsVibrationActive());
+    EXPECT_EQ(vibration->vibrations, 0);
+    popup->OnVibrationStatusChangeButtonClicked(); // on: one buzz
+    EXPECT_TRUE(stage.user->GetIsVibrationActive());
+    EXPECT_EQ(vibration->vibrations, 1);
+    EXPECT_EQ(vibration->statuses, (std::vector<bool>{false, true}));
+}
+
+} // namespace
