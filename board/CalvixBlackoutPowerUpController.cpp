@@ -83,7 +83,7 @@ void CalvixBlackoutPowerUpController::SetPowerUpButton(PowerUpTypes type, engine
     glow.GetTransform().SetLocalScale(button->GetTransform().LocalScale());
     Ui::Panel(
         glow, Ui::Place::Fill(),
-        {Ui::Palette::Gold.WithAlpha(0.55f), Ui::Palette::Gold, 0.0f, 60.0f, {0.0f, 0.0f}, {0, 0, 0, 0}})
+        {Ui::Palette::Gold.WithAlpha(0.55f), Ui::Palette::Gold, 0.0f, 999.0f, {0.0f, 0.0f}, {0, 0, 0, 0}})
         .RaycastTarget = false;
     Lift(glow.AddComponent<engine::Canvas>(), GlowSortingOrder);
     glow.SetActive(false);

@@ -1,5 +1,4 @@
-#include "../support/ViewStage.h"
-#include "BoardFixture.h"
+#include "BoardScreen.h"
 
 #include "board/CalvixBoardViews.h"
 #include "board/CalvixFloatingPopups.h"
@@ -14,34 +13,13 @@
 #include <gtest/gtest.h>
 
 using namespace boardtest;
-using testing_support::ViewStage;
 namespace Ui = ::Assets::Scripts::Ui;
 
 namespace {
-struct FloatingPopups : ::testing::Test {
-    ViewStage screen;
-    FakeLevelServices level;
-    FakeBoardServices services;
-    engine::Camera* camera = nullptr;
-    CalvixGameplayBoard* board = nullptr;
-    double now = 0.0;
-
+struct FloatingPopups : BoardScreen {
     void SetUp() override {
-        screen.stage.SetScreenSize(screen.Shape().width, screen.Shape().height);
-        level.aspect = static_cast<float>(screen.Shape().width) / screen.Shape().height;
-        engine::GameObject& cameraObject = engine::GameObject::Create("GameCamera");
-        cameraObject.GetTransform().SetPosition({0, 0, -10});
-        camera = &cameraObject.AddComponent<engine::Camera>();
-        board = &engine::GameObject::Create("Board").AddComponent<CalvixGameplayBoard>();
-        board->Build(screen.stage, *camera, nullptr, level);
-        board->Board().SetServices(&services);
+        BoardScreen::SetUp();
         screen.runtime.GetRandom().InitState(3);
-    }
-    void Until(double seconds) {
-        while (now + 1e-9 < seconds) {
-            screen.Tick();
-            now += 1.0 / 60.0;
-        }
     }
     CalvixFloatingPopupsView& Popups() { return board->FloatingPopups(); }
 };

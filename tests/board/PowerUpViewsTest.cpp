@@ -1,5 +1,4 @@
-#include "../support/ViewStage.h"
-#include "BoardFixture.h"
+#include "BoardScreen.h"
 
 #include "board/CalvixBoardViews.h"
 #include "board/CalvixGameplayBoard.h"
@@ -11,33 +10,18 @@
 #include <gtest/gtest.h>
 
 using namespace boardtest;
-using testing_support::ViewStage;
 namespace Ui = ::Assets::Scripts::Ui;
 
 namespace {
 // The gameplay screen of a phone with a full board and the board's views, and a bar of three power-up
 // buttons on the HUD's canvas.
-struct PowerUpScreen : ::testing::Test {
-    ViewStage screen;
-    FakeLevelServices level;
-    FakeBoardServices services;
-    engine::Camera* camera = nullptr;
-    CalvixGameplayBoard* board = nullptr;
+struct PowerUpScreen : BoardScreen {
     CalvixBoardViews views;
     std::array<engine::Button*, 3> buttons{};
-    double now = 0.0;
 
     void SetUp() override {
-        screen.stage.SetScreenSize(screen.Shape().width, screen.Shape().height);
-        level.aspect = static_cast<float>(screen.Shape().width) / screen.Shape().height;
-        engine::GameObject& cameraObject = engine::GameObject::Create("GameCamera");
-        cameraObject.GetTransform().SetPosition({0, 0, -10});
-        camera = &cameraObject.AddComponent<engine::Camera>();
-        board = &engine::GameObject::Create("Board").AddComponent<CalvixGameplayBoard>();
-        board->Build(screen.stage, *camera, nullptr, level);
-        board->Board().SetServices(&services);
+        BoardScreen::SetUp();
         views = BuildBoardViews(*board, services);
-
         Ui::ScreenCanvas hud = Ui::MakeScreenCanvas("GameplayCanvas", 10);
         const engine::IconShape icons[3] = {engine::IconShape::Plus, engine::IconShape::ArrowRight,
                                             engine::IconShape::Diamond};
@@ -54,13 +38,6 @@ struct PowerUpScreen : ::testing::Test {
         Until(1.5);
     }
 
-    void Until(double seconds) {
-        while (now + 1e-9 < seconds) {
-            screen.Tick();
-            now += 1.0 / 60.0;
-        }
-    }
-    void Shot(const std::string& name) { screen.Save(screen.Draw(), name); }
     CalvixGameplayQuintaraController& Rules() { return board->Board(); }
     engine::Vector2 PixelOf(Vector3 world) const {
         const Vector3 p = camera->WorldToScreenPoint(world);
@@ -202,5 +179,19 @@ TEST_F(PowerUpScreen, TheBlackoutLiftsTheArmedButtonAndLeavesTheBoardInReach) {
     EXPECT_FALSE(blackout.IsBlockerShown());
     EXPECT_FALSE(blackout.IsBoardBlackoutShown());
     EXPECT_TRUE(panel.ActiveSelf());
+}
+
+TEST_F(PowerUpScreen, ThePowerUpTutorialsHandTapsOverTheLiftedButton) {
+    views.Blackout->ShowBlackout(PowerUpTypes::Type2, false, true, true);
+    const engine::Vector2 centre = CentreOf(buttons[1]);
+    views.Tutorial->StartTutorialClickHand(
+        camera->ScreenToWorldPoint({centre.x, centre.y, camera->NearClipPlane}), 0.0f);
+    Until(now + 0.05);
+    ASSERT_TRUE(views.Tutorial->IsHandShown());
+    const engine::Bitmap image = screen.Draw();
+    screen.Save(image, "tutorial-7-power-up-button");
+    const Color32 finger = image.AtScreen(centre.x, centre.y - 20.0f);
+    EXPECT_GT(finger.r + finger.g + finger.b, 600) << "the hand draws over the button it points at";
+    views.Blackout->HideBlackout(PowerUpTypes::Type2);
 }
 } // namespace

@@ -1,5 +1,4 @@
-#include "../support/ViewStage.h"
-#include "BoardFixture.h"
+#include "BoardScreen.h"
 
 #include "board/CalvixBoardViews.h"
 #include "board/CalvixGameplayBoard.h"
@@ -12,7 +11,6 @@
 #include <cmath>
 
 using namespace boardtest;
-using testing_support::ViewStage;
 
 namespace {
 struct Services : ICalvixTutorialServices {
@@ -29,30 +27,17 @@ int Brightness(const engine::Bitmap& image, const engine::Camera& camera, Vector
 
 // The gameplay screen of a phone with the real board, its tutorial view and the tutorial controller wired
 // as the scene wires them: each step sets the chain minimum, each merge start moves the tutorial on.
-struct TutorialScreen : ::testing::Test {
-    ViewStage screen;
-    FakeLevelServices level;
-    FakeBoardServices boardServices;
-    Services services;
-    engine::Camera* camera = nullptr;
-    CalvixGameplayBoard* board = nullptr;
+struct TutorialScreen : BoardScreen {
+    Services tutorialServices;
     CalvixBoardViews views;
     std::unique_ptr<CalvixGameplayTutorialController> tutorial;
-    double now = 0.0;
 
     void SetUp() override {
-        screen.stage.SetScreenSize(screen.Shape().width, screen.Shape().height);
-        level.aspect = static_cast<float>(screen.Shape().width) / screen.Shape().height;
-        engine::GameObject& cameraObject = engine::GameObject::Create("GameCamera");
-        cameraObject.GetTransform().SetPosition({0, 0, -10});
-        camera = &cameraObject.AddComponent<engine::Camera>();
-        board = &engine::GameObject::Create("Board").AddComponent<CalvixGameplayBoard>();
-        board->Build(screen.stage, *camera, nullptr, level);
-        board->Board().SetServices(&boardServices);
-        views = BuildBoardViews(*board, boardServices);
+        BoardScreen::SetUp();
+        views = BuildBoardViews(*board, services);
         screen.runtime.GetRandom().InitState(11);
         tutorial = std::make_unique<CalvixGameplayTutorialController>(
-            board->Board(), board->Generator(), board->Tweens(), services, *views.Tutorial);
+            board->Board(), board->Generator(), board->Tweens(), tutorialServices, *views.Tutorial);
         tutorial->OnTutorialStateStarted.Add([this](TutorialStates state) {
             board->Board().SetCurrentMinDetectBlockCount(state == TutorialStates::First    ? 2
                                                          : state == TutorialStates::Second ? 6
@@ -68,19 +53,6 @@ struct TutorialScreen : ::testing::Test {
         });
     }
 
-    // Runs frames until `seconds` after the game start.
-    void Until(double seconds) {
-        while (now + 1e-9 < seconds) {
-            screen.Tick();
-            now += 1.0 / 60.0;
-        }
-    }
-    engine::Bitmap Shot(const std::string& name) {
-        engine::Bitmap image = screen.Draw();
-        screen.Save(image, name);
-        return image;
-    }
-    Vector3 PositionOf(CalvixBlockHandle block) const { return board->Board().Block(block)->TargetPosition; }
     // The finger drags along the blocks and lifts.
     void Drag(const CalvixBlockList& chain) {
         board->Board().SetIsBlockDetectActiveStatus(true);
@@ -190,7 +162,7 @@ TEST_F(TutorialScreen, EachStepShowsItsPanelHandAndLiftedBlocksOverTheVeil) {
     EXPECT_FALSE(view.IsHandShown());
     for (CalvixBlockHandle block : board->Board().GetInstantiatedBoardBlockItemList())
         EXPECT_FALSE(IsLifted(block));
-    EXPECT_EQ(services.steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(tutorialServices.steps, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(TutorialScreen, TheTappingHandPressesOnItsLoopAndTheSwapHandGoesBetweenTheTwo) {
