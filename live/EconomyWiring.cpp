@@ -1,8 +1,28 @@
+#include "framework/registry/ControllerManager.h"
 #include "framework/startup/RegistryWiring.h"
+#include "live/ChestQuestController.h"
+#include "live/DailyGiftController.h"
+#include "live/DailyLimitController.h"
+#include "live/DailyReviveWithAdController.h"
+#include "live/LifeController.h"
+#include "live/PiggyBankQuestController.h"
+#include "live/SpecialOfferController.h"
+#include "live/WelcomeOfferController.h"
 
 namespace Assets::Scripts {
 
-// The quests, daily gift, limits, lives and offers attach here.
-void AttachEconomyControllers(engine::GameObject&, ControllerManager&, GameServices&) {}
+// The quests, the daily gift, limits, revive counter and lives, and the offers. They take what they
+// need from the registry when they start and keep their state in the player record.
+void AttachEconomyControllers(engine::GameObject& registryObject, ControllerManager& registry,
+                              GameServices&) {
+    AttachController(registryObject, registry.ChestQuestController);
+    AttachController(registryObject, registry.PiggyBankQuestController);
+    AttachController(registryObject, registry.DailyLimitController);
+    AttachController(registryObject, registry.DailyGiftController);
+    AttachController(registryObject, registry.DailyReviveWithAdController);
+    AttachController(registryObject, registry.LifeController);
+    AttachController(registryObject, registry.WelcomeOfferController);
+    AttachController(registryObject, registry.SpecialOfferController);
+}
 
 } // namespace Assets::Scripts

@@ -40,6 +40,44 @@ void AnalyticsController::SenButtonClicked(const std::string& buttonName) {
     }
 }
 
+void AnalyticsController::SendPlainEvent(const std::string& eventName) {
+    ControllerManager* registry = ControllerManager::Instance();
+    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
+        firebase->CustomEvent(eventName);
+    }
+}
+
+void AnalyticsController::SendPiggyBankFullEvent() {
+    SendPlainEvent("piggy_bank_full");
+}
+void AnalyticsController::SendClaimDailyGiftEvent(DailyGiftTypes dailyGiftType) {
+    const char* name = "";
+    switch (dailyGiftType) {
+    case DailyGiftTypes::OneTimeFree:
+        name = "onetimefree";
+        break;
+    case DailyGiftTypes::ThreeTimeWithAd:
+        name = "threetimewithad";
+        break;
+    case DailyGiftTypes::OneTimeWithAd:
+        name = "onetimewithad";
+        break;
+    }
+    SendPlainEvent(std::string("daily_gift_claim_") + name);
+}
+void AnalyticsController::EarnGoldWithAdPanelEarnWithRewardedAdClickedEvent() {
+    SendPlainEvent("earn_gold_with_ad_panel_rewarded_ad");
+}
+void AnalyticsController::EarnPowerUpWithGoldClickedEvent() {
+    SendPlainEvent("earn_power_up_popup_earn_with_gold");
+}
+void AnalyticsController::CrystalPopupClaimX1ClickedEvent() {
+    SendPlainEvent("crystal_popup_claim_x1");
+}
+void AnalyticsController::CrystalPopupClaimX2ClickedEvent() {
+    SendPlainEvent("crystal_popup_claim_x2");
+}
+
 void AnalyticsController::SendFirebaseInitializedEvent() {
     ControllerManager* registry = ControllerManager::Instance();
     if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Routine.h"
+#include "framework/models/DailyGiftTypes.h"
 #include "framework/models/PowerUpTypes.h"
 #include "framework/registry/RegistryBoundController.h"
 #include "platform/CloudBackend.h"
@@ -50,6 +51,17 @@ public:
     virtual void SendFirebaseInitializedEvent();
     // "sliding_main_menu_scene_opened"; held back until the cloud backend is initialised.
     virtual void SendSlidingMainMenuSceneOpenedEvent();
+    // The economy's events, without parameters, to the cloud analytics: "piggy_bank_full",
+    // "daily_gift_claim_{type}" (the gift type's name in lower case, "onetimefree"),
+    // "earn_gold_with_ad_panel_rewarded_ad", "earn_power_up_popup_earn_with_gold",
+    // "crystal_popup_claim_x1" and "crystal_popup_claim_x2".
+    virtual void SendPiggyBankFullEvent();
+    virtual void SendClaimDailyGiftEvent(DailyGiftTypes dailyGiftType);
+    virtual void EarnGoldWithAdPanelEarnWithRewardedAdClickedEvent();
+    virtual void EarnPowerUpWithGoldClickedEvent();
+    virtual void CrystalPopupClaimX1ClickedEvent();
+    virtual void CrystalPopupClaimX2ClickedEvent();
+
     // The tracking status reports of the start-up send nothing.
     virtual void SendIDFAStatusEvent(ATTStatus) {}
     virtual void SendATTPopupResponseEvent(ATTStatus) {}
@@ -90,6 +102,7 @@ protected:
 private:
     engine::Routine SendWhenFirebaseInitialized(std::string eventName,
                                                 std::vector<platform::AnalyticsParameter> parameters = {});
+    static void SendPlainEvent(const std::string& eventName);
     static void SendPowerUpEvent(std::string_view eventName, std::string_view gameParameterName,
                                  const std::string& gameId, PowerUpTypes powerUpType);
 };
