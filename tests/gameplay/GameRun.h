@@ -71,15 +71,20 @@ struct GameRun {
         engine::SetFontMetrics(nullptr);
     }
 
+    void Frame() {
+        runtime.Tick(kFrame);
+        if (afterFrame)
+            afterFrame();
+    }
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
-            runtime.Tick(kFrame);
+            Frame();
     }
     bool RunUntil(const std::function<bool()>& done, double limitSeconds = 20.0) {
         for (double t = 0; t < limitSeconds; t += kFrame) {
             if (done())
                 return true;
-            runtime.Tick(kFrame);
+            Frame();
         }
         return done();
     }
@@ -251,6 +256,8 @@ struct GameRun {
     engine::Runtime runtime;
     engine::Stage stage;
     std::mt19937 rng{19};
+    // Runs after every frame the run plays (the frame's saves are on disk by then).
+    std::function<void()> afterFrame;
 };
 
 } // namespace gameplaytest
