@@ -23,8 +23,9 @@ using engine::Vector2;
 
 // The board's dark sprite lies over the cells and under the blocks.
 constexpr int BoardBlackoutSortingOrder = 2;
-// The glow sits right under its lifted button.
+// The glow sits right under its lifted button, the information panel under the glow.
 constexpr int GlowSortingOrder = CalvixBlackoutPowerUpController::LiftedButtonSortingOrder - 1;
+constexpr int InformationSortingOrder = GlowSortingOrder - 1;
 
 void SetAnchors(engine::Image* band, Vector2 min, Vector2 max) {
     engine::RectTransform& rect = band->GetRectTransform();
@@ -77,7 +78,9 @@ void CalvixBlackoutPowerUpController::SetPowerUpButton(PowerUpTypes type, engine
     place.anchorMin = rect->AnchorMin();
     place.anchorMax = rect->AnchorMax();
     place.pivot = rect->Pivot();
-    place.position = rect->AnchoredPosition();
+    // The same centre as the button, whatever its pivot.
+    place.position =
+        rect->AnchoredPosition() - Vector2{(0.5f - place.pivot.x) * margin, (0.5f - place.pivot.y) * margin};
     place.size = rect->SizeDelta() + Vector2{margin, margin};
     engine::GameObject& glow = Ui::Node(parent->GetGameObject(), "IndicatorGlow", place);
     glow.GetTransform().SetLocalScale(button->GetTransform().LocalScale());
@@ -94,6 +97,11 @@ void CalvixBlackoutPowerUpController::SetInformationPanel(engine::GameObject* pa
                                                           std::function<void(PowerUpTypes)> fill) {
     _powerUpInformationUI = panel;
     _fillInformation = std::move(fill);
+    // The panel describes the armed power-up, so it reads over the blocker too.
+    if (panel && panel->GetComponent<engine::RectTransform>()) {
+        auto* canvas = panel->GetComponent<engine::Canvas>();
+        Lift(canvas ? *canvas : panel->AddComponent<engine::Canvas>(), InformationSortingOrder);
+    }
 }
 
 void CalvixBlackoutPowerUpController::ShowBlackout(PowerUpTypes powerUpType, bool withBoardBlackout,

@@ -43,9 +43,12 @@ struct PowerUpScreen : BoardScreen {
         const Vector3 p = camera->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
-    engine::Vector2 CentreOf(engine::Button* button) const {
-        const engine::Rect r = button->GetComponent<engine::RectTransform>()->WorldBounds();
+    static engine::Vector2 CentreOf(const engine::RectTransform* rect) {
+        const engine::Rect r = rect->WorldBounds();
         return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    static engine::Vector2 CentreOf(engine::Button* button) {
+        return CentreOf(button->GetComponent<engine::RectTransform>());
     }
     // What a tap at a screen point would reach on the interface (null: the board).
     engine::Graphic* Hit(engine::Vector2 pixel) { return screen.stage.Events().Raycast(pixel); }
@@ -132,7 +135,7 @@ TEST_F(PowerUpScreen, TheBlackoutLiftsTheArmedButtonAndLeavesTheBoardInReach) {
     CalvixBlackoutPowerUpController& blackout = *views.Blackout;
     std::vector<PowerUpTypes> filled;
     engine::GameObject& panel = Ui::Node(buttons[0]->GetTransform().Parent()->GetGameObject(), "InfoPanel",
-                                         Ui::Place::Center({600.0f, 200.0f}, {0.0f, -500.0f}));
+                                         Ui::Place::Center({600.0f, 200.0f}, {0.0f, 820.0f}));
     panel.SetActive(false);
     blackout.SetInformationPanel(&panel, [&](PowerUpTypes type) { filled.push_back(type); });
     const engine::Vector2 boardCentre = PixelOf(board->Generator().GetLayout().BackgroundPosition);
@@ -151,6 +154,12 @@ TEST_F(PowerUpScreen, TheBlackoutLiftsTheArmedButtonAndLeavesTheBoardInReach) {
     EXPECT_EQ(Hit(boardCentre), nullptr) << "the board can be picked through its window";
     EXPECT_EQ(filled, (std::vector<PowerUpTypes>{PowerUpTypes::Type1}));
     EXPECT_TRUE(panel.ActiveSelf());
+    Ui::Panel(panel, Ui::Place::Fill());
+    Ui::Text(panel, Ui::Place::Fill(), "Hammer", Ui::TextStyle::Heading());
+    Until(now + 0.05);
+    const engine::Vector2 panelCentre = CentreOf(panel.GetComponent<engine::RectTransform>());
+    EXPECT_TRUE(Hit(panelCentre) && Hit(panelCentre)->GetTransform().IsChildOf(panel.GetTransform()))
+        << "the panel reads over the blocker";
     Shot("powerup-blackout-armed");
 
     blackout.HideBlackout(PowerUpTypes::Type1);
