@@ -237,7 +237,10 @@ struct Lineage {
     int killsWanted = 0;
     Child child;
     bool killed = false;
+    std::chrono::steady_clock::time_point startedAt;
     std::chrono::steady_clock::time_point killAt;
+    // How long a start takes to the first frame of play, as the first child took it.
+    std::chrono::microseconds toPlay{0};
     DiskState last; // what the last child saw on disk, last of all
     bool anyReport = false;
     int resumed = 0;
@@ -286,7 +289,14 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
     // A few folders side by side, so that the kills take little wall time.
     constexpr int kFolders = 4;
     std::mt19937 rng(29);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 200'000);
+    // Half the kills land while the game starts, half in its first 150 ms of play.
+    auto delay = [&rng](std::chrono::microseconds toPlay) {
+        const auto starting =
+            std::chrono::microseconds(std::uniform_int_distribution<long>(0, toPlay.count())(rng));
+        const auto playing =
+            toPlay + std::chrono::microseconds(std::uniform_int_distribution<long>(0, 150'000)(rng));
+        return rng() % 2 == 0 ? starting : playing;
+    };
     std::vector<std::unique_ptr<Lineage>> lineages;
     for (int i = 0; i < kFolders; ++i) {
         lineages.push_back(std::make_unique<Lineage>());
@@ -299,7 +309,8 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
         lineage.child =
             Start(lineage.folder.Path().string(), lineage.index * 100'000 + lineage.kills, last ? 0 : 3);
         lineage.killed = last;
-        lineage.killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(delayMicroseconds(rng));
+        lineage.startedAt = std::chrono::steady_clock::now();
+        lineage.killAt = lineage.startedAt + delay(lineage.toPlay);
     };
     for (auto& lineage : lineages)
         start(*lineage);
@@ -312,6 +323,10 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
                 continue;
             running = true;
             lineage.child.ReadAvailable();
+            if (lineage.kills == 0 && lineage.toPlay.count() == 0 &&
+                lineage.child.text.find("\nG ") != std::string::npos)
+                lineage.toPlay = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - lineage.startedAt);
             // The first child of a folder plays until it has saved a game, which the others resume.
             const bool firstSaved = lineage.kills == 0 && lineage.child.HasSaved();
             const bool due =
