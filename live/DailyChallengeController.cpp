@@ -8,6 +8,7 @@
 #include "framework/time/TimeController.h"
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PageController.h"
+#include "live/DailyChallengeViews.h"
 #include "player/CurrencyDataController.h"
 #include "player/PowerUpController.h"
 #include "player/UserController.h"
@@ -45,6 +46,10 @@ void DailyChallengeController::TakeControllers() {
     _powerUpController = registry->PowerUpController;
     _currencyDataController = registry->CurrencyDataController;
     _timeController = registry->TimeController;
+    if (PageController* pages = _pageController.Get()) {
+        if (!pages->_dailyChallengeRewardPage.IsValid())
+            pages->_dailyChallengeRewardPage = DailyChallengeRewardPageTemplate();
+    }
 }
 
 DailyChallengeData* DailyChallengeController::Current() const {

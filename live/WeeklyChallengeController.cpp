@@ -8,6 +8,8 @@
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
+#include "live/WeeklyChallengePopups.h"
+#include "live/WeeklyChallengeRewardPage.h"
 #include "live/WeeklyChallengeRules.h"
 #include "player/CurrencyDataController.h"
 #include "player/NetworkController.h"
@@ -79,6 +81,17 @@ void WeeklyChallengeController::TakeControllers() {
     _powerUpController = registry->PowerUpController;
     _currencyDataController = registry->CurrencyDataController;
     _networkController = registry->NetworkController;
+    // The challenge's own screens, for the queues that show them.
+    if (PopupController* popups = _popupController.Get()) {
+        if (!popups->_weeklyChallengeInfoPopup.IsValid())
+            popups->_weeklyChallengeInfoPopup = WeeklyChallengeInfoPopupTemplate();
+        if (!popups->_weeklyChallengeProgressPopup.IsValid())
+            popups->_weeklyChallengeProgressPopup = WeeklyChallengeProgressPopupTemplate();
+    }
+    if (PageController* pages = _pageController.Get()) {
+        if (!pages->_weeklyChallengeRewardPage.IsValid())
+            pages->_weeklyChallengeRewardPage = WeeklyChallengeRewardPageTemplate();
+    }
 }
 
 void WeeklyChallengeController::RaiseOnlineStatus() {
