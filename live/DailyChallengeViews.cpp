@@ -17,6 +17,8 @@
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "live/DailyChallengeController.h"
 #include "live/WeeklyChallengeRewardUI.h"
+#include "menu/MenuSceneController.h"
+#include "menu/MenuUI.h"
 #include "player/PowerUpController.h"
 #include "player/UserController.h"
 
@@ -97,7 +99,7 @@ std::string DailyChallengeDateText(const DailyChallengeData& record) {
 
 void MenuDailyChallengeCalendarUI::InitializeUI(DailyChallengeController* daily, UserController* user) {
     _daily = engine::Handle<DailyChallengeController>(daily);
-    _user = engine::Handle<UserController>(user);
+    _userController = engine::Handle<UserController>(user);
     _selectedDailyChallengeData = user != nullptr ? &user->GetCurrentDailyChallengeData() : nullptr;
     UpdateUI();
 }
@@ -132,7 +134,7 @@ void MenuDailyChallengeCalendarUI::UpdateUI() {
 }
 
 void MenuDailyChallengeCalendarUI::UpdateArrows() {
-    UserController* user = _user.Get();
+    UserController* user = _userController.Get();
     bool left = false, right = false;
     if (user != nullptr && _selectedDailyChallengeData != nullptr) {
         const DailyChallengeData& current = user->GetCurrentDailyChallengeData();
@@ -150,14 +152,14 @@ void MenuDailyChallengeCalendarUI::UpdateArrows() {
 }
 
 void MenuDailyChallengeCalendarUI::OnLeftArrowButtonClicked() {
-    UserController* user = _user.Get();
+    UserController* user = _userController.Get();
     if (user != nullptr && !user->GetPreviousDailyChallengeData().DayStatusArray.empty())
         _selectedDailyChallengeData = &user->GetPreviousDailyChallengeData();
     UpdateUI();
 }
 
 void MenuDailyChallengeCalendarUI::OnRightArrowButtonClicked() {
-    UserController* user = _user.Get();
+    UserController* user = _userController.Get();
     if (user != nullptr && !user->GetCurrentDailyChallengeData().DayStatusArray.empty())
         _selectedDailyChallengeData = &user->GetCurrentDailyChallengeData();
     UpdateUI();
@@ -209,11 +211,9 @@ void DailyChallengeMenuPage::SetGoldBarUI(BaseGoldBarUI* goldBar) {
 }
 
 void DailyChallengeMenuPage::Awake() {
+    BaseMenuPage::Awake();
     if (ControllerManager* registry = ControllerManager::Instance()) {
         _daily = registry->DailyChallengeController;
-        _user = registry->UserController;
-        _session = registry->SessionDataController;
-        _scenes = registry->SceneLoadingController;
         _powerUps = registry->PowerUpController;
     }
     // Each visit of the menu rolls the month over and fails the days that passed.
@@ -227,7 +227,6 @@ void DailyChallengeMenuPage::Start() {
             [this](const Reward& r) { OnRewardChestOpen(r); });
         _pageClose = daily->OnDailyChallengeRewardPageClose.Subscribe([this] { OnRewardPageClose(); });
     }
-    PreparePage();
 }
 
 void DailyChallengeMenuPage::OnDestroy() {
@@ -239,18 +238,17 @@ void DailyChallengeMenuPage::PreparePage() {
     _claimedDailyChallengeReward.reset();
     ArrangeAppropriateUI();
     if (MenuDailyChallengeCalendarUI* calendar = _menuDailyChallengeCalendarUI.Get())
-        calendar->InitializeUI(_daily.Get(), _user.Get());
+        calendar->InitializeUI(_daily.Get(), _userController.Get());
     if (MenuDailyChallengeRewardProgressBarUI* bar = _menuDailyChallengeRewardProgressBarUI.Get()) {
         if (_daily)
-            bar->InitializeUI(*_daily, _session.Get());
+            bar->InitializeUI(*_daily, _sessionDataController.Get());
     }
-    if (_canvasGroup)
-        _canvasGroup->Interactable = true;
+    SetInteractableStatus(true);
 }
 
 void DailyChallengeMenuPage::ShowPage() {
     DailyChallengeController* daily = _daily.Get();
-    UserController* user = _user.Get();
+    UserController* user = _userController.Get();
     if (daily != nullptr && user != nullptr && daily->IsDailyChallengeUnlocked() &&
         !user->GetIsFirstUnlockedDailyChallengeMenuPageShown())
         user->SetIsFirstUnlockedDailyChallengeMenuPageShown(true);
@@ -286,34 +284,32 @@ void DailyChallengeMenuPage::ArrangeAppropriateUI() {
 void DailyChallengeMenuPage::OnPlayButtonClicked() {
     // Only today's open game starts: under the lock, with a chest due or today already played, Play
     // does nothing, whatever reaches the button.
+    if (!IsPressAllowed())
+        return;
     ArrangeAppropriateUI();
     if (_state != DailyChallengePageState::Play || _isLeaving)
         return;
-    if (ControllerManager* registry = ControllerManager::Instance()) {
-        if (AudioController* audio = registry->AudioController.Get())
-            audio->PlayButtonClickSound();
-    }
+    PlayClickButtonAudio();
     _isLeaving = true;
-    if (SessionDataController* session = _session.Get())
+    if (SessionDataController* session = _sessionDataController.Get())
         session->SetLastSelectedGameMode(VornGames::Common::Scripts::GameModes::DailyChallenge);
-    if (SceneLoadingController* scenes = _scenes.Get())
+    if (SceneLoadingController* scenes = _sceneLoadingController.Get())
         scenes->OpenScene(SceneConstants::TOKEN_SCENE_NAME_GAMEPLAY, true);
 }
 
 void DailyChallengeMenuPage::OnClaimButtonClicked() {
     DailyChallengeController* daily = _daily.Get();
-    if (daily == nullptr)
+    if (daily == nullptr || !IsPressAllowed())
         return;
-    if (ControllerManager* registry = ControllerManager::Instance()) {
-        if (AudioController* audio = registry->AudioController.Get())
-            audio->PlayButtonClickSound();
-    }
+    PlayClickButtonAudio();
     if (daily->IsDailyChallengeRewardClaimable() && daily->ShouldShowDailyChallengeRewardPage())
         daily->ShowDailyChallengeRewardPage();
 }
 
 void DailyChallengeMenuPage::OnRewardChestOpen(const Reward& reward) {
     _claimedDailyChallengeReward = reward;
+    if (!_goldBarUI && _menuSceneController)
+        _goldBarUI = engine::Handle<BaseGoldBarUI>(_menuSceneController->GetGoldBarUI());
     if (reward.GoldRewardAmount > 0) {
         if (BaseGoldBarUI* gold = _goldBarUI.Get())
             gold->SetGoldBarFreezeStatus(true);
@@ -360,6 +356,10 @@ engine::Routine DailyChallengeMenuPage::CollectPowerUpRoutine(int index, PowerUp
         co_return;
     engine::TweenManager& tweens = GetRuntime().Tweens();
     Vector3 home{0.0f, -600.0f, 0.0f};
+    if (!_bottomBarHomeButtonRectTransform && _menuUI) {
+        if (MenuScrollItemUI* item = _menuUI->_bottomBarItems[PageIndex(MenuPages::MainMenu)].Get())
+            _bottomBarHomeButtonRectTransform = item->GetComponent<engine::RectTransform>();
+    }
     if (engine::RectTransform* target = _bottomBarHomeButtonRectTransform.Get())
         home = parent->GetTransform().InverseTransformPoint(target->GetTransform().Position());
     const float startX = index == 0 ? -120.0f : 120.0f;
@@ -437,13 +437,12 @@ engine::Routine DailyChallengeMenuPage::CollectPowerUpRoutine(int index, PowerUp
 
 DailyChallengeMenuPage& BuildDailyChallengeMenuPage(engine::GameObject& parent) {
     auto& root = Ui::Node(parent, "DailyChallengeMenuPage", Ui::Place::Fill());
-    auto& group = root.AddComponent<engine::CanvasGroup>();
+    root.AddComponent<engine::CanvasGroup>();
     auto& page = root.AddComponent<DailyChallengeMenuPage>();
-    page._canvasGroup = engine::Handle<engine::CanvasGroup>(&group);
-    Ui::Text(root, Ui::Place::Top({900, 110}, 150), "DAILY CHALLENGE", Ui::TextStyle::Title());
+    Ui::Text(root, Ui::Place::Top({900, 110}, 190), "DAILY CHALLENGE", Ui::TextStyle::Title());
 
     // The calendar: title with arrows, the weekdays, six weeks of cells.
-    auto& calendarBox = Ui::Panel(root, Ui::Place::Top({960, 1000}, 290)).GetGameObject();
+    auto& calendarBox = Ui::Panel(root, Ui::Place::Top({960, 960}, 320)).GetGameObject();
     auto& calendar = calendarBox.AddComponent<MenuDailyChallengeCalendarUI>();
     page._menuDailyChallengeCalendarUI = engine::Handle<MenuDailyChallengeCalendarUI>(&calendar);
     calendar._dateText = engine::Handle<engine::Label>(
@@ -479,7 +478,7 @@ DailyChallengeMenuPage& BuildDailyChallengeMenuPage(engine::GameObject& parent) 
     }
 
     // The month's wins toward the four chests.
-    auto& barNode = Ui::Node(root, "WinBar", Ui::Place::Top({900, 200}, 1320));
+    auto& barNode = Ui::Node(root, "WinBar", Ui::Place::Top({900, 200}, 1265));
     auto& bar = barNode.AddComponent<MenuDailyChallengeRewardProgressBarUI>();
     page._menuDailyChallengeRewardProgressBarUI = engine::Handle<MenuDailyChallengeRewardProgressBarUI>(&bar);
     const Ui::Place track = Ui::Place::Top({860, 50}, 20);
@@ -503,7 +502,7 @@ DailyChallengeMenuPage& BuildDailyChallengeMenuPage(engine::GameObject& parent) 
     }
 
     // The one action.
-    const Ui::Place action = Ui::Place::Bottom({600, 170}, 200);
+    const Ui::Place action = Ui::Place::Bottom({600, 160}, 290);
     page._playButton = engine::Handle<engine::Button>(&Ui::TextButton(
         root, action, "Play", Ui::ButtonStyle::Primary, [&page] { page.OnPlayButtonClicked(); }));
     page._claimButton = engine::Handle<engine::Button>(&Ui::TextButton(

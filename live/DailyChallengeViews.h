@@ -17,6 +17,7 @@
 #include "framework/models/RewardModels.h"
 #include "framework/ui/views/Popup.h"
 #include "live/DailyChallengeRules.h"
+#include "menu/BaseMenuPage.h"
 #include "player/model/DailyChallengeData.h"
 
 namespace Assets::Scripts {
@@ -84,7 +85,7 @@ private:
     void UpdateArrows();
 
     engine::Handle<DailyChallengeController> _daily;
-    engine::Handle<UserController> _user;
+    engine::Handle<UserController> _userController;
     const DailyChallengeData* _selectedDailyChallengeData = nullptr;
 };
 
@@ -108,14 +109,15 @@ private:
 // The daily-challenge page of the menu: the month's calendar, the win bar and one action (Play,
 // Claim or solved), under a lock while the feature is not open. After a chest is opened, its gold
 // flies into the gold bar and its power-ups to the home button.
-class DailyChallengeMenuPage : public engine::Component {
+class DailyChallengeMenuPage : public BaseMenuPage {
 public:
+    DailyChallengeMenuPage() { MenuPage = MenuPages::DailyChallengeMenu; }
+
     engine::Handle<engine::GameObject> _lockLayer;
     engine::Handle<engine::Label> _warningText;
     engine::Handle<engine::Button> _playButton;
     engine::Handle<engine::Button> _claimButton;
     engine::Handle<engine::GameObject> _puzzleSolvedButton;
-    engine::Handle<engine::CanvasGroup> _canvasGroup;
     engine::Handle<MenuDailyChallengeCalendarUI> _menuDailyChallengeCalendarUI;
     engine::Handle<MenuDailyChallengeRewardProgressBarUI> _menuDailyChallengeRewardProgressBarUI;
     engine::Handle<engine::GameObject> _powerUpCollectParent;
@@ -127,10 +129,11 @@ public:
         _bottomBarHomeButtonRectTransform = engine::Handle<engine::RectTransform>(home);
     }
 
-    void PreparePage();
-    void RepreparePage() { ArrangeAppropriateUI(); }
-    void ShowPage();
-    bool IsScrollRestricted() const { return _canvasGroup && !_canvasGroup->Interactable; }
+    void PreparePage() override;
+    void RepreparePage() override { ArrangeAppropriateUI(); }
+    void ShowPage() override;
+    void HidePage() override {}
+    bool IsScrollRestricted() override { return !IsInteractable(); }
 
     void OnPlayButtonClicked();
     void OnClaimButtonClicked();
@@ -151,10 +154,10 @@ private:
     engine::Routine CollectPowerUpRoutine(int index, VornGames::Common::Scripts::PowerUpReward reward,
                                           double delay);
 
+    // A page outside the menu's pager (a test's) acts on every press.
+    bool IsPressAllowed() const { return !_menuUI || IsButtonClickable(); }
+
     engine::Handle<DailyChallengeController> _daily;
-    engine::Handle<UserController> _user;
-    engine::Handle<SessionDataController> _session;
-    engine::Handle<SceneLoadingController> _scenes;
     engine::Handle<PowerUpController> _powerUps;
     engine::Handle<BaseGoldBarUI> _goldBarUI;
     std::optional<VornGames::Common::Scripts::DailyChallengeReward> _claimedDailyChallengeReward;

@@ -435,8 +435,8 @@ engine::Sequence MenuWeeklyChallengeBarUI::StartMoveNewRewardToBarSequence(Callb
 
 // --- Template -------------------------------------------------------------------------------------
 
-MenuWeeklyChallengeBarUI& BuildMenuWeeklyChallengeBarUI(engine::GameObject& parent, Vector2 position) {
-    auto& root = Ui::Node(parent, "MenuWeeklyChallengeBarUI", Ui::Place::Center({960, 230}, position));
+MenuWeeklyChallengeBarUI& BuildMenuWeeklyChallengeBarUI(engine::GameObject& parent) {
+    auto& root = Ui::Node(parent, "MenuWeeklyChallengeBarUI", Ui::Place::Fill());
     auto& bar = root.AddComponent<MenuWeeklyChallengeBarUI>();
     Ui::Panel(root, Ui::Place::Fill());
     auto& button = root.AddComponent<engine::Button>();

@@ -107,7 +107,7 @@ private:
     engine::Subscription _onlineStatusUpdated;
 };
 
-// The bar, `size` canvas units, built under `parent`.
-MenuWeeklyChallengeBarUI& BuildMenuWeeklyChallengeBarUI(engine::GameObject& parent, engine::Vector2 position);
+// The bar, filling `parent` (about 900 by 170 canvas units).
+MenuWeeklyChallengeBarUI& BuildMenuWeeklyChallengeBarUI(engine::GameObject& parent);
 
 } // namespace Assets::Scripts

@@ -53,6 +53,7 @@ protected:
     DailyChallengeMenuPage& BuildPage() {
         page = &BuildDailyChallengeMenuPage(canvas.safeArea->GetGameObject());
         Frame();
+        page->PreparePage();
         return *page;
     }
     void Win(int day) { daily->SetCurrentDailyChallengeDayStatus(day, Status::Completed); }

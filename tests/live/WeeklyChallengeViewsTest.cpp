@@ -300,7 +300,8 @@ protected:
         play =
             Ui::Node(safe, "Play", Ui::Place::Bottom({500, 180}, 300)).GetComponent<engine::RectTransform>();
         menuPage = Ui::Node(safe, "Page", Ui::Place::Fill()).GetComponent<engine::RectTransform>();
-        bar = &BuildMenuWeeklyChallengeBarUI(safe, {0, 500});
+        bar = &BuildMenuWeeklyChallengeBarUI(
+            Ui::Node(safe, "WeeklyBar", Ui::Place::Center({900, 170}, {0, 560})));
         bar->SetFlightAnchors(play, menuPage, &safe);
         Frame();
     }
