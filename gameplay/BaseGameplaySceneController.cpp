@@ -1,5 +1,7 @@
 #include "gameplay/BaseGameplaySceneController.h"
 
+#include "live/ChallengeGameplay.h"
+
 #include "board/CalvixPowerUpControllers.h"
 #include "board/InputGameplayController.h"
 #include "engine/Time.h"
@@ -505,7 +507,13 @@ void BaseGameplaySceneController::ShowGameResultPage(bool isGameSuccess, bool sh
             return;
         scene->ShowInterstitial("EndGame", nullptr, [self, isGameSuccess](bool) {
             BaseGameplaySceneController* scene = self.Get();
-            if (scene != nullptr && scene->_gameResult != nullptr)
+            if (scene == nullptr || scene->_gameResult == nullptr)
+                return;
+            if (scene->_gameMode == GameModes::DailyChallenge && !scene->IsLightModeActive())
+                scene->_gameResult->ShowDailyChallengeGameResultPage(
+                    scene->_allTimeScore, S::ChallengeGameplay::DailyTargetScore(scene->_levelStartTimestamp),
+                    isGameSuccess, nullptr, nullptr);
+            else
                 scene->_gameResult->ShowGameResultPage(scene->_allTimeScore, scene->_allTimeHighscore,
                                                        scene->_isAllTimeHighscorePassed, isGameSuccess,
                                                        nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include "gameplay_popups/CalvixGameplayPopupController.h"
 #include "gameplay_popups/RateUs.h"
 #include "gameplay_popups/RevivePopup.h"
+#include "live/ChallengeGameplay.h"
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
 #include "player/GameplayProgressController.h"
@@ -48,6 +49,7 @@ void CalvixGameplaySceneController::SetBoard(CalvixGameplayBoard& board,
                                          _lastFingerPixel = stage->GetInput().GetTouch(0).position;
                                      return _board->DetectBlockItem(_lastFingerPixel);
                                  }};
+    board.Board().SetWeeklyObjectiveSpawnAvailable(&S::ChallengeGameplay::IsWeeklyObjectiveSpawnAvailable);
     _powerUps = std::make_unique<PowerUps>(std::move(context));
     _powerUpSystem = &_powerUps->system;
 
@@ -98,6 +100,8 @@ int CalvixGameplaySceneController::GetInitialMaxReachTier() {
 }
 
 void CalvixGameplaySceneController::PrepareGame() {
+    S::ChallengeGameplay::CheckWeek();
+    _isDailyChallengeTargetReached = false;
     FirePrepareGame();
     if (_board == nullptr)
         return;
@@ -269,6 +273,20 @@ void CalvixGameplaySceneController::OnMergeBlockItemsStarted(int, const CalvixBl
         FireIncreaseScore(increase, true);
     for (CalvixBlockHandle block : blocks)
         CollectObjectiveIfAny(block);
+    CheckDailyChallengeTarget();
+}
+
+void CalvixGameplaySceneController::CheckDailyChallengeTarget() {
+    if (_gameMode != GameModes::DailyChallenge || _isDailyChallengeTargetReached || _isGameFinished ||
+        IsLightModeActive() || _allTimeScore < S::ChallengeGameplay::DailyTargetScore(_levelStartTimestamp))
+        return;
+    // A game begun on an earlier day plays on, but its day has passed and cannot be won any more.
+    if (S::ChallengeGameplay::IsDailyGameOutdated(_levelStartTimestamp))
+        return;
+    _isDailyChallengeTargetReached = true;
+    LockInput();
+    S::ChallengeGameplay::HandBackDailyWin();
+    InvokeActionAfterGivenTime(DailyChallengeWinFinishDelay, [this] { FinishGame(true); });
 }
 
 void CalvixGameplaySceneController::CollectObjectiveIfAny(CalvixBlockHandle block) {
@@ -276,7 +294,7 @@ void CalvixGameplaySceneController::CollectObjectiveIfAny(CalvixBlockHandle bloc
         return;
     const CalvixBlockState* state = _board->Board().Block(block);
     if (state != nullptr && state->BlockType == CalvixBlockTypes::WeeklyChallengeObjective)
-        _weeklyChallengeObjectiveCollectAmount += 1;
+        _weeklyChallengeObjectiveCollectAmount += S::ChallengeGameplay::ObjectiveBlockValue();
 }
 
 void CalvixGameplaySceneController::OnMergeBlockItemsCompleted(bool unlockImmediately) {
@@ -367,7 +385,11 @@ void CalvixGameplaySceneController::ReviveGame() {
 }
 
 void CalvixGameplaySceneController::CompleteGame(bool isSuccess, bool isReviveClosed) {
+    const int bestBefore = User() != nullptr ? User()->GetAllTimeMinigameLeaderboardHighScore() : 0;
     FireCompleteGame(isSuccess, _allTimeScore, _allTimeHighscore, _weeklyScore, _weeklyHighscore);
+    S::ChallengeGameplay::HandOverGame(_weeklyChallengeObjectiveCollectAmount, bestBefore,
+                                       User() != nullptr ? User()->GetAllTimeMinigameLeaderboardHighScore()
+                                                         : 0);
     InvokeActionAfterGivenTime(ShowGameResultPageDelay, [this, isSuccess, isReviveClosed] {
         ShowGameResultPage(isSuccess, !isReviveClosed);
     });
@@ -468,6 +490,31 @@ void CalvixGameplaySceneController::ShowRewardedTierUpSecondPopup(const PopupLis
     _gameplayPopups->ShowRewardedTierUpSecondPopup(list, std::move(onContinue),
                                                    std::move(onTierUpWithRewardedAd), std::move(onOpen),
                                                    std::move(onClose));
+}
+
+bool CalvixGameplaySceneController::IsWeeklyChallengeOnline() const {
+    return S::ChallengeGameplay::IsWeeklyChallengeOnline();
+}
+
+bool CalvixGameplaySceneController::IsWeeklyChallengeCollectObjectiveAvailable() const {
+    return S::ChallengeGameplay::IsWeeklyChallengeCollectObjectiveAvailable();
+}
+
+bool CalvixGameplaySceneController::IsWeeklyChallengeAfterUnlockLevel() const {
+    return S::ChallengeGameplay::IsWeeklyChallengeAfterUnlockLevel();
+}
+
+void CalvixGameplaySceneController::SetIsWeeklyChallengeAfterUnlockLevel(bool value) {
+    S::ChallengeGameplay::SetIsWeeklyChallengeAfterUnlockLevel(value);
+}
+
+int CalvixGameplaySceneController::GetWeeklyChallengeType() const {
+    return S::ChallengeGameplay::GetWeeklyChallengeType();
+}
+
+std::optional<engine::Sprite>
+CalvixGameplaySceneController::GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite() const {
+    return S::ChallengeGameplay::GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite();
 }
 
 bool CalvixGameplaySceneController::IsUserCheckpointABActive() const {

@@ -45,6 +45,8 @@ public:
     // More points than this since the last save, and the next merge that ends saves the game.
     static constexpr int SaveProgressScoreStep = 100;
     static constexpr float ShowGameResultPageDelay = 0.25f;
+    // A won daily game plays its bar's celebration for this long before it ends.
+    static constexpr float DailyChallengeWinFinishDelay = 1.2f;
     static constexpr const char* LastSendMaxReachTierKey = "calvix_last_send_max_reach_tier";
 
     CalvixGameplaySceneController();
@@ -83,6 +85,12 @@ public:
 
     // ICalvixLevelServices
     bool IsUserCheckpointABActive() const override;
+    bool IsWeeklyChallengeOnline() const override;
+    bool IsWeeklyChallengeCollectObjectiveAvailable() const override;
+    bool IsWeeklyChallengeAfterUnlockLevel() const override;
+    void SetIsWeeklyChallengeAfterUnlockLevel(bool value) override;
+    int GetWeeklyChallengeType() const override;
+    std::optional<engine::Sprite> GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite() const override;
     int GetUserMaxReachTier() const override;
     float AspectRatio() const override;
     void LogWarning(const std::string& message) override;
@@ -144,6 +152,8 @@ private:
     void OnMergeBlockItemsCompleted(bool unlockImmediately);
     void OnMergeBlockItemsAnimationCompleted();
     void CollectObjectiveIfAny(CalvixBlockHandle block);
+    // A daily game that reaches its day's target is won: the day is handed back and the game ends.
+    void CheckDailyChallengeTarget();
     void OnGameOver();
     bool IsTutorialActive() const { return _tutorial != nullptr && _tutorial->IsTutorialActive(); }
     // The first-play tutorial is pending: its small board is up, and nothing is saved.
@@ -165,6 +175,7 @@ private:
     ReviveGameplayController* _revive = nullptr;
     RateUsGameplayController* _rateUs = nullptr;
     bool _isBoardPrepared = false;
+    bool _isDailyChallengeTargetReached = false;
     int _defaultBoardWidth = 5;
     int _defaultBoardHeight = 7;
     int _calvixABBoardHeight = 8;

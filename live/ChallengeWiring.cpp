@@ -1,6 +1,8 @@
 #include <memory>
 
+#include "framework/models/GameModes.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/session/SessionDataController.h"
 #include "framework/startup/RegistryWiring.h"
 #include "live/DailyChallengeController.h"
 #include "live/DailyChallengeViews.h"
@@ -124,6 +126,31 @@ private:
     bool _anchored = false;
 };
 
+// Back from a daily game, the menu turns to the daily page once its pager takes presses.
+class ReturnToDailyChallengePage final : public engine::Component {
+public:
+    engine::Handle<MenuUI> _pager;
+
+protected:
+    void Awake() override {
+        ControllerManager* registry = ControllerManager::Instance();
+        const SessionDataController* session =
+            registry != nullptr ? registry->SessionDataController.Get() : nullptr;
+        _isPending = session != nullptr &&
+                     session->LastSelectedGameMode() == VornGames::Common::Scripts::GameModes::DailyChallenge;
+    }
+    void Update() override {
+        MenuUI* pager = _pager.Get();
+        if (!_isPending || pager == nullptr || !pager->IsButtonClickable())
+            return;
+        _isPending = false;
+        pager->SetCurrentMenuPageValue(MenuPages::DailyChallengeMenu);
+    }
+
+private:
+    bool _isPending = false;
+};
+
 // The daily challenge in the menu: its page on the right of the pager.
 class DailyChallengeMenuFeature final : public MenuDailyChallengeFeature {
 public:
@@ -131,6 +158,8 @@ public:
         : _page(&BuildDailyChallengeMenuPage(context.parent)) {
         _page->_menuSceneController = engine::Handle<MenuSceneController>(&context.menu);
         _page->_menuUI = engine::Handle<MenuUI>(&context.pager);
+        context.menu.GetGameObject().AddComponent<ReturnToDailyChallengePage>()._pager =
+            engine::Handle<MenuUI>(&context.pager);
     }
     BaseMenuPage& Page() override { return *_page; }
     bool IsDailyChallengeV2ABActive() override {

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "../gameplay/GameRun.h"
+#include "framework/config/ConfigController.h"
+#include "framework/session/SessionDataController.h"
+#include "framework/time/TimeController.h"
+#include "framework/ui/views/PageController.h"
+#include "framework/ui/views/PopupController.h"
+#include "gameplay_popups/GameResultPages.h"
+#include "live/DailyChallengeController.h"
+#include "live/DailyChallengeViews.h"
+#include "live/WeeklyChallengeController.h"
+#include "live/WeeklyChallengePopups.h"
+#include "live/WeeklyChallengeRewardPage.h"
+#include "menu/MenuUI.h"
+#include "platform/Reachability.h"
+#include "player/NetworkController.h"
+
+namespace {
+
+using namespace gameplaytest;
+using S::DailyChallengeDayStatusTypes;
+
+// Whole games with the challenges: the game is online with the server's time known, and the player
+// has passed both unlock scores.
+class ChallengeGameTest : public ::testing::Test {
+protected:
+    ChallengeGameTest()
+        : online(std::make_unique<platform::Reachability>(Online(), [] { return 0.0; })), run(folder.Path()) {
+        EXPECT_TRUE(run.RunUntilScene("MenuScene"));
+        run.Registry().NetworkController->UseReachability(*online);
+        run.Registry().TimeController->SetServerTimestampInSeconds(
+            run.Registry().TimeController->GetClientUTCTimestampInSeconds());
+        run.Registry().UserController->SetAllTimeMinigameLeaderboardHighScore(25000);
+        run.Registry().UserController->SetIsTutorialCompleted(true);
+    }
+    static platform::Reachability::Settings Online() {
+        platform::Reachability::Settings settings;
+        settings.mode = platform::Reachability::Mode::AlwaysOnline;
+        return settings;
+    }
+    S::WeeklyChallengeController& Weekly() { return *run.Registry().WeeklyChallengeController; }
+    S::DailyChallengeController& Daily() { return *run.Registry().DailyChallengeController; }
+    bool GameReady() { return run.Scene() != nullptr && run.Ready(); }
+    // The block of the weekly objective on the board, or none.
+    CalvixBlockHandle ObjectiveBlock() {
+        for (CalvixBlockHandle block : *run.Scene()->GetBoard()->Generator().GetInstantiatedBlockList()) {
+            const CalvixBlockState* state = run.Board().Block(block);
+            if (state != nullptr && state->BlockType == CalvixBlockTypes::WeeklyChallengeObjective)
+                return block;
+        }
+        return {};
+    }
+    // An equal neighbour of a block, for a two-block chain through it.
+    CalvixBlockHandle EqualNeighbour(CalvixBlockHandle block) {
+        const CalvixBlockState* state = run.Board().Block(block);
+        for (const VornGridNode* node : run.Scene()
+                                            ->GetBoard()
+                                            ->Grid()
+                                            .GetGridNodeFromGridPoint(state->BlockGridPoint)
+                                            ->EightSideAdjacents()) {
+            const CalvixBlockHandle next =
+                run.Board().GetBlockItemFromInstantiatedBoardBlockItemArray(node->GridPoint);
+            const CalvixBlockState* other = run.Board().Block(next);
+            if (other != nullptr && other->BlockTier == state->BlockTier)
+                return next;
+        }
+        return {};
+    }
+    template <class T> T* Page() const {
+        auto* page = dynamic_cast<T*>(run.Registry().PageController->GetCurrentActivePage());
+        return page;
+    }
+
+    testing_support::TempFolder folder;
+    // Made before the game, so that the network controller lets go of it first.
+    std::unique_ptr<platform::Reachability> online;
+    GameRun run;
+};
+
+TEST_F(ChallengeGameTest, AnObjectiveMergedInAGameFillsTheLadderAndIsClaimedOnceFromTheMenu) {
+    Weekly().ResetWeeklyChallengeDataIfNecessary();
+    ASSERT_TRUE(Weekly().IsWeeklyChallengeOnline());
+    Weekly().IncreaseWeeklyChallengeObjectivesCollectAmount(2); // 2 of the first 3
+    run.Registry().SessionDataController->SetIsWeeklyChallengeAfterUnlockLevel(true);
+    run.Registry().SceneLoadingController->OpenScene("GameplayScene", true);
+    ASSERT_TRUE(run.RunUntil([&] { return GameReady(); }));
+    ASSERT_TRUE(ObjectiveBlock()) << "the game after the unlock shows an objective block at once";
+
+    // Merge the objective block, then end the game.
+    for (int chains = 0; chains < 60 && ObjectiveBlock(); ++chains) {
+        const CalvixBlockHandle objective = ObjectiveBlock();
+        const CalvixBlockHandle partner = EqualNeighbour(objective);
+        if (partner) {
+            run.Drag({partner, objective});
+            ASSERT_TRUE(run.RunUntil([&] {
+                run.AnswerBlockPopups();
+                return run.Scene()->IsGameFinished() || run.Ready();
+            }));
+        } else {
+            ASSERT_TRUE(run.PlayOneChain());
+        }
+    }
+    ASSERT_FALSE(ObjectiveBlock());
+    run.Board().OnGameOver.Invoke();
+    ASSERT_TRUE(run.RunUntil([&] {
+        run.AnswerBlockPopups();
+        if (run.Revive() != nullptr)
+            run.Revive()->OnCloseButtonClicked();
+        return run.ResultPage() != nullptr;
+    }));
+    EXPECT_GE(Weekly().GetWeeklyChallengeCurrentObjectiveCollectAmount(), 3);
+    const int gold = run.Registry().UserController->GetGold();
+    run.ResultPage()->OnNextButtonClicked();
+
+    // Back in the menu the bar fills and the reward page opens for the filled objective.
+    ASSERT_TRUE(run.RunUntilScene("MenuScene"));
+    ASSERT_TRUE(run.RunUntil([&] { return Page<S::WeeklyChallengeRewardPage>() != nullptr; }, 30.0));
+    run.Frames(60);
+    S::WeeklyChallengeRewardPage* page = Page<S::WeeklyChallengeRewardPage>();
+    page->OnNextButtonClicked();
+    page->OnNextButtonClicked();
+    EXPECT_EQ(run.Registry().UserController->GetGold(), gold + 100);
+    ASSERT_TRUE(run.RunUntil([&] { return !run.Registry().PageController->IsPageActive(); }, 10.0));
+    run.Frames(120);
+    EXPECT_EQ(run.Registry().UserController->GetGold(), gold + 100) << "claimed once";
+    EXPECT_EQ(Weekly().GetWeeklyChallengeCurrentObjectiveIndex(), 1);
+
+    // The ladder shows the claimed objective and the next one as current.
+    run.Registry().PopupController->ShowWeeklyChallengeProgressPopup(
+        std::make_shared<S::WeeklyChallengeProgressPopupArgs>());
+    ASSERT_TRUE(run.RunUntil([&] {
+        return dynamic_cast<S::WeeklyChallengeProgressPopup*>(
+            run.Registry().PopupController->GetCurrentActivePopup());
+    }));
+    run.Frames(20);
+    auto* popup = dynamic_cast<S::WeeklyChallengeProgressPopup*>(
+        run.Registry().PopupController->GetCurrentActivePopup());
+    EXPECT_TRUE(popup->Rows()[28].isCurrent);
+    EXPECT_FALSE(popup->Rows()[29].lockOverlay);
+    EXPECT_EQ(popup->_progressBarText->Text(),
+              std::to_string(Weekly().GetWeeklyChallengeCurrentObjectiveCollectAmount()) + "/10");
+    run.Screenshot("weekly-progress-popup-after-a-game.png");
+}
+
+TEST_F(ChallengeGameTest, ADailyGameIsLostReplayedAndWonFromTheDailyPage) {
+    S::ConfigController& config = *run.Registry().ConfigController;
+    config.SetIntConfig("daily_challenge_v2_ab", 1);
+    config.SetIntConfig("score_multiplier", 60); // a few chains reach the day's target
+    Daily().UpdateDailyChallengeData();
+    const int today = Daily().GetTodayDayOfMonth();
+
+    auto openDailyPage = [&] {
+        run.Registry().SceneLoadingController->OpenScene("MenuScene", true);
+        EXPECT_TRUE(run.RunUntilScene("MenuScene"));
+        auto* page = run.runtime.FindObjectOfType<S::DailyChallengeMenuPage>();
+        EXPECT_NE(page, nullptr);
+        EXPECT_TRUE(run.RunUntil([&] { return page->_menuUI->IsButtonClickable(); }, 30.0));
+        return page;
+    };
+    S::DailyChallengeMenuPage* page = openDailyPage();
+    ASSERT_EQ(page->State(), S::DailyChallengePageState::Play);
+    page->OnPlayButtonClicked();
+    ASSERT_TRUE(run.RunUntilScene("GameplayScene"));
+    ASSERT_TRUE(run.RunUntil([&] { return GameReady(); }));
+    EXPECT_EQ(run.Scene()->GetGameMode(), S::SessionDataController::GameModes::DailyChallenge);
+
+    // Lost before the target: the day stays open and Next plays it again.
+    run.Board().OnGameOver.Invoke();
+    ASSERT_TRUE(run.RunUntil([&] {
+        if (run.Revive() != nullptr)
+            run.Revive()->OnCloseButtonClicked();
+        auto* result = run.runtime.FindObjectOfType<DailyChallengeGameResultPage>();
+        return result != nullptr && !result->IsSequenceRunning();
+    }));
+    EXPECT_EQ(Daily().GetCurrentDailyChallengeDayStatus(today), DailyChallengeDayStatusTypes::Available);
+    run.runtime.FindObjectOfType<DailyChallengeGameResultPage>()->OnNextButtonClicked();
+    ASSERT_TRUE(run.RunUntil(
+        [&] { return run.Scene() != nullptr && !run.Scene()->IsGameFinished() && GameReady(); }));
+    EXPECT_EQ(run.Scene()->GetGameMode(), S::SessionDataController::GameModes::DailyChallenge);
+
+    // Won: the target reached marks today and the success page leads back to the daily page.
+    for (int chains = 0; chains < 60 && !run.Scene()->IsGameFinished(); ++chains)
+        ASSERT_TRUE(run.PlayOneChain());
+    ASSERT_TRUE(run.Scene()->IsGameFinished());
+    EXPECT_EQ(Daily().GetCurrentDailyChallengeDayStatus(today), DailyChallengeDayStatusTypes::Completed);
+    EXPECT_EQ(Daily().GetDailyChallengeWinCount(), 1);
+    ASSERT_TRUE(run.RunUntil([&] {
+        auto* result = run.runtime.FindObjectOfType<DailyChallengeGameResultPage>();
+        return result != nullptr && !result->IsSequenceRunning();
+    }));
+    run.runtime.FindObjectOfType<DailyChallengeGameResultPage>()->OnNextButtonClicked();
+    ASSERT_TRUE(run.RunUntilScene("MenuScene"));
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            return run.runtime.FindObjectOfType<S::MenuUI>() != nullptr &&
+                   run.runtime.FindObjectOfType<S::MenuUI>()->CurrentMenuPage() ==
+                       S::MenuPages::DailyChallengeMenu;
+        },
+        30.0));
+    page = run.runtime.FindObjectOfType<S::DailyChallengeMenuPage>();
+    EXPECT_EQ(page->State(), S::DailyChallengePageState::Claim) << "the first win's chest";
+    run.Frames(60);
+    run.Screenshot("daily-page-after-a-won-game.png");
+}
+
+} // namespace
