@@ -23,9 +23,8 @@ using engine::Vector2;
 
 // The board's dark sprite lies over the cells and under the blocks.
 constexpr int BoardBlackoutSortingOrder = 2;
-// The glow sits right under its lifted button, the information panel under the glow.
+// The glow sits right under its lifted button.
 constexpr int GlowSortingOrder = CalvixBlackoutPowerUpController::LiftedButtonSortingOrder - 1;
-constexpr int InformationSortingOrder = GlowSortingOrder - 1;
 
 void SetAnchors(engine::Image* band, Vector2 min, Vector2 max) {
     engine::RectTransform& rect = band->GetRectTransform();
@@ -97,11 +96,6 @@ void CalvixBlackoutPowerUpController::SetInformationPanel(engine::GameObject* pa
                                                           std::function<void(PowerUpTypes)> fill) {
     _powerUpInformationUI = panel;
     _fillInformation = std::move(fill);
-    // The panel describes the armed power-up, so it reads over the blocker too.
-    if (panel && panel->GetComponent<engine::RectTransform>()) {
-        auto* canvas = panel->GetComponent<engine::Canvas>();
-        Lift(canvas ? *canvas : panel->AddComponent<engine::Canvas>(), InformationSortingOrder);
-    }
 }
 
 void CalvixBlackoutPowerUpController::ShowBlackout(PowerUpTypes powerUpType, bool withBoardBlackout,

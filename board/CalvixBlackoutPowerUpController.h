@@ -37,8 +37,7 @@ public:
     void Setup(engine::Camera& camera, const CalvixGameplayLevelGeneratorController& generator);
     // The power-up bar's button of a type (hammer, swap, magnet); its glow is made beside it.
     void SetPowerUpButton(PowerUpTypes type, engine::GameObject* button);
-    // The information panel (drawn over the blocker from then on) and how it is filled with a power-up's
-    // name, icon and description.
+    // The information panel and how it is filled with a power-up's name, icon and description.
     void SetInformationPanel(engine::GameObject* panel, std::function<void(PowerUpTypes)> fill);
 
     void ShowBlackout(PowerUpTypes powerUpType, bool withBoardBlackout, bool isForTutorial,

@@ -154,12 +154,6 @@ TEST_F(PowerUpScreen, TheBlackoutLiftsTheArmedButtonAndLeavesTheBoardInReach) {
     EXPECT_EQ(Hit(boardCentre), nullptr) << "the board can be picked through its window";
     EXPECT_EQ(filled, (std::vector<PowerUpTypes>{PowerUpTypes::Type1}));
     EXPECT_TRUE(panel.ActiveSelf());
-    Ui::Panel(panel, Ui::Place::Fill());
-    Ui::Text(panel, Ui::Place::Fill(), "Hammer", Ui::TextStyle::Heading());
-    Until(now + 0.05);
-    const engine::Vector2 panelCentre = CentreOf(panel.GetComponent<engine::RectTransform>());
-    EXPECT_TRUE(Hit(panelCentre) && Hit(panelCentre)->GetTransform().IsChildOf(panel.GetTransform()))
-        << "the panel reads over the blocker";
     Shot("powerup-blackout-armed");
 
     blackout.HideBlackout(PowerUpTypes::Type1);
