@@ -4,6 +4,7 @@
 #include "live/DailyGiftController.h"
 #include "live/DailyLimitController.h"
 #include "live/DailyReviveWithAdController.h"
+#include "live/EconomyViews.h"
 #include "live/LifeController.h"
 #include "live/PiggyBankQuestController.h"
 #include "live/SpecialOfferController.h"
@@ -23,6 +24,8 @@ void AttachEconomyControllers(engine::GameObject& registryObject, ControllerMana
     AttachController(registryObject, registry.LifeController);
     AttachController(registryObject, registry.WelcomeOfferController);
     AttachController(registryObject, registry.SpecialOfferController);
+    // Their popups and pages go into the queues, which are built after this.
+    engine::GameObject::Create("EconomyViewTemplates", &registryObject).AddComponent<EconomyViewTemplates>();
 }
 
 } // namespace Assets::Scripts

@@ -12,6 +12,7 @@
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 #include "services/AnalyticsController.h"
+#include "services/PurchaseController.h"
 
 namespace Assets::Scripts {
 
@@ -39,6 +40,11 @@ void PiggyBankQuestController::Start() {
     _currencyDataController = registry->CurrencyDataController;
     _purchaseController = registry->PurchaseController;
     _analyticsController = registry->AnalyticsController;
+    if (PurchaseController* purchases = _purchaseController.Get()) {
+        _purchaseSucceed = purchases->OnPurchaseItemSucceed.Subscribe(
+            [this](ProductTypes product, const std::string&, const std::string&, const std::string&,
+                   const std::string&, double, float, bool) { OnPurchaseItemSucceed(product); });
+    }
 }
 
 void PiggyBankQuestController::OnDestroy() {

@@ -2,6 +2,7 @@
 
 #include "framework/registry/ControllerManager.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
+#include "services/PurchaseController.h"
 
 namespace Assets::Scripts {
 
@@ -19,6 +20,11 @@ void SpecialOfferController::Start() {
         _purchaseController = registry->PurchaseController;
         _timeController = registry->TimeController;
         _sessionDataController = registry->SessionDataController;
+        if (PurchaseController* purchases = _purchaseController.Get()) {
+            _purchaseSucceed = purchases->OnPurchaseItemSucceed.Subscribe(
+                [this](ProductTypes product, const std::string&, const std::string&, const std::string&,
+                       const std::string&, double, float, bool) { OnPurchaseItemSucceed(product); });
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "live/WhileAlive.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
+#include "services/PurchaseController.h"
 
 namespace Assets::Scripts {
 
@@ -25,6 +26,11 @@ void WelcomeOfferController::Start() {
     _popupController = registry->PopupController;
     _purchaseController = registry->PurchaseController;
     _timeController = registry->TimeController;
+    if (PurchaseController* purchases = _purchaseController.Get()) {
+        _purchaseSucceed = purchases->OnPurchaseItemSucceed.Subscribe(
+            [this](ProductTypes product, const std::string&, const std::string&, const std::string&,
+                   const std::string&, double, float, bool) { OnPurchaseItemSucceed(product); });
+    }
     if (UserController* user = _userController.Get()) {
         // The record may still be on its way: the schedule is set on the loaded one.
         if (user->IsUserDataLoaded()) {
