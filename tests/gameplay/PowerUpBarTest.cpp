@@ -3,6 +3,7 @@
 #include "framework/config/ConfigController.h"
 #include "gameplay/GameplayPowerUpUI.h"
 #include "gameplay/PowerUpInformationUI.h"
+#include "live/EarnPowerUpViews.h"
 #include "player/PowerUpController.h"
 
 using namespace gameplaytest;
@@ -104,10 +105,15 @@ TEST(PowerUpBar, ATapArmsAHeldPowerUpAndTheHammerTakesOneFromTheStock) {
 
 TEST(PowerUpBar, TapsThatMustNotArmAnything) {
     PowerUpGame game(2, {0, 2, 2});
-    // No stock: the earn offer is asked for (no offer can open in this build, so it closes at once and
-    // the game goes on instead of staying paused).
+    // No stock: the earn offer opens over the paused game; closing it lets the game go on.
     game.Button(PowerUpTypes::Type1).OnPowerUpButtonClicked();
     EXPECT_FALSE(game.Slots().IsAnyPowerUpActive());
+    EXPECT_TRUE(game.scene->IsGamePaused());
+    auto* offer =
+        dynamic_cast<S::EarnPowerUpPopup*>(game.run.Registry().PopupController->GetCurrentActivePopup());
+    ASSERT_NE(offer, nullptr);
+    offer->OnCloseButtonClicked();
+    game.run.Frames(2);
     EXPECT_FALSE(game.scene->IsGamePaused());
     EXPECT_TRUE(game.run.Ready());
 
