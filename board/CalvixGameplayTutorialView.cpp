@@ -14,6 +14,7 @@
 #include "engine/world/Renderer2D.h"
 #include "framework/ui/ViewLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Assets::VornGames::Game::Scripts {
@@ -23,6 +24,9 @@ using engine::Vector2;
 
 // The veil draws over every block part (orders up to 12) on the default layer.
 constexpr int VeilSortingOrder = 40;
+// A lifted block's light at rest: its scale and how bright it is there.
+constexpr float MaskRestScale = 1.35f;
+constexpr float MaskLightAlpha = 0.2f;
 
 Ui::Place PlaceAt(Vector2 pivot, Vector2 position, Vector2 size) {
     Ui::Place place;
@@ -74,10 +78,12 @@ void CalvixGameplayTutorialView::ActivateBlockMask(CalvixBlockHandle block, bool
     if (!view)
         return;
     view->ActivateMask(active);
+    std::erase(_lifted, block);
     if (!active) {
         ResetSortingLayers(block);
         return;
     }
+    _lifted.push_back(block);
     view->SetBlockSpriteSortingLayer(LiftedLayer);
     view->SetBlockNumberTextSortingLayer(LiftedLayer);
     view->SetGlowRendererSortingLayer(LiftedLayer);
@@ -270,6 +276,20 @@ void CalvixGameplayTutorialView::StartTutorialSwapHand(Vector3 first, Vector3 be
 
 void CalvixGameplayTutorialView::LateUpdate() {
     PlaceOverWorld();
+    FadeBlockLights();
+}
+
+void CalvixGameplayTutorialView::FadeBlockLights() {
+    for (CalvixBlockHandle block : _lifted) {
+        CalvixGameplayBlockController* view = _board ? _board->ViewOf(block) : nullptr;
+        auto* light =
+            view && view->_maskObject ? view->_maskObject->GetComponent<engine::SpriteRenderer>() : nullptr;
+        if (!light)
+            continue;
+        const float scale = std::max(view->_maskObject->GetTransform().LocalScale().x, 1e-3f);
+        const float closing = std::min(1.0f, (MaskRestScale / scale) * (MaskRestScale / scale));
+        light->SetColor(light->GetColor().WithAlpha(MaskLightAlpha * closing));
+    }
 }
 
 void CalvixGameplayTutorialView::PlaceOverWorld() {

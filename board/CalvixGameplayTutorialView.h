@@ -89,6 +89,9 @@ private:
     void StartHandLoopAfter(float delay, std::function<void(engine::Sequence&)> build);
     engine::Tween PanelAlphaTo(engine::CanvasGroup* group, float alpha, float duration);
     void PlaceOverWorld();
+    // The light around a lifted block fades in as it closes on the block, so that while it is large it
+    // does not lighten the veil.
+    void FadeBlockLights();
 
     CalvixGameplayBoardView* _board = nullptr;
     engine::Camera* _camera = nullptr;
@@ -99,6 +102,7 @@ private:
     Vector3 _handWorld;
     float _handScale = HandRestScale;
     engine::Vector2 _panelWorld;
+    std::vector<CalvixBlockHandle> _lifted;
 };
 
 // Builds the tutorial's veil, hand and panel under root (the panel and hand on a screen canvas of their

@@ -81,8 +81,12 @@ TEST_F(TutorialScreen, EachStepShowsItsPanelHandAndLiftedBlocksOverTheVeil) {
     EXPECT_FALSE(view.IsPanelShown());
     EXPECT_FALSE(view.IsMaskShown());
 
-    // Step 0 is built at 0.4 s; its panel fades in from 0.55 s to 0.8 s, the description after it.
+    // Step 0 is built at 0.4 s; its panel fades in from 0.55 s to 0.8 s, the description after it. The
+    // lights closing on the step's blocks do not lighten the rest of the board while they are large.
     Until(0.5);
+    const CalvixBlockHandle far = board->Board().InstantiatedBoardBlockItemArray().Get(4, 3);
+    ASSERT_TRUE(far);
+    const int closing = Brightness(screen.Draw(), *camera, PositionOf(far));
     EXPECT_TRUE(view.IsPanelShown());
     EXPECT_EQ(view.Title(), "Let's start!");
     EXPECT_FLOAT_EQ(view.PanelAlpha(), 0.0f);
@@ -118,6 +122,7 @@ TEST_F(TutorialScreen, EachStepShowsItsPanelHandAndLiftedBlocksOverTheVeil) {
     EXPECT_FALSE(IsLifted(other));
     Until(1.95 + 2.4); // the hand half-way along its second loop
     engine::Bitmap first = Shot("tutorial-1-first-step");
+    EXPECT_NEAR(closing, Brightness(first, *camera, PositionOf(far)), 30);
     EXPECT_GT(Brightness(first, *camera, PositionOf(step[0])),
               Brightness(first, *camera, PositionOf(other)) + 60)
         << "the step's blocks stand out of the veil";
