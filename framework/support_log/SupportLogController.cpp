@@ -11,6 +11,7 @@
 #include "engine/Runtime.h"
 #include "engine/TypeName.h"
 #include "framework/registry/ControllerManager.h"
+#include "platform/Mailer.h"
 
 namespace Assets::Scripts {
 
@@ -152,6 +153,33 @@ engine::Routine SupportLogController::InvokeAfter(double seconds, std::function<
     if (action) {
         action();
     }
+}
+
+} // namespace Assets::Scripts
+
+namespace Assets::Scripts {
+
+std::string SupportLogController::SupportMailBody(const std::string& title, const std::string& tag) {
+    const std::string rule = "____________";
+    if (title == "Advertisement Error") {
+        return "PLEASE ATTACH A VISUAL OF THE ADVERTISEMENT CLIP/VIDEO" + std::string(7, '\n') + rule + "\n" +
+               tag;
+    }
+    return std::string(8, '\n') + rule + "\n" + tag;
+}
+
+bool SupportLogController::SendMail(const std::string& title) {
+    if (_mailer == nullptr) {
+        Log("SendMail -> no mail composer on this device", typeid(SupportLogController),
+            SupportLogType::ERROR);
+        return false;
+    }
+    platform::MailMessage mail;
+    mail.to = SupportEmailAddress;
+    mail.subject = title;
+    mail.body = SupportMailBody(title, GetTagString());
+    mail.attachment = GetBase64ProgressData();
+    return _mailer->Send(mail).has_value();
 }
 
 } // namespace Assets::Scripts

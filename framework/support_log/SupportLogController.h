@@ -22,7 +22,8 @@
 
 namespace platform {
 class PreferenceStore;
-}
+class Mailer;
+} // namespace platform
 
 namespace Assets::Scripts {
 
@@ -74,6 +75,16 @@ public:
     // The application's preference store, which holds the last update time.
     void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
 
+    // Where support mails go, and the device's mail composer that sends them.
+    std::string SupportEmailAddress = "support@vorngames.com";
+    void UseMailer(platform::Mailer& mailer) { _mailer = &mailer; }
+    // Composes a support mail titled `title`: room to write, a rule and the support tag in the body, and
+    // the attachment of GetBase64ProgressData. False when there is no mail composer or it failed.
+    bool SendMail(const std::string& title);
+    // The mail body: eight blank lines, "____________" and the tag (an advertisement error first asks
+    // for a picture of the advertisement).
+    static std::string SupportMailBody(const std::string& title, const std::string& tag);
+
     // The engine's log notification: errors become ERROR lines with their stack trace.
     void ErrorCallback(const std::string& condition, const std::string& stackTrace, engine::LogType type);
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
@@ -109,6 +120,7 @@ private:
     SupportLogWriter& Writer() const;
     void ReportWriterWarnings();
 
+    platform::Mailer* _mailer = nullptr;
     std::unique_ptr<SupportLogWriter> _writer;
     std::string _cache;
     int _sceneLoadCount = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/support_log/SupportLogController.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/WarningController.h"
 
@@ -99,6 +100,9 @@ void BannedAccountWarning::ArrangeWarning(const std::shared_ptr<WarningArgs>& wa
 
 void BannedAccountWarning::OnSupportButtonClicked() {
     PlayClickButtonAudio();
+    if (SupportLogController* log = _supportLogController.Get()) {
+        log->SendMail(kMailTitle);
+    }
 }
 
 engine::Template NoConnectionWarningTemplate() {
