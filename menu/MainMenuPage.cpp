@@ -5,6 +5,7 @@
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/session/SessionDataController.h"
 #include "menu/MenuSceneController.h"
+#include "services/PurchaseController.h"
 
 namespace Assets::Scripts {
 
@@ -34,6 +35,10 @@ void MainMenuPage::OnRemoveAdsButtonClicked() {
         return;
     }
     PlayClickButtonAudio();
+    // The answer comes through the purchase events the scene's controller follows.
+    if (PurchaseController* purchases = _purchaseController.Get()) {
+        purchases->BuyProduct(ProductTypes::RemoveAds);
+    }
 }
 
 void MainMenuPage::OnWelcomeOfferButtonClicked() {

@@ -6,6 +6,8 @@
 #include "engine/Runtime.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
+#include "framework/ui/views/PageController.h"
+#include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/CollectItems.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/NoConnectionWarningController.h"
@@ -13,7 +15,10 @@
 #include "menu/MenuPlugIns.h"
 #include "menu/MenuSceneController.h"
 #include "menu/MenuScoreProgressBarUI.h"
+#include "menu/MenuSettingsPopup.h"
+#include "menu/MenuStagePathBarUI.h"
 #include "menu/MenuUI.h"
+#include "menu/UtilityViews.h"
 
 namespace Assets::Scripts {
 
@@ -111,6 +116,13 @@ MenuScrollItemUI& BuildBottomItem(engine::GameObject& bar, const std::string& na
 
 } // namespace
 
+void AttachMenuViews(PopupController& popups, PageController& pages) {
+    popups._menuSettingsPopup = MenuSettingsPopupTemplate();
+    popups._changeNicknamePopup = ChangeNicknamePopupTemplate();
+    pages._powerUpUnlockedPage = PowerUpUnlockedPageTemplate();
+    pages._adBreakPage = AdBreakPageTemplate();
+}
+
 void BuildMenuSceneContent(engine::Runtime& runtime, GameServices&) {
     engine::Runtime::DeferredAwakeScope wiring(runtime);
     Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("MenuCanvas", 0);
@@ -167,6 +179,8 @@ void BuildMenuSceneContent(engine::Runtime& runtime, GameServices&) {
         Ui::TextButton(mainNode, Ui::Place::Center({560, 130}, {0, -641}), "Remove Ads",
                        Ui::ButtonStyle::Secondary, [&mainPage] { mainPage.OnRemoveAdsButtonClicked(); });
     menu._removeAdsButton = RectOf(removeAds);
+    // The stage path stays hidden: the layout places it but nothing prepares it.
+    menu._stagePathBar = RectOf(BuildMenuStagePathBar(mainNode));
     engine::GameObject& weeklyNode =
         Ui::Node(mainNode, "WeeklyChallengeBar", Ui::Place::Center({900, 170}, {0, 560}));
     engine::GameObject& left = Ui::Node(mainNode, "LeftBar", Ui::Place::Center({220, 460}, {-410, -146.4f}));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/Console.h"
 #include "engine/GameObject.h"
@@ -20,6 +21,8 @@
 #include "menu/MenuScoreProgressBarUI.h"
 #include "menu/MenuUI.h"
 #include "player/UserController.h"
+#include "services/AdvertisementController.h"
+#include "services/PurchaseController.h"
 
 namespace Assets::Scripts {
 
@@ -106,6 +109,7 @@ void MenuSceneController::Start() {
         _pageController = registry->PageController;
         _popupController = registry->PopupController;
         _informationTextController = registry->InformationTextController;
+        _advertisementController = registry->AdvertisementController;
     }
     if (SupportLogController* log = _supportLogController.Get()) {
         log->Log(kScreenLogLine, typeid(MenuSceneController), SupportLogType::INFO);
@@ -113,10 +117,27 @@ void MenuSceneController::Start() {
     if (_weeklyChallenge) {
         _weeklyChallenge->ResetWeeklyChallengeDataIfNecessary();
     }
+    if (AdvertisementController* ads = _advertisementController.Get()) {
+        ads->HideBanner();
+        ads->ResetInterstitialShowCountPerDayIfNecessary();
+    }
     if (SessionDataController* session = _sessionDataController.Get()) {
         session->SetMenuTotalShowCount(session->MenuTotalShowCount() + 1);
     }
     ArrangeMenuScene();
+    if (ControllerManager* registry = ControllerManager::Instance()) {
+        if (PurchaseController* purchases = registry->PurchaseController.Get()) {
+            _purchaseEvents.push_back(purchases->OnPurchaseItemStarted.Subscribe(
+                [this](ProductTypes p) { OnPurchaseItemStarted(p); }));
+            _purchaseEvents.push_back(purchases->OnPurchaseItemSucceed.Subscribe(
+                [this](ProductTypes p, const std::string&, const std::string&, const std::string&,
+                       const std::string&, double, float, bool) { OnPurchaseItemSucceed(p); }));
+            _purchaseEvents.push_back(
+                purchases->OnPurchaseItemStartFailed.Subscribe([this](auto) { OnPurchaseItemFailed(); }));
+            _purchaseEvents.push_back(
+                purchases->OnPurchaseItemFailed.Subscribe([this](auto) { OnPurchaseItemFailed(); }));
+        }
+    }
     if (_welcomeOffer) {
         if (engine::Event<>* finish = _welcomeOffer->OnWelcomeOfferFinish()) {
             _welcomeOfferFinish = finish->Subscribe([this] { OnWelcomeOfferFinish(); });
@@ -126,6 +147,7 @@ void MenuSceneController::Start() {
 
 void MenuSceneController::OnDestroy() {
     _welcomeOfferFinish.Reset();
+    _purchaseEvents.clear();
     StopRoutine(_rewardPagesRoutine);
     StopRoutine(_automaticPopupsRoutine);
 }
@@ -478,6 +500,7 @@ engine::Routine MenuSceneController::InvokeActionAfterGivenTime(float seconds, A
 // --- Purchases -----------------------------------------------------------------------------------------
 
 void MenuSceneController::OnPurchaseItemStarted(ProductTypes product) {
+    _purchasing = product;
     if (product == ProductTypes::PiggyBank || product == ProductTypes::WelcomeOffer) {
         if (GoldBarUI* bar = _goldBarUI.Get()) {
             bar->SetGoldBarFreezeStatus(true);
@@ -486,6 +509,7 @@ void MenuSceneController::OnPurchaseItemStarted(ProductTypes product) {
 }
 
 void MenuSceneController::OnPurchaseItemSucceed(ProductTypes product) {
+    _purchasing.reset();
     switch (product) {
     case ProductTypes::RemoveAds:
         ArrangeAppropriateRemoveAdsUI();
@@ -508,7 +532,8 @@ void MenuSceneController::OnPurchaseItemSucceed(ProductTypes product) {
     }
 }
 
-void MenuSceneController::OnPurchaseItemFailed(ProductTypes product) {
+void MenuSceneController::OnPurchaseItemFailed() {
+    const std::optional<ProductTypes> product = std::exchange(_purchasing, std::nullopt);
     if (product == ProductTypes::PiggyBank || product == ProductTypes::WelcomeOffer) {
         if (GoldBarUI* bar = _goldBarUI.Get()) {
             bar->SetGoldBarFreezeStatus(false);

@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -26,6 +28,8 @@ class SupportLogController;
 class PageController;
 class PopupController;
 class InformationTextController;
+class AdvertisementController;
+class PurchaseController;
 class GoldBarUI;
 class CollectStarItem;
 class CollectGoldItem;
@@ -113,8 +117,9 @@ public:
     // --- Purchases ------------------------------------------------------------------------------------
     void OnPurchaseItemStarted(ProductTypes product);
     void OnPurchaseItemSucceed(ProductTypes product);
-    // A piggy-bank or welcome-offer purchase that fails gives the gold bar back its balance.
-    void OnPurchaseItemFailed(ProductTypes product);
+    // A piggy-bank or welcome-offer purchase that fails (to start, or later) gives the gold bar back its
+    // balance.
+    void OnPurchaseItemFailed();
     void OnWelcomeOfferFinish();
 
     engine::Routine InvokeActionAfterGivenTime(float seconds, Action action);
@@ -143,12 +148,16 @@ private:
     engine::Handle<PageController> _pageController;
     engine::Handle<PopupController> _popupController;
     engine::Handle<InformationTextController> _informationTextController;
+    engine::Handle<AdvertisementController> _advertisementController;
 
     engine::RoutineHandle _openingChain;
     engine::RoutineHandle _weeklyChallengeFillClaimRoutine;
     engine::RoutineHandle _rewardPagesRoutine;
     engine::RoutineHandle _automaticPopupsRoutine;
     engine::Subscription _welcomeOfferFinish;
+    std::vector<engine::Subscription> _purchaseEvents;
+    // The product whose purchase runs, as its start told.
+    std::optional<ProductTypes> _purchasing;
     // What the chain's waits look at.
     int _scoreBarPlayed = -1;
     std::array<engine::Sequence, 2> _sideBarSequences;

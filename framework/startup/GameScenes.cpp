@@ -190,6 +190,7 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     SupportLogController& supportLog = AttachController(object, registry.SupportLogController);
     supportLog.SetDataFolder(services.DataFolder());
     supportLog.UsePreferenceStore(store);
+    supportLog.UseMailer(services.Mailer());
     // The toast serves every scene from the registry's own tree.
     registry.InformationTextController = BuildInformationTextController(object);
     AttachController(object, registry.TimeController);
@@ -244,7 +245,8 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     AttachAnalyticsControllers(object, registry, services);
 
     // The popup, page and warning queues, each on its canvas under the registry's object.
-    AttachViewControllers(&object, &registry);
+    ViewControllers views = AttachViewControllers(&object, &registry);
+    AttachMenuViews(*views.popups, *views.pages);
 
     SceneLoadingController& scenes = AttachController(object, registry.SceneLoadingController);
     scenes.UsePreferenceStore(store);

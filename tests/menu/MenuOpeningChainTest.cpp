@@ -11,6 +11,7 @@
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "menu/MainMenuPage.h"
 #include "player/UserController.h"
+#include "services/PurchaseController.h"
 
 namespace {
 
@@ -349,17 +350,19 @@ namespace {
 TEST(MenuPurchases, AFailedOfferPurchaseUnfreezesTheGoldBar) {
     MenuRun run;
     ASSERT_TRUE(run.ToMenu());
-    S::MenuSceneController& menu = *run.Menu();
-    S::GoldBarUI& bar = *menu.GetGoldBarUI();
+    S::PurchaseController& purchases = *run.Registry().PurchaseController;
+    S::GoldBarUI& bar = *run.Menu()->GetGoldBarUI();
     for (S::ProductTypes product : {S::ProductTypes::PiggyBank, S::ProductTypes::WelcomeOffer}) {
-        menu.OnPurchaseItemStarted(product);
-        EXPECT_TRUE(bar.IsGoldBarFreezed());
-        run.Registry().UserController->EarnGold(40);
-        menu.OnPurchaseItemFailed(product);
-        EXPECT_FALSE(bar.IsGoldBarFreezed());
+        for (engine::Event<S::PurchaseController::FailureReason>* failed :
+             {&purchases.OnPurchaseItemStartFailed, &purchases.OnPurchaseItemFailed}) {
+            purchases.OnPurchaseItemStarted.Invoke(product);
+            EXPECT_TRUE(bar.IsGoldBarFreezed());
+            failed->Invoke(S::PurchaseController::FailureReason{});
+            EXPECT_FALSE(bar.IsGoldBarFreezed());
+        }
     }
     // Other products leave the bar alone.
-    menu.OnPurchaseItemStarted(S::ProductTypes::GoldPack10);
+    purchases.OnPurchaseItemStarted.Invoke(S::ProductTypes::GoldPack10);
     EXPECT_FALSE(bar.IsGoldBarFreezed());
 }
 
