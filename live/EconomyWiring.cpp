@@ -4,6 +4,7 @@
 #include "live/DailyGiftController.h"
 #include "live/DailyLimitController.h"
 #include "live/DailyReviveWithAdController.h"
+#include "live/EconomyMenuFeatures.h"
 #include "live/EconomyViews.h"
 #include "live/LifeController.h"
 #include "live/PiggyBankQuestController.h"
@@ -26,6 +27,8 @@ void AttachEconomyControllers(engine::GameObject& registryObject, ControllerMana
     AttachController(registryObject, registry.SpecialOfferController);
     // Their popups and pages go into the queues, which are built after this.
     engine::GameObject::Create("EconomyViewTemplates", &registryObject).AddComponent<EconomyViewTemplates>();
+    // The quest bars and the welcome-offer button of the menu.
+    PlugEconomyIntoMenu(registryObject);
 }
 
 } // namespace Assets::Scripts

@@ -556,7 +556,7 @@ void MenuPiggyBankQuestBarUI::OnPiggyBankQuestRewardPageClose() {
 namespace {
 engine::Image& FillBar(engine::GameObject& parent, engine::Color color) {
     auto& well =
-        Ui::Panel(parent, Ui::Place::Center({260, 56}, {40, 0}), Ui::PanelStyle::Inset()).GetGameObject();
+        Ui::Panel(parent, Ui::Place::Center({176, 44}, {0, -38}), Ui::PanelStyle::Inset()).GetGameObject();
     auto& fill = Ui::Node(well, "Progress", Ui::Place::Fill(6)).AddComponent<engine::Image>();
     fill.SetSprite(engine::Sprite::RoundedRect("progress", 0.5f));
     fill.SetColor(color);
@@ -579,14 +579,14 @@ MenuStarChestQuestBarUI& BuildMenuStarChestQuestBar(engine::GameObject& parent, 
     bar._goldBarUI = goldBarUI;
     bar._playButtonRectTransform = playButton;
     auto& chest =
-        Ui::Icon(node, Ui::Place::Center({110, 110}, {-140, 0}), engine::IconShape::Star, Ui::Palette::Star);
+        Ui::Icon(node, Ui::Place::Center({100, 100}, {0, 36}), engine::IconShape::Star, Ui::Palette::Star);
     bar._starChestImageRectTransform = chest.GetComponent<engine::RectTransform>();
     bar._progressImage = &FillBar(node, bar._progressImageYellowColor);
     auto& items = Ui::Node(node, "PowerUpItems", Ui::Place::Center({10, 10}));
     bar._collectPowerUpItemContainer = items.GetComponent<engine::RectTransform>();
     items.SetActive(false);
     bar._collectPowerUpAmountText =
-        &Ui::Text(node, Ui::Place::Center({160, 70}, {40, 80}), "", Ui::TextStyle::Amount());
+        &Ui::Text(node, Ui::Place::Center({160, 70}, {0, 130}), "", Ui::TextStyle::Amount());
     bar._collectPowerUpAmountText->GetGameObject().SetActive(false);
     bar._collectPowerUpItemTemplate = {"CollectPowerUpItem", [](engine::GameObject& item) {
                                            item.AddComponent<engine::RectTransform>().SetSizeDelta({70, 70});
@@ -607,18 +607,18 @@ MenuPiggyBankQuestBarUI& BuildMenuPiggyBankQuestBar(engine::GameObject& parent, 
     bar._barRectTransform = node.GetComponent<engine::RectTransform>();
     bar._goldBarUI = goldBarUI;
     auto& bank =
-        Ui::Icon(node, Ui::Place::Center({110, 110}, {-140, 0}), engine::IconShape::Heart, Ui::Palette::Gold);
+        Ui::Icon(node, Ui::Place::Center({100, 100}, {0, 36}), engine::IconShape::Heart, Ui::Palette::Gold);
     bar._piggyBankImageRectTransform = bank.GetComponent<engine::RectTransform>();
     bar._progressImage = &FillBar(node, bar._progressImageYellowColor);
     auto& label =
-        Ui::Text(node, Ui::Place::Center({260, 50}, {40, -52}), "Piggy Bank", Ui::TextStyle::Caption());
+        Ui::Text(node, Ui::Place::Center({200, 40}, {0, -78}), "Piggy Bank", Ui::TextStyle::Caption());
     bar._piggyBankTextRectTransform = label.GetComponent<engine::RectTransform>();
-    auto& claim = Ui::Panel(node, Ui::Place::Center({200, 60}, {40, -60}),
+    auto& claim = Ui::Panel(node, Ui::Place::Center({150, 40}, {0, -78}),
                             {Ui::Palette::Primary, Ui::Palette::Primary, 0.0f, 30.0f, {0, 0}, {0, 0, 0, 0}})
                       .GetGameObject();
     Ui::Text(claim, Ui::Place::Fill(), "Claim", {Ui::FontSize::Caption, Ui::Palette::Text, true});
     bar._claimButtonRectTransform = claim.GetComponent<engine::RectTransform>();
-    auto& dust = Ui::Icon(node, Ui::Place::Center({150, 150}, {-140, 0}), engine::IconShape::Star,
+    auto& dust = Ui::Icon(node, Ui::Place::Center({140, 140}, {0, 36}), engine::IconShape::Star,
                           Ui::Hex(0xFFE97A, 0.5f));
     bar._piggyBankMagicDustUIParticle = dust.GetComponent<engine::RectTransform>();
     return bar;

@@ -127,7 +127,7 @@ TEST_F(EconomyViewsTest, TheStarBarFillsOnceToTheTopForEveryChestTheGameFilled) 
     stage.user->SetStarChestQuestData({220, 100});
     stage.session->SetLastStarChestQuestStarCollectAmount(150);
     stage.session->SetLastStarChestQuestStarCollectTextAmount(150);
-    auto& bar = BuildMenuStarChestQuestBar(stage.Area(), Ui::Place::Center({420, 140}, {-250, 300}),
+    auto& bar = BuildMenuStarChestQuestBar(stage.Area(), Ui::Place::Center({210, 210}, {-300, 300}),
                                            stage.goldBar, {});
     stage.Tick();
     EXPECT_NEAR(bar.ShownFill(), 0.06f + 0.88f * 0.70f, 1e-5);
@@ -162,7 +162,7 @@ TEST_F(EconomyViewsTest, AfterAChestPageTheGoldFliesInThenThePowerUpOntoPlay) {
     stage.user->SetHighestStarChestQuestTier(5);
     auto& play = Ui::TextButton(stage.Area(), Ui::Place::Bottom({500, 180}, 200), "Play",
                                 Ui::ButtonStyle::Primary, {});
-    auto& bar = BuildMenuStarChestQuestBar(stage.Area(), Ui::Place::Center({420, 140}, {-250, 300}),
+    auto& bar = BuildMenuStarChestQuestBar(stage.Area(), Ui::Place::Center({210, 210}, {-300, 300}),
                                            stage.goldBar, play.GetComponent<engine::RectTransform>());
     stage.Tick();
     const int shownBefore = stage.goldBar->ShownGold();
@@ -194,7 +194,7 @@ TEST_F(EconomyViewsTest, ThePiggyBarPlaysTheGoldOfTheLastGameAndShowsAFullBankGr
         stage.user->SetPiggyBankQuestData({c.after, 3000});
         stage.session->SetLastPiggyBankQuestGoldCollectAmount(c.after - c.before);
         stage.session->SetLastPiggyBankQuestGoldCollectTextAmount(c.after - c.before);
-        auto& bar = BuildMenuPiggyBankQuestBar(stage.Area(), Ui::Place::Center({420, 140}, {250, 300}),
+        auto& bar = BuildMenuPiggyBankQuestBar(stage.Area(), Ui::Place::Center({210, 210}, {300, 300}),
                                                stage.goldBar);
         stage.Tick();
         EXPECT_NEAR(bar.ShownFill(), 0.06f + 0.88f * c.before / 3000.0f, 1e-5) << c.after;
