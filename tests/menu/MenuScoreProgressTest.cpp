@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "../framework/ui/WidgetStage.h"
+#include "live/DailyLimitController.h"
+#include "menu/MenuDailyLimitBarUI.h"
 #include "menu/MenuScoreProgress.h"
 #include "menu/MenuScoreProgressBarUI.h"
 #include "menu/MenuStagePathBarUI.h"
@@ -145,6 +147,26 @@ TEST(MenuStagePath, ItemNumbersAndCrownsFollowTheRemoteVariant) {
         EXPECT_EQ(number, c.number);
         EXPECT_EQ(S::StagePathItemHasCrown(c.variant, c.item, number), c.crown);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The daily limit is switched off: the bar shows its progress bar and never starts a countdown, also
+// when the player record's events ask it to look again.
+TEST(MenuDailyLimitBar, WithTheLimitOffShowsOnlyItsBar) {
+    widgettest::WidgetStage stage;
+    auto& limit = engine::GameObject::Create("DailyLimitController").AddComponent<S::DailyLimitController>();
+    stage.registry->DailyLimitController = &limit;
+    S::MenuDailyLimitBarUI& bar = S::BuildMenuDailyLimitBar(stage.Area());
+    bar._progressBar->GetGameObject().SetActive(false);
+    stage.Run(0.1);
+    EXPECT_TRUE(bar._progressBar->GetGameObject().ActiveSelf());
+    stage.user->OnEquippedPetChanged.Invoke();
+    stage.Run(2.0);
+    EXPECT_FALSE(bar.IsCountingDown());
+    EXPECT_EQ(bar._progressTexts[0]->Text(), "");
 }
 
 } // namespace
