@@ -10,6 +10,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Layout.h"
 #include "framework/audio/AudioController.h"
+#include "framework/components/CameraFollowController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/session/SessionDataController.h"
 #include "framework/ui/views/PageController.h"
@@ -21,26 +22,6 @@
 #include "player/UserController.h"
 
 namespace Assets::Scripts {
-
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    if (deltaTime <= 0.0f) {
-        return current;
-    }
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-    // Never past the target.
-    if ((target - current > 0.0f) == (output > target)) {
-        output = target;
-        velocity = 0.0f;
-    }
-    return output;
-}
 
 // --- Touch source ----------------------------------------------------------------------------------
 
@@ -521,8 +502,8 @@ void MenuUI::OnDrag(engine::Vector3 position, engine::Vector3) {
     const float x = ContentX();
     const float follow = std::fabs(x) > w ? kBeyondEdgeFollow : 1.0f;
     const float target = x + follow * ((at.x - _lastDragPosition.x) / ScreenWidth()) * w;
-    SetContentX(
-        SmoothDamp(x, target, _dragVelocity, _scrollSmoothTime, static_cast<float>(GetTime().DeltaTime())));
+    SetContentX(::Assets::VornGames::Common::Scripts::SmoothDamp(x, target, _dragVelocity, _scrollSmoothTime,
+                                                                 static_cast<float>(GetTime().DeltaTime())));
     _lastDragPosition = at;
 }
 

@@ -204,7 +204,4 @@ private:
     std::vector<engine::Subscription> _subscriptions;
 };
 
-// Critically damped smoothing of one value toward a target (the drag follow); `velocity` is its state.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
-
 } // namespace Assets::Scripts
