@@ -23,6 +23,7 @@
 #include "services/AnalyticsController.h"
 #include "services/CrossPromotionController.h"
 #include "services/GoogleUMPController.h"
+#include "services/PurchaseController.h"
 
 namespace Assets::Scripts {
 
@@ -194,6 +195,17 @@ void AdvertisementController::RegisterEvents() {
     if (_isEventsRegistered || _mediation == nullptr) {
         return;
     }
+    // Buying the ad removal takes the banner away at once; other products that remove ads take effect
+    // at the next request.
+    if (PurchaseController* purchases = From(&ControllerManager::PurchaseController)) {
+        _purchaseSucceeded = purchases->OnPurchaseItemSucceed.Subscribe(
+            [this](ProductTypes product, const std::string&, const std::string&, const std::string&,
+                   const std::string&, double, float, bool) {
+                if (product == ProductTypes::RemoveAds) {
+                    DestroyBanner();
+                }
+            });
+    }
     _isEventsRegistered = true;
     auto life = LifeToken();
     auto guard = [this, life](auto handler) {
@@ -260,6 +272,7 @@ void AdvertisementController::UnregisterEvents() {
         return;
     }
     _isEventsRegistered = false;
+    _purchaseSucceeded.Reset();
     _mediation->Banner = {};
     _mediation->Interstitial = {};
     _mediation->Rewarded = {};

@@ -16,7 +16,9 @@ void AttachAdvertisementControllers(engine::GameObject& registryObject, Controll
     auto& adServices = registryObject.AddComponent<AdvertisementDeviceServices>();
     adServices.Mediation = &services.AdMediation();
     adServices.Store = &services.Store();
-    AttachController(registryObject, registry.CrossPromotionController);
+    CrossPromotionController& promotion = AttachController(registryObject, registry.CrossPromotionController);
+    promotion.UseServices(services.VideoPlayer(), services.UrlOpener());
+    BuildCrossPromotionVideoViews(promotion);
     // No ad network draws on the desktop: the game shows its own placeholders.
     const SDKConfigController* sdk = registry.SDKConfigController.Get();
     BuildAdPlaceholderView(registryObject)

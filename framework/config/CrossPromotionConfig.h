@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/RecordFields.h"
 
@@ -12,8 +13,11 @@ struct CrossPromotionConfig {
     std::string CrossPromotionInterstitialIosAppId;
     std::string CrossPromotionInterstitialIosUrl;
     std::string CrossPromotionInterstitialAndroidUrl;
+    // The web hosts a promotion may open (store pages are always allowed).
+    std::vector<std::string> CrossPromotionAllowedHosts{"play.google.com"};
     RECORD_FIELDS(IsCrossPromotionEnabled, CrossPromotionInterstitialIosAppId,
-                  CrossPromotionInterstitialIosUrl, CrossPromotionInterstitialAndroidUrl)
+                  CrossPromotionInterstitialIosUrl, CrossPromotionInterstitialAndroidUrl,
+                  CrossPromotionAllowedHosts)
 };
 
 struct CrossPromotionConfigJSON {

@@ -25,6 +25,7 @@
 #include "platform/SocialSdk.h"
 #include "platform/Url.h"
 #include "platform/UrlOpener.h"
+#include "platform/VideoPlayer.h"
 
 namespace fs = std::filesystem;
 
@@ -145,6 +146,7 @@ platform::Result<std::unique_ptr<GameServices>> GameServices::Open(engine::Runti
     services->_consent = std::make_unique<platform::ConsentService>(platform::ConsentService::Settings{
         services->_startup.ConsentFormAvailable, services->_startup.ConsentFormGivesConsent});
     services->_adMediation = std::make_unique<platform::AdMediation>();
+    services->_videoPlayer = std::make_unique<platform::VideoPlayer>(realTime);
     auto storeConfig = services->_configuration.HasSection("PurchaseStore")
                            ? services->_configuration.Section<platform::PurchaseStoreConfig>("PurchaseStore")
                            : platform::Result<platform::PurchaseStoreConfig>::Ok({});
@@ -185,6 +187,7 @@ void GameServices::Poll() {
     _social->Poll();
     _consent->Poll();
     _adMediation->Poll();
+    _videoPlayer->Poll();
     _purchaseStore->Poll();
     (void)Notifications().GetFirings(); // fires the notifications that are due
 }

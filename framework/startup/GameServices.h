@@ -28,6 +28,7 @@ class AdvertisingIdService;
 class ConsentService;
 class SocialSdk;
 class AdMediation;
+class VideoPlayer;
 class PurchaseStore;
 } // namespace platform
 
@@ -76,6 +77,7 @@ public:
     platform::ConsentService& Consent() { return *_consent; }
     // The ad mediation SDK (placeholder ads on the desktop).
     platform::AdMediation& AdMediation() { return *_adMediation; }
+    platform::VideoPlayer& VideoPlayer() { return *_videoPlayer; }
     // The store that sells the game's products (section "PurchaseStore").
     platform::PurchaseStore& PurchaseStore() { return *_purchaseStore; }
 
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<platform::AdvertisingIdService> _advertisingIds;
     std::unique_ptr<platform::ConsentService> _consent;
     std::unique_ptr<platform::AdMediation> _adMediation;
+    std::unique_ptr<platform::VideoPlayer> _videoPlayer;
     std::unique_ptr<platform::PurchaseStore> _purchaseStore;
     // The frame hook reaches the services through this cell, emptied when they go, so that the runtime
     // may outlive them or die first.

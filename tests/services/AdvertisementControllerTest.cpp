@@ -218,6 +218,23 @@ TEST_F(AdvertisementControllerTest, TheBannerShowsWhenAskedAfterItHasLoaded) {
     EXPECT_FALSE(ads->IsBannerShown);
 }
 
+TEST_F(AdvertisementControllerTest, BuyingTheAdRemovalTakesTheBannerAwayAtOnce) {
+    StartReady();
+    ads->ShowBanner();
+    ASSERT_TRUE(mediation.BannerOf("banner-unit").Visible);
+    auto bought = [this](ProductTypes product) {
+        purchases->OnPurchaseItemSucceed.Invoke(product, "id", "tx", "receipt", "EUR", 2.99, 3.2f, false);
+    };
+    bought(ProductTypes::RemoveAds2); // another product that removes ads: the banner stays until hidden
+    EXPECT_TRUE(mediation.BannerOf("banner-unit").Visible);
+    bought(ProductTypes::RemoveAds);
+    EXPECT_FALSE(mediation.BannerOf("banner-unit").Created);
+    EXPECT_FALSE(ads->IsBannerShown);
+    user->SetIsAdsRemoved(false);
+    Tick(10.0);
+    EXPECT_EQ(mediation.LoadCount(AdFormat::Banner), 1) << "a destroyed banner is not loaded again";
+}
+
 TEST_F(AdvertisementControllerTest, ThePerDayCountStartsAgainOnlyWhenTheMenuOpensOnALaterDay) {
     const TimeController* time = registry->TimeController.Get();
     user->SetInterstitialShowCountPerDayCheckDay(time->GetPassedDaysUntilNow());

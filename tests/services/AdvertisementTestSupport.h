@@ -24,6 +24,7 @@
 #include "player/UserController.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
+#include "services/PurchaseController.h"
 
 namespace adtest {
 
@@ -96,6 +97,8 @@ public:
         registry->CurrencyDataController = Attach<CurrencyDataController>();
         analytics = Attach<RecordingAnalytics>();
         registry->AnalyticsController = analytics;
+        purchases = Attach<PurchaseController>();
+        registry->PurchaseController = purchases;
         ads = Attach<AdvertisementController>();
         registry->AdvertisementController = ads;
         ads->UseServices(mediation, *store);
@@ -159,6 +162,7 @@ public:
     SDKConfigController* sdk = nullptr;
     UserController* user = nullptr;
     RecordingAnalytics* analytics = nullptr;
+    PurchaseController* purchases = nullptr;
     AdvertisementController* ads = nullptr;
 };
 
