@@ -198,7 +198,9 @@ void CrossPromotionController::ShowCrossPromotionDailyInterstitial() {
     SetActive(_canvasParent, true);
     SetActive(_progressBar, true);
     _sceneLoaded = GetRuntime().Scenes().SceneLoaded.Subscribe(
-        [this](const engine::Scene& scene, engine::LoadSceneMode) { _isMenuSceneOpen = std::string_view(scene.name) == "MenuScene"; });
+        [this](const engine::Scene& scene, engine::LoadSceneMode) {
+            _isMenuSceneOpen = std::string_view(scene.name) == "MenuScene";
+        });
     if (_player != nullptr) {
         _player->Prepared = [this, life = LifeToken()] {
             if (!life.expired()) {
