@@ -353,6 +353,7 @@ void BaseGameplaySceneController::IncreaseScore(int increaseScore, bool withAnim
     }
     if (_hud != nullptr)
         _hud->SetScore(_allTimeScore, _allTimeHighscore, withAnimation);
+    FeedRewardTrackBar();
 }
 
 void BaseGameplaySceneController::FireIncreaseScore(int increaseScore, bool withAnimation) {
@@ -374,10 +375,12 @@ void BaseGameplaySceneController::FirePrepareGame() {
         _hud->SetScore(_allTimeScore, _allTimeHighscore, false);
     }
     ShowPowerUpBarUnlessLightMode(true);
+    ShowRewardTrackBar();
     VornActionExtension::SafeInvoke(OnPrepareGame);
 }
 
 void BaseGameplaySceneController::FireStartNewGameplay() {
+    PrepareRewardTrackForNewGame();
     VornActionExtension::SafeInvoke(OnStartNewGameplay);
 }
 
@@ -393,6 +396,7 @@ void BaseGameplaySceneController::FireStartPreviousGameplay(const BaseGameplayPr
     _stageRewardProgressTier = progress.StageRewardProgressTier > 0 ? progress.StageRewardProgressTier : 1;
     SetScoreFromProgress(progress.AllTimeScore, progress.WeeklyScore);
     _weeklyChallengeObjectiveCollectAmount = progress.WeeklyChallengeObjectiveCollectAmount;
+    PrepareRewardTrackForResumedGame(progress.ScoreRewardProgressTier);
     VornActionExtension::SafeInvoke(OnStartPreviousGameplay, progress);
 }
 
@@ -433,6 +437,7 @@ void BaseGameplaySceneController::FireFinishGame(bool isSuccess) {
     UnregisterAdvertisementEvents();
     if (_hud != nullptr)
         _hud->HideGameplayUI();
+    HideRewardTrackBars();
     if (_powerUpUI != nullptr)
         _powerUpUI->HidePowerUpUI();
     if (_powerUpSystem != nullptr) {
@@ -479,6 +484,7 @@ void BaseGameplaySceneController::FireReviveGame() {
         _hud->ShowGameplayUI();
     }
     ShowPowerUpBarUnlessLightMode(false);
+    ShowRewardTrackBar();
     if (_powerUpSystem != nullptr)
         _powerUpSystem->SetPowerUpSystemStatus(true);
     VornActionExtension::SafeInvoke(OnReviveGame);

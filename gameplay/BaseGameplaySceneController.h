@@ -12,6 +12,8 @@
 #include "framework/models/BaseGameplayProgress.h"
 #include "framework/models/GameModes.h"
 #include "framework/models/PowerUpTypes.h"
+#include "framework/models/RewardModels.h"
+#include "gameplay/RewardProgressBars.h"
 
 namespace Assets::Scripts {
 class ConfigController;
@@ -39,6 +41,7 @@ class SettingsGameplayController;
 class GameResultGameplayController;
 class InputGameplayController;
 class GameplayPowerUpUI;
+class GameplayPowerUpItemUI;
 class PowerUpSystemGameplayController;
 
 // One game of the gameplay scene, from its preparation to the result: scores and bests, revive state,
@@ -138,6 +141,26 @@ public:
     };
     void SetAdvertisementState(std::function<AdvertisementState()> state) { _adState = std::move(state); }
 
+    // ---- The reward track of the game: the checkpoint, stage or daily bar and its fills ------------
+    void SetRewardProgressBars(const RewardProgressBars& bars) { _rewardBars = bars; }
+    const RewardProgressBars& GetRewardProgressBars() const { return _rewardBars; }
+    bool IsScoreRewardProgressTargetScorePassed() const;
+    bool IsStageRewardProgressTargetScorePassed() const;
+    bool IsDailyChallengeProgressTargetScorePassed() const;
+    // Fills the checkpoint the score has reached: after `delay` seconds one tier up, its reward popup,
+    // and the claim paid when the player answers. `onClaimComplete` runs once the popup has closed.
+    void FireStartFillScoreRewardProgress(float delay, Action onMaxPassedScoreRewardProgressTierSet,
+                                          Action onScoreRewardProgressClaimRewardComplete);
+    void FireStartFillStageRewardProgress(float delay, Action onStageRewardProgressClaimRewardComplete);
+    int GetScoreRewardPopupDelayABStatus() const;
+    int GetPowerUpTutorialABStatus() const;
+    int GetScoreRewardProgressTier() const { return _scoreRewardProgressTier; }
+    int GetStageRewardProgressTier() const { return _stageRewardProgressTier; }
+    int GetStageRewardProgressCollectedScore() const { return _stageRewardProgressCollectedScore; }
+    engine::Event<> OnScoreRewardProgressClaimRewardComplete;
+    engine::Event<> OnStageRewardProgressClaimRewardComplete;
+    float _showScoreRewardPopupAfterConfettiDelay = 1.0f;
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -180,6 +203,8 @@ protected:
     void FireReturnHome();
     void FireIncreaseScore(int increaseScore, bool withAnimation);
     void SetScoreFromProgress(int allTimeScore, int weeklyScore);
+    // A new game's start at a checkpoint.
+    void SetScore(int allTimeScore, int weeklyScore) { SetScoreFromProgress(allTimeScore, weeklyScore); }
 
     // The game state as a saved record's base part.
     BaseGameplayProgress BuildBaseProgress() const;
@@ -226,6 +251,22 @@ protected:
     GameplayPowerUpUI* _powerUpUI = nullptr;
     PowerUpSystemGameplayController* _powerUpSystem = nullptr;
     Assets::Scripts::BaseGoldBarUI* _goldBar = nullptr;
+    RewardProgressBars _rewardBars;
+
+    // The reward track's steps at fixed points of a game.
+    enum class RewardTrack { None, Score, Stage, Daily };
+    RewardTrack ActiveRewardTrack() const;
+    void PrepareRewardTrackForNewGame();
+    void PrepareRewardTrackForResumedGame(int savedScoreRewardProgressTier);
+    void ShowRewardTrackBar();
+    void HideRewardTrackBars();
+    void FeedRewardTrackBar();
+    // What giving up the revive loses: the gold (and as many stars) of the checkpoint or stage under way.
+    ::Assets::VornGames::Common::Scripts::ScoreRewardProgressReward LoseScoreRewardProgressReward() const;
+    void FillRewardProgress(bool stageTrack, Action onMaxPassedTierSet, Action onClaimComplete);
+    // The first-passed power-up counted up on its button, then its unlocked page and its tutorial.
+    void ShowPowerUpUnlocked(int startPowerUpAmount, int powerUpAmount, GameplayPowerUpItemUI& button,
+                             PowerUpTypes powerUpType);
 
 private:
     engine::Routine LevelTimerCycle();

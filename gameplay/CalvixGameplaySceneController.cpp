@@ -310,20 +310,60 @@ void CalvixGameplaySceneController::OnMergeBlockItemsCompleted(bool unlockImmedi
     }
 }
 
+bool CalvixGameplaySceneController::StartRewardFillIfPassed(Action onClaimComplete) {
+    if (IsStageRewardProgressTargetScorePassed()) {
+        FireStartFillStageRewardProgress(
+            CalvixGameplayConstants::TOKEN_FILL_STAGE_REWARD_PROGRESS_BAR_DELAY_TIME_SECONDS,
+            std::move(onClaimComplete));
+        return true;
+    }
+    if (IsScoreRewardProgressTargetScorePassed()) {
+        FireStartFillScoreRewardProgress(
+            CalvixGameplayConstants::TOKEN_FILL_SCORE_REWARD_PROGRESS_BAR_DELAY_TIME_SECONDS,
+            [this] {
+                // The highest block of the game so far is kept with the checkpoint it passed.
+                if (_gameMode == GameModes::Standard && _board != nullptr)
+                    if (S::UserController* user = User())
+                        user->SetMaxReachTier(_board->Board().GetMaxReachTier());
+            },
+            std::move(onClaimComplete));
+        return true;
+    }
+    return false;
+}
+
 void CalvixGameplaySceneController::OnMergeBlockItemsAnimationCompleted() {
+    const bool adBreakFirst = ReadIntConfig("interstitial_break_ab") == 1;
+    if (adBreakFirst && !ShouldShowAdBreakInterstitial()) {
+        StartRewardFillIfPassed(nullptr);
+        return;
+    }
+    const bool filling = adBreakFirst ? false : StartRewardFillIfPassed(nullptr);
     if (!ShouldShowAdBreakInterstitial())
         return;
     // The game is saved before the ad break, and play goes on when it has closed, shown or not.
     _lastSaveProgressScore = 0;
     SaveGameplayProgress();
     engine::Handle<CalvixGameplaySceneController> self(this);
-    ShowAdBreakInterstitial(nullptr, [self](bool) {
-        if (CalvixGameplaySceneController* scene = self.Get())
+    ShowAdBreakInterstitial(nullptr, [self, adBreakFirst, filling](bool) {
+        CalvixGameplaySceneController* scene = self.Get();
+        if (scene == nullptr)
+            return;
+        if (adBreakFirst && scene->StartRewardFillIfPassed(nullptr))
+            return;
+        if (!filling)
             scene->UnlockInput();
     });
 }
 
 void CalvixGameplaySceneController::OnGameOver() {
+    // A passed checkpoint pays out first; the game finishes once its reward is claimed.
+    engine::Handle<CalvixGameplaySceneController> self(this);
+    if (StartRewardFillIfPassed([self] {
+            if (CalvixGameplaySceneController* scene = self.Get())
+                scene->FinishGame(false);
+        }))
+        return;
     FinishGame(false);
 }
 
@@ -349,9 +389,9 @@ void CalvixGameplaySceneController::ShowRevive(std::function<void(bool, int)> on
         return;
     }
     engine::Handle<S::BaseGoldBarUI> goldBar(_goldBar);
-    _revive->ShowRevive(_isReviveUsed, _isReviveWithEndGameOfferUsed, false, _reviveTier,
-                        _weeklyChallengeObjectiveCollectAmount, _stageRewardProgressTier, LoseReward(),
-                        goldBar, nullptr, nullptr, nullptr,
+    _revive->ShowRevive(_isReviveUsed, _isReviveWithEndGameOfferUsed, IsStageRewardProgressABActive(),
+                        _reviveTier, _weeklyChallengeObjectiveCollectAmount, _stageRewardProgressTier,
+                        LoseScoreRewardProgressReward(), goldBar, nullptr, nullptr, nullptr,
                         [this, onClose = std::move(onClose)](bool isReviveUsed, bool isFreeReviveUsed,
                                                              bool isReviveWithEndGameOfferUsed,
                                                              int reviveTier) {
@@ -362,10 +402,6 @@ void CalvixGameplaySceneController::ShowRevive(std::function<void(bool, int)> on
                             _reviveTier = reviveTier;
                             onClose(isReviveUsed, reviveTier);
                         });
-}
-
-ScoreRewardProgressReward CalvixGameplaySceneController::LoseReward() const {
-    return {};
 }
 
 void CalvixGameplaySceneController::ReviveGame() {

@@ -146,8 +146,9 @@ protected:
 private:
     int GetInitialMaxReachTier();
     void ShowRateUs();
-    // What giving up the revive loses: the gold of the checkpoint being filled, and as many stars.
-    ::Assets::VornGames::Common::Scripts::ScoreRewardProgressReward LoseReward() const;
+    // Starts the fill of the running track's passed target, if any; `onClaimComplete` runs once its
+    // popup has been answered.
+    bool StartRewardFillIfPassed(Action onClaimComplete);
     void OnMergeBlockItemsStarted(int tier, const CalvixBlockList& blocks, bool fromMagnet);
     void OnMergeBlockItemsCompleted(bool unlockImmediately);
     void OnMergeBlockItemsAnimationCompleted();

@@ -19,11 +19,13 @@
 #include "gameplay/GameplayPowerUpUI.h"
 #include "gameplay/GameplayPresenters.h"
 #include "gameplay/PowerUpInformationUI.h"
+#include "gameplay/RewardProgressBars.h"
 #include "gameplay/SettingsGameplayController.h"
 #include "gameplay_popups/CalvixGameplayPopupController.h"
 #include "gameplay_popups/GameResultPages.h"
 #include "gameplay_popups/RateUs.h"
 #include "gameplay_popups/RevivePopup.h"
+#include "gameplay_popups/RewardPopups.h"
 #include "gameplay_popups/SettingsPopups.h"
 #include "services/AdvertisementController.h"
 
@@ -49,6 +51,26 @@ void SetUpAdBreakSave() {
                     game->SaveProgress();
             };
         });
+}
+} // namespace
+
+namespace {
+// The three reward bars on the tables of the player's variant.
+RewardProgressBars BuildGameplayRewardProgressBars(const CalvixGameplaySceneController& controller,
+                                                   const ::Assets::Scripts::ConfigController* config) {
+    static const ScoreRewardProgressConfig startWith500 = DefaultScoreRewardProgressConfig();
+    static const StageRewardProgressConfig stageDefault = DefaultStageRewardProgressConfig();
+    static const StageRewardProgressConfig stageSecond = SecondStageRewardProgressConfig();
+    RewardProgressBars bars = BuildRewardProgressBars();
+    const ScoreRewardProgressConfig* checkpoints = nullptr;
+    if (controller.IsUserCheckpointABActive())
+        if (::Assets::Scripts::ControllerManager* registry = ::Assets::Scripts::ControllerManager::Instance())
+            if (const auto* tables = registry->ScoreRewardProgressConfigController.Get())
+                checkpoints = tables->GetScoreRewardProgressConfig();
+    bars.score->UseConfig(checkpoints != nullptr ? checkpoints : &startWith500);
+    const bool second = config != nullptr && config->GetIntConfig("stage_reward_progress_ab") == 2;
+    bars.stage->UseConfig(second ? &stageSecond : &stageDefault);
+    return bars;
 }
 } // namespace
 
@@ -128,7 +150,10 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
             popups->_settingsPopup = SettingsPopupTemplate();
             popups->_supportPopup = SupportPopupTemplate();
             popups->_rateUsPopup = RateUsPopupTemplate();
+            popups->_scoreRewardPopup = ScoreRewardPopupTemplate();
+            popups->_stageRewardPopup = StageRewardPopupTemplate();
         }
+    controller.SetRewardProgressBars(BuildGameplayRewardProgressBars(controller, config));
     controller.SetRateUs(
         &engine::GameObject::Create("RateUsGameplayController").AddComponent<RateUsGameplayController>());
     controller.SetRevive(

@@ -240,6 +240,7 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     // The live features, then advertisements, purchases and analytics.
     AttachChallengeControllers(object, registry, services);
     AttachEconomyControllers(object, registry, services);
+    AttachGameplayControllers(object, registry, services);
     AttachAdvertisementControllers(object, registry, services);
     AttachPurchaseControllers(object, registry, services);
     AttachAnalyticsControllers(object, registry, services);

@@ -26,6 +26,9 @@ void AttachChallengeControllers(engine::GameObject& registryObject, ControllerMa
                                 GameServices& services);
 void AttachEconomyControllers(engine::GameObject& registryObject, ControllerManager& registry,
                               GameServices& services);
+// The gameplay's long-lived services: the checkpoint tables.
+void AttachGameplayControllers(engine::GameObject& registryObject, ControllerManager& registry,
+                               GameServices& services);
 // Advertisements, purchases and analytics with their device services.
 void AttachAdvertisementControllers(engine::GameObject& registryObject, ControllerManager& registry,
                                     GameServices& services);

@@ -34,6 +34,7 @@
 #include "gameplay_popups/CalvixBlockPopups.h"
 #include "gameplay_popups/GameResultPages.h"
 #include "gameplay_popups/RevivePopup.h"
+#include "gameplay_popups/RewardPopups.h"
 #include "gameplay_popups/SettingsPopups.h"
 #include "platform/PreferenceStore.h"
 #include "player/CurrencyDataController.h"
@@ -210,7 +211,25 @@ struct GameRun {
         if (auto* offer = runtime.FindObjectOfType<CalvixRewardedTierUpSecondPopup>();
             offer != nullptr && !offer->IsPopupClosed())
             offer->OnContinueButtonClicked();
+        // A checkpoint's reward popup, once it has scaled in: the player takes the plain reward.
+        if (auto* reward = dynamic_cast<RewardPopup*>(Registry().PopupController->GetCurrentActivePopup());
+            reward != nullptr && !reward->IsAnswered() && reward->GetTransform().LocalScale().x == 1.0f) {
+            if (onRewardPopup)
+                onRewardPopup(*reward);
+            ++rewardPopupsAnswered;
+            reward->OnContinueButtonClicked();
+        }
     }
+    // The power-up tutorials count as done, so that a first-passed checkpoint's power-up does not stop
+    // the board for its tutorial.
+    void SkipPowerUpTutorials() {
+        S::UserController& user = *Registry().UserController;
+        user.SetIsHammerTutorialCompleted(true);
+        user.SetIsSwapTutorialCompleted(true);
+        user.SetIsMagnetTutorialCompleted(true);
+    }
+    int rewardPopupsAnswered = 0;
+    std::function<void(RewardPopup&)> onRewardPopup;
     // The revive offer on screen, if any.
     RevivePopup* Revive() const {
         auto* popup = dynamic_cast<RevivePopup*>(Registry().PopupController->GetCurrentActivePopup());
@@ -220,7 +239,10 @@ struct GameRun {
     void PlayToTheReviveOffer() {
         for (int chains = 0; !Scene()->IsGameFinished() && chains < 2000; ++chains)
             ASSERT_TRUE(PlayOneChain()) << "no chain on a board that is not over";
-        ASSERT_TRUE(RunUntil([&] { return Revive() != nullptr; }));
+        ASSERT_TRUE(RunUntil([&] {
+            AnswerBlockPopups(); // a checkpoint passed by the last chain pays out first
+            return Revive() != nullptr;
+        }));
         Frames(20); // the scale-in
     }
     // Gives up the revive: the close button until the offer has gone.

@@ -6,6 +6,13 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
     testing_support::TempFolder folder;
     GameRun run(folder.Path());
     CalvixGameplaySceneController& scene = run.OpenGame();
+    run.SkipPowerUpTutorials();
+    run.onRewardPopup = [&](RewardPopup& popup) {
+        if (run.rewardPopupsAnswered == 0) {
+            EXPECT_EQ(popup.EarnedGoldAmount(), 5);
+            run.Screenshot("gameplay-5-checkpoint-reward.png");
+        }
+    };
     run.Screenshot("gameplay-1-start.png");
     EXPECT_FALSE(scene.IsProgressLevel());
 
@@ -34,6 +41,10 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
     EXPECT_TRUE(sawSave);
     EXPECT_GT(scene.GetAllTimeScore(), 0);
     EXPECT_FALSE(run.Saved()); // deleted before the revive offer
+    // The checkpoints passed were paid on the way: 500 points pay 5 gold, 1000 another 5.
+    ASSERT_GE(run.rewardPopupsAnswered, 2);
+    EXPECT_GE(scene.GetScoreRewardProgressTier(), 3);
+    EXPECT_GE(run.Registry().UserController->GetGold(), 10);
     ASSERT_TRUE(run.RunUntil([&] { return run.Revive() != nullptr; }));
     run.DeclineRevive();
     // The game is over: no saved game is left, the record holds the best score and one game played.
@@ -55,11 +66,14 @@ TEST(GameplayScene, AGameRevivedWithGoldPlaysOnAndEndsWhenTheNextOfferIsDeclined
     testing_support::TempFolder folder;
     GameRun run(folder.Path());
     CalvixGameplaySceneController& scene = run.OpenGame();
+    run.SkipPowerUpTutorials();
     S::UserController& user = *run.Registry().UserController;
-    run.Registry().CurrencyDataController->EarnGoldFromGameplay(900 - user.GetGold());
-    ASSERT_EQ(user.GetGold(), 900);
 
     run.PlayToTheReviveOffer();
+    // Exactly the price, whatever the checkpoints paid on the way.
+    ASSERT_LE(user.GetGold(), 900);
+    run.Registry().CurrencyDataController->EarnGoldFromGameplay(900 - user.GetGold());
+    ASSERT_EQ(user.GetGold(), 900);
     run.Screenshot("gameplay-4-revive-offer.png");
     const int scoreAtGameOver = scene.GetAllTimeScore();
     EXPECT_EQ(run.Revive()->_revivePriceText->Text(), "900");

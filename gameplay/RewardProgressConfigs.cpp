@@ -1,0 +1,279 @@
+#include "gameplay/RewardProgressConfigs.h"
+
+#include <cmath>
+
+#include "framework/config/ConfigController.h"
+#include "framework/registry/ControllerManager.h"
+#include "platform/JsonRecord.h"
+
+namespace Assets::VornGames::Game::Scripts {
+
+std::optional<ScoreRewardProgressData>
+GetScoreRewardProgressDataFromTier(const ScoreRewardProgressConfig& config, int tier) {
+    const auto& list = config.ScoreRewardProgressDataList;
+    if (tier <= 0 || list.empty())
+        return std::nullopt;
+    if (tier <= static_cast<int>(list.size()))
+        return list[tier - 1];
+    const ScoreRewardProgressData& last = list.back();
+    return ScoreRewardProgressData{tier, last.TargetScore + config.GeneratedProgressDataTargetScoreOffset *
+                                                                (tier - last.Index)};
+}
+
+int GetCurrentTargetScoreFromTier(const ScoreRewardProgressConfig& config, int tier) {
+    const auto entry = GetScoreRewardProgressDataFromTier(config, tier);
+    return entry ? entry->TargetScore : 0;
+}
+
+int GetPreviousTargetScoreFromTier(const ScoreRewardProgressConfig& config, int tier) {
+    return GetCurrentTargetScoreFromTier(config, tier - 1);
+}
+
+int GetTierFromScore(const ScoreRewardProgressConfig& config, int score) {
+    const auto& list = config.ScoreRewardProgressDataList;
+    if (list.empty())
+        return 1;
+    const ScoreRewardProgressData& last = list.back();
+    if (score < last.TargetScore) {
+        for (const ScoreRewardProgressData& entry : list)
+            if (entry.TargetScore > score)
+                return entry.Index;
+        return 1;
+    }
+    const int offset = config.GeneratedProgressDataTargetScoreOffset;
+    const int generated = offset > 0 ? (score - last.TargetScore) / offset : 0;
+    return last.Index + 1 + generated;
+}
+
+int CalculateScoreRewardEarnedGoldAmount(int currentTargetScore, int previousTargetScore) {
+    return static_cast<int>(static_cast<float>(currentTargetScore - previousTargetScore) / 100.0f);
+}
+
+int CalculateStageRewardEarnedGoldAmount(int targetCollectScore) {
+    return static_cast<int>(static_cast<float>(targetCollectScore) / 100.0f);
+}
+
+// ---- Stages ----------------------------------------------------------------------------------------
+
+namespace {
+int Sum(const std::vector<int>& list) {
+    int sum = 0;
+    for (int v : list)
+        sum += v;
+    return sum;
+}
+
+struct StageWalk {
+    int tier = 0;
+    int remaining = 0;
+};
+
+// Collects `score` points from the start of `startTier`, stage by stage, while they cover a stage.
+StageWalk WalkFromStartTier(const StageRewardProgressConfig& config, int startTier, int score) {
+    const auto& starter = config.StageRewardProgressDataStarterScoresList;
+    const auto& cycle = config.StageRewardProgressDataCycleScoresList;
+    const int s = static_cast<int>(starter.size());
+    const int l = static_cast<int>(cycle.size());
+    const int cycleSum = Sum(cycle);
+    StageWalk walk{startTier, score};
+    auto removeCycles = [&] {
+        const int k = cycleSum > 0 ? walk.remaining / cycleSum : 0;
+        walk.remaining -= k * cycleSum;
+        walk.tier += k * l;
+    };
+    auto walkCycle = [&](int from) {
+        for (int position = from; position < l; ++position) {
+            if (walk.remaining - cycle[position] < 0)
+                return;
+            walk.remaining -= cycle[position];
+            ++walk.tier;
+        }
+    };
+    if (startTier > s) {
+        removeCycles();
+        if (l > 0)
+            walkCycle(startTier % l);
+        return walk;
+    }
+    for (int position = startTier - 1; position < s; ++position) {
+        if (walk.remaining - starter[position] < 0)
+            return walk;
+        walk.remaining -= starter[position];
+        ++walk.tier;
+    }
+    removeCycles();
+    walkCycle(0);
+    return walk;
+}
+} // namespace
+
+int GetStageRewardProgressTargetCollectScoreFromTier(const StageRewardProgressConfig* config, int tier) {
+    if (config == nullptr || tier <= 0)
+        return 0;
+    const auto& starter = config->StageRewardProgressDataStarterScoresList;
+    const auto& cycle = config->StageRewardProgressDataCycleScoresList;
+    if (tier <= static_cast<int>(starter.size()))
+        return starter[tier - 1];
+    if (cycle.empty())
+        return 0;
+    return cycle[tier % static_cast<int>(cycle.size())];
+}
+
+int GetStageRewardProgressTierFromScore(const StageRewardProgressConfig* config, int score) {
+    if (config == nullptr || score <= 0)
+        return 1;
+    const auto& starter = config->StageRewardProgressDataStarterScoresList;
+    const auto& cycle = config->StageRewardProgressDataCycleScoresList;
+    const int s = static_cast<int>(starter.size());
+    const int l = static_cast<int>(cycle.size());
+    const int starterSum = Sum(starter);
+    if (score < starterSum) {
+        int running = 0;
+        for (int n = 1; n <= s; ++n) {
+            running += starter[n - 1];
+            if (running > score)
+                return n;
+        }
+    }
+    const int cycleSum = Sum(cycle);
+    const int k = cycleSum > 0 ? (score - starterSum) / cycleSum : 0;
+    int running = starterSum + k * cycleSum;
+    for (int i = 1; i <= l; ++i) {
+        running += cycle[i - 1];
+        if (running > score)
+            return s + l * k + i;
+    }
+    return s + l * k + 1;
+}
+
+int GetStageRewardProgressCheckpointTierFromScore(const StageRewardProgressConfig* config, int score) {
+    const int tier = GetStageRewardProgressTierFromScore(config, score);
+    return tier < 5 ? 1 : (tier / 5) * 5;
+}
+
+int GetStageRewardProgressTierFromStartTierAndScore(const StageRewardProgressConfig* config, int startTier,
+                                                    int score) {
+    if (startTier <= 0)
+        return 1;
+    if (config == nullptr || score <= 0)
+        return startTier;
+    return WalkFromStartTier(*config, startTier, score).tier;
+}
+
+int GetStageRewardProgressTierCollectedScoreFromStartTierAndScore(const StageRewardProgressConfig* config,
+                                                                  int startTier, int score) {
+    if (config == nullptr || startTier <= 0 || score <= 0)
+        return 0;
+    return WalkFromStartTier(*config, startTier, score).remaining;
+}
+
+// ---- Tables ----------------------------------------------------------------------------------------
+
+ScoreRewardProgressConfig DefaultScoreRewardProgressConfig() {
+    ScoreRewardProgressConfig config;
+    config.GeneratedProgressDataTargetScoreOffset = 50000;
+    const int targets[] = {500, 1000, 2000, 3000, 5000, 8000, 13000, 21000, 34000, 60000, 100000};
+    for (int i = 0; i < 11; ++i)
+        config.ScoreRewardProgressDataList.push_back({i + 1, targets[i]});
+    config.ScoreRewardProgressColorList = {
+        engine::Color::FromBytes(132, 89, 205), engine::Color::FromBytes(61, 85, 196),
+        engine::Color::FromBytes(26, 125, 68),  engine::Color::FromBytes(201, 138, 18),
+        engine::Color::FromBytes(192, 57, 43),  engine::Color::FromBytes(22, 140, 160)};
+    return config;
+}
+
+StageRewardProgressConfig DefaultStageRewardProgressConfig() {
+    return {{300, 500, 800, 1000}, {1000, 1200, 1500, 2000, 2500}};
+}
+
+StageRewardProgressConfig SecondStageRewardProgressConfig() {
+    return {{500, 800, 1000, 1200}, {1200, 1500, 1800, 2400, 3000}};
+}
+
+std::optional<ScoreRewardProgressConfigJSON> ParseCheckpointConfig(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    auto parsed = platform::FromJson<ScoreRewardProgressConfigJSON>(text);
+    if (!parsed)
+        return std::nullopt;
+    ScoreRewardProgressConfigJSON record = std::move(parsed).Value();
+    if (record.checkpointFrequencyAfterLastElement <= 0 || record.checkpointProgressDataList.empty())
+        return std::nullopt;
+    int previous = 0;
+    for (int target : record.checkpointProgressDataList) {
+        if (target <= previous)
+            return std::nullopt;
+        previous = target;
+    }
+    return record;
+}
+
+} // namespace Assets::VornGames::Game::Scripts
+
+namespace Assets::Scripts {
+
+namespace G = ::Assets::VornGames::Game::Scripts;
+
+void ScoreRewardProgressConfigController::Start() {
+    if (const ControllerManager* registry = ControllerManager::Instance())
+        _configController = registry->ConfigController;
+    ClearVariables();
+    FetchScoreRewardProgressConfig();
+    if (ConfigController* config = _configController.Get())
+        _remoteConfigFetched = config->OnRemoteConfigFetched.Subscribe([this] { OnRemoteConfigFetched(); });
+}
+
+void ScoreRewardProgressConfigController::ClearVariables() {
+    _handedOut = false;
+}
+
+void ScoreRewardProgressConfigController::OnRemoteConfigFetched() {
+    ClearVariables();
+    FetchScoreRewardProgressConfig();
+}
+
+std::string ScoreRewardProgressConfigController::GetRemoteScoreRewardProgressConfigJson() const {
+    const ConfigController* config = _configController.Get();
+    return config != nullptr ? config->GetStringConfig(kConfigKey) : std::string();
+}
+
+std::string ScoreRewardProgressConfigController::GetRemoteScoreRewardProgressConfigJsonDefaultValue() const {
+    const ConfigController* config = _configController.Get();
+    return config != nullptr ? config->GetStringConfigDefaultValue(kConfigKey) : std::string();
+}
+
+void ScoreRewardProgressConfigController::FetchScoreRewardProgressConfig() {
+    std::optional<G::ScoreRewardProgressConfigJSON> record =
+        G::ParseCheckpointConfig(GetRemoteScoreRewardProgressConfigJson());
+    if (!record)
+        record = G::ParseCheckpointConfig(GetRemoteScoreRewardProgressConfigJsonDefaultValue());
+    _checkpointMenuScoreProgressConfig = _checkpointABMenuScoreProgressConfig;
+    _checkpointScoreRewardProgressConfig = _checkpointABScoreRewardProgressConfig;
+    if (record) {
+        const auto& targets = record->checkpointProgressDataList;
+        _checkpointMenuScoreProgressConfig.GeneratedProgressDataTargetScoreOffset =
+            record->checkpointFrequencyAfterLastElement;
+        for (std::size_t i = 0;
+             i < _checkpointMenuScoreProgressConfig.MenuScoreProgressDataList.size() && i < targets.size();
+             ++i)
+            _checkpointMenuScoreProgressConfig.MenuScoreProgressDataList[i].TargetScore = targets[i];
+        _checkpointScoreRewardProgressConfig.GeneratedProgressDataTargetScoreOffset =
+            record->checkpointFrequencyAfterLastElement;
+        for (std::size_t i = 0; i < _checkpointScoreRewardProgressConfig.ScoreRewardProgressDataList.size() &&
+                                i < targets.size();
+             ++i)
+            _checkpointScoreRewardProgressConfig.ScoreRewardProgressDataList[i].TargetScore = targets[i];
+    }
+    _handedOut = true;
+}
+
+const G::ScoreRewardProgressConfig*
+ScoreRewardProgressConfigController::GetScoreRewardProgressConfig() const {
+    return _handedOut ? &_checkpointScoreRewardProgressConfig : nullptr;
+}
+
+const MenuScoreProgressConfig* ScoreRewardProgressConfigController::GetMenuScoreProgressConfig() const {
+    return _handedOut ? &_checkpointMenuScoreProgressConfig : nullptr;
+}
+
+} // namespace Assets::Scripts

@@ -1,0 +1,349 @@
+#include "gameplay_popups/RewardPopups.h"
+
+#include <cmath>
+#include <string>
+
+#include "framework/registry/ControllerManager.h"
+#include "framework/support_log/SupportLogController.h"
+#include "framework/ui/ViewLayout.h"
+#include "framework/ui/views/ArgumentRecords.h"
+#include "framework/ui/widgets/GoldBarUI.h"
+#include "framework/utils/CommonUtil.h"
+#include "plugins/VornExtensions/VornActionExtension.h"
+#include "services/AdvertisementController.h"
+
+namespace Assets::VornGames::Game::Scripts {
+
+namespace S = ::Assets::Scripts;
+namespace Ui = ::Assets::Scripts::Ui;
+using ::Assets::VornGames::Common::Scripts::CommonUtil;
+using ::Assets::VornGames::Common::Scripts::ScoreRewardProgressReward;
+using Plugins::Vorn::VornExtensions::VornActionExtension;
+
+RewardPopupLayout RewardPopupLayoutFor(int count) {
+    const engine::Vector2 oneRow{1000, 927.1f}, twoRows{1000, 1112};
+    RewardPopupLayout layout;
+    if (count <= 1) {
+        layout.frameSize = oneRow;
+        return layout;
+    }
+    if (count == 2) {
+        layout.frameSize = oneRow;
+        layout.verticalSeparator = true;
+        layout.verticalSeparatorSize = {11, 160};
+        layout.gold = {-196, 0};
+        layout.stars = layout.firstPowerUp = layout.secondPowerUp = layout.thirdPowerUp = {196, 0};
+        return layout;
+    }
+    layout.frameSize = twoRows;
+    layout.verticalSeparator = true;
+    layout.horizontalSeparator = true;
+    layout.gold = {-196, 94};
+    layout.stars = {196, 94};
+    if (count == 3) {
+        layout.verticalSeparatorSize = {11, 172};
+        layout.verticalSeparatorPosition = {0, 83};
+        layout.firstPowerUp = layout.secondPowerUp = layout.thirdPowerUp = {0, -94};
+    } else {
+        layout.verticalSeparatorSize = {11, 338};
+        layout.firstPowerUp = {-196, -94};
+        layout.secondPowerUp = layout.thirdPowerUp = {196, -94};
+    }
+    return layout;
+}
+
+namespace {
+void Place(const engine::Handle<engine::GameObject>& cell, engine::Vector2 at, bool shown) {
+    engine::GameObject* object = cell.Get();
+    if (object == nullptr)
+        return;
+    if (auto* rect = object->GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition(at);
+    object->SetActive(shown);
+}
+
+void SetText(const engine::Handle<engine::Label>& label, const std::string& text) {
+    if (engine::Label* l = label.Get())
+        l->SetText(text);
+}
+} // namespace
+
+void RewardPopup::Awake() {
+    if (const S::ControllerManager* registry = S::ControllerManager::Instance()) {
+        _advertisementController = registry->AdvertisementController;
+        _supportLogController = registry->SupportLogController;
+    }
+}
+
+void RewardPopup::Arrange(const ScoreRewardProgressReward& reward, engine::Handle<S::BaseGoldBarUI> goldBar,
+                          std::function<void()> onContinue, ClaimWithMultiplier onClaimX2,
+                          std::function<void()> onClose) {
+    FitToScreen();
+    _goldBarUI = goldBar;
+    _onContinue = std::move(onContinue);
+    _onClaimX2 = std::move(onClaimX2);
+    _onClose = std::move(onClose);
+    _earnedGoldAmount = reward.GoldRewardAmount;
+    _earnedGoldAmountX2 = static_cast<int>(std::ceil(2.0f * static_cast<float>(_earnedGoldAmount)));
+    _earnedGoldAmountDiff = _earnedGoldAmountX2 - _earnedGoldAmount;
+    _totalRewardCount =
+        1 + (reward.StarRewardAmount > 0 ? 1 : 0) + static_cast<int>(reward.PowerUpRewards.size());
+    ResetUI();
+    ArrangeAppropriateUI(reward);
+}
+
+void RewardPopup::ResetUI() {
+    for (const auto* cell :
+         {&_goldRewardParent, &_starRewardParent, &_firstPowerUpRewardParent, &_secondPowerUpRewardParent,
+          &_thirdPowerUpRewardParent, &_verticalSeparator, &_horizontalSeparator})
+        Place(*cell, {0, 0}, false);
+    if (engine::RectTransform* border = _popupBorderRectTransform.Get())
+        border->SetSizeDelta(RewardPopupLayoutFor(1).frameSize);
+}
+
+void RewardPopup::ArrangeAppropriateUI(const ScoreRewardProgressReward& reward) {
+    if (engine::Button* close = _closeButton.Get())
+        close->GetGameObject().SetActive(false);
+    if (engine::Button* x2 = _claimX2.button.Get())
+        x2->GetGameObject().SetActive(true);
+    if (S::BaseGoldBarUI* bar = _goldBarUI.Get()) {
+        bar->SetAddParentStatus(false);
+        bar->SetAddButtonInteractableStatus(false);
+        bar->ShowGoldBarUI(false);
+    }
+    SetText(_claimX2ButtonText, "GET x2");
+    SetText(_continueButtonText, "NO THANKS");
+    const RewardPopupLayout layout = RewardPopupLayoutFor(_totalRewardCount);
+    if (engine::RectTransform* border = _popupBorderRectTransform.Get())
+        border->SetSizeDelta(layout.frameSize);
+    if (engine::GameObject* separator = _verticalSeparator.Get()) {
+        separator->SetActive(layout.verticalSeparator);
+        if (auto* rect = separator->GetComponent<engine::RectTransform>()) {
+            rect->SetSizeDelta(layout.verticalSeparatorSize);
+            rect->SetAnchoredPosition(layout.verticalSeparatorPosition);
+        }
+    }
+    if (engine::GameObject* separator = _horizontalSeparator.Get())
+        separator->SetActive(layout.horizontalSeparator);
+    Place(_goldRewardParent, layout.gold, true);
+    SetText(_goldRewardAmountText, "+" + std::to_string(reward.GoldRewardAmount));
+    if (reward.StarRewardAmount > 0) {
+        Place(_starRewardParent, layout.stars, true);
+        SetText(_starRewardAmountText, "+" + std::to_string(reward.StarRewardAmount));
+    }
+    const engine::Handle<engine::GameObject>* cells[] = {
+        &_firstPowerUpRewardParent, &_secondPowerUpRewardParent, &_thirdPowerUpRewardParent};
+    const engine::Vector2 positions[] = {layout.firstPowerUp, layout.secondPowerUp, layout.thirdPowerUp};
+    const engine::Handle<engine::Label>* amounts[] = {&_firstPowerUpRewardAmountText,
+                                                      &_secondPowerUpRewardAmountText, nullptr};
+    for (std::size_t i = 0; i < reward.PowerUpRewards.size() && i < 3; ++i) {
+        Place(*cells[i], positions[i], true);
+        if (amounts[i] != nullptr)
+            SetText(*amounts[i], "+" + std::to_string(reward.PowerUpRewards[i].PowerUpAmount));
+    }
+}
+
+void RewardPopup::SetButtonInteractableStatus(bool status) {
+    for (engine::Button* button : {_closeButton.Get(), _continueButton.Get()})
+        if (button != nullptr)
+            button->SetInteractable(status);
+    _claimX2.SetInteractable(status);
+    if (status)
+        if (engine::GameObject* waiting = _claimX2.preloader.Get())
+            waiting->SetActive(false);
+}
+
+void RewardPopup::SetGoldBarFreezeStatus(bool freeze) {
+    if (S::BaseGoldBarUI* bar = _goldBarUI.Get())
+        bar->SetGoldBarFreezeStatus(freeze);
+}
+
+void RewardPopup::HideGoldBarAndClose() {
+    SetGoldBarFreezeStatus(false);
+    if (S::BaseGoldBarUI* bar = _goldBarUI.Get())
+        bar->HideGoldBarUI();
+    ClosePopup(true, _onClose);
+}
+
+void RewardPopup::CollectGoldToGoldBar(int goldAmount) {
+    S::BaseGoldBarUI* bar = _goldBarUI.Get();
+    // Without a bar to fly into the popup closes at once rather than wait for a flight that never ends.
+    if (bar == nullptr || goldAmount <= 0) {
+        HideGoldBarAndClose();
+        return;
+    }
+    engine::Handle<RewardPopup> self(this);
+    bar->CollectGold(goldAmount, true, {0, 0}, [self] {
+        RewardPopup* popup = self.Get();
+        if (popup == nullptr)
+            return;
+        popup->SetGoldBarFreezeStatus(false);
+        popup->StartRoutine(popup->InvokeActionAfterGivenTime(kCloseDelayAfterFlight, [self] {
+            if (RewardPopup* p = self.Get())
+                p->HideGoldBarAndClose();
+        }));
+    });
+}
+
+void RewardPopup::OnContinueButtonClicked() {
+    if (_answered)
+        return;
+    _answered = true;
+    PlayClickButtonAudio();
+    SetGoldBarFreezeStatus(true);
+    VornActionExtension::SafeInvoke(_onContinue);
+    SetButtonInteractableStatus(false);
+    StopRoutine(_adCheckRoutine);
+    if (S::BaseGoldBarUI* bar = _goldBarUI.Get())
+        bar->ShowGoldBarUI(false);
+    CollectGoldToGoldBar(_earnedGoldAmount);
+}
+
+void RewardPopup::OnClaimX2ButtonClicked() {
+    if (_answered || !_claimX2.IsInteractable())
+        return;
+    if (S::SupportLogController* log = _supportLogController.Get())
+        log->Log(ClaimX2LogLine(), "RewardPopup", S::SupportLogType::INFO);
+    PlayClickButtonAudio();
+    S::AdvertisementController* ads = _advertisementController.Get();
+    const bool loaded = ads != nullptr && ads->IsRewardedVideoLoaded();
+    _claimX2.SetInteractable(false);
+    if (loaded) {
+        engine::Handle<RewardPopup> self(this);
+        ads->ShowRewardedVideo(kPlacement, {}, [self](bool isSuccessful) {
+            if (RewardPopup* popup = self.Get())
+                popup->OnRewardedClosed(isSuccessful);
+        });
+        return;
+    }
+    StopRoutine(_adCheckRoutine);
+    _adCheckRoutine = StartRoutine(RewardedAdCheck(_advertisementController, [this] {
+        if (!_answered)
+            _claimX2.SetInteractable(true);
+    }));
+}
+
+void RewardPopup::OnRewardedClosed(bool isSuccessful) {
+    if (_answered || _isPopupAlreadyClosed || IsPopupClosed())
+        return;
+    if (!isSuccessful) {
+        _claimX2.SetInteractable(true);
+        return;
+    }
+    _answered = true;
+    SetButtonInteractableStatus(false);
+    if (engine::GameObject* waiting = _claimX2.preloader.Get())
+        waiting->SetActive(false);
+    SetGoldBarFreezeStatus(true);
+    VornActionExtension::SafeInvoke(_onClaimX2, 2.0f, _earnedGoldAmountX2, _earnedGoldAmountDiff);
+    CollectGoldToGoldBar(_earnedGoldAmountX2);
+}
+
+void ScoreRewardPopup::FitToScreen() {
+    if (!CommonUtil::IsTablet())
+        return;
+    if (engine::RectTransform* border = _popupBorderRectTransform.Get()) {
+        const engine::Vector3 s = border->GetTransform().LocalScale();
+        border->GetTransform().SetLocalScale({s.x * 0.8f, s.y * 0.8f, s.z * 0.8f});
+    }
+}
+
+void ScoreRewardPopup::ArrangePopup(const std::shared_ptr<S::PopupArgs>& popupArgs) {
+    auto args = std::dynamic_pointer_cast<S::ScoreRewardPopupArgs>(popupArgs);
+    if (!args) {
+        Arrange({}, {}, {}, {}, popupArgs->OnPopupClose);
+        return;
+    }
+    Arrange(args->ScoreRewardProgressReward, args->GoldBarUI, args->OnContinue, args->OnClaimX2,
+            popupArgs->OnPopupClose);
+}
+
+void StageRewardPopup::FitToScreen() {
+    const float aspect = CommonUtil::AspectRatio();
+    if (aspect <= 0.565f)
+        return;
+    if (engine::RectTransform* border = _popupBorderRectTransform.Get()) {
+        const float scale = 0.55592f / aspect;
+        border->GetTransform().SetLocalScale({scale, scale, scale});
+    }
+}
+
+void StageRewardPopup::ArrangePopup(const std::shared_ptr<S::PopupArgs>& popupArgs) {
+    auto args = std::dynamic_pointer_cast<S::StageRewardPopupArgs>(popupArgs);
+    if (!args) {
+        Arrange({}, {}, {}, {}, popupArgs->OnPopupClose);
+        return;
+    }
+    const auto& stage = args->StageRewardProgressReward;
+    Arrange({stage.GoldRewardAmount, stage.StarRewardAmount, stage.PowerUpRewards}, args->GoldBarUI,
+            args->OnContinue, args->OnClaimX2, popupArgs->OnPopupClose);
+}
+
+// ---- Templates -------------------------------------------------------------------------------------
+
+namespace {
+engine::GameObject& Cell(engine::GameObject& parent, const char* name, engine::IconShape shape,
+                         engine::Color color, engine::Handle<engine::Label>* amount) {
+    auto& cell = Ui::Node(parent, name, Ui::Place::Center({300, 170}));
+    Ui::Icon(cell, Ui::Place::Center({110, 110}, {0, 30}), shape, color);
+    engine::Label& text =
+        Ui::Text(cell, Ui::Place::Center({300, 70}, {0, -60}), "+0", Ui::TextStyle::Amount());
+    if (amount != nullptr)
+        *amount = &text;
+    return cell;
+}
+
+template <class TPopup> engine::Template RewardPopupTemplate(const char* name, const char* title) {
+    return {
+        name, [title](engine::GameObject& root) {
+            auto& popup = S::MakeViewRoot<TPopup>(root);
+            auto& dialog = Ui::Dialog(root, {1000, 927.1f}, title);
+            popup._popupBorderRectTransform = &dialog.GetRectTransform();
+            engine::GameObject& box = dialog.GetGameObject();
+            popup._closeButton = &Ui::CloseButton(box, [&popup] { popup.OnCloseButtonClicked(); });
+            auto& rewards = Ui::Node(box, "Rewards", Ui::Place::Center({900, 420}, {0, 70}));
+            popup._verticalSeparator =
+                &Ui::Panel(rewards, Ui::Place::Center({11, 160}), Ui::PanelStyle::Inset()).GetGameObject();
+            popup._horizontalSeparator =
+                &Ui::Panel(rewards, Ui::Place::Center({724, 11}), Ui::PanelStyle::Inset()).GetGameObject();
+            popup._goldRewardParent = &Cell(rewards, "Gold", engine::IconShape::Ring, Ui::Palette::Gold,
+                                            &popup._goldRewardAmountText);
+            popup._starRewardParent = &Cell(rewards, "Stars", engine::IconShape::Star, Ui::Palette::Star,
+                                            &popup._starRewardAmountText);
+            popup._firstPowerUpRewardParent =
+                &Cell(rewards, "FirstPowerUp", engine::IconShape::Diamond, Ui::Palette::Secondary,
+                      &popup._firstPowerUpRewardAmountText);
+            popup._secondPowerUpRewardParent =
+                &Cell(rewards, "SecondPowerUp", engine::IconShape::Diamond, Ui::Palette::Secondary,
+                      &popup._secondPowerUpRewardAmountText);
+            popup._thirdPowerUpRewardParent =
+                &Cell(rewards, "ThirdPowerUp", engine::IconShape::Diamond, Ui::Palette::Secondary, nullptr);
+            engine::Button& x2 =
+                Ui::TextButton(box, Ui::Place::Bottom({560, 160}, 230), "GET x2", Ui::ButtonStyle::Gold,
+                               [&popup] { popup.OnClaimX2ButtonClicked(); });
+            popup._claimX2.button = &x2;
+            popup._claimX2ButtonText = x2.GetGameObject().GetComponentInChildren<engine::Label>(true);
+            popup._claimX2.badge = &Ui::Icon(x2.GetGameObject(), Ui::Place::Center({64, 64}, {-190, 0}),
+                                             engine::IconShape::Play, Ui::Palette::Text);
+            auto& waiting = Ui::Node(x2.GetGameObject(), "Preloader", Ui::Place::Center({60, 60}, {200, 0}));
+            Ui::Icon(waiting, Ui::Place::Fill(), engine::IconShape::Ring, Ui::Palette::Text);
+            waiting.SetActive(false);
+            popup._claimX2.preloader = &waiting;
+            engine::Button& next =
+                Ui::TextButton(box, Ui::Place::Bottom({560, 140}, 70), "NO THANKS",
+                               Ui::ButtonStyle::Secondary, [&popup] { popup.OnContinueButtonClicked(); });
+            popup._continueButton = &next;
+            popup._continueButtonText = next.GetGameObject().GetComponentInChildren<engine::Label>(true);
+        }};
+}
+} // namespace
+
+engine::Template ScoreRewardPopupTemplate() {
+    return RewardPopupTemplate<ScoreRewardPopup>("ScoreRewardPopup", "Checkpoint reached!");
+}
+
+engine::Template StageRewardPopupTemplate() {
+    return RewardPopupTemplate<StageRewardPopup>("StageRewardPopup", "Stage complete!");
+}
+
+} // namespace Assets::VornGames::Game::Scripts
