@@ -150,15 +150,20 @@ TEST_F(ChallengeGameTest, ADailyGameIsLostReplayedAndWonFromTheDailyPage) {
     Daily().UpdateDailyChallengeData();
     const int today = Daily().GetTodayDayOfMonth();
 
-    auto openDailyPage = [&] {
-        run.Registry().SceneLoadingController->OpenScene("MenuScene", true);
-        EXPECT_TRUE(run.RunUntilScene("MenuScene"));
-        auto* page = run.runtime.FindObjectOfType<S::DailyChallengeMenuPage>();
-        EXPECT_NE(page, nullptr);
-        EXPECT_TRUE(run.RunUntil([&] { return page->_menuUI->IsButtonClickable(); }, 30.0));
-        return page;
-    };
-    S::DailyChallengeMenuPage* page = openDailyPage();
+    // The menu built again with the feature switched on, once its pager takes presses (the weekly
+    // challenge's first explanation comes up on the way and is read).
+    run.Registry().SceneLoadingController->OpenScene("MenuScene", true);
+    ASSERT_TRUE(run.RunUntil([&] { return !run.Registry().SceneLoadingController->IsTransitionRunning(); }));
+    S::DailyChallengeMenuPage* page = run.runtime.FindObjectOfType<S::DailyChallengeMenuPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            if (auto* info = dynamic_cast<S::WeeklyChallengeInfoPopup*>(
+                    run.Registry().PopupController->GetCurrentActivePopup()))
+                info->OnContinueButtonClicked();
+            return page->_menuUI->IsButtonClickable();
+        },
+        30.0));
     ASSERT_EQ(page->State(), S::DailyChallengePageState::Play);
     page->OnPlayButtonClicked();
     ASSERT_TRUE(run.RunUntilScene("GameplayScene"));
