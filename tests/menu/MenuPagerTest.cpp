@@ -5,9 +5,12 @@
 #include "MenuFixture.h"
 #include "engine/ui/Canvas.h"
 #include "framework/session/SessionDataController.h"
+#include "framework/settings/SettingsController.h"
 #include "framework/ui/views/PopupController.h"
 #include "menu/BaseMenuPage.h"
 #include "menu/MainMenuPage.h"
+#include "menu/MenuSettingsPopup.h"
+#include "player/UserController.h"
 
 namespace {
 
@@ -253,6 +256,71 @@ TEST_F(MenuPager, NoSwipeWhileAPopupIsUp) {
     Swipe(-0.6f, 0.5);
     EXPECT_EQ(run.Pager().CurrentMenuPage(), MenuPages::MainMenu);
     EXPECT_FLOAT_EQ(run.Pager().ContentX(), 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+engine::Vector2 CentreOf(const engine::Component& c) {
+    return c.GetComponent<engine::RectTransform>()->WorldBounds().center();
+}
+
+// What a player does with the mouse as the finger: swipe to a side page and back, open the settings with
+// the gear, switch sound off and vibration off and on, close, press Play; the game's way home brings the
+// menu back.
+TEST(MenuByTouch, APlayerSwipesSetsSoundAndVibrationAndPlaysAGame) {
+    MenuRun run;
+    ASSERT_TRUE(run.ToMenu());
+    ASSERT_TRUE(run.WaitForInput());
+    run.Run(1.0);
+    auto& input = run.stage.GetInput();
+    const float w = static_cast<float>(run.Shape().width), y = static_cast<float>(run.Shape().height) / 2;
+    auto swipe = [&](float dx) {
+        input.PointerDown(0, {w / 2, y});
+        run.Tick();
+        input.PointerMove(0, {w / 2 + dx * w, y});
+        run.Tick(0.1);
+        input.PointerUp(0, {w / 2 + dx * w, y});
+        run.Tick();
+        run.Run(0.9);
+    };
+    auto tap = [&](engine::Vector2 at) {
+        input.PointerDown(0, at);
+        run.Tick();
+        input.PointerUp(0, at);
+        run.Tick();
+    };
+    swipe(-0.3f);
+    EXPECT_EQ(run.Pager().CurrentMenuPage(), MenuPages::DailyChallengeMenu);
+    swipe(0.3f);
+    EXPECT_EQ(run.Pager().CurrentMenuPage(), MenuPages::MainMenu);
+
+    tap(CentreOf(*run.Pager()._settingsButton));
+    run.Run(0.3);
+    auto* settings =
+        dynamic_cast<S::MenuSettingsPopup*>(run.Registry().PopupController->GetCurrentActivePopup());
+    ASSERT_NE(settings, nullptr);
+    tap(CentreOf(*settings->_soundSwitchButton));
+    EXPECT_TRUE(run.Registry().SettingsController->IsAudioMuted());
+    tap(CentreOf(*settings->_vibrationSwitchButton));
+    EXPECT_FALSE(run.Registry().UserController->GetIsVibrationActive());
+    tap(CentreOf(*settings->_vibrationSwitchButton));
+    EXPECT_TRUE(run.Registry().UserController->GetIsVibrationActive());
+    run.stage.GetInput().KeyDown(engine::KeyCode::Escape); // the back key closes it
+    run.Run(0.5);
+    EXPECT_FALSE(run.Registry().PopupController->IsPopupActive());
+
+    S::SessionDataController& session = *run.Registry().SessionDataController;
+    session.SetLastSelectedGameMode(S::SessionDataController::GameModes::DailyChallenge);
+    tap(CentreOf(*run.Menu()->_playButton));
+    ASSERT_TRUE(run.RunUntil([&] { return run.ActiveScene() == "GameplayScene"; }));
+    EXPECT_EQ(session.LastSelectedGameMode(), S::SessionDataController::GameModes::Standard);
+
+    run.Registry().SceneLoadingController->OpenScene("MenuScene", true);
+    ASSERT_TRUE(run.ToMenu());
+    ASSERT_TRUE(run.WaitForInput());
+    EXPECT_EQ(run.Pager().CurrentMenuPage(), MenuPages::MainMenu);
 }
 
 } // namespace
