@@ -246,6 +246,15 @@ TEST_F(MenuPager, BottomBarButtonsChangePageUnlessThePageIsLockedOrInputIsOff) {
     EXPECT_EQ(pager.PreviousMenuPage(), MenuPages::ShopMenu);
 }
 
+TEST_F(MenuPager, OpeningTheDailyChallengePageHidesItsMarkForTheRestOfTheScene) {
+    S::MenuUI& pager = run.Pager();
+    pager.SetDailyChallengeScrollItemExclamationMarkStatus(true);
+    pager.SetCurrentMenuPage(MenuPages::DailyChallengeMenu);
+    EXPECT_FALSE(pager._dailyChallengeExclamationMark->ActiveSelf());
+    pager.SetCurrentMenuPage(MenuPages::MainMenu);
+    EXPECT_FALSE(pager._dailyChallengeExclamationMark->ActiveSelf());
+}
+
 TEST_F(MenuPager, NoSwipeWhileAPopupIsUp) {
     auto popup = std::make_shared<S::PopupArgs>();
     popup->PopupPrefab =
