@@ -11,6 +11,7 @@
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 #include "services/AdvertisementController.h"
+#include "services/PurchaseController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -28,10 +29,10 @@ std::string GameName(const engine::Handle<S::ProjectConfigController>& project) 
     return config != nullptr ? config->ProjectConfig.GameNameWithSpace : std::string();
 }
 
-// The support mail goes out through the support log's mail composer, with the log attached.
+// The support mail goes out through the device's mail composer, the support log attached.
 void SendSupportMail(const engine::Handle<S::SupportLogController>& supportLog, const std::string& title) {
     if (S::SupportLogController* log = supportLog.Get())
-        log->Log("Support mail asked for: " + title, "SettingsPopup", S::SupportLogType::INFO);
+        log->SendMail(title);
 }
 } // namespace
 
@@ -45,7 +46,18 @@ void SettingsPopup::Awake() {
         _advertisementController = registry->AdvertisementController;
         _supportLogController = registry->SupportLogController;
         _projectConfigController = registry->ProjectConfigController;
+        _purchaseController = registry->PurchaseController;
     }
+    if (S::PurchaseController* purchases = _purchaseController.Get())
+        _purchaseSucceeded = purchases->OnPurchaseItemSucceed.Subscribe(
+            [this](S::ProductTypes type, const std::string&, const std::string&, const std::string&,
+                   const std::string&, double, float, bool) { OnPurchaseItemSucceed(type); });
+}
+
+void SettingsPopup::OnPurchaseItemSucceed(S::ProductTypes productType) {
+    // Ads just removed: the row goes and the frame shrinks while the popup stays.
+    if (productType == S::ProductTypes::RemoveAds)
+        ArrangeAppropriateRemoveAdsUI();
 }
 
 void SettingsPopup::ArrangePopup(const std::shared_ptr<S::PopupArgs>& popupArgs) {
@@ -203,13 +215,23 @@ void SettingsPopup::OnRestorePurchaseClicked() {
     _pressed = true;
     PlayClickButtonAudio();
     SetInteractableStatus(false);
-    ClosePopup(true, _onClose);
+    engine::Handle<SettingsPopup> self(this);
+    auto close = [self](bool) {
+        if (SettingsPopup* popup = self.Get())
+            popup->ClosePopup(true, popup->_onClose);
+    };
+    if (S::PurchaseController* purchases = _purchaseController.Get())
+        purchases->RestorePurchases(close);
+    else
+        close(false);
 }
 
 void SettingsPopup::OnRemoveAdsClicked() {
     if (_pressed)
         return;
     PlayClickButtonAudio();
+    if (S::PurchaseController* purchases = _purchaseController.Get())
+        purchases->BuyProduct(S::ProductTypes::RemoveAds);
 }
 
 // ---- Support ------------------------------------------------------------------------------------------
@@ -231,7 +253,16 @@ void SupportPopup::OnRestorePurchaseClicked() {
     if (_isPopupAlreadyClosed)
         return;
     PlayClickButtonAudio();
-    ClosePopup(true, {});
+    engine::Handle<SupportPopup> self(this);
+    auto close = [self](bool) {
+        if (SupportPopup* popup = self.Get(); popup != nullptr && !popup->_isPopupAlreadyClosed)
+            popup->ClosePopup(true, {});
+    };
+    const S::ControllerManager* registry = S::ControllerManager::Instance();
+    if (S::PurchaseController* purchases = registry != nullptr ? registry->PurchaseController.Get() : nullptr)
+        purchases->RestorePurchases(close);
+    else
+        close(false);
 }
 
 void SupportPopup::OnDeleteAccountClicked() {

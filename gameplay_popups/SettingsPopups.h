@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Template.h"
 #include "engine/Vector2.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/models/ProductTypes.h"
 #include "framework/ui/views/Popup.h"
 
 namespace Assets::Scripts {
@@ -20,6 +22,7 @@ class AdvertisementController;
 class SupportLogController;
 class PopupController;
 class ProjectConfigController;
+class PurchaseController;
 } // namespace Assets::Scripts
 
 namespace Assets::VornGames::Game::Scripts {
@@ -59,6 +62,7 @@ public:
     void OnSupportClicked();
     void OnRestorePurchaseClicked();
     void OnRemoveAdsClicked();
+    void OnPurchaseItemSucceed(::Assets::Scripts::ProductTypes productType);
 
     bool IsSoundShownOn() const { return _soundShownOn; }
     bool IsVibrationShownOn() const { return _vibrationShownOn; }
@@ -78,6 +82,8 @@ private:
     engine::Handle<::Assets::Scripts::AdvertisementController> _advertisementController;
     engine::Handle<::Assets::Scripts::SupportLogController> _supportLogController;
     engine::Handle<::Assets::Scripts::ProjectConfigController> _projectConfigController;
+    engine::Handle<::Assets::Scripts::PurchaseController> _purchaseController;
+    engine::Subscription _purchaseSucceeded;
     std::function<void()> _onHome, _onReplay, _onClose;
     bool _soundShownOn = true;
     bool _vibrationShownOn = true;
