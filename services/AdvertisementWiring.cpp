@@ -5,6 +5,9 @@
 #include "services/AdPlaceholderView.h"
 #include "services/AdvertisementController.h"
 #include "services/CrossPromotionController.h"
+#include "services/InAppReviewController.h"
+#include "services/NotificationController.h"
+#include "services/RemoteNotificationController.h"
 
 namespace Assets::Scripts {
 
@@ -19,6 +22,12 @@ void AttachAdvertisementControllers(engine::GameObject& registryObject, Controll
     CrossPromotionController& promotion = AttachController(registryObject, registry.CrossPromotionController);
     promotion.UseServices(services.VideoPlayer(), services.UrlOpener());
     BuildCrossPromotionVideoViews(promotion);
+    AttachController(registryObject, registry.NotificationController).UsePreferenceStore(services.Store());
+    AttachController(registryObject, registry.AndroidInAppReviewController)
+        .UseServices(services.InAppReview(), services.UrlOpener());
+    AttachController(registryObject, registry.IosInAppReviewController);
+    AttachController(registryObject, registry.RemoteNotificationController)
+        .UsePreferenceStore(services.Store());
     // No ad network draws on the desktop: the game shows its own placeholders.
     const SDKConfigController* sdk = registry.SDKConfigController.Get();
     BuildAdPlaceholderView(registryObject)

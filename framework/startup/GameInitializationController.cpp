@@ -27,6 +27,7 @@
 #include "services/FacebookController.h"
 #include "services/GoogleUMPController.h"
 #include "services/IosSupportController.h"
+#include "services/NotificationController.h"
 
 namespace Assets::Scripts {
 
@@ -587,7 +588,12 @@ void GameInitializationController::StartInitializeFacebook() {
 
 void GameInitializationController::StartInitializeAppsFlyer() {}
 
-void GameInitializationController::RegisterNotification() {}
+void GameInitializationController::RegisterNotification() {
+    ControllerManager* registry = ControllerManager::Instance();
+    if (NotificationController* notifications =
+            registry != nullptr ? registry->NotificationController.Get() : nullptr)
+        notifications->RegisterNotification();
+}
 
 bool GameInitializationController::ShowMaintenanceWarning() {
     WarningController* warnings = _warningController.Get();

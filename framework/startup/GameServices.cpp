@@ -16,6 +16,7 @@
 #include "platform/ConsentService.h"
 #include "platform/EchoProbe.h"
 #include "platform/HttpClient.h"
+#include "platform/InAppReview.h"
 #include "platform/LocalNotificationService.h"
 #include "platform/Mailer.h"
 #include "platform/PreferenceStore.h"
@@ -147,6 +148,7 @@ platform::Result<std::unique_ptr<GameServices>> GameServices::Open(engine::Runti
         services->_startup.ConsentFormAvailable, services->_startup.ConsentFormGivesConsent});
     services->_adMediation = std::make_unique<platform::AdMediation>();
     services->_videoPlayer = std::make_unique<platform::VideoPlayer>(realTime);
+    services->_inAppReview = std::make_unique<platform::InAppReview>();
     auto storeConfig = services->_configuration.HasSection("PurchaseStore")
                            ? services->_configuration.Section<platform::PurchaseStoreConfig>("PurchaseStore")
                            : platform::Result<platform::PurchaseStoreConfig>::Ok({});
@@ -188,6 +190,7 @@ void GameServices::Poll() {
     _consent->Poll();
     _adMediation->Poll();
     _videoPlayer->Poll();
+    _inAppReview->Poll();
     _purchaseStore->Poll();
     (void)Notifications().GetFirings(); // fires the notifications that are due
 }

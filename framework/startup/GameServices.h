@@ -29,6 +29,7 @@ class ConsentService;
 class SocialSdk;
 class AdMediation;
 class VideoPlayer;
+class InAppReview;
 class PurchaseStore;
 } // namespace platform
 
@@ -78,6 +79,7 @@ public:
     // The ad mediation SDK (placeholder ads on the desktop).
     platform::AdMediation& AdMediation() { return *_adMediation; }
     platform::VideoPlayer& VideoPlayer() { return *_videoPlayer; }
+    platform::InAppReview& InAppReview() { return *_inAppReview; }
     // The store that sells the game's products (section "PurchaseStore").
     platform::PurchaseStore& PurchaseStore() { return *_purchaseStore; }
 
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<platform::ConsentService> _consent;
     std::unique_ptr<platform::AdMediation> _adMediation;
     std::unique_ptr<platform::VideoPlayer> _videoPlayer;
+    std::unique_ptr<platform::InAppReview> _inAppReview;
     std::unique_ptr<platform::PurchaseStore> _purchaseStore;
     // The frame hook reaches the services through this cell, emptied when they go, so that the runtime
     // may outlive them or die first.
