@@ -229,12 +229,36 @@ void CrystalPopup::StartCollectCrystals(int count, Action onComplete) {
     _collect = StartRoutine(CollectCrystals(count, std::move(onComplete)));
 }
 
+void CrystalPopup::ShakeCrystalIcon() {
+    engine::RectTransform* icon = _crystalIcon.Get();
+    if (icon == nullptr) {
+        return;
+    }
+    _iconShake.Kill();
+    icon->GetTransform().SetLocalScale({1, 1, 1});
+    engine::Handle<engine::RectTransform> target(icon);
+    _iconShake = GetRuntime()
+                     .Tweens()
+                     .Shake<engine::Vector3>(
+                         [target] {
+                             return target ? target->GetTransform().LocalScale() : engine::Vector3{1, 1, 1};
+                         },
+                         [target](engine::Vector3 scale) {
+                             if (auto* t = target.Get()) {
+                                 t->GetTransform().SetLocalScale(scale);
+                             }
+                         },
+                         engine::Vector3{0.3f, 0.3f, 0.3f}, 0.2, 10, 90.0, true)
+                     .SetTimeMode(engine::TimeMode::Unscaled);
+}
+
 void CrystalPopup::StopCollectCrystals() {
     StopRoutine(_collect);
     for (engine::Tween& tween : _flying) {
         tween.Kill();
     }
     _flying.clear();
+    _iconShake.Kill();
 }
 
 engine::Routine CrystalPopup::CollectCrystals(int count, Action onComplete) {
@@ -289,9 +313,7 @@ engine::Routine CrystalPopup::CollectCrystals(int count, Action onComplete) {
                         if (auto* o = itemHandle.Get()) {
                             popup->_crystalPool.Despawn(*o);
                         }
-                        if (auto* icon = popup->_crystalIcon.Get()) {
-                            icon->GetTransform().SetLocalScale({1, 1, 1});
-                        }
+                        popup->ShakeCrystalIcon();
                     }
                     land();
                 });

@@ -70,6 +70,8 @@ private:
     engine::Routine AdCheck();
     engine::Routine CollectCrystals(int count, Action onComplete);
     void SupportLog(const std::string& line) const;
+    // The crystal icon's shake as a crystal lands: its scale restored first.
+    void ShakeCrystalIcon();
 
     engine::Handle<AnalyticsController> _analyticsController;
     engine::Handle<SupportLogController> _supportLogController;
@@ -89,6 +91,7 @@ private:
     engine::ObjectPool _crystalPool;
     bool _hasCrystalPool = false;
     std::vector<engine::Tween> _flying;
+    engine::Tween _iconShake;
 };
 
 engine::Template CrystalPopupTemplate();

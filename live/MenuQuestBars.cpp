@@ -202,6 +202,7 @@ void MenuStarChestQuestBarUI::OnDestroy() {
     _pageOpen.Reset();
     _pageClose.Reset();
     StopSequences();
+    _powerUpTextSequence.Kill();
     CompleteCollectPowerUpAnimationsImmediately();
 }
 
@@ -418,17 +419,43 @@ engine::Routine MenuStarChestQuestBarUI::CollectPowerUpRoutine(PowerUpTypes type
 
 void MenuStarChestQuestBarUI::ShowPowerUpAmountText(int amount) {
     engine::Label* label = _collectPowerUpAmountText.Get();
-    if (label == nullptr) {
+    auto* rect = label != nullptr ? label->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) {
         return;
     }
+    _powerUpTextSequence.Kill();
     label->SetText("+" + std::to_string(amount));
+    engine::Color color = label->GetColor();
+    color.a = 1.0f;
+    label->SetColor(color);
+    EconomyView::Place(*rect, {0, 0}, 0.0f);
     label->GetGameObject().SetActive(true);
+    // Grows in, rises by 50 and fades out, on real time.
+    engine::TweenManager& tweens = GetRuntime().Tweens();
     engine::Handle<engine::Label> handle(label);
-    InvokeActionAfterGivenTime(_powerUpCollectAmountTextFadeOutDelay + 0.25, [handle] {
+    _powerUpTextSequence = tweens.CreateSequence();
+    _powerUpTextSequence.Insert(0.0, EconomyView::ScaleTo(tweens, *rect, 1.0f, 0.2, Ease::OutQuad));
+    _powerUpTextSequence.Insert(
+        0.0,
+        EconomyView::MoveTo(tweens, *rect, {0, 50}, _powerUpCollectAmountTextMoveUpDuration, Ease::InCubic));
+    _powerUpTextSequence.Insert(_powerUpCollectAmountTextFadeOutDelay,
+                                tweens
+                                    .To<float>([handle] { return handle ? handle->GetColor().a : 0.0f; },
+                                               [handle](float a) {
+                                                   if (engine::Label* shown = handle.Get()) {
+                                                       engine::Color c = shown->GetColor();
+                                                       c.a = a;
+                                                       shown->SetColor(c);
+                                                   }
+                                               },
+                                               0.0f, 0.25)
+                                    .SetEase(Ease::InCubic));
+    _powerUpTextSequence.AppendCallback([handle] {
         if (engine::Label* shown = handle.Get()) {
             shown->GetGameObject().SetActive(false);
         }
     });
+    _powerUpTextSequence.SetTimeMode(engine::TimeMode::Unscaled);
 }
 
 // --- Piggy bank bar -----------------------------------------------------------------------------------

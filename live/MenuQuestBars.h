@@ -145,6 +145,7 @@ private:
     };
     std::vector<FlyingItem> _collectingPowerUps;
     engine::RoutineHandle _collectPowerUpCoroutine;
+    engine::Sequence _powerUpTextSequence;
     engine::Subscription _chestOpen;
     engine::Subscription _pageOpen;
     engine::Subscription _pageClose;

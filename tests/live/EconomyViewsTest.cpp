@@ -440,3 +440,35 @@ TEST_F(EconomyViewsTest, TheWelcomeOfferPopupPutsTheGoldBarsPlusAwayWhileItIsOpe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EconomyViewsTest, TheBankPageBreaksTheBankAtTheFirstTapAndGrantsNothingItself) {
+    const int gold = stage.user->GetGold();
+    std::vector<int> broken;
+    auto open = stage.piggy->OnPiggyBankQuestRewardPiggyBankOpen.Subscribe(
+        [&](const Assets::VornGames::Common::Scripts::PiggyBankQuestReward& r) {
+            broken.push_back(r.GoldRewardAmount);
+        });
+    stage.piggy->ShowPiggyBankQuestRewardPage();
+    stage.Tick();
+    auto* page = dynamic_cast<const PiggyBankQuestRewardPage*>(stage.pages->ActiveView());
+    ASSERT_NE(page, nullptr);
+    const engine::Vector2 anywhere = EconomyViewStage::Centre(*page->_nextButton);
+    stage.Run(0.5);
+    EXPECT_EQ(page->_descriptionText->Text(), "Tap to break");
+    stage.Shoot("piggy-bank-reward-page-closed");
+    stage.Tap(anywhere);
+    EXPECT_EQ(broken, (std::vector<int>{3000}));
+    stage.Tap(anywhere); // the open sequence is still running: nothing happens
+    EXPECT_TRUE(page->IsPiggyBankOpened());
+    stage.Run(1.8);
+    EXPECT_EQ(page->_goldAmountText->Text(), "3000");
+    stage.Shoot("piggy-bank-reward-page-opened");
+    EXPECT_EQ(stage.user->GetGold(), gold) << "the purchase granted the gold";
+    stage.Tap(anywhere);
+    stage.Run(0.1);
+    EXPECT_EQ(stage.pages->ActiveView(), nullptr);
+}
+
+} // namespace
