@@ -87,6 +87,26 @@ engine::Tween BaseRewardProgressBarUI::IntegerTween(int from, int to, std::funct
         .SetLink(GetGameObject().LifeToken());
 }
 
+void BaseRewardProgressBarUI::FillTowards(engine::Tween& tween, int& shown, int end, float fullFill,
+                                          std::function<void()> refresh, engine::Event<>& filled) {
+    if (tween.IsAlive())
+        tween.Kill(false);
+    auto done = [this, fullFill, &filled] {
+        if (_fillAmount >= fullFill)
+            filled.Invoke();
+    };
+    if (std::abs(end - shown) < 2) {
+        shown = end;
+        refresh();
+        done();
+        return;
+    }
+    tween = IntegerTween(shown, end, [&shown, refresh](int v) {
+                shown = v;
+                refresh();
+            }).OnComplete(done);
+}
+
 // ---- Checkpoint bar --------------------------------------------------------------------------------
 
 const ScoreRewardProgressConfig& GameplayScoreRewardProgressBarUI::Empty() {
@@ -152,22 +172,9 @@ void GameplayScoreRewardProgressBarUI::StopFillProgressBarTween() {
 }
 
 void GameplayScoreRewardProgressBarUI::StartFillProgressBarTween(int score) {
-    StopFillProgressBarTween();
-    const int end = std::min(score, _currentTargetScore);
-    auto done = [this] {
-        if (_fillAmount >= kFullFill)
-            OnProgressBarFilled.Invoke();
-    };
-    if (std::abs(end - _progressScore) < 2) {
-        _progressScore = end;
-        UpdateProgressFillAmount();
-        done();
-        return;
-    }
-    _fillProgressBarTween = IntegerTween(_progressScore, end, [this](int v) {
-                                _progressScore = v;
-                                UpdateProgressFillAmount();
-                            }).OnComplete(done);
+    FillTowards(
+        _fillProgressBarTween, _progressScore, std::min(score, _currentTargetScore), kFullFill,
+        [this] { UpdateProgressFillAmount(); }, OnProgressBarFilled);
 }
 
 void GameplayScoreRewardProgressBarUI::SwitchToNextTargetScore(int scoreRewardProgressTier, int score) {
@@ -277,23 +284,9 @@ void GameplayDailyChallengeProgressBarUI::UpdateProgressBar() {
 }
 
 void GameplayDailyChallengeProgressBarUI::StartFillProgressBarTween(int score) {
-    if (_fillProgressBarTween.IsAlive())
-        _fillProgressBarTween.Kill(false);
-    const int end = std::min(score, _currentTargetScore);
-    auto done = [this] {
-        if (_fillAmount >= kFullFill)
-            OnProgressBarFilled.Invoke();
-    };
-    if (std::abs(end - _progressScore) < 2) {
-        _progressScore = end;
-        UpdateProgressBar();
-        done();
-        return;
-    }
-    _fillProgressBarTween = IntegerTween(_progressScore, end, [this](int v) {
-                                _progressScore = v;
-                                UpdateProgressBar();
-                            }).OnComplete(done);
+    FillTowards(
+        _fillProgressBarTween, _progressScore, std::min(score, _currentTargetScore), kFullFill,
+        [this] { UpdateProgressBar(); }, OnProgressBarFilled);
 }
 
 // ---- Views -----------------------------------------------------------------------------------------

@@ -39,6 +39,10 @@ protected:
     void SetProgressFillAmount(float amount);
     // Tweens an integer from `from` to `to`, writing it through `set` at every step.
     engine::Tween IntegerTween(int from, int to, std::function<void(int)> set);
+    // The fill of the checkpoint and daily bars: `shown` moves to `end`, at once when less than two
+    // points away, and `filled` is raised at the end when the image reads full.
+    void FillTowards(engine::Tween& tween, int& shown, int end, float fullFill, std::function<void()> refresh,
+                     engine::Event<>& filled);
 
     float _fillAmount = 0.0f;
 };

@@ -15,7 +15,7 @@ void Run(const Action& action) {
 }
 } // namespace
 
-void GameplayPopup::Awake() {
+void GameplayViewServices::TakeServices() {
     if (const S::ControllerManager* registry = S::ControllerManager::Instance()) {
         _userController = registry->UserController;
         _audioController = registry->AudioController;
@@ -24,7 +24,12 @@ void GameplayPopup::Awake() {
         _configController = registry->ConfigController;
         _analyticsController = registry->AnalyticsController;
         _sceneLoadingController = registry->SceneLoadingController;
+        _sessionDataController = registry->SessionDataController;
     }
+}
+
+void GameplayPopup::Awake() {
+    TakeServices();
 }
 
 void GameplayPopup::SetPopupGameplayController(PopupGameplayController* presenter) {
@@ -58,16 +63,7 @@ engine::Routine GameplayPopup::InvokeActionAfterTwoFrames(Action action) {
 }
 
 void GameplayPage::Awake() {
-    if (const S::ControllerManager* registry = S::ControllerManager::Instance()) {
-        _userController = registry->UserController;
-        _audioController = registry->AudioController;
-        _pageController = registry->PageController;
-        _popupController = registry->PopupController;
-        _configController = registry->ConfigController;
-        _analyticsController = registry->AnalyticsController;
-        _sceneLoadingController = registry->SceneLoadingController;
-        _sessionDataController = registry->SessionDataController;
-    }
+    TakeServices();
 }
 
 void GameplayPage::SetPageGameplayController(PageGameplayController* presenter) {

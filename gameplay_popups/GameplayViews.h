@@ -56,10 +56,25 @@ public:
     bool ShowWithoutScale = false;
 };
 
+// The services every gameplay-layer view takes from the registry when it is created.
+class GameplayViewServices {
+protected:
+    void TakeServices();
+
+    engine::Handle<::Assets::Scripts::UserController> _userController;
+    engine::Handle<::Assets::Scripts::AudioController> _audioController;
+    engine::Handle<::Assets::Scripts::PageController> _pageController;
+    engine::Handle<::Assets::Scripts::PopupController> _popupController;
+    engine::Handle<::Assets::Scripts::ConfigController> _configController;
+    engine::Handle<::Assets::Scripts::AnalyticsController> _analyticsController;
+    engine::Handle<::Assets::Scripts::SceneLoadingController> _sceneLoadingController;
+    engine::Handle<::Assets::Scripts::SessionDataController> _sessionDataController;
+};
+
 // Base of the gameplay layer's popups: the scale-in on unscaled time, the close handed back to the
 // presenter that opened it, the hide that destroys it, and the back key (which reaches the close button
 // only while the popup's canvas group is on and the popup is not closing).
-class GameplayPopup : public ::Assets::Scripts::View {
+class GameplayPopup : public ::Assets::Scripts::View, protected GameplayViewServices {
 public:
     void SetPopupGameplayController(PopupGameplayController* presenter);
     void PlayButtonClickSound() { PlayClickButtonAudio(); }
@@ -80,13 +95,6 @@ public:
 protected:
     void Awake() override;
 
-    engine::Handle<::Assets::Scripts::UserController> _userController;
-    engine::Handle<::Assets::Scripts::AudioController> _audioController;
-    engine::Handle<::Assets::Scripts::PageController> _pageController;
-    engine::Handle<::Assets::Scripts::PopupController> _popupController;
-    engine::Handle<::Assets::Scripts::ConfigController> _configController;
-    engine::Handle<::Assets::Scripts::AnalyticsController> _analyticsController;
-    engine::Handle<::Assets::Scripts::SceneLoadingController> _sceneLoadingController;
     engine::Handle<PopupGameplayController> _popupGameplayController;
     bool _isPopupAlreadyClosed = false;
 
@@ -97,7 +105,7 @@ protected:
 };
 
 // Base of the gameplay layer's pages, the twin of GameplayPopup. Its close bears the popup's name.
-class GameplayPage : public ::Assets::Scripts::View {
+class GameplayPage : public ::Assets::Scripts::View, protected GameplayViewServices {
 public:
     void SetPageGameplayController(PageGameplayController* presenter);
     void PlayButtonClickSound() { PlayClickButtonAudio(); }
@@ -113,14 +121,6 @@ public:
 protected:
     void Awake() override;
 
-    engine::Handle<::Assets::Scripts::UserController> _userController;
-    engine::Handle<::Assets::Scripts::AudioController> _audioController;
-    engine::Handle<::Assets::Scripts::PageController> _pageController;
-    engine::Handle<::Assets::Scripts::PopupController> _popupController;
-    engine::Handle<::Assets::Scripts::ConfigController> _configController;
-    engine::Handle<::Assets::Scripts::AnalyticsController> _analyticsController;
-    engine::Handle<::Assets::Scripts::SceneLoadingController> _sceneLoadingController;
-    engine::Handle<::Assets::Scripts::SessionDataController> _sessionDataController;
     engine::Handle<PageGameplayController> _pageGameplayController;
     bool _isPageAlreadyClosed = false;
 
