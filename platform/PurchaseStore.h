@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -164,6 +165,8 @@ public:
     void Initialize(std::vector<StoreProductDefinition> products, PurchaseStoreListener& listener);
     // The listener is forgotten and hears nothing more; its owner calls this when it goes.
     void RemoveListener(const PurchaseStoreListener& listener);
+    // Expires when the store goes: whoever may outlive it checks this before touching it.
+    std::weak_ptr<const void> LifeToken() const { return _life; }
     bool IsInitialized() const { return _initialized; }
     StorePlatform Platform() const { return _settings.Platform; }
 
@@ -242,6 +245,7 @@ private:
     std::optional<std::string> _awaitingPlayer;
     std::deque<std::function<void()>> _pending;
     int _purchaseCount = 0;
+    std::shared_ptr<const int> _life = std::make_shared<const int>(0);
 };
 
 } // namespace platform

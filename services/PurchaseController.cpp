@@ -51,9 +51,15 @@ platform::StoreProductKind KindOf(StoreProductKinds kind) {
 PurchaseController::PurchaseController() = default;
 
 PurchaseController::~PurchaseController() {
-    if (_store != nullptr) {
+    ForgetStore();
+}
+
+void PurchaseController::ForgetStore() {
+    if (_store != nullptr && !_storeLife.expired()) {
         _store->RemoveListener(*this);
     }
+    _store = nullptr;
+    _storeController = nullptr;
 }
 
 void PurchaseController::BindInto(ControllerManager& registry) {
@@ -78,10 +84,9 @@ void PurchaseController::InitializeControllers() {
     }
     if (const InAppPurchaseConfigController* config = _inAppPurchaseConfigController.Get()) {
         if (config->PurchaseStore() != nullptr && config->PurchaseStore() != _store) {
-            if (_store != nullptr) {
-                _store->RemoveListener(*this);
-            }
+            ForgetStore();
             _store = config->PurchaseStore();
+            _storeLife = _store->LifeToken();
         }
     }
 }
@@ -96,9 +101,7 @@ void PurchaseController::Start() {
 }
 
 void PurchaseController::OnDestroy() {
-    if (_store != nullptr) {
-        _store->RemoveListener(*this);
-    }
+    ForgetStore();
 }
 
 void PurchaseController::SupportLog(std::string_view message, bool isError) const {

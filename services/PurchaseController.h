@@ -120,6 +120,7 @@ private:
     // The signed payload's purchase time in whole seconds, when the receipt is genuine.
     std::optional<int64_t> VerifiedPurchaseTime(const platform::StoreItem& purchase) const;
     void SupportLog(std::string_view message, bool isError) const;
+    void ForgetStore();
     engine::Routine WaitForAnswer(int attempt);
 
     engine::Handle<UserController> _userController;
@@ -133,6 +134,7 @@ private:
     VornLog::VornLogController _logger{VornLog::VornLogLevels::Log, "PurchaseController"};
 
     platform::PurchaseStore* _store = nullptr;           // handed over by the catalogue's holder
+    std::weak_ptr<const void> _storeLife;                // the store may go first
     platform::PurchaseStore* _storeController = nullptr; // set once the store has started
     std::string _storePublicKey;
 

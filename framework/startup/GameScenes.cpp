@@ -243,6 +243,7 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     AttachGameplayControllers(object, registry, services);
     AttachAdvertisementControllers(object, registry, services);
     AttachPurchaseControllers(object, registry, services);
+    AttachShopMenuPage(object);
     AttachAnalyticsControllers(object, registry, services);
 
     // The popup, page and warning queues, each on its canvas under the registry's object.

@@ -36,5 +36,7 @@ void AttachPurchaseControllers(engine::GameObject& registryObject, ControllerMan
                                GameServices& services);
 void AttachAnalyticsControllers(engine::GameObject& registryObject, ControllerManager& registry,
                                 GameServices& services);
+// The shop's page of the menu's pager (menu/ShopMenuPage.cpp).
+void AttachShopMenuPage(engine::GameObject& registryObject);
 
 } // namespace Assets::Scripts

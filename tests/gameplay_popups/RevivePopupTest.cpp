@@ -113,6 +113,11 @@ TEST_F(RevivePopupTest, ShortOfGoldTheShopOpensAndTheOfferComesBackInItsStep) {
     ASSERT_EQ(Popup()->CurrentStep(), 1);
     Popup()->OnReviveButtonClicked();
     stage.Run(0.3);
+    EXPECT_EQ(heard.steps, (std::vector<std::string>{"open", "store"}));
+    // The offer comes back once the player leaves the shop.
+    ASSERT_NE(stage.pages->GetCurrentActivePage(), nullptr);
+    stage.pages->GetCurrentActivePage()->OnCloseButtonClicked();
+    stage.Run(0.3);
     EXPECT_EQ(heard.steps, (std::vector<std::string>{"open", "store", "open"}));
     ASSERT_NE(Popup(), nullptr);
     EXPECT_EQ(Popup()->CurrentStep(), 1);

@@ -8,6 +8,7 @@
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/views/WarningController.h"
+#include "services/ShopPages.h"
 
 namespace Assets::Scripts {
 
@@ -43,6 +44,7 @@ ViewControllers AttachViewControllers(engine::GameObject* parent, ControllerMana
     made.popups->_pauseGamePopup = PauseGamePopupTemplate();
     made.pages = &MakeQueue("PageCanvas", kPageCanvasOrder, parent, &PageController::_pageCanvas,
                             &PageController::_safeArea, &PageController::_darkImage);
+    made.pages->_shopPage = ShopPageTemplate();
     WarningController& warnings =
         MakeQueue("WarningCanvas", kWarningCanvasOrder, parent, &WarningController::_warningCanvas,
                   &WarningController::_safeArea, &WarningController::_darkImage);

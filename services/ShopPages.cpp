@@ -1,0 +1,523 @@
+#include "services/ShopPages.h"
+
+#include "engine/Runtime.h"
+#include "engine/ui/Layout.h"
+#include "framework/audio/AudioController.h"
+#include "framework/registry/ControllerManager.h"
+#include "framework/ui/ViewLayout.h"
+#include "framework/ui/views/PageController.h"
+#include "framework/ui/views/PopupController.h"
+#include "framework/ui/views/ViewControllers.h"
+#include "framework/ui/views/WarningController.h"
+#include "framework/ui/widgets/GoldBarUI.h"
+#include "framework/ui/widgets/InformationTextController.h"
+#include "framework/utils/CommonUtil.h"
+#include "player/UserController.h"
+#include "services/PurchaseController.h"
+
+namespace Assets::Scripts {
+
+namespace {
+
+using platform::PurchaseFailureReason;
+
+constexpr engine::Vector2 kGoldFlightStart{0.0f, 0.1f};
+
+} // namespace
+
+void ShopContentUI::Start() {
+    ControllerManager* registry = ControllerManager::Instance();
+    if (registry != nullptr) {
+        _purchaseController = registry->PurchaseController;
+        _userController = registry->UserController;
+        _informationTextController = registry->InformationTextController;
+        _audioController = registry->AudioController;
+    }
+    RegisterEvents();
+    UpdatePriceTexts();
+}
+
+void ShopContentUI::RegisterEvents() {
+    PurchaseController* purchases = _purchaseController.Get();
+    if (_isRegistered || purchases == nullptr) {
+        return;
+    }
+    _isRegistered = true;
+    _purchaseEvents[0] = purchases->OnPurchaseInitialized.Subscribe([this] { OnPurchaseInitialized(); });
+    _purchaseEvents[1] = purchases->OnPurchaseItemStarted.Subscribe(
+        [this](ProductTypes product) { OnPurchaseItemStarted(product); });
+    _purchaseEvents[2] = purchases->OnPurchaseItemStartFailed.Subscribe(
+        [this](PurchaseFailureReason reason) { OnPurchaseItemStartFailed(reason); });
+    _purchaseEvents[3] = purchases->OnPurchaseItemFailed.Subscribe(
+        [this](PurchaseFailureReason reason) { OnPurchaseItemFailed(reason); });
+    _purchaseEvents[4] = purchases->OnPurchaseItemSucceed.Subscribe(
+        [this](ProductTypes product, const std::string&, const std::string&, const std::string&,
+               const std::string&, double, float, bool) { OnPurchaseItemSucceed(product); });
+}
+
+ShopState ShopContentUI::CurrentState() const {
+    ShopState state;
+    state.layout = _currentShopType;
+    state.neededGoldAmount = _neededGoldAmount;
+    if (const UserController* user = _userController.Get()) {
+        state.starterBundlePurchased = user->IsGivenProductTypePurchased(ProductTypes::StarterBundle);
+        state.adsRemoved = user->GetIsAdsRemoved();
+    }
+    state.welcomeOfferShown = ShouldShowShopPageWelcomeOfferItem && ShouldShowShopPageWelcomeOfferItem();
+    state.ultraWide = ::Assets::VornGames::Common::Scripts::CommonUtil::IsUltraWide();
+    return state;
+}
+
+bool ShopContentUI::IsItemShown(ShopItems item) const {
+    const engine::GameObject* object = _items[static_cast<int>(item)].Get();
+    return object != nullptr && object->ActiveSelf();
+}
+
+void ShopContentUI::ApplyArrangement() {
+    const ShopArrangement arrangement = ArrangeShop(CurrentState());
+    for (int i = 0; i < kShopItemCount; ++i) {
+        if (engine::GameObject* item = _items[i].Get()) {
+            item->SetActive(arrangement.visible[i]);
+        }
+    }
+    if (engine::GameObject* more = _moreOfferButton.Get()) {
+        more->SetActive(arrangement.moreOffersShown);
+    }
+    if (engine::ScrollRect* scroll = _scrollRect.Get()) {
+        scroll->Vertical = arrangement.verticalScrolling;
+        if (!arrangement.verticalScrolling) {
+            scroll->StopMovement();
+            scroll->SetVerticalNormalizedPosition(1.0f);
+        }
+    }
+}
+
+void ShopContentUI::ArrangeItemsByShopType(ShopTypes shopType) {
+    _currentShopType = shopType;
+    ApplyArrangement();
+    ArrangeAppropriateWelcomeOfferUI();
+}
+
+// Each rule lays the whole current layout out again: the rules only read the record and the screen,
+// so applying all of them is the same as applying the one that changed.
+void ShopContentUI::ArrangeAppropriateRemoveAdsUI() {
+    ApplyArrangement();
+}
+void ShopContentUI::ArrangeAppropriateWelcomeOfferUI() {
+    ApplyArrangement();
+}
+void ShopContentUI::ArrangeAppropriateStarterBundleUI() {
+    ApplyArrangement();
+}
+void ShopContentUI::ArrangeGoldPacksByNeededGoldAmount() {
+    ApplyArrangement();
+}
+
+void ShopContentUI::SetAllItemsStatus(bool status) {
+    for (auto& item : _items) {
+        if (engine::GameObject* object = item.Get()) {
+            object->SetActive(status);
+        }
+    }
+}
+
+void ShopContentUI::UpdatePriceTexts() {
+    const PurchaseController* purchases = _purchaseController.Get();
+    if (purchases == nullptr || !purchases->IsInitialized()) {
+        return; // the labels keep their template text until the store has started
+    }
+    for (int i = 0; i < kShopPriceLabelCount; ++i) {
+        if (engine::Label* label = _priceTexts[i].Get()) {
+            label->SetText(
+                purchases->GetProductPriceStringFromProductType(*ProductOf(static_cast<ShopItems>(i))));
+        }
+    }
+}
+
+void ShopContentUI::ShowPreloader() {
+    if (engine::GameObject* preloader = _preloader.Get()) {
+        preloader->SetActive(true);
+    }
+    if (OnInteractableStatusChanged) {
+        OnInteractableStatusChanged(false);
+    }
+}
+
+void ShopContentUI::HidePreloader() {
+    if (engine::GameObject* preloader = _preloader.Get()) {
+        preloader->SetActive(false);
+    }
+    if (OnInteractableStatusChanged) {
+        OnInteractableStatusChanged(true);
+    }
+}
+
+bool ShopContentUI::IsPreloaderShown() const {
+    const engine::GameObject* preloader = _preloader.Get();
+    return preloader != nullptr && preloader->ActiveSelf();
+}
+
+void ShopContentUI::SetMinigameGoldBarUIStatus(bool status) {
+    if (BaseGoldBarUI* bar = _goldBarUI.Get()) {
+        bar->SetGoldBarUIStatus(status);
+    }
+}
+
+void ShopContentUI::SetMinigameGoldBarFreezeStatus(bool status) {
+    if (BaseGoldBarUI* bar = _goldBarUI.Get()) {
+        bar->SetGoldBarFreezeStatus(status);
+    }
+}
+
+void ShopContentUI::CollectGoldToGoldBar() {
+    if (BaseGoldBarUI* bar = _goldBarUI.Get()) {
+        bar->CollectGold(true, kGoldFlightStart, {});
+    }
+}
+
+void ShopContentUI::PlayClick() {
+    if (AudioController* audio = _audioController.Get()) {
+        audio->PlayButtonClickSound();
+    }
+}
+
+void ShopContentUI::ShowErrorToast(const char* text) {
+    if (InformationTextController* toast = _informationTextController.Get()) {
+        toast->ShowInfoText(text, InformationTextTypes::Error, kToastStartPosY, kToastMoveOffsetY, true);
+    }
+}
+
+void ShopContentUI::OnProductItemClicked(ShopItems item) {
+    const std::optional<ProductTypes> product = ProductOf(item);
+    PurchaseController* purchases = _purchaseController.Get();
+    if (!product || purchases == nullptr) {
+        return;
+    }
+    PlayClick();
+    ShowPreloader();
+    purchases->BuyProduct(*product);
+}
+
+void ShopContentUI::OnRestorePurchaseClicked() {
+    PurchaseController* purchases = _purchaseController.Get();
+    if (purchases == nullptr) {
+        return;
+    }
+    PlayClick();
+    ShowPreloader();
+    engine::Handle<ShopContentUI> self(this);
+    purchases->RestorePurchases([self](bool) {
+        if (ShopContentUI* content = self.Get()) {
+            content->HidePreloader();
+        }
+    });
+}
+
+void ShopContentUI::OnMoreOfferClicked() {
+    PlayClick();
+    ArrangeItemsByShopType(ShopTypes::Advanced);
+}
+
+void ShopContentUI::OnPurchaseInitialized() {
+    UpdatePriceTexts();
+}
+
+void ShopContentUI::OnPurchaseItemStarted(ProductTypes) {
+    SetMinigameGoldBarFreezeStatus(true);
+}
+
+void ShopContentUI::OnPurchaseItemStartFailed(PurchaseFailureReason reason) {
+    HidePreloader();
+    ShowErrorToast(reason == PurchaseFailureReason::PurchasingUnavailable ? kNoConnectionText
+                                                                          : kPurchaseFailedText);
+    _startFailureShown = true;
+}
+
+void ShopContentUI::OnPurchaseItemFailed(PurchaseFailureReason reason) {
+    // A purchase that could not begin has had its toast already; one the player cancelled needs none.
+    if (!_startFailureShown && reason != PurchaseFailureReason::UserCancelled) {
+        ShowErrorToast(kPurchaseFailedText);
+    }
+    _startFailureShown = false;
+    SetMinigameGoldBarFreezeStatus(false);
+    HidePreloader();
+}
+
+void ShopContentUI::OnPurchaseItemSucceed(ProductTypes product) {
+    // A product that brings no gold leaves the bar frozen since the purchase began: unfreeze it.
+    if (_host == Host::MenuPage) {
+        HidePreloader();
+        switch (product) {
+        case ProductTypes::RemoveAds:
+            ArrangeAppropriateRemoveAdsUI();
+            SetMinigameGoldBarFreezeStatus(false);
+            return;
+        case ProductTypes::PiggyBank:
+            return; // the piggy bank flies its own gold
+        case ProductTypes::StarterBundle:
+            ArrangeAppropriateStarterBundleUI();
+            break;
+        case ProductTypes::WelcomeOffer:
+            ArrangeAppropriateRemoveAdsUI();
+            break;
+        default:
+            break;
+        }
+        CollectGoldToGoldBar();
+        return;
+    }
+    switch (product) {
+    case ProductTypes::RemoveAds:
+        ArrangeAppropriateRemoveAdsUI();
+        SetMinigameGoldBarFreezeStatus(false);
+        HidePreloader();
+        return;
+    case ProductTypes::StarterBundle:
+        ArrangeAppropriateStarterBundleUI();
+        break;
+    case ProductTypes::WelcomeOffer:
+        ArrangeAppropriateRemoveAdsUI();
+        break;
+    default:
+        break;
+    }
+    CollectGoldToGoldBar();
+    HidePreloader();
+}
+
+void ShopContentUI::OnWelcomeOfferFinish() {
+    ArrangeAppropriateWelcomeOfferUI();
+}
+
+// --- ShopPage --------------------------------------------------------------------------------------------
+
+void ShopPage::ArrangePage(const std::shared_ptr<PageArgs>& pageArgs) {
+    auto* args = dynamic_cast<PageArgs::ShopPageArgs*>(pageArgs.get());
+    ShopContentUI* content = _content.Get();
+    if (content == nullptr) {
+        return;
+    }
+    if (args != nullptr) {
+        content->_neededGoldAmount = args->NeededGoldAmount;
+        content->_goldBarUI = args->GoldBarUI;
+        _onClose = args->OnPageClose;
+    } else if (pageArgs) {
+        _onClose = pageArgs->OnPageClose;
+    }
+    content->OnInteractableStatusChanged = [this](bool status) { SetInteractableStatus(status); };
+    content->ArrangeItemsByShopType(content->_currentShopType);
+    content->SetMinigameGoldBarUIStatus(true);
+    content->UpdatePriceTexts();
+    LiftGoldBar(true);
+}
+
+void ShopPage::LiftGoldBar(bool lifted) {
+    if (!lifted) {
+        if (engine::Canvas* canvas = _liftedGoldBarCanvas.Get()) {
+            canvas->SetOverrideSorting(false);
+        }
+        _liftedGoldBarCanvas = {};
+        return;
+    }
+    ShopContentUI* content = _content.Get();
+    BaseGoldBarUI* bar = content != nullptr ? content->_goldBarUI.Get() : nullptr;
+    engine::RectTransform* node = bar != nullptr ? bar->_goldBarCanvasRectTransform.Get() : nullptr;
+    if (node == nullptr) {
+        return;
+    }
+    engine::GameObject& object = node->GetGameObject();
+    engine::Canvas* canvas = object.GetComponent<engine::Canvas>();
+    if (canvas == nullptr) {
+        canvas = &object.AddComponent<engine::Canvas>();
+    }
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(kPageCanvasOrder + 1);
+    _liftedGoldBarCanvas = canvas;
+}
+
+void ShopPage::OnDestroy() {
+    LiftGoldBar(false);
+}
+
+void ShopPage::SetInteractableStatus(bool status) {
+    if (engine::CanvasGroup* group = _canvasGroup.Get()) {
+        group->Interactable = status;
+    }
+}
+
+void ShopPage::OnCloseButtonClicked() {
+    // The back key reaches here too; it must not close the page under a running purchase.
+    ShopContentUI* content = _content.Get();
+    if (_isClosing || (content != nullptr && content->IsPreloaderShown())) {
+        return;
+    }
+    _isClosing = true;
+    PlayClickButtonAudio();
+    SetInteractableStatus(false);
+    LiftGoldBar(false);
+    ClosePage(true, _onClose);
+}
+
+// --- Opening -----------------------------------------------------------------------------------------------
+
+void ShopPageOpener::Start() {
+    ControllerManager* registry = ControllerManager::Instance();
+    if (registry == nullptr) {
+        return;
+    }
+    auto open = [this] { OpenShopPage(); };
+    if (PopupController* popups = registry->PopupController.Get()) {
+        _storeTriggers.push_back(popups->OnOpenStoreTriggered.Subscribe(open));
+    }
+    if (PageController* pages = registry->PageController.Get()) {
+        _storeTriggers.push_back(pages->OnOpenStoreTriggered.Subscribe(open));
+    }
+    if (WarningController* warnings = registry->WarningController.Get()) {
+        _storeTriggers.push_back(warnings->OnOpenStoreTriggered.Subscribe(open));
+    }
+}
+
+void ShopPageOpener::OpenShopPage() {
+    ControllerManager* registry = ControllerManager::Instance();
+    PageController* pages = registry != nullptr ? registry->PageController.Get() : nullptr;
+    if (pages == nullptr || dynamic_cast<ShopPage*>(pages->GetCurrentActivePage()) != nullptr) {
+        return;
+    }
+    engine::Handle<BaseGoldBarUI> bar;
+    for (BaseGoldBarUI* candidate : GetGameObject().GetRuntime().FindObjectsOfType<BaseGoldBarUI>()) {
+        bar = candidate;
+        break;
+    }
+    // The page hides the bar's plus part while it is up; it comes back when the page closes.
+    auto restore = [bar] {
+        if (BaseGoldBarUI* shown = bar.Get()) {
+            shown->SetAddParentStatus(true);
+            shown->SetAddButtonInteractableStatus(true);
+        }
+    };
+    pages->ShowShopPage(std::make_shared<PageArgs::ShopPageArgs>(bar, 0, Action{}, restore));
+}
+
+// --- Building ----------------------------------------------------------------------------------------------
+
+namespace {
+
+struct ItemLook {
+    ShopItems item;
+    const char* title;
+    const char* detail;
+    engine::IconShape icon;
+    engine::Color iconColor;
+};
+
+// clang-format off
+const ItemLook kItemLooks[] = {
+    {ShopItems::WelcomeOffer,  "Welcome Offer",    "5,000 gold and no more ads",      engine::IconShape::Heart,   Ui::Palette::Danger},
+    {ShopItems::StarterBundle, "Starter Bundle",   "2,000 gold + 3 of each power-up", engine::IconShape::Star,    Ui::Palette::Star},
+    {ShopItems::SuperBundle,   "Super Bundle",     "10,000 gold + 6 of each power-up", engine::IconShape::Star,   Ui::Palette::Star},
+    {ShopItems::GoldPack1,     "1,000 Gold",       "A pouch of gold",                 engine::IconShape::Ring,    Ui::Palette::Gold},
+    {ShopItems::GoldPack2,     "5,000 Gold",       "A stack of gold",                 engine::IconShape::Ring,    Ui::Palette::Gold},
+    {ShopItems::GoldPack3,     "10,000 Gold",      "A sack of gold",                  engine::IconShape::Ring,    Ui::Palette::Gold},
+    {ShopItems::GoldPack4,     "25,000 Gold",      "A chest of gold",                 engine::IconShape::Ring,    Ui::Palette::Gold},
+    {ShopItems::GoldPack5,     "50,000 Gold",      "A cart of gold",                  engine::IconShape::Ring,    Ui::Palette::Gold},
+    {ShopItems::GoldPack6,     "100,000 Gold",     "A vault of gold",                 engine::IconShape::Ring,    Ui::Palette::Gold},
+    {ShopItems::MasterBundle,  "Master Bundle",    "5,000 gold + 3 of each power-up", engine::IconShape::Star,    Ui::Palette::Star},
+    {ShopItems::MegaBundle,    "Mega Bundle",      "25,000 gold + 12 of each power-up", engine::IconShape::Diamond, Ui::Palette::Star},
+    {ShopItems::GiantBundle,   "Giant Bundle",     "50,000 gold + 30 of each power-up", engine::IconShape::Diamond, Ui::Palette::Star},
+    {ShopItems::EpicBundle,    "Epic Bundle",      "65,000 gold + 39 of each power-up", engine::IconShape::Diamond, Ui::Palette::Gold},
+    {ShopItems::RemoveAds,     "Remove Ads",       "No more advertisements",          engine::IconShape::Cross,   Ui::Palette::TextMuted},
+    {ShopItems::FreeGold,      "Free Gold",        "100 gold for watching an ad",     engine::IconShape::Play,    Ui::Palette::Gold},
+};
+// clang-format on
+
+constexpr float kItemWidth = 960.0f;
+constexpr float kItemHeight = 210.0f;
+constexpr float kItemSpacing = 22.0f;
+constexpr float kPriceButtonWidth = 280.0f;
+
+void BuildItem(engine::GameObject& column, ShopContentUI& content, const ItemLook& look) {
+    auto& card = Ui::Panel(column, Ui::Place::Center({kItemWidth, kItemHeight}), Ui::PanelStyle::Inset());
+    engine::GameObject& item = card.GetGameObject();
+    item.SetName(std::string("Item") + look.title);
+    Ui::Icon(item, Ui::Place::Center({120, 120}, {-kItemWidth / 2 + 95, 0}), look.icon, look.iconColor);
+    Ui::Text(item, Ui::Place::Center({470, 70}, {-85, 38}), look.title, Ui::TextStyle::Heading(),
+             engine::TextAnchor::MiddleLeft);
+    Ui::Text(item, Ui::Place::Center({470, 60}, {-85, -42}), look.detail, Ui::TextStyle::Caption(),
+             engine::TextAnchor::MiddleLeft);
+    const int index = static_cast<int>(look.item);
+    const bool free = look.item == ShopItems::FreeGold;
+    engine::Button& button =
+        Ui::TextButton(item, Ui::Place::Center({kPriceButtonWidth, 130}, {kItemWidth / 2 - 170, 0}),
+                       free ? "Watch" : "Buy", free ? Ui::ButtonStyle::Gold : Ui::ButtonStyle::Primary,
+                       [&content, item = look.item] { content.OnProductItemClicked(item); });
+    content._items[index] = &item;
+    content._itemButtons[index] = &button;
+    if (!free) {
+        content._priceTexts[index] = button.GetGameObject().GetComponentInChildren<engine::Label>(true);
+    }
+}
+
+} // namespace
+
+ShopContentUI& BuildShopContent(engine::GameObject& parent, ShopContentUI::Host host, float topInset,
+                                float bottomInset) {
+    auto& content = parent.AddComponent<ShopContentUI>();
+    content._host = host;
+    float listTop = 230.0f;
+    float listBottom = 200.0f;
+    if (host == ShopContentUI::Host::Page) {
+        // The title stands right of centre: the opener's gold bar takes the band's left end.
+        Ui::PageFrame(parent, "");
+        Ui::Text(parent, Ui::Place::Top({300, 150}, 30).Moved(170, 0), "Shop", Ui::TextStyle::Title());
+    } else {
+        Ui::Text(parent, Ui::Place::Top({900, 120}, topInset + 20), "Shop", Ui::TextStyle::Title());
+        listTop = topInset + 160.0f;
+        listBottom = bottomInset + 190.0f;
+    }
+
+    engine::GameObject& viewport = Ui::Node(parent, "ScrollView",
+                                            Ui::Place{{0.0f, 0.0f},
+                                                      {1.0f, 1.0f},
+                                                      {0.5f, 0.5f},
+                                                      {0.0f, (listBottom - listTop) / 2},
+                                                      {0.0f, -(listTop + listBottom)}});
+    viewport.AddComponent<engine::RectMask2D>();
+    auto& scroll = viewport.AddComponent<engine::ScrollRect>();
+    scroll.Horizontal = false;
+    engine::GameObject& column = Ui::Column(viewport, Ui::Place::Top({kItemWidth, 10}, 20), kItemSpacing);
+    auto& fitter = column.AddComponent<engine::ContentSizeFitter>();
+    fitter.VerticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+    scroll.SetContent(column.GetComponent<engine::RectTransform>());
+    content._scrollRect = &scroll;
+    content._scrollContent = column.GetComponent<engine::RectTransform>();
+
+    for (const ItemLook& look : kItemLooks) {
+        BuildItem(column, content, look);
+    }
+    engine::Button& more =
+        Ui::TextButton(column, Ui::Place::Center({560, 150}), "More Offers", Ui::ButtonStyle::Gold,
+                       [&content] { content.OnMoreOfferClicked(); });
+    content._moreOfferButton = &more.GetGameObject();
+
+    Ui::TextButton(parent, Ui::Place::Bottom({620, 140}, listBottom - 160.0f), "Restore Purchases",
+                   Ui::ButtonStyle::Secondary, [&content] { content.OnRestorePurchaseClicked(); });
+
+    engine::GameObject& preloader = Ui::Node(parent, "Preloader", Ui::Place::Fill());
+    Ui::Overlay(preloader);
+    Ui::Icon(preloader, Ui::Place::Center({160, 160}, {0, 60}), engine::IconShape::Ring, Ui::Palette::Gold);
+    Ui::Text(preloader, Ui::Place::Center({700, 90}, {0, -80}), "Please wait...", Ui::TextStyle::Muted());
+    preloader.SetActive(false);
+    content._preloader = &preloader;
+    return content;
+}
+
+engine::Template ShopPageTemplate() {
+    return {"ShopPage", [](engine::GameObject& root) {
+                auto& page = MakeViewRoot<ShopPage>(root);
+                page._content = &BuildShopContent(root, ShopContentUI::Host::Page);
+                Ui::IconButton(root, Ui::Place::TopRight({130, 130}, {40, 50}), engine::IconShape::Cross,
+                               Ui::ButtonStyle::Close, [&page] { page.OnCloseButtonClicked(); });
+            }};
+}
+
+} // namespace Assets::Scripts

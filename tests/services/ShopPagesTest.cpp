@@ -1,0 +1,359 @@
+#include "services/ShopPages.h"
+
+#include <gtest/gtest.h>
+
+#include "PurchaseFixture.h"
+#include "engine/Stage.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/sdl/PngFile.h"
+#include "engine/sdl/TtfTextRasterizer.h"
+#include "framework/ui/Look.h"
+#include "framework/ui/ViewLayout.h"
+#include "framework/ui/views/PageController.h"
+#include "framework/ui/views/PopupController.h"
+#include "framework/ui/views/ViewControllers.h"
+#include "framework/ui/widgets/GoldBarUI.h"
+#include "framework/ui/widgets/InformationTextController.h"
+#include "services/PurchaseConfirmSheet.h"
+#include "services/ShopLayout.h"
+
+using namespace purchasetest;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(ShopLayout, TheGoldPackFollowsTheGoldThePlayerNeeds) {
+    struct Case {
+        int needed;
+        int first;
+        int second;
+    };
+    const Case cases[] = {{0, 1, 2},     {900, 1, 2},   {999, 1, 2},  {1000, 2, 3}, {1900, 2, 3},
+                          {3900, 2, 3},  {4999, 2, 3},  {5000, 3, 4}, {9999, 3, 4}, {10000, 4, 5},
+                          {24999, 4, 5}, {25000, 5, 6}, {60000, 5, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.needed);
+        const GoldPackChoice choice = GetAppropriateGoldPacksToShowByNeededGoldAmount(c.needed);
+        EXPECT_EQ(choice.first, c.first);
+        EXPECT_EQ(choice.second, c.second);
+    }
+}
+
+std::vector<ShopItems> Shown(const ShopArrangement& arrangement) {
+    std::vector<ShopItems> shown;
+    for (int i = 0; i < kShopItemCount; ++i) {
+        if (arrangement.visible[i]) {
+            shown.push_back(static_cast<ShopItems>(i));
+        }
+    }
+    return shown;
+}
+
+TEST(ShopLayout, EachLayoutShowsItsItemsUnderTheStarterRemoveAdsAndWelcomeOfferRules) {
+    using I = ShopItems;
+    struct Case {
+        const char* name;
+        ShopState state;
+        std::vector<ShopItems> shown;
+        bool moreOffers;
+    };
+    const std::vector<Case> cases = {
+        {"basic, nothing bought",
+         {ShopTypes::Basic, 0},
+         {I::StarterBundle, I::MasterBundle, I::GoldPack1},
+         true},
+        {"basic, ultra-wide",
+         {ShopTypes::Basic, 0, false, false, false, true},
+         {I::StarterBundle, I::MasterBundle, I::GoldPack1, I::GoldPack2},
+         true},
+        {"basic, starter bought, 2900 needed",
+         {ShopTypes::Basic, 2900, true},
+         {I::MasterBundle, I::SuperBundle, I::GoldPack2},
+         true},
+        {"basic, 60000 needed, ultra-wide",
+         {ShopTypes::Basic, 60000, false, false, false, true},
+         {I::StarterBundle, I::MasterBundle, I::GoldPack5, I::GoldPack6},
+         true},
+        {"advanced, nothing bought",
+         {ShopTypes::Advanced, 0},
+         {I::StarterBundle, I::MasterBundle, I::SuperBundle, I::MegaBundle, I::GiantBundle, I::EpicBundle,
+          I::RemoveAds, I::GoldPack1, I::GoldPack2, I::GoldPack3, I::GoldPack4, I::GoldPack5, I::GoldPack6},
+         false},
+        {"advanced, starter bought, ads removed, welcome offer running",
+         {ShopTypes::Advanced, 0, true, true, true},
+         {I::WelcomeOffer, I::MasterBundle, I::SuperBundle, I::MegaBundle, I::GiantBundle, I::EpicBundle,
+          I::GoldPack1, I::GoldPack2, I::GoldPack3, I::GoldPack4, I::GoldPack5, I::GoldPack6},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShopArrangement arrangement = ArrangeShop(c.state);
+        EXPECT_EQ(Shown(arrangement), c.shown);
+        EXPECT_EQ(arrangement.moreOffersShown, c.moreOffers);
+        EXPECT_EQ(arrangement.verticalScrolling, c.state.layout == ShopTypes::Advanced);
+    }
+}
+
+// The purchase flow with the page queue, the toast, the desktop store's sheet and a gold bar, drawn.
+class ShopPagesTest : public PurchaseFixture {
+protected:
+    ShopPagesTest() : PurchaseFixture(ShopCatalogue(), AskingStore()), stage(runtime) {
+        stage.SetScreenSize(540, 960);
+        engine::SetFontMetrics(&fonts);
+        views = AttachViewControllers(nullptr, &registry);
+        views.pages->_shopPage = ShopPageTemplate();
+        registry.InformationTextController = &BuildInformationTextController(registry.GetGameObject());
+        Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("SceneCanvas", 0);
+        bar = &BuildGoldBar<GoldBarUI>(screen.safeArea->GetGameObject());
+        sheet = &BuildPurchaseConfirmSheet(registry.GetGameObject());
+        sheet->UseStore(purchaseStore);
+    }
+    ~ShopPagesTest() override { engine::SetFontMetrics(nullptr); }
+
+    // Every product a shop item sells, at its list price.
+    static std::vector<Listed> ShopCatalogue() {
+        using K = StoreProductKinds;
+        return {{ProductTypes::WelcomeOffer, K::NonConsumable, true, 5.99},
+                {ProductTypes::StarterBundle, K::NonConsumable, true, 1.99},
+                {ProductTypes::MasterBundle, K::Consumable, false, 9.99},
+                {ProductTypes::SuperBundle, K::Consumable, false, 19.99},
+                {ProductTypes::MegaBundle, K::Consumable, false, 39.99},
+                {ProductTypes::GiantBundle, K::Consumable, false, 79.99},
+                {ProductTypes::LegendaryBundle, K::Consumable, false, 99.99},
+                {ProductTypes::RemoveAds, K::NonConsumable, true, 5.99},
+                {ProductTypes::GoldPack10, K::Consumable, false, 1.99},
+                {ProductTypes::GoldPack11, K::Consumable, false, 7.99},
+                {ProductTypes::GoldPack12, K::Consumable, false, 14.99},
+                {ProductTypes::GoldPack13, K::Consumable, false, 29.99},
+                {ProductTypes::GoldPack14, K::Consumable, false, 54.99},
+                {ProductTypes::GoldPack15, K::Consumable, false, 99.99},
+                {ProductTypes::PiggyBank, K::Consumable, false, 1.99}};
+    }
+
+    static PurchaseStore::Settings AskingStore() {
+        PurchaseStore::Settings settings;
+        settings.AskPlayer = true;
+        return settings;
+    }
+
+    ShopPage& OpenShopPage(int neededGold) {
+        views.pages->ShowShopPage(std::make_shared<PageArgs::ShopPageArgs>(
+            engine::Handle<BaseGoldBarUI>(bar), neededGold, Action{}, [this] { ++closed; }));
+        StoreFrames(30);
+        auto* page = dynamic_cast<ShopPage*>(views.pages->GetCurrentActivePage());
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+
+    static engine::Vector2 Centre(const engine::Component& c) {
+        return c.GetComponent<engine::RectTransform>()->WorldBounds().center();
+    }
+    void Tap(engine::Vector2 point) {
+        stage.GetInput().PointerDown(0, point);
+        StoreFrames(1);
+        stage.GetInput().PointerUp(0, point);
+        StoreFrames(2);
+    }
+    void TapItem(ShopContentUI& content, ShopItems item) {
+        Tap(Centre(*content._itemButtons[static_cast<int>(item)]));
+    }
+    bool Interactable(const engine::Component& view) const {
+        return engine::CanvasGroup::EffectiveInteractable(view.GetGameObject());
+    }
+
+    void Screenshot(const std::string& name) {
+        StoreFrames(1);
+        engine::Bitmap image(540, 960);
+        engine::SoftwareRenderer renderer(&fonts);
+        renderer.Render(stage.Frame(), image, Ui::Palette::Backdrop);
+        const auto dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
+        std::filesystem::create_directories(dir);
+        engine::SavePng(image, (dir / (name + "-phone-9x16.png")).string());
+    }
+
+    bool ToastShows(const std::string& text) const {
+        const auto* toast = registry.InformationTextController.Get();
+        return toast != nullptr && toast->IsShowing() && toast->_informationTexts[0]->Text() == text;
+    }
+    bool ToastShowing() const {
+        const auto* toast = registry.InformationTextController.Get();
+        return toast != nullptr && toast->IsShowing();
+    }
+
+    mutable engine::TtfTextRasterizer fonts;
+    engine::Stage stage;
+    ViewControllers views;
+    GoldBarUI* bar = nullptr;
+    PurchaseConfirmSheet* sheet = nullptr;
+    int closed = 0;
+};
+
+TEST_F(ShopPagesTest, AGoldPackConfirmedOnTheSheetCountsTheGoldBarUp) {
+    SignInAndStart();
+    ShopPage& page = OpenShopPage(2900);
+    ShopContentUI& content = *page._content;
+    EXPECT_TRUE(content.IsItemShown(ShopItems::GoldPack2));
+    EXPECT_FALSE(content.IsItemShown(ShopItems::GoldPack1));
+    EXPECT_EQ(content._priceTexts[static_cast<int>(ShopItems::GoldPack2)]->Text(), "$7.99");
+    const int before = user->GetGold();
+    Screenshot("shop-page-basic");
+
+    TapItem(content, ShopItems::GoldPack2);
+    ASSERT_TRUE(sheet->IsShown());
+    EXPECT_TRUE(content.IsPreloaderShown());
+    EXPECT_TRUE(bar->IsGoldBarFreezed());
+    EXPECT_EQ(sheet->_priceText->Text(), "$7.99");
+    Screenshot("shop-purchase-sheet");
+    EXPECT_EQ(user->GetGold(), before) << "nothing is bought before the player confirms";
+
+    sheet->OnBuyClicked();
+    StoreFrames(3);
+    EXPECT_EQ(user->GetGold(), before + 5000);
+    EXPECT_FALSE(content.IsPreloaderShown());
+    EXPECT_TRUE(Interactable(page));
+    EXPECT_LT(bar->ShownGold(), before + 5000) << "the bar counts up, it does not jump";
+    StoreFrames(200);
+    EXPECT_EQ(bar->ShownGold(), before + 5000);
+    EXPECT_FALSE(bar->IsGoldBarFreezed());
+}
+
+TEST_F(ShopPagesTest, EveryFailureFreesThePageAndTheBarAndTellsThePlayerWhatHappened) {
+    SignInAndStart();
+    ShopPage& page = OpenShopPage(0);
+    ShopContentUI& content = *page._content;
+    struct Case {
+        const char* name;
+        std::function<void()> buy;
+        const char* toast; // empty: no toast
+    };
+    const std::vector<Case> cases = {
+        {"the player cancels on the sheet",
+         [&] {
+             TapItem(content, ShopItems::GoldPack1);
+             sheet->OnCancelClicked();
+         },
+         ""},
+        {"the store declines the payment",
+         [&] {
+             purchaseStore.ScriptNextPurchase(PurchaseStore::Outcome::Fail,
+                                              PurchaseFailureReason::PaymentDeclined);
+             TapItem(content, ShopItems::GoldPack1);
+         },
+         ShopContentUI::kPurchaseFailedText},
+        {"the store never answers",
+         [&] {
+             purchaseStore.ScriptNextPurchase(PurchaseStore::Outcome::NeverAnswer);
+             TapItem(content, ShopItems::StarterBundle);
+             EXPECT_TRUE(content.IsPreloaderShown());
+             Frame(PurchaseController::kPurchaseAnswerTimeoutSeconds);
+         },
+         ShopContentUI::kPurchaseFailedText},
+        {"the purchase cannot begin offline",
+         [&] {
+             static platform::Reachability::Settings settings;
+             settings.mode = platform::Reachability::Mode::AlwaysOffline;
+             static platform::Reachability offline(settings, [] { return 0.0; });
+             offline.Poll();
+             network->UseReachability(offline);
+             TapItem(content, ShopItems::GoldPack1);
+         },
+         ShopContentUI::kNoConnectionText},
+    };
+    const int gold = user->GetGold();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry.InformationTextController->HideInfoText();
+        c.buy();
+        StoreFrames(3);
+        EXPECT_FALSE(content.IsPreloaderShown());
+        EXPECT_TRUE(Interactable(page));
+        EXPECT_FALSE(bar->IsGoldBarFreezed());
+        if (std::string(c.toast).empty()) {
+            EXPECT_FALSE(ToastShowing());
+        } else {
+            EXPECT_TRUE(ToastShows(c.toast));
+        }
+    }
+    EXPECT_EQ(user->GetGold(), gold);
+    network->UseReachability(reachability);
+}
+
+TEST_F(ShopPagesTest, MoreOffersShowsEveryOfferAndRemovingAdsTakesItsItemAway) {
+    SignInAndStart();
+    ShopPage& page = OpenShopPage(0);
+    ShopContentUI& content = *page._content;
+    Tap(Centre(*content._moreOfferButton->GetComponent<engine::Button>()));
+    EXPECT_EQ(content._currentShopType, ShopTypes::Advanced);
+    EXPECT_TRUE(content.IsItemShown(ShopItems::RemoveAds));
+    EXPECT_TRUE(content.IsItemShown(ShopItems::GoldPack6));
+    EXPECT_TRUE(content._scrollRect->Vertical);
+    Screenshot("shop-page-advanced");
+
+    content.OnProductItemClicked(ShopItems::RemoveAds);
+    sheet->OnBuyClicked();
+    StoreFrames(3);
+    EXPECT_TRUE(user->GetIsAdsRemoved());
+    EXPECT_FALSE(content.IsItemShown(ShopItems::RemoveAds));
+    EXPECT_FALSE(bar->IsGoldBarFreezed());
+    EXPECT_EQ(bar->CoinsInFlight(), 0u);
+
+    page.OnCloseButtonClicked();
+    page.OnCloseButtonClicked(); // the back key as well: one close
+    StoreFrames(30);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(views.pages->IsPageActive());
+}
+
+TEST_F(ShopPagesTest, TheNoGoldPopupsStoreButtonOpensTheShopOverTheSceneWithItsGoldBarOnTop) {
+    SignInAndStart();
+    engine::GameObject::Create("ShopPageOpener").AddComponent<ShopPageOpener>();
+    StoreFrames(1);
+    views.popups->TriggerOpenStore();
+    StoreFrames(30);
+    auto* page = dynamic_cast<ShopPage*>(views.pages->GetCurrentActivePage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->_content->_goldBarUI.Get(), bar);
+    EXPECT_FALSE(bar->_goldAddParentRectTransform->GetGameObject().ActiveSelf()) << "no plus inside the shop";
+    const auto* lifted = bar->_goldBarCanvasRectTransform->GetGameObject().GetComponent<engine::Canvas>();
+    ASSERT_NE(lifted, nullptr);
+    EXPECT_TRUE(lifted->OverrideSorting());
+    EXPECT_GT(lifted->SortingOrder(), kPageCanvasOrder);
+    views.popups->TriggerOpenStore(); // already open: no second page
+    StoreFrames(2);
+    EXPECT_EQ(views.pages->GetCurrentActivePage(), page);
+
+    page->OnCloseButtonClicked();
+    StoreFrames(30);
+    EXPECT_FALSE(views.pages->IsPageActive());
+    EXPECT_TRUE(bar->_goldAddParentRectTransform->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(lifted->OverrideSorting());
+}
+
+TEST_F(ShopPagesTest, TheMenuShopFliesNoGoldForAPiggyBankAndSwapsTheStarterBundleOnceBought) {
+    SignInAndStart();
+    Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("MenuShop", 50);
+    ShopContentUI& content =
+        BuildShopContent(screen.safeArea->GetGameObject(), ShopContentUI::Host::MenuPage, 180.0f, 250.0f);
+    content._goldBarUI = bar;
+    StoreFrames(2);
+    content.ArrangeItemsByShopType(ShopTypes::Basic);
+    EXPECT_EQ(content._priceTexts[static_cast<int>(ShopItems::StarterBundle)]->Text(), "$1.99");
+    Screenshot("shop-menu-page-basic");
+
+    purchases->BuyProduct(ProductTypes::PiggyBank);
+    sheet->OnBuyClicked();
+    StoreFrames(3);
+    EXPECT_EQ(bar->CoinsInFlight(), 0u) << "the piggy bank flies its own gold";
+    EXPECT_TRUE(bar->IsGoldBarFreezed()) << "until the piggy bank's page collects it";
+
+    content.OnProductItemClicked(ShopItems::StarterBundle);
+    sheet->OnBuyClicked();
+    StoreFrames(3);
+    EXPECT_FALSE(content.IsItemShown(ShopItems::StarterBundle));
+    EXPECT_TRUE(content.IsItemShown(ShopItems::SuperBundle));
+    EXPECT_FALSE(content.IsPreloaderShown());
+}
+
+} // namespace
