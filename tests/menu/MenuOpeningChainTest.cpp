@@ -361,8 +361,9 @@ TEST(MenuPurchases, AFailedOfferPurchaseUnfreezesTheGoldBar) {
             EXPECT_FALSE(bar.IsGoldBarFreezed());
         }
     }
-    // Other products leave the bar alone.
+    // Other products are the shop page's: it holds the bar for its own flight, and a failure gives it back.
     purchases.OnPurchaseItemStarted.Invoke(S::ProductTypes::GoldPack10);
+    purchases.OnPurchaseItemFailed.Invoke(S::PurchaseController::FailureReason{});
     EXPECT_FALSE(bar.IsGoldBarFreezed());
 }
 
