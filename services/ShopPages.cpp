@@ -244,34 +244,22 @@ void ShopContentUI::OnPurchaseItemFailed(PurchaseFailureReason reason) {
 }
 
 void ShopContentUI::OnPurchaseItemSucceed(ProductTypes product) {
-    // A product that brings no gold leaves the bar frozen since the purchase began: unfreeze it.
-    if (_host == Host::MenuPage) {
+    // The menu's page frees itself first, the page over a game once its flight has begun.
+    const bool menuPage = _host == Host::MenuPage;
+    if (menuPage) {
         HidePreloader();
-        switch (product) {
-        case ProductTypes::RemoveAds:
-            ArrangeAppropriateRemoveAdsUI();
-            SetMinigameGoldBarFreezeStatus(false);
-            return;
-        case ProductTypes::PiggyBank:
-            return; // the piggy bank flies its own gold
-        case ProductTypes::StarterBundle:
-            ArrangeAppropriateStarterBundleUI();
-            break;
-        case ProductTypes::WelcomeOffer:
-            ArrangeAppropriateRemoveAdsUI();
-            break;
-        default:
-            break;
-        }
-        CollectGoldToGoldBar();
-        return;
     }
+    bool fliesGold = true;
     switch (product) {
     case ProductTypes::RemoveAds:
+        // No gold comes: give back the bar the purchase froze.
         ArrangeAppropriateRemoveAdsUI();
         SetMinigameGoldBarFreezeStatus(false);
-        HidePreloader();
-        return;
+        fliesGold = false;
+        break;
+    case ProductTypes::PiggyBank:
+        fliesGold = !menuPage; // in the menu the piggy bank flies its own gold
+        break;
     case ProductTypes::StarterBundle:
         ArrangeAppropriateStarterBundleUI();
         break;
@@ -281,8 +269,12 @@ void ShopContentUI::OnPurchaseItemSucceed(ProductTypes product) {
     default:
         break;
     }
-    CollectGoldToGoldBar();
-    HidePreloader();
+    if (fliesGold) {
+        CollectGoldToGoldBar();
+    }
+    if (!menuPage) {
+        HidePreloader();
+    }
 }
 
 void ShopContentUI::OnWelcomeOfferFinish() {
