@@ -239,8 +239,10 @@ struct Lineage {
     bool killed = false;
     std::chrono::steady_clock::time_point startedAt;
     std::chrono::steady_clock::time_point killAt;
-    // How long a start takes to the first frame of play, as the first child took it.
-    std::chrono::microseconds toPlay{0};
+    // How long a start takes to the first frame of play.
+    std::chrono::microseconds toPlay{250'000};
+    bool reachedPlay = false;
+    int killsInPlay = 0;
     DiskState last; // what the last child saw on disk, last of all
     bool anyReport = false;
     int resumed = 0;
@@ -310,6 +312,7 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
             Start(lineage.folder.Path().string(), lineage.index * 100'000 + lineage.kills, last ? 0 : 3);
         lineage.killed = last;
         lineage.startedAt = std::chrono::steady_clock::now();
+        lineage.reachedPlay = false;
         lineage.killAt = lineage.startedAt + delay(lineage.toPlay);
     };
     for (auto& lineage : lineages)
@@ -323,10 +326,14 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
                 continue;
             running = true;
             lineage.child.ReadAvailable();
-            if (lineage.kills == 0 && lineage.toPlay.count() == 0 &&
-                lineage.child.text.find("\nG ") != std::string::npos)
-                lineage.toPlay = std::chrono::duration_cast<std::chrono::microseconds>(
-                    std::chrono::steady_clock::now() - lineage.startedAt);
+            // The latest start that reached play sets the timing of the next kills (a first start, which
+            // makes the player record, takes longer than the others).
+            if (!lineage.reachedPlay && lineage.child.text.find("\nG ") != std::string::npos) {
+                lineage.reachedPlay = true;
+                if (lineage.kills > 0)
+                    lineage.toPlay = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - lineage.startedAt);
+            }
             // The first child of a folder plays until it has saved a game, which the others resume.
             const bool firstSaved = lineage.kills == 0 && lineage.child.HasSaved();
             const bool due =
@@ -341,6 +348,7 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
             lineage.child.ReadAvailable();
             ::close(lineage.child.out);
             lineage.Check(lineage.child.Lines());
+            lineage.killsInPlay += lineage.reachedPlay && lineage.kills < lineage.killsWanted ? 1 : 0;
             if (lineage.kills == lineage.killsWanted) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the last start ends normally";
                 lineage.done = true;
@@ -352,7 +360,11 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     int saved = 0;
-    for (auto& lineage : lineages)
+    int inPlay = 0;
+    for (auto& lineage : lineages) {
         saved += lineage->last.plays + lineage->resumed;
+        inPlay += lineage->killsInPlay;
+    }
+    std::printf("%d kills, %d of them in play; %d starts resumed a saved game\n", kills, inPlay, saved);
     EXPECT_GT(saved, 0) << "the children got far enough to save a game";
 }
