@@ -1,0 +1,68 @@
+// One gameplay frame of the whole game: the scene, its 8 x 5 board with a merge dropping and refilling,
+// the HUD and the power-up bar; the game logic alone, and the software-drawn frame at 720 x 1280.
+
+#include "tests/gameplay/GameRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include "framework/config/ConfigController.h"
+
+using namespace gameplaytest;
+
+namespace {
+
+// A game on the 8 x 5 board that is always dropping: whenever the board settles, the next chain is
+// dragged (outside the timing), and a game that ends is replaced by a new one.
+struct DroppingGame {
+    testing_support::TempFolder folder;
+    GameRun run{folder.Path()};
+
+    DroppingGame(int width, int height) {
+        run.stage.SetScreenSize(width, height);
+        run.RunUntilScene("MenuScene");
+        run.Registry().ConfigController->SetIntConfig(CalvixSystemConfigKey, 1);
+        run.OpenGame();
+    }
+    // Between two timed frames: a new chain once the last one has settled.
+    void KeepDropping() {
+        if (run.Scene()->IsGameFinished()) {
+            run.Registry().SceneLoadingController->OpenScene("GameplayScene", true);
+            run.RunUntil(
+                [&] { return run.Scene() != nullptr && !run.Scene()->IsGameFinished() && run.Ready(); });
+        }
+        if (!run.Ready())
+            return;
+        const std::vector<CalvixBlockHandle> chain = run.PickChain();
+        if (!chain.empty())
+            run.Drag(chain);
+    }
+};
+
+void BM_GameplayLogicFrameFull8x5Dropping(benchmark::State& state) {
+    DroppingGame game(720, 1280);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.KeepDropping();
+        state.ResumeTiming();
+        game.run.runtime.Tick(kFrame);
+    }
+}
+BENCHMARK(BM_GameplayLogicFrameFull8x5Dropping)->Unit(benchmark::kMicrosecond);
+
+void BM_GameplaySoftwareFrame720x1280(benchmark::State& state) {
+    DroppingGame game(720, 1280);
+    engine::SoftwareRenderer renderer(&game.run.fonts);
+    engine::Bitmap image(720, 1280);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.KeepDropping();
+        state.ResumeTiming();
+        game.run.runtime.Tick(kFrame);
+        game.run.stage.BuildFrame();
+        renderer.Render(game.run.stage.Frame(), image, engine::Color::Black());
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_GameplaySoftwareFrame720x1280)->Unit(benchmark::kMillisecond);
+
+} // namespace
