@@ -27,6 +27,7 @@
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 #include "services/AdvertisementController.h"
+#include "services/AnalyticsController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -69,6 +70,11 @@ void BaseGameplaySceneController::OnDestroy() {
 
 S::AdvertisementController* BaseGameplaySceneController::Advertisement() const {
     return _advertisementController.Get();
+}
+
+S::AnalyticsController* BaseGameplaySceneController::Analytics() const {
+    S::ControllerManager* registry = S::ControllerManager::Instance();
+    return registry != nullptr ? registry->AnalyticsController.Get() : nullptr;
 }
 
 S::UserController* BaseGameplaySceneController::User() const {
@@ -413,6 +419,12 @@ void BaseGameplaySceneController::ShowPowerUpBarUnlessLightMode(bool prepare) {
 }
 
 void BaseGameplaySceneController::FireStartGame() {
+    if (S::AnalyticsController* analytics = Analytics()) {
+        if (_gameMode == GameModes::DailyChallenge)
+            analytics->SendDailyChallengeLevelStartEvent(_analyticsName);
+        else
+            analytics->SendLevelStartEvent(_analyticsName);
+    }
     if (IsStageRewardProgressABActive())
         ShowPowerUpBarUnlessLightMode(true);
     ResetInterstitialReferenceTimes();
@@ -497,6 +509,15 @@ void BaseGameplaySceneController::FireCompleteGame(bool isSuccess, int allTimeSc
         user->IncreaseDailyMinigameTotalPlayCount();
         user->SetAllTimeMinigameLeaderboardHighScore(allTimeHighScore);
         user->SetWeeklyMinigameLeaderboardHighScore(weeklyScore);
+        if (S::AnalyticsController* analytics = Analytics()) {
+            if (_gameMode == GameModes::DailyChallenge)
+                analytics->SendDailyChallengeLevelEndEvent(_analyticsNamePlain, _levelPlayTimeInSeconds,
+                                                           allTimeScore);
+            else
+                analytics->SendLevelEndEvent(_analyticsNamePlain, _levelPlayTimeInSeconds, 0, allTimeScore,
+                                             weeklyScore);
+            analytics->SendGameplayTotalPlayCountEvent();
+        }
         if (user->GetHighestScoreRewardProgressTier() < _scoreRewardProgressTier)
             user->SetHighestScoreRewardProgressTier(_scoreRewardProgressTier > 0 ? _scoreRewardProgressTier
                                                                                  : 1);
@@ -533,6 +554,8 @@ void BaseGameplaySceneController::ShowGameResultPage(bool isGameSuccess, bool sh
 
 void BaseGameplaySceneController::FireCompleteTutorial() {
     ResetInterstitialReferenceTimes();
+    if (S::AnalyticsController* analytics = Analytics())
+        analytics->SendTutorialCompletedEvent(_analyticsNameWithUnderline);
     if (S::UserController* user = User())
         user->SetIsTutorialCompleted(true);
     if (_hud != nullptr)

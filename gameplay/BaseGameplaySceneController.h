@@ -30,6 +30,7 @@ class WarningController;
 class PowerUpController;
 class BaseGoldBarUI;
 class AdvertisementController;
+class AnalyticsController;
 } // namespace Assets::Scripts
 
 namespace Assets::VornGames::Game::Scripts {
@@ -217,6 +218,7 @@ protected:
     float UnscaledNow() const;
 
     Assets::Scripts::UserController* User() const;
+    Assets::Scripts::AnalyticsController* Analytics() const;
     Assets::Scripts::GameplayProgressController* Progress() const;
 
     GameModes _gameMode = GameModes::Standard;
@@ -243,6 +245,10 @@ protected:
     float _lastAdBreakInterstitialWatchTime = 0.0f;
     float _lastReturnGameplayInterstitialWatchTime = 0.0f;
     std::string _saveProgressName = "calvix";
+    // The game's names in analytics: as the game is called, plain, and as part of an event name.
+    std::string _analyticsName = "Calvix";
+    std::string _analyticsNamePlain = "calvix";
+    std::string _analyticsNameWithUnderline = "calvix";
 
     GameplayHud* _hud = nullptr;
     InputGameplayController* _input = nullptr;

@@ -21,6 +21,7 @@
 #include "player/GameplayProgressController.h"
 #include "player/PowerUpController.h"
 #include "player/UserController.h"
+#include "services/AnalyticsController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -667,7 +668,15 @@ void CalvixGameplaySceneController::SetIsPowerUpTutorialCompleted(PowerUpTypes t
     }
 }
 
-void CalvixGameplaySceneController::SendTutorialStepEvent(int) {}
+void CalvixGameplaySceneController::SendTutorialStepEvent(int step) {
+    if (S::AnalyticsController* analytics = Analytics())
+        analytics->SendTutorialStepEvent(step);
+}
+
+void CalvixGameplaySceneController::SendReachBlockNumberEvent(const std::string& eventName) {
+    if (S::AnalyticsController* analytics = Analytics())
+        analytics->SendReachBlockNumberEvent(eventName);
+}
 
 std::optional<Vector3> CalvixGameplaySceneController::GetPowerUpButtonWorldPosition(PowerUpTypes type) const {
     const GameplayPowerUpItemUI* item = _powerUpUI != nullptr ? _powerUpUI->GetPowerUpUIItem(type) : nullptr;

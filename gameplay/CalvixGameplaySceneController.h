@@ -100,6 +100,7 @@ public:
     void UnlockInput() override { BaseGameplaySceneController::UnlockInput(); }
     int GetLastSendMaxReachTier() const override;
     void SetLastSendMaxReachTier(int tier) override;
+    void SendReachBlockNumberEvent(const std::string& eventName) override;
     void ShowBlockUnlockedPopup(const PopupList& list, Action onOk, Action onOpen, Action onClose) override;
     void ShowBlockRemovedPopup(const PopupList& list, Action onOk, Action onOpen, Action onClose) override;
     void ShowBlockAddedPopup(const PopupList& list, Action onOk, Action onOpen, Action onClose) override;

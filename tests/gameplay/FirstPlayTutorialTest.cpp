@@ -48,6 +48,8 @@ TEST(FirstPlayTutorial, ThreeGuidedChainsOnTheSmallBoardThenAGameBoardInPlace) {
 
     ASSERT_TRUE(run.RunUntil([&] { return !tutorial.IsTutorialActive() && run.Ready(); }));
     EXPECT_TRUE(run.Registry().UserController->GetIsTutorialCompleted());
+    EXPECT_EQ(run.Registry().UserController->GetShownStep(3), 1);
+    EXPECT_NE(run.AnalyticsEvents().find("calvix_tutorial_completed"), std::string::npos);
     EXPECT_EQ(scene.GetBoard()->Generator().GetInstantiatedBlockList()->size(),
               static_cast<std::size_t>(scene.GetBoardWidth() * scene.GetBoardHeight()));
     EXPECT_EQ(scene.GetBoardWidth(), 5);

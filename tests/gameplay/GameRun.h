@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -56,8 +57,8 @@ inline constexpr int kHeight = 960;
 // that drags chains with the pointer.
 struct GameRun {
     explicit GameRun(const std::filesystem::path& dataFolder)
-        : clock(std::make_shared<engine::ManualTimeSource>(1'798'389'829'000, 0)), runtime(clock),
-          stage(runtime) {
+        : folder(dataFolder), clock(std::make_shared<engine::ManualTimeSource>(1'798'389'829'000, 0)),
+          runtime(clock), stage(runtime) {
         engine::SetFontMetrics(&fonts);
         stage.SetScreenSize(kWidth, kHeight);
         auto started =
@@ -272,6 +273,13 @@ struct GameRun {
         ASSERT_TRUE(engine::SavePng(image, (dir / name).string()));
     }
 
+    // The analytics events sent so far, one JSON line each.
+    std::string AnalyticsEvents() const {
+        std::ifstream in(folder / "analytics_events.jsonl");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::filesystem::path folder;
     engine::TtfTextRasterizer fonts;
     std::unique_ptr<S::GameServices> services;
     std::shared_ptr<engine::ManualTimeSource> clock;

@@ -52,6 +52,9 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
     S::UserController& user = *run.Registry().UserController;
     EXPECT_EQ(user.GetAllTimeMinigameLeaderboardHighScore(), scene.GetAllTimeScore());
     EXPECT_EQ(user.GetMinigameTotalPlayCount(), 1);
+    const std::string events = run.AnalyticsEvents();
+    for (const char* event : {"\"level_start\"", "\"level_end\"", "\"total_play_1\""})
+        EXPECT_NE(events.find(event), std::string::npos) << event << " in " << events;
     ASSERT_TRUE(run.RunUntil([&] { return run.ResultPage() != nullptr; }));
     EXPECT_EQ(run.ResultPage()->ShownNumber(), scene.GetAllTimeScore()); // the first game is the best
     EXPECT_TRUE(run.ResultPage()->IsBestScoreLayout());
