@@ -198,7 +198,12 @@ TEST(DataSafetyChild, ScriptedPlay) {
     ASSERT_TRUE(run.RunUntilScene("MenuScene"));
     DiskReader disk(run);
     Report('L', disk.Read());
-    run.afterFrame = [&] { Report('S', disk.Read()); };
+    run.afterFrame = [&] {
+        Report('S', disk.Read());
+        // The player closes whatever popup comes up: a reward is taken as it stands, a revive declined.
+        if (S::Popup* popup = run.Registry().PopupController->GetCurrentActivePopup())
+            popup->OnCloseButtonClicked();
+    };
     const int games = std::atoi(std::getenv(kChildGamesVariable));
     for (int game = 0; game < games; ++game) {
         CalvixGameplaySceneController& scene = run.OpenGame();
