@@ -331,13 +331,11 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
                 continue;
             running = true;
             lineage.child.ReadAvailable();
-            // The latest start that reached play sets the timing of the next kills (a first start, which
-            // makes the player record, takes longer than the others).
+            // The latest start that reached play sets the timing of the next kills.
             if (!lineage.reachedPlay && lineage.child.text.find("\nG ") != std::string::npos) {
                 lineage.reachedPlay = true;
-                if (lineage.kills > 0)
-                    lineage.toPlay = std::chrono::duration_cast<std::chrono::microseconds>(
-                        std::chrono::steady_clock::now() - lineage.startedAt);
+                lineage.toPlay = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - lineage.startedAt);
             }
             // The first child of a folder plays until it has saved a game, which the others resume.
             const bool firstSaved = lineage.kills == 0 && lineage.child.HasSaved();
