@@ -176,33 +176,12 @@ void MenuWeeklyChallengeBarUI::SetProgressBarFillAmount(int collectAmount, int r
 
 void MenuWeeklyChallengeBarUI::StartWeeklyChallengeCountdownCoroutine() {
     if (!_countdown.IsRunning())
-        _countdown = StartRoutine(WeeklyChallengeCountdownCoroutine());
+        _countdown =
+            StartRoutine(RunWeeklyChallengeCountdown(GetTime(), _weeklyChallengeController, _timerText));
 }
 
 void MenuWeeklyChallengeBarUI::StopWeeklyChallengeCountdownCoroutine() {
     StopRoutine(_countdown);
-}
-
-engine::Routine MenuWeeklyChallengeBarUI::WeeklyChallengeCountdownCoroutine() {
-    UpdateWeeklyChallengeCountdownText();
-    double whole = 0.0;
-    co_await engine::WaitForSecondsRealtime(std::modf(GetTime().UnscaledTimeSinceStartup(), &whole));
-    while (true) {
-        UpdateWeeklyChallengeCountdownText();
-        co_await engine::WaitForSecondsRealtime(1.0);
-    }
-}
-
-void MenuWeeklyChallengeBarUI::UpdateWeeklyChallengeCountdownText() {
-    WeeklyChallengeController* weekly = _weeklyChallengeController.Get();
-    if (weekly == nullptr)
-        return;
-    if (_timerText)
-        _timerText->SetText(TimeController::GetPrettyTimeTextV3(
-            weekly->GetRemainingTimestampToWeeklyChallengeFinish(), true));
-    // A week found over rearranges the bar through the end's announcement; until a new week can start
-    // the countdown rests at zero.
-    weekly->IsWeeklyChallengeFinished();
 }
 
 // --- Taps -----------------------------------------------------------------------------------------

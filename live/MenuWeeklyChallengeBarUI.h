@@ -83,8 +83,6 @@ private:
     void UpdateProgressBar();
     void StartWeeklyChallengeCountdownCoroutine();
     void StopWeeklyChallengeCountdownCoroutine();
-    void UpdateWeeklyChallengeCountdownText();
-    engine::Routine WeeklyChallengeCountdownCoroutine();
     void StartPunchObjectiveImageSequence();
     engine::Vector3 ContainerPoint(engine::RectTransform* anchor, engine::Vector2 offset) const;
 

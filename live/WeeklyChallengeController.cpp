@@ -1,8 +1,11 @@
 #include "live/WeeklyChallengeController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "engine/Time.h"
+#include "engine/ui/Graphic.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/time/TimeController.h"
 #include "framework/ui/views/ArgumentRecords.h"
@@ -489,6 +492,27 @@ WeeklyChallengeController::GetCurrentWeeklyChallengeObjectiveIconWithShadowSprit
 std::optional<engine::Sprite>
 WeeklyChallengeController::GetCurrentWeeklyChallengeObjectiveIconWithOutlineSprite() const {
     return GetWeeklyChallengeObjectiveIconWithOutlineSprite(GetWeeklyChallengeType());
+}
+
+engine::Routine RunWeeklyChallengeCountdown(engine::Time& time,
+                                            engine::Handle<WeeklyChallengeController> weekly,
+                                            engine::Handle<engine::Label> label) {
+    const auto tick = [&] {
+        WeeklyChallengeController* controller = weekly.Get();
+        if (controller == nullptr)
+            return;
+        if (engine::Label* text = label.Get())
+            text->SetText(TimeController::GetPrettyTimeTextV3(
+                controller->GetRemainingTimestampToWeeklyChallengeFinish(), true));
+        controller->IsWeeklyChallengeFinished();
+    };
+    tick();
+    double whole = 0.0;
+    co_await engine::WaitForSecondsRealtime(std::modf(time.UnscaledTimeSinceStartup(), &whole));
+    while (true) {
+        tick();
+        co_await engine::WaitForSecondsRealtime(1.0);
+    }
 }
 
 } // namespace Assets::Scripts

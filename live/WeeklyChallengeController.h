@@ -9,10 +9,16 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "engine/render/Sprite.h"
 #include "framework/models/WeeklyChallengeTypes.h"
 #include "player/model/WeeklyChallengeData.h"
 #include "plugins/VornLog/VornLogController.h"
+
+namespace engine {
+class Label;
+class Time;
+} // namespace engine
 
 namespace Assets::Scripts {
 
@@ -159,5 +165,13 @@ private:
     engine::Subscription _networkStatusChanged;
     engine::Subscription _serverDeltaSet;
 };
+
+// The week's countdown on `label`, for a view to run as its own routine: written now, on the next whole
+// second of real time and then once a second. Each tick also lets the controller find the week over;
+// it announces the end once, through OnWeeklyChallengeFinish, and until a new week can start the
+// countdown rests at zero.
+engine::Routine RunWeeklyChallengeCountdown(engine::Time& time,
+                                            engine::Handle<WeeklyChallengeController> weekly,
+                                            engine::Handle<engine::Label> label);
 
 } // namespace Assets::Scripts

@@ -295,33 +295,12 @@ void WeeklyChallengeProgressPopup::Refresh() {
 
 void WeeklyChallengeProgressPopup::StartWeeklyChallengeCountdownCoroutine() {
     if (!_countdown.IsRunning())
-        _countdown = StartRoutine(WeeklyChallengeCountdownCoroutine());
+        _countdown =
+            StartRoutine(RunWeeklyChallengeCountdown(GetTime(), _weeklyChallengeController, _timerText));
 }
 
 void WeeklyChallengeProgressPopup::StopWeeklyChallengeCountdownCoroutine() {
     StopRoutine(_countdown);
-}
-
-engine::Routine WeeklyChallengeProgressPopup::WeeklyChallengeCountdownCoroutine() {
-    UpdateWeeklyChallengeCountdownText();
-    double whole = 0.0;
-    co_await engine::WaitForSecondsRealtime(std::modf(GetTime().UnscaledTimeSinceStartup(), &whole));
-    while (true) {
-        UpdateWeeklyChallengeCountdownText();
-        co_await engine::WaitForSecondsRealtime(1.0);
-    }
-}
-
-void WeeklyChallengeProgressPopup::UpdateWeeklyChallengeCountdownText() {
-    WeeklyChallengeController* weekly = _weeklyChallengeController.Get();
-    if (weekly == nullptr)
-        return;
-    if (_timerText)
-        _timerText->SetText(TimeController::GetPrettyTimeTextV3(
-            weekly->GetRemainingTimestampToWeeklyChallengeFinish(), true));
-    // The end of the week is announced (and the popup refreshed through it) once; while no new week can
-    // start yet the countdown just stays at zero.
-    weekly->IsWeeklyChallengeFinished();
 }
 
 void WeeklyChallengeProgressPopup::OnCloseButtonClicked() {

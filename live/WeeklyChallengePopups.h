@@ -99,8 +99,6 @@ private:
     void Refresh();
     void StartWeeklyChallengeCountdownCoroutine();
     void StopWeeklyChallengeCountdownCoroutine();
-    void UpdateWeeklyChallengeCountdownText();
-    engine::Routine WeeklyChallengeCountdownCoroutine();
 
     engine::Handle<WeeklyChallengeController> _weeklyChallengeController;
     engine::Handle<TimeController> _timeController;
