@@ -18,6 +18,7 @@
 #include "menu/MenuSettingsPopup.h"
 #include "menu/MenuStagePathBarUI.h"
 #include "menu/MenuUI.h"
+#include "menu/ResultViewTemplates.h"
 #include "menu/UtilityViews.h"
 
 namespace Assets::Scripts {
@@ -270,6 +271,8 @@ void BuildMenuSceneContent(engine::Runtime& runtime, GameServices&) {
         dailyNode.AddComponent<Keeper>().feature = std::move(daily);
     }
     controllerObject.AddComponent<MenuConnectionController>();
+    // The tournament prize popup opens as soon as the menu is up.
+    InstallResultViewTemplates();
 }
 
 } // namespace Assets::Scripts

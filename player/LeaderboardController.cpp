@@ -121,20 +121,13 @@ void LeaderboardController::OnGetMinigameLeaderboardsRequestFinished(
         }
         return;
     }
-    UserController* user = _userController.Get();
     if (!response.leaderboard.leaderboardDataArr.empty()) {
-        Put(_currentAllTime, response.leaderboard);
-        if (user != nullptr) {
-            user->SetAllTimeMinigameLeaderboardList(Values(_currentAllTime));
-        }
+        AddToAllTimeMinigameLeaderboardDict(response.leaderboard);
         _lastGetLeaderboardTimestamp = ClientUtcSeconds();
         VornActionExtension::SafeInvoke(OnGetAllTimeMinigameLeaderboard, response.leaderboard);
     }
     if (!response.weeklyMinigameLeaderboard.weeklyMinigameLeaderboardDataArr.empty()) {
-        Put(_currentWeekly, response.weeklyMinigameLeaderboard);
-        if (user != nullptr) {
-            user->SetWeeklyMinigameLeaderboardList(Values(_currentWeekly));
-        }
+        AddToWeeklyMinigameLeaderboardDict(response.weeklyMinigameLeaderboard);
         _lastGetLeaderboardTimestamp = ClientUtcSeconds();
         VornActionExtension::SafeInvoke(OnGetWeeklyMinigameLeaderboard, response.weeklyMinigameLeaderboard);
     }
@@ -145,6 +138,20 @@ void LeaderboardController::OnGetMinigameLeaderboardsRequestFinished(
 }
 
 // --- Caches --------------------------------------------------------------------------------------------
+
+void LeaderboardController::AddToAllTimeMinigameLeaderboardDict(const AllTimeMinigameLeaderboardDTO& board) {
+    Put(_currentAllTime, board);
+    if (UserController* user = _userController.Get()) {
+        user->SetAllTimeMinigameLeaderboardList(Values(_currentAllTime));
+    }
+}
+
+void LeaderboardController::AddToWeeklyMinigameLeaderboardDict(const WeeklyMinigameLeaderboardDTO& board) {
+    Put(_currentWeekly, board);
+    if (UserController* user = _userController.Get()) {
+        user->SetWeeklyMinigameLeaderboardList(Values(_currentWeekly));
+    }
+}
 
 void LeaderboardController::AddToPreviousAllTimeMinigameLeaderboardDict(
     const AllTimeMinigameLeaderboardDTO& board) {

@@ -48,6 +48,9 @@ public:
     // Fetches both boards of one game.
     void GetMinigameLeaderboards(std::string gameId, Callback callback);
 
+    // A fetched board becomes its game's current board, kept in the player record.
+    void AddToAllTimeMinigameLeaderboardDict(const AllTimeMinigameLeaderboardDTO& board);
+    void AddToWeeklyMinigameLeaderboardDict(const WeeklyMinigameLeaderboardDTO& board);
     void AddToPreviousAllTimeMinigameLeaderboardDict(const AllTimeMinigameLeaderboardDTO& board);
     bool IsPreviousAllTimeMinigameLeaderboardExist(std::string_view gameId) const;
     const AllTimeMinigameLeaderboardDTO*

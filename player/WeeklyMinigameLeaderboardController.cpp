@@ -265,7 +265,7 @@ void WeeklyMinigameLeaderboardController::OnGetWeeklyMinigameWinningLeaderboardR
     }
     const WeeklyMinigameLeaderboardDTO& board = response.weeklyMinigameLeaderboard;
     if (!board.weeklyMinigameLeaderboardDataArr.empty()) {
-        _winningBoards.insert_or_assign(board.gameId, board);
+        AddToWeeklyMinigameWinningLeaderboardDict(board);
         _lastGetLeaderboardBaseId = board.leaderboardBaseId;
         const TimeController* time = _timeController.Get();
         _lastGetLeaderboardTimestamp = time != nullptr ? time->GetClientTimestampInSeconds() : 0;
@@ -282,6 +282,11 @@ WeeklyMinigameLeaderboardController::GetWeeklyMinigameWinningLeaderboardIfExist(
     std::string_view gameId) const {
     auto found = _winningBoards.find(gameId);
     return found != _winningBoards.end() ? &found->second : nullptr;
+}
+
+void WeeklyMinigameLeaderboardController::AddToWeeklyMinigameWinningLeaderboardDict(
+    const WeeklyMinigameLeaderboardDTO& board) {
+    _winningBoards.insert_or_assign(board.gameId, board);
 }
 
 void WeeklyMinigameLeaderboardController::DeleteWeeklyMinigameWinningLeaderboardIfExist(

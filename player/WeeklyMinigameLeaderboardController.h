@@ -73,6 +73,8 @@ public:
                                              Callback callback);
     const WeeklyMinigameLeaderboardDTO*
     GetWeeklyMinigameWinningLeaderboardIfExist(std::string_view gameId) const;
+    // Keeps a final board as its game's, replacing the one held.
+    void AddToWeeklyMinigameWinningLeaderboardDict(const WeeklyMinigameLeaderboardDTO& board);
     void DeleteWeeklyMinigameWinningLeaderboardIfExist(std::string_view gameId);
     bool IsWeeklyMinigameWinningLeaderboardExist(std::string_view gameId) const;
 

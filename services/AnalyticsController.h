@@ -54,12 +54,17 @@ public:
     // The economy's events, without parameters, to the cloud analytics: "piggy_bank_full",
     // "daily_gift_claim_{type}" (the gift type's name in lower case, "onetimefree"),
     // "earn_gold_with_ad_panel_rewarded_ad", "earn_power_up_popup_earn_with_gold",
-    // "crystal_popup_claim_x1" and "crystal_popup_claim_x2".
+    // "crystal_popup_claim_x1", "crystal_popup_claim_x2", "leaderboard_home_click", "leaderboard_next_click",
+    // "minigame_result_page_claim_x1_click" and "minigame_result_page_claim_x2_click".
     virtual void SendPiggyBankFullEvent();
     virtual void SendClaimDailyGiftEvent(DailyGiftTypes dailyGiftType);
     virtual void EarnGoldWithAdPanelEarnWithRewardedAdClickedEvent();
     virtual void EarnPowerUpWithGoldClickedEvent();
     virtual void CrystalPopupClaimX1ClickedEvent();
+    virtual void LeaderboardHomeClickedEvent();
+    virtual void LeaderboardNextClickedEvent();
+    virtual void MinigameResultPageClaimX1ClickedEvent();
+    virtual void MinigameResultPageClaimX2ClickedEvent();
     virtual void CrystalPopupClaimX2ClickedEvent();
 
     // The game's own events, to the cloud analytics; dropped while it is not initialised.

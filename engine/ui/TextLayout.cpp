@@ -74,11 +74,19 @@ std::vector<TextSpan> ParseRichText(std::string_view text, bool richText, float 
                         top.color = c, top.tag = Style::Tag::Color, push = top;
                     }
                 } else if (tag.starts_with("size=")) {
+                    // An absolute size, or a share of the current one: size=30, size="30", size="%42".
+                    std::string number(tag.substr(5));
+                    if (number.size() >= 2 && number.front() == '"' && number.back() == '"') {
+                        number = number.substr(1, number.size() - 2);
+                    }
+                    const bool share = !number.empty() && number.front() == '%';
+                    if (share) {
+                        number.erase(0, 1);
+                    }
                     char* end = nullptr;
-                    const std::string number(tag.substr(5));
                     const float v = std::strtof(number.c_str(), &end);
-                    if (end && *end == '\0' && v > 0.0f) {
-                        top.size = v, top.tag = Style::Tag::Size, push = top;
+                    if (!number.empty() && end && *end == '\0' && v > 0.0f) {
+                        top.size = share ? top.size * v / 100.0f : v, top.tag = Style::Tag::Size, push = top;
                     }
                 } else if (tag == "/b" || tag == "/color" || tag == "/size") {
                     const Style::Tag kind = tag == "/b"       ? Style::Tag::Bold

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "framework/config/ConfigController.h"
+#include "framework/registry/ControllerManager.h"
+#include "framework/ui/views/PageController.h"
+#include "framework/ui/views/PopupController.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UrlOpener.h"
 #include "player/UserController.h"
@@ -134,7 +137,49 @@ DebugPanelOptions::DebugPanelOptions(ConfigController& config, UserController& u
     _options.push_back(
         {"ShowNativeStoreBanner", "Misc", "Show App Store Banner", 40, 1, {}, {}, openCrossPromotion});
     _options.push_back({"HideNativeStoreBanner", "Misc", "Hide App Store Banner", 45, 1, {}, {}, [] {}});
+    AddLeaderboardViewOptions();
     _current = this;
+}
+
+// The tournament prize and the minigame result screens, opened with sample records so that testers can
+// look at them. The sample prize is shown only: nothing claims or credits it.
+void DebugPanelOptions::AddLeaderboardViewOptions() {
+    auto popups = [] {
+        ControllerManager* registry = ControllerManager::Instance();
+        return registry != nullptr ? registry->PopupController.Get() : nullptr;
+    };
+    _options.push_back(
+        {"ShowWeeklyTournamentRewardPopup", "Leaderboard", "Show Tournament Prize", 10, 1, {}, {}, [popups] {
+             if (PopupController* queue = popups()) {
+                 Model::DTO::Reward::WeeklyMinigameLeaderboardRewardDTO reward;
+                 reward.gameId = "Durnwick";
+                 reward.rank = 1;
+                 reward.reward.coinAmount = 50000;
+                 queue->ShowWeeklyMinigameTournamentRewardPopup(
+                     std::make_shared<WeeklyMinigameTournamentRewardPopupArgs>(reward));
+             }
+         }});
+    _options.push_back(
+        {"ShowMinigameResultPopup", "Leaderboard", "Show Minigame Result", 20, 1, {}, {}, [popups] {
+             if (PopupController* queue = popups()) {
+                 queue->ShowMinigameResultPopup(std::make_shared<MinigameResultPopupArgs>(true, true, false));
+             }
+         }});
+    _options.push_back(
+        {"ShowMinigameResultPopupAB", "Leaderboard", "Show Minigame Result B", 30, 1, {}, {}, [popups] {
+             if (PopupController* queue = popups()) {
+                 queue->ShowMinigameResultPopupAB(
+                     std::make_shared<MinigameResultPopupArgs>(true, true, false));
+             }
+         }});
+    _options.push_back(
+        {"ShowMinigameResultPageAB", "Leaderboard", "Show Minigame Result Page", 40, 1, {}, {}, [] {
+             ControllerManager* registry = ControllerManager::Instance();
+             if (PageController* pages = registry ? registry->PageController.Get() : nullptr) {
+                 pages->ShowMinigameResultPageAB(
+                     std::make_shared<PageArgs::MinigameResultPageABArgs>(800, 150, false));
+             }
+         }});
 }
 
 DebugPanelOptions::~DebugPanelOptions() {

@@ -52,6 +52,8 @@ public:
     const DebugOption* Find(const std::string& name) const;
 
 private:
+    void AddLeaderboardViewOptions();
+
     static inline DebugPanelOptions* _current = nullptr;
     std::vector<DebugOption> _options;
 };

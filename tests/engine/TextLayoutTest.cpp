@@ -13,6 +13,22 @@ public:
 };
 } // namespace
 
+TEST(RichText, ASizeIsAbsoluteOrAShareOfTheCurrentSize) {
+    struct Case {
+        const char* text;
+        float size;
+    };
+    for (const Case& c :
+         {Case{"1<size=20>K", 20}, Case{"1<size=\"20\">K", 20}, Case{"1<size=\"%42\">K", 42}}) {
+        auto spans = ParseRichText(c.text, true, 100, false);
+        ASSERT_EQ(spans.size(), 2u) << c.text;
+        EXPECT_EQ(spans[0].size, 100) << c.text;
+        EXPECT_EQ(spans[1].text, "K");
+        EXPECT_FLOAT_EQ(spans[1].size, c.size) << c.text;
+    }
+    EXPECT_EQ(ParseRichText("1<size=\"%\">K", true, 100, false).size(), 1u) << "a share without a number";
+}
+
 TEST(RichText, TagsNestAndUnknownOrBrokenTagsStayAsText) {
     auto spans = ParseRichText("a<b>b<color=#FF000080>c</color></b><size=20>d</size><i>e</i><color=#zz>f",
                                true, 10, false);

@@ -84,4 +84,8 @@ void PageController::ShowPowerUpUnlockedPage(std::shared_ptr<PageArgs::PowerUpUn
     Queue("ShowPowerUpUnlockedPage", _powerUpUnlockedPage, std::move(args));
 }
 
+void PageController::ShowMinigameResultPageAB(std::shared_ptr<PageArgs::MinigameResultPageABArgs> args) {
+    Queue("ShowMinigameResultPageAB", _minigameResultPageAB, std::move(args));
+}
+
 } // namespace Assets::Scripts

@@ -33,6 +33,7 @@ public:
     engine::Template _dailyChallengeRewardPage;
     engine::Template _weeklyChallengeRewardPage;
     engine::Template _powerUpUnlockedPage;
+    engine::Template _minigameResultPageAB;
 
     PageController();
 
@@ -62,6 +63,7 @@ public:
     void ShowDailyChallengeRewardPage(std::shared_ptr<PageArgs::DailyChallengeRewardPageArgs> args);
     void ShowWeeklyChallengeRewardPage(std::shared_ptr<PageArgs::WeeklyChallengeRewardPageArgs> args);
     void ShowPowerUpUnlockedPage(std::shared_ptr<PageArgs::PowerUpUnlockedPageArgs> args);
+    void ShowMinigameResultPageAB(std::shared_ptr<PageArgs::MinigameResultPageABArgs> args);
 
 protected:
     void Awake() override;

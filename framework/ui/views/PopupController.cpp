@@ -115,6 +115,9 @@ void PopupController::ShowChangeNicknamePopup(std::shared_ptr<ChangeNicknamePopu
 void PopupController::ShowMinigameResultPopup(std::shared_ptr<MinigameResultPopupArgs> args) {
     Queue("ShowMinigameResultPopup", _minigameResultPopup, std::move(args));
 }
+void PopupController::ShowMinigameResultPopupAB(std::shared_ptr<MinigameResultPopupArgs> args) {
+    Queue("ShowMinigameResultPopupAB", _minigameResultPopupAB, std::move(args));
+}
 void PopupController::ShowWeeklyChallengeProgressPopup(
     std::shared_ptr<WeeklyChallengeProgressPopupArgs> args) {
     Queue("ShowWeeklyChallengeProgressPopup", _weeklyChallengeProgressPopup, std::move(args));

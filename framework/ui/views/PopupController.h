@@ -48,6 +48,7 @@ public:
     engine::Template _pauseGamePopup;
     engine::Template _changeNicknamePopup;
     engine::Template _minigameResultPopup;
+    engine::Template _minigameResultPopupAB;
     engine::Template _weeklyChallengeProgressPopup;
     engine::Template _weeklyChallengeInfoPopup;
     engine::Template _weeklyMinigameTournamentRewardPopup;
@@ -98,6 +99,7 @@ public:
     void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> args);
     void ShowChangeNicknamePopup(std::shared_ptr<ChangeNicknamePopupArgs> args);
     void ShowMinigameResultPopup(std::shared_ptr<MinigameResultPopupArgs> args);
+    void ShowMinigameResultPopupAB(std::shared_ptr<MinigameResultPopupArgs> args);
     void ShowWeeklyChallengeProgressPopup(std::shared_ptr<WeeklyChallengeProgressPopupArgs> args);
     void ShowWeeklyChallengeInfoPopup(std::shared_ptr<WeeklyChallengeInfoPopupArgs> args);
     void
