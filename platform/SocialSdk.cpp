@@ -1,5 +1,10 @@
 #include "platform/SocialSdk.h"
 
+#include <variant>
+
+#include "platform/DataFiles.h"
+#include "platform/JsonRecord.h"
+
 namespace platform {
 
 void SocialSdk::Init(std::function<void()> onInitComplete) {
@@ -44,14 +49,33 @@ void SocialSdk::GraphGet(std::string query, std::function<void(const SocialGraph
 void SocialSdk::LogAppEvent(std::string name, std::optional<double> valueToSum,
                             std::vector<AnalyticsParameter> parameters) {
     if (_initialized) {
-        _events.push_back({std::move(name), valueToSum, {}, std::move(parameters)});
+        Record({std::move(name), valueToSum, {}, std::move(parameters)});
     }
 }
 
 void SocialSdk::LogPurchase(double amount, std::string currency, std::vector<AnalyticsParameter> parameters) {
     if (_initialized) {
-        _events.push_back({kPurchaseEventName, amount, std::move(currency), std::move(parameters)});
+        Record({kPurchaseEventName, amount, std::move(currency), std::move(parameters)});
     }
+}
+
+void SocialSdk::Record(SocialAppEvent event) {
+    if (!_eventsFolder.empty()) {
+        OrderedJson params = OrderedJson::object();
+        for (const auto& parameter : event.Parameters) {
+            std::visit([&](const auto& value) { params[parameter.Name] = value; }, parameter.Value);
+        }
+        OrderedJson line = {{"name", event.Name}};
+        if (event.ValueToSum) {
+            line["value_to_sum"] = *event.ValueToSum;
+        }
+        if (!event.Currency.empty()) {
+            line["currency"] = event.Currency;
+        }
+        line["params"] = std::move(params);
+        (void)DataFiles(_eventsFolder).AppendAllText(kEventsFileName, DumpJson(line) + "\n");
+    }
+    _events.push_back(std::move(event));
 }
 
 void SocialSdk::Poll() {

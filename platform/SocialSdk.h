@@ -9,12 +9,15 @@
 //   social.Poll();   // once per frame: answers arrive here, on the main thread
 //
 // The desktop has no social network: initialisation succeeds, events are kept in memory (Events())
-// instead of being sent, and a login or graph request is answered with an error unless a test
-// scripts another answer. An answer never comes from inside the call.
+// instead of being sent, and, once WriteEventsTo names the data folder, each is also appended as one
+// JSON line to "social_events.jsonl" there ({"name":...,"value_to_sum":...,"params":{...}}), and a login or
+// graph request is answered with an error unless a test scripts another answer. An answer never comes from
+// inside the call.
 //
 // Main thread only.
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +55,10 @@ class SocialSdk {
 public:
     static constexpr const char* kNoNetworkError = "there is no social network on this device";
     static constexpr const char* kPurchaseEventName = "fb_mobile_purchase";
+    static constexpr const char* kEventsFileName = "social_events.jsonl";
+
+    // Also appends every logged event to the events file of this folder.
+    void WriteEventsTo(std::filesystem::path dataFolder) { _eventsFolder = std::move(dataFolder); }
 
     // Initialises the SDK; `onInitComplete` runs on a later Poll, initialised or not.
     void Init(std::function<void()> onInitComplete);
@@ -88,6 +95,8 @@ public:
     bool IsAdvertiserTrackingEnabled() const { return _advertiserTracking; }
 
 private:
+    void Record(SocialAppEvent event);
+
     bool _initialises = true;
     bool _initialized = false;
     bool _autoLogAppEvents = false;
@@ -99,6 +108,7 @@ private:
     std::vector<std::string> _lastPermissions;
     std::vector<std::string> _graphQueries;
     std::vector<SocialAppEvent> _events;
+    std::filesystem::path _eventsFolder;
     std::vector<std::function<void()>> _pending;
 };
 

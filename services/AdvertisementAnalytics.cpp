@@ -6,6 +6,7 @@
 #include "player/FirebaseController.h"
 #include "player/UserController.h"
 #include "services/AnalyticsController.h"
+#include "services/AppsFlyerController.h"
 #include "services/FacebookController.h"
 
 namespace Assets::Scripts {
@@ -16,6 +17,11 @@ FirebaseController* ReadyFirebase() {
     ControllerManager* registry = ControllerManager::Instance();
     FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr;
     return firebase != nullptr && firebase->IsInitialized() ? firebase : nullptr;
+}
+
+AppsFlyerController* Attribution() {
+    ControllerManager* registry = ControllerManager::Instance();
+    return registry != nullptr ? registry->AppsFlyerController.Get() : nullptr;
 }
 
 FacebookController* Social() {
@@ -65,6 +71,9 @@ void AnalyticsController::SendAdImpressionEvent(const std::string& adPlatform, c
 void AnalyticsController::SendVornTotalRevenueEvent(float revenueUsd) {
     Send("vorn_total_revenue",
          {{"value", static_cast<double>(revenueUsd)}, {"currency", std::string("USD")}});
+    if (AppsFlyerController* attribution = Attribution()) {
+        attribution->SendVornTotalRevenueEvent(revenueUsd);
+    }
     if (FacebookController* social = Social()) {
         social->LogVornTotalRevenueEvent(revenueUsd);
     }
@@ -72,6 +81,9 @@ void AnalyticsController::SendVornTotalRevenueEvent(float revenueUsd) {
 
 void AnalyticsController::SendVornAdvertisementRevenueEvent(float revenueUsd) {
     Send("vorn_ad_revenue", {{"value", static_cast<double>(revenueUsd)}, {"currency", std::string("USD")}});
+    if (AppsFlyerController* attribution = Attribution()) {
+        attribution->SendVornAdvertisementRevenueEvent(revenueUsd);
+    }
     if (FacebookController* social = Social()) {
         social->LogVornAdvertisementRevenueEvent(revenueUsd);
     }

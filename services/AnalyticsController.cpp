@@ -17,6 +17,7 @@ void AnalyticsController::SendLocalUserDataInitializedEvent() {
     if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
         firebase->CustomEvent("local_user_data_initialized");
     }
+    SendAppsFlyerCustomEvent("local_user_data_initialized");
 }
 
 void AnalyticsController::SendFirebaseTokenInitializedEvent() {
@@ -24,6 +25,7 @@ void AnalyticsController::SendFirebaseTokenInitializedEvent() {
     if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
         firebase->CustomEvent("firebase_token_initialized");
     }
+    SendAppsFlyerCustomEvent("firebase_token_initialized");
 }
 
 void AnalyticsController::SendChangeNicknameEvent(const std::string& oldName, const std::string& newName) {
@@ -95,6 +97,7 @@ void AnalyticsController::SendFirebaseInitializedEvent() {
     if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
         firebase->CustomEvent("firebase_initialized");
     }
+    SendAppsFlyerCustomEvent("firebase_initialized");
 }
 
 void AnalyticsController::SendSlidingMainMenuSceneOpenedEvent() {

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Routine.h"
 #include "framework/models/DailyGiftTypes.h"
 #include "framework/models/PowerUpTypes.h"
+#include "framework/models/ProductTypes.h"
 #include "framework/registry/RegistryBoundController.h"
 #include "platform/CloudBackend.h"
 #include "services/ConsentStatus.h"
+
+namespace platform {
+class PreferenceStore;
+}
 
 namespace Assets::Scripts {
 
@@ -120,10 +127,106 @@ public:
     virtual void SendCrossPromoLevelEndShowedEvent(int crossPromotionType);
     virtual void SendCrossPromoLevelEndClickedEvent(int crossPromotionType);
 
+    // --- Sinks --------------------------------------------------------------------------------------
+    // Each forwards to one sink, which drops the event while its SDK is not initialised.
+    void SendFirebaseCustomEvent(const std::string& name,
+                                 const std::vector<platform::AnalyticsParameter>& parameters = {});
+    void SendFacebookCustomEvent(const std::string& name,
+                                 const std::vector<platform::AnalyticsParameter>& parameters = {});
+    void SendAppsFlyerCustomEvent(const std::string& name);
+
+    // --- Milestones (once-only steps kept in the player record, stored before they are sent) --------
+    // "retention{n}" on the n-th UTC day after registration, for n in 1-7, 10, 12, 14, 20, 25, 30.
+    virtual void SendRetentionEvents();
+    // "play_120_value_50/60/80" once 120 minutes were played and the lifetime value reached the step.
+    virtual void SendPlayValueEvent();
+    // "total_play_{count}" for the counts of the ladder, after the count was raised.
+    virtual void SendGameplayTotalPlayCountEvent();
+    // "checkpoint{tier}" below tier 16, "checkpoint_reached" with "reachedTier" from 16 on.
+    virtual void SendCheckpointEvent(int checkpointTier);
+    // Counts the tutorial step as shown, then "tutorial_step_event" with "step" and "seen_count".
+    virtual void SendTutorialStepEvent(int step);
+    // "total_crystal_{step}" for each reached step of the collected-amount ladder.
+    virtual void SendMinigameTotalCrystalCollectCountEvent();
+    // "vorn_total_revenue" with 70 % of a store revenue.
+    virtual void SendVornInAppPurchaseRevenueEvent(float revenueUsd);
+    // "reach_block_number_{n}" for each milestone tier the merged tier passed; the last one reported
+    // is kept in the secure preferences.
+    virtual void SendReachBlockNumberEvents(int mergedTier);
+    // The report of a granted purchase (nothing for a restored one).
+    void OnPurchaseItemSucceed(ProductTypes productType, const std::string& productId,
+                               const std::string& transactionId, const std::string& receipt,
+                               const std::string& currencyCode, double localPrice, float priceUsd,
+                               bool isAlreadyPurchased);
+
+    // --- Gameplay, screens and referrals (cloud analytics only unless said otherwise) ---------------
+    virtual void SendLevelStartEvent(const std::string& miniGameName);               // waits
+    virtual void SendDailyChallengeLevelStartEvent(const std::string& miniGameName); // waits
+    virtual void SendLevelEndEvent(const std::string& gameId, float time, int collectedCrystal,
+                                   int allTimeScore, int weeklyScore);
+    virtual void SendDailyChallengeLevelEndEvent(const std::string& gameId, float time, int allTimeScore);
+    virtual void SendTutorialCompletedEvent(const std::string& gameIdWithUnderline); // waits
+    virtual void SendTutorialStartEvent(const std::string&) {}
+    virtual void SendDailyChallengeWin1Event();
+    virtual void SendDailyChallengeWin3Event();
+    virtual void SendDailyChallengeWin10Event();
+    virtual void SendDailyChallengeWin24Event();
+    virtual void SendPurchaseRemoveAdsFromSettingsEvent();
+    virtual void SendPurchaseRemoveAdsFromMenuSettingsEvent();
+    virtual void SendPurchaseRemoveAdsFromMenuEvent();
+    virtual void SendRateUsRateButtonClickedEvent();
+    virtual void SendRateUsStarAmountClickedEvent(float starAmount);
+    virtual void RevivePopupReviveWithGoldClickedEvent();
+    virtual void RevivePopupReviveClickedEvent();
+    virtual void ShopPageEarnFreeGoldClickedEvent();
+    virtual void SendGameResultPageNextClickedEvent();
+    virtual void SendGameResultPageHomeClickedEvent();
+    virtual void LeaderboardHomeClickedEvent();
+    virtual void LeaderboardNextClickedEvent();
+    virtual void MinigameResultPageClaimX1ClickedEvent();
+    virtual void MinigameResultPageClaimX2ClickedEvent();
+    virtual void SendReferralInvitationInstallEvent();
+    virtual void SendReferralInvitationAcceptEvent();
+    virtual void SendLobbySceneOpenedEvent();    // waits
+    virtual void SendMainMenuSceneOpenedEvent(); // waits
+    virtual void SendServerUserDataInitializedEvent();
+    // "interstitial_show_90" / "interstitial_show_75" for exactly those counts.
+    virtual void SendInterstitialShowCountEvent(int showCount);
+    virtual void SendLevelFailedFromPiece(const std::string& pieceName);
+    virtual void CrystalProgressRewardPageClaimX1ClickedEvent();
+    virtual void CrystalProgressRewardPageClaimX2ClickedEvent();
+    virtual void EarnPowerUpWithRewardedAdClickedEvent();
+    virtual void MetaverseClickedEvent();
+    virtual void LobbyMenuClickedEvent();
+    virtual void MenuGamesClickedEvent();
+    virtual void SendClaimPowerUpEvent(PowerUpTypes powerUpType);
+    virtual void SendCrystalProgressRewardClaimDurationEvent(int crystalAmount, float duration);
+    virtual void SendConnectionStatusEvent(const std::string& connectionName, const std::string& status);
+
+    // The preferences that keep the reach ladder's step.
+    void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
+
 protected:
     void BindInto(ControllerManager& registry) override;
+    void InitializeControllers() override;
+    void OnDestroy() override;
 
 private:
+    // Sends to the cloud analytics now when it is ready, else once it is.
+    void SendFirebaseWhenReady(std::string eventName,
+                               std::vector<platform::AnalyticsParameter> parameters = {});
+    // The same event name to the cloud analytics, the social SDK and the attribution SDK.
+    void SendToAllSinks(const std::string& name, bool cloudWaits = false);
+    void OnUserDataLoaded();
+    void StartTimerEventsCycle();
+    engine::Routine TimerEvent60Seconds();
+    engine::Routine TimerEventsCycle();
+
+    platform::PreferenceStore* _store = nullptr;
+    engine::Subscription _userDataLoaded;
+    engine::Subscription _purchaseSucceeded;
+    bool _timersStarted = false;
+
     engine::Routine SendWhenFirebaseInitialized(std::string eventName,
                                                 std::vector<platform::AnalyticsParameter> parameters = {});
     static void SendPlainEvent(const std::string& eventName);

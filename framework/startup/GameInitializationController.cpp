@@ -23,6 +23,7 @@
 #include "plugins/VornExtensions/VornActionExtension.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
+#include "services/AppsFlyerController.h"
 #include "services/AudienceNetworkController.h"
 #include "services/FacebookController.h"
 #include "services/GoogleUMPController.h"
@@ -586,7 +587,13 @@ void GameInitializationController::StartInitializeFacebook() {
     }
 }
 
-void GameInitializationController::StartInitializeAppsFlyer() {}
+void GameInitializationController::StartInitializeAppsFlyer() {
+    ControllerManager* registry = ControllerManager::Instance();
+    if (AppsFlyerController* attribution =
+            registry != nullptr ? registry->AppsFlyerController.Get() : nullptr) {
+        attribution->StartInitializeAppsFlyer();
+    }
+}
 
 void GameInitializationController::RegisterNotification() {
     ControllerManager* registry = ControllerManager::Instance();

@@ -12,6 +12,7 @@
 #include "framework/config/ServerConfigs.h"
 #include "platform/AdMediation.h"
 #include "platform/AdvertisingIdService.h"
+#include "platform/AttributionSdk.h"
 #include "platform/CloudBackend.h"
 #include "platform/ConsentService.h"
 #include "platform/EchoProbe.h"
@@ -144,6 +145,8 @@ platform::Result<std::unique_ptr<GameServices>> GameServices::Open(engine::Runti
     services->_mailer = std::make_unique<platform::Mailer>(options.dataFolder);
     services->_advertisingIds = std::make_unique<platform::AdvertisingIdService>();
     services->_social = std::make_unique<platform::SocialSdk>();
+    services->_social->WriteEventsTo(services->_dataFolder);
+    services->_attribution = std::make_unique<platform::AttributionSdk>(services->_dataFolder);
     services->_consent = std::make_unique<platform::ConsentService>(platform::ConsentService::Settings{
         services->_startup.ConsentFormAvailable, services->_startup.ConsentFormGivesConsent});
     services->_adMediation = std::make_unique<platform::AdMediation>();

@@ -27,6 +27,7 @@ class Mailer;
 class AdvertisingIdService;
 class ConsentService;
 class SocialSdk;
+class AttributionSdk;
 class AdMediation;
 class VideoPlayer;
 class InAppReview;
@@ -75,6 +76,8 @@ public:
     platform::Mailer& Mailer() { return *_mailer; }
     platform::AdvertisingIdService& AdvertisingIds() { return *_advertisingIds; }
     platform::SocialSdk& Social() { return *_social; }
+    // The attribution SDK (events as JSON lines in the data folder on the desktop).
+    platform::AttributionSdk& Attribution() { return *_attribution; }
     platform::ConsentService& Consent() { return *_consent; }
     // The ad mediation SDK (placeholder ads on the desktop).
     platform::AdMediation& AdMediation() { return *_adMediation; }
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<platform::HttpClient> _http;
     std::unique_ptr<platform::Reachability> _reachability;
     std::unique_ptr<platform::SocialSdk> _social;
+    std::unique_ptr<platform::AttributionSdk> _attribution;
     std::unique_ptr<platform::CloudBackend> _cloudBackend;
     std::unique_ptr<platform::RemoteConfigBackend> _remoteConfig;
     std::unique_ptr<platform::UrlOpener> _urlOpener;

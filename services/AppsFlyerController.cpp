@@ -1,0 +1,166 @@
+#include "services/AppsFlyerController.h"
+
+#include <fmt/format.h>
+
+#include "framework/config/SDKConfigController.h"
+#include "framework/registry/ControllerManager.h"
+#include "framework/time/TimeController.h"
+#include "platform/AttributionSdk.h"
+#include "platform/JsonRecord.h"
+#include "player/UserController.h"
+#include "services/AnalyticsController.h"
+
+namespace Assets::Scripts {
+
+namespace {
+
+ControllerManager* Registry() {
+    return ControllerManager::Instance();
+}
+
+// The "ref_user_id" of callback data as text; empty when the data is no object or lacks it.
+std::string ReferrerOf(const platform::Json& data) {
+    auto found = data.find("ref_user_id");
+    if (found == data.end()) {
+        return {};
+    }
+    return found->is_string() ? found->get<std::string>() : found->dump();
+}
+
+} // namespace
+
+std::string AppsFlyerController::FormatAmount(double amount) {
+    // fmt ignores the process locale: always a point and two decimals.
+    return fmt::format("{:.2f}", amount);
+}
+
+long long AppsFlyerController::NowSeconds() const {
+    ControllerManager* registry = Registry();
+    TimeController* time = registry != nullptr ? registry->TimeController.Get() : nullptr;
+    return time != nullptr ? time->GetClientUTCTimestampInSeconds() : 0;
+}
+
+void AppsFlyerController::StartInitializeAppsFlyer() {
+    if (_startRoutine.IsSet()) {
+        return;
+    }
+    ControllerManager* registry = Registry();
+    AppsFlyerSDKConfig config;
+    if (registry != nullptr && registry->SDKConfigController) {
+        config = registry->SDKConfigController->AppsFlyerSDKConfig;
+    }
+    config.IsAppsFlyerDebugActive = false;
+    UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
+    const bool firstRun = user != nullptr && user->GetSessionCount() == 1;
+    _startRoutine = StartRoutine(InitializeAppsFlyerWithDelay(std::move(config), firstRun));
+}
+
+void AppsFlyerController::StopInitializeAppsFlyer() {
+    if (_startRoutine.IsSet()) {
+        StopRoutine(_startRoutine);
+        _startRoutine.Reset();
+    }
+}
+
+engine::Routine AppsFlyerController::InitializeAppsFlyerWithDelay(AppsFlyerSDKConfig config, bool firstRun) {
+    if (!config.IsAppsFlyerEnabled || _sdk == nullptr) {
+        co_return;
+    }
+    if (firstRun) {
+        co_await engine::WaitForSecondsRealtime(5.0);
+    } else {
+        co_await engine::NextFrame{};
+    }
+    _sdk->Start(config.AppsFlyerDevelopmentKey, config.AppsFlyerIosAppId,
+                config.IsAppsFlyerGetConversionDataActive);
+    _isInitialized = true;
+    SendAppOpenEvent();
+}
+
+void AppsFlyerController::SendCustomEvent(const std::string& key,
+                                          const std::map<std::string, std::string>& values) {
+    if (_isInitialized && _sdk != nullptr) {
+        _sdk->LogEvent(key, values);
+    }
+}
+
+void AppsFlyerController::SendVornTotalRevenueEvent(float revenueUsd) {
+    SendCustomEvent("vorn_total_revenue", {{"vorn_revenue", FormatAmount(revenueUsd)}});
+}
+
+void AppsFlyerController::SendVornAdvertisementRevenueEvent(float revenueUsd) {
+    SendCustomEvent("vorn_ad_revenue", {{"vorn_revenue", FormatAmount(revenueUsd)}});
+}
+
+void AppsFlyerController::SendPurchaseEvent(double localPrice, const std::string& currencyCode) {
+    if (_isInitialized && _sdk != nullptr) {
+        _sdk->LogPurchase(FormatAmount(localPrice * 0.7), currencyCode);
+    }
+}
+
+void AppsFlyerController::SendAppOpenEvent() {
+    _lastAppOpenTime = NowSeconds();
+    SendCustomEvent("vorn_app_opened");
+}
+
+bool AppsFlyerController::ShouldSendAppOpenEvent() const {
+    return NowSeconds() - _lastAppOpenTime > 4;
+}
+
+void AppsFlyerController::OnApplicationFocus(bool focused) {
+    if (focused && ShouldSendAppOpenEvent()) {
+        SendAppOpenEvent();
+    }
+}
+
+void AppsFlyerController::OnDestroy() {
+    StopInitializeAppsFlyer();
+}
+
+std::string
+AppsFlyerController::GetAppropriateReferrerUserIdFromConversionData(const std::string& conversionData) {
+    auto parsed = platform::ParseJson(conversionData);
+    if (!parsed || !parsed.Value().is_object() || parsed.Value().empty()) {
+        return {};
+    }
+    const platform::Json& data = parsed.Value();
+    auto firstLaunch = data.find("is_first_launch");
+    if (firstLaunch == data.end() || !firstLaunch->is_boolean() || !firstLaunch->get<bool>()) {
+        return {};
+    }
+    return ReferrerOf(data);
+}
+
+std::string
+AppsFlyerController::GetAppropriateReferrerUserIdFromAttributionData(const std::string& attributionData) {
+    auto parsed = platform::ParseJson(attributionData);
+    if (!parsed || !parsed.Value().is_object() || parsed.Value().empty()) {
+        return {};
+    }
+    return ReferrerOf(parsed.Value());
+}
+
+void AppsFlyerController::onConversionDataSuccess(const std::string& conversionData) {
+    if (GetAppropriateReferrerUserIdFromConversionData(conversionData).empty()) {
+        return;
+    }
+    ControllerManager* registry = Registry();
+    if (AnalyticsController* analytics =
+            registry != nullptr ? registry->AnalyticsController.Get() : nullptr) {
+        analytics->SendReferralInvitationInstallEvent();
+        analytics->SendReferralInvitationAcceptEvent();
+    }
+}
+
+void AppsFlyerController::onAppOpenAttribution(const std::string& attributionData) {
+    if (GetAppropriateReferrerUserIdFromAttributionData(attributionData).empty()) {
+        return;
+    }
+    ControllerManager* registry = Registry();
+    if (AnalyticsController* analytics =
+            registry != nullptr ? registry->AnalyticsController.Get() : nullptr) {
+        analytics->SendReferralInvitationAcceptEvent();
+    }
+}
+
+} // namespace Assets::Scripts
