@@ -190,66 +190,8 @@ void AnalyticsController::SendPowerUpInfiniteFromWeeklyChallengeEvent(const std:
 
 // ---- The game's own events ------------------------------------------------------------------------
 
-namespace {
-void SendGameEvent(std::string_view name, const std::vector<platform::AnalyticsParameter>& parameters = {}) {
-    ControllerManager* registry = ControllerManager::Instance();
-    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr)
-        firebase->CustomEvent(name, parameters);
-}
-} // namespace
-
 void AnalyticsController::SendReachBlockNumberEvent(const std::string& eventName) {
-    SendGameEvent(eventName);
-}
-
-void AnalyticsController::SendLevelStartEvent(const std::string& gameName) {
-    SendGameEvent("level_start", {{"mini_game", gameName}});
-}
-
-void AnalyticsController::SendDailyChallengeLevelStartEvent(const std::string& gameName) {
-    SendGameEvent("daily_level_start", {{"mini_game", gameName}});
-}
-
-void AnalyticsController::SendLevelEndEvent(const std::string& gameName, float time, int collected, int score,
-                                            int weeklyScore) {
-    SendGameEvent("level_end", {{"mini_game", gameName},
-                                {"time", static_cast<double>(time)},
-                                {"collected_crystal", std::int64_t{collected}},
-                                {"score", std::int64_t{score}},
-                                {"weekly_score", std::int64_t{weeklyScore}}});
-}
-
-void AnalyticsController::SendDailyChallengeLevelEndEvent(const std::string& gameName, float time,
-                                                          int score) {
-    SendGameEvent(
-        "daily_level_end",
-        {{"mini_game", gameName}, {"time", static_cast<double>(time)}, {"score", std::int64_t{score}}});
-}
-
-void AnalyticsController::SendGameplayTotalPlayCountEvent() {
-    ControllerManager* registry = ControllerManager::Instance();
-    const UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
-    if (user == nullptr)
-        return;
-    static constexpr int kCounts[] = {1, 3, 5, 7, 10, 12, 15, 18, 20, 25, 30, 35, 40, 45, 50, 60};
-    const int count = user->GetMinigameTotalPlayCount();
-    for (int listed : kCounts)
-        if (listed == count)
-            SendGameEvent("total_play_" + std::to_string(count));
-}
-
-void AnalyticsController::SendTutorialStepEvent(int step) {
-    ControllerManager* registry = ControllerManager::Instance();
-    UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
-    if (user == nullptr)
-        return;
-    user->AddTutorialStep(step);
-    SendGameEvent("tutorial_step_event",
-                  {{"step", std::int64_t{step}}, {"seen_count", std::int64_t{user->GetShownStep(step)}}});
-}
-
-void AnalyticsController::SendTutorialCompletedEvent(const std::string& name) {
-    SendGameEvent(name + "_tutorial_completed");
+    SendToAllSinks(eventName);
 }
 
 } // namespace Assets::Scripts

@@ -74,24 +74,9 @@ public:
     virtual void MinigameResultPageClaimX2ClickedEvent();
     virtual void CrystalPopupClaimX2ClickedEvent();
 
-    // The game's own events, to the cloud analytics; dropped while it is not initialised.
-    // A block-number milestone ("reach_block_number_8192" ...), as the board names it.
+    // A block-number milestone ("reach_block_number_8192" ...), as the board names it, to all three
+    // sinks.
     virtual void SendReachBlockNumberEvent(const std::string& eventName);
-    // "level_start" / "daily_level_start" with "mini_game".
-    virtual void SendLevelStartEvent(const std::string& gameName);
-    virtual void SendDailyChallengeLevelStartEvent(const std::string& gameName);
-    // "level_end" with "mini_game", "time", "collected_crystal", "score", "weekly_score";
-    // "daily_level_end" with "mini_game", "time", "score".
-    virtual void SendLevelEndEvent(const std::string& gameName, float time, int collected, int score,
-                                   int weeklyScore);
-    virtual void SendDailyChallengeLevelEndEvent(const std::string& gameName, float time, int score);
-    // "total_play_{count}" at the listed play counts of the player record (1, 3, 5 ... 60).
-    virtual void SendGameplayTotalPlayCountEvent();
-    // Counts one more showing of first-play step 1, 2 or 3 in the player record, then
-    // "tutorial_step_event" with "step" and "seen_count".
-    virtual void SendTutorialStepEvent(int step);
-    // "{name}_tutorial_completed".
-    virtual void SendTutorialCompletedEvent(const std::string& name);
 
     // The tracking status reports of the start-up send nothing.
     virtual void SendIDFAStatusEvent(ATTStatus) {}
