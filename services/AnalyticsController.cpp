@@ -73,18 +73,6 @@ void AnalyticsController::EarnGoldWithAdPanelEarnWithRewardedAdClickedEvent() {
 void AnalyticsController::EarnPowerUpWithGoldClickedEvent() {
     SendPlainEvent("earn_power_up_popup_earn_with_gold");
 }
-void AnalyticsController::LeaderboardHomeClickedEvent() {
-    SendPlainEvent("leaderboard_home_click");
-}
-void AnalyticsController::LeaderboardNextClickedEvent() {
-    SendPlainEvent("leaderboard_next_click");
-}
-void AnalyticsController::MinigameResultPageClaimX1ClickedEvent() {
-    SendPlainEvent("minigame_result_page_claim_x1_click");
-}
-void AnalyticsController::MinigameResultPageClaimX2ClickedEvent() {
-    SendPlainEvent("minigame_result_page_claim_x2_click");
-}
 void AnalyticsController::CrystalPopupClaimX1ClickedEvent() {
     SendPlainEvent("crystal_popup_claim_x1");
 }

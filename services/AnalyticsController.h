@@ -166,10 +166,6 @@ public:
     virtual void ShopPageEarnFreeGoldClickedEvent();
     virtual void SendGameResultPageNextClickedEvent();
     virtual void SendGameResultPageHomeClickedEvent();
-    virtual void LeaderboardHomeClickedEvent();
-    virtual void LeaderboardNextClickedEvent();
-    virtual void MinigameResultPageClaimX1ClickedEvent();
-    virtual void MinigameResultPageClaimX2ClickedEvent();
     virtual void SendReferralInvitationInstallEvent();
     virtual void SendReferralInvitationAcceptEvent();
     virtual void SendLobbySceneOpenedEvent();    // waits
