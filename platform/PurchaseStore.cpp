@@ -239,7 +239,10 @@ void PurchaseStore::Answer(const std::string& id, Scripted scripted) {
         _pending.emplace_back([this, id, reason] {
             const StoreItem* item = Find(id);
             if (_listener != nullptr) {
-                _listener->OnPurchaseFailed(item != nullptr ? *item : StoreItem{id, id}, reason);
+                StoreItem unknown;
+                unknown.DefinitionId = id;
+                unknown.StoreSpecificId = id;
+                _listener->OnPurchaseFailed(item != nullptr ? *item : unknown, reason);
             }
         });
         return;

@@ -276,8 +276,9 @@ struct Lineage {
             if (tag == 'G') {
                 // The scene resumes what was on disk when the game started.
                 EXPECT_EQ(state.hasSave, last.hasSave) << "a saved game was not resumed";
-                if (last.hasSave)
+                if (last.hasSave) {
                     EXPECT_EQ(state.saveScore, last.saveScore);
+                }
                 resumed += state.hasSave;
                 last.finished = 0;
                 continue;

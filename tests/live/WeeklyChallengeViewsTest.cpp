@@ -150,14 +150,16 @@ TEST_F(WeeklyChallengeViewsTest, TheLadderShowsTheLastObjectiveFirstAndOpensOnTh
         const auto& row = popup->Rows()[static_cast<std::size_t>(cell)];
         EXPECT_TRUE(row.isCurrent);
         EXPECT_FALSE(row.lockOverlay) << "the current objective is not locked";
-        if (cell > 0)
+        if (cell > 0) {
             EXPECT_TRUE(popup->Rows()[static_cast<std::size_t>(cell - 1)].lockOverlay) << "the next one is";
+        }
         EXPECT_TRUE(
             popup->_scrollRect->Viewport()->GetComponent<engine::RectTransform>()->WorldBounds().Overlaps(
                 row.root->GetComponent<engine::RectTransform>()->WorldBounds()))
             << "the current row is in view";
-        if (c.position >= 0.0f)
+        if (c.position >= 0.0f) {
             EXPECT_NEAR(popup->VerticalNormalizedPosition(), c.position, 1e-4f);
+        }
         EXPECT_EQ(popup->_progressBarText->Text(),
                   std::to_string(weekly->GetWeeklyChallengeCurrentObjectiveCollectAmount()) + "/" +
                       std::to_string(weekly->GetWeeklyChallengeCurrentObjectiveRequiredCollectAmount()));

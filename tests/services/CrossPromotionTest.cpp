@@ -55,8 +55,9 @@ TEST(CrossPromotionAddress, OnlyStorePagesAndHttpsAddressesOnTheAllowedHostsAreO
 class CrossPromotionTest : public ::testing::Test, public AdvertisementFixture {
 protected:
     CrossPromotionTest()
-        : stage(runtime), online({platform::Reachability::Mode::AlwaysOnline}, [this] { return Real(); }),
-          offline({platform::Reachability::Mode::AlwaysOffline}, [this] { return Real(); }),
+        : stage(runtime),
+          online({.mode = platform::Reachability::Mode::AlwaysOnline}, [this] { return Real(); }),
+          offline({.mode = platform::Reachability::Mode::AlwaysOffline}, [this] { return Real(); }),
           player([this] { return Real(); }), urls("/bin/true") {
         stage.SetScreenSize(540, 960);
         engine::SetFontMetrics(&fonts);

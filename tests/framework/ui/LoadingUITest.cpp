@@ -49,10 +49,12 @@ TEST_F(LoadingUITest, TheBarSlowsDownStageByStageAndRestsAt95WhileTheCaptionCycl
                  {45, nullptr, "95%"}};
     for (const Step& step : steps) {
         RunTo(step.at);
-        if (step.caption != nullptr)
+        if (step.caption != nullptr) {
             EXPECT_EQ(Caption(), step.caption) << step.at << " s";
-        if (step.shown != nullptr)
+        }
+        if (step.shown != nullptr) {
             EXPECT_EQ(Percentage(), step.shown) << step.at << " s";
+        }
         if (step.at == 3)
             view.Save(view.Draw(), "loading-screen");
     }

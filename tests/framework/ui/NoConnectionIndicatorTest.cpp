@@ -22,8 +22,8 @@ class NoConnectionIndicatorTest : public ::testing::Test {
 protected:
     void Open(bool online, bool withIcon = true) {
         reachability = std::make_unique<platform::Reachability>(
-            platform::Reachability::Settings{online ? platform::Reachability::Mode::AlwaysOnline
-                                                    : platform::Reachability::Mode::AlwaysOffline},
+            platform::Reachability::Settings{.mode = online ? platform::Reachability::Mode::AlwaysOnline
+                                                            : platform::Reachability::Mode::AlwaysOffline},
             [] { return 0.0; });
         auto& registry = engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
         network = &engine::GameObject::Create("NetworkController").AddComponent<NetworkController>();
