@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/ReachabilitySettings.h"
 #include "../support/TempFolder.h"
 #include "AdvertisementTestSupport.h"
 #include "engine/Stage.h"
@@ -56,8 +57,10 @@ class CrossPromotionTest : public ::testing::Test, public AdvertisementFixture {
 protected:
     CrossPromotionTest()
         : stage(runtime),
-          online({.mode = platform::Reachability::Mode::AlwaysOnline}, [this] { return Real(); }),
-          offline({.mode = platform::Reachability::Mode::AlwaysOffline}, [this] { return Real(); }),
+          online(testing_support::FixedReachability(platform::Reachability::Mode::AlwaysOnline),
+                 [this] { return Real(); }),
+          offline(testing_support::FixedReachability(platform::Reachability::Mode::AlwaysOffline),
+                  [this] { return Real(); }),
           player([this] { return Real(); }), urls("/bin/true") {
         stage.SetScreenSize(540, 960);
         engine::SetFontMetrics(&fonts);

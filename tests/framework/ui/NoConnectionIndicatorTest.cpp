@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "../../support/ReachabilitySettings.h"
 #include "../../support/ViewStage.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -22,8 +23,8 @@ class NoConnectionIndicatorTest : public ::testing::Test {
 protected:
     void Open(bool online, bool withIcon = true) {
         reachability = std::make_unique<platform::Reachability>(
-            platform::Reachability::Settings{.mode = online ? platform::Reachability::Mode::AlwaysOnline
-                                                            : platform::Reachability::Mode::AlwaysOffline},
+            testing_support::FixedReachability(online ? platform::Reachability::Mode::AlwaysOnline
+                                                      : platform::Reachability::Mode::AlwaysOffline),
             [] { return 0.0; });
         auto& registry = engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
         network = &engine::GameObject::Create("NetworkController").AddComponent<NetworkController>();
