@@ -124,8 +124,9 @@ private:
     }
     void Report(const char* when) {
         std::printf("%-6s game time %6.1f s  frames %6ld  games %3d  chains %5ld  resident %6.1f MB  "
-                    "peak %6.1f MB  heap %6.1f MB  scene %s\n",
+                    "peak %6.1f MB  heap %6.1f MB  fonts %zu open, %zu opened  scene %s\n",
                     when, GameTime(), _frames, _games, _chains, ResidentMb(), PeakResidentMb(), HeapInUseMb(),
+                    _run.fonts.OpenFontCount(), _run.fonts.FontsOpened(),
                     _run.runtime.Scenes().GetActiveScene().name.c_str());
         std::fflush(stdout);
     }

@@ -10,6 +10,7 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kMaxCachedMasks = 1024;
+constexpr std::size_t kMaxCachedWidths = 4096;
 
 int PixelSize(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
@@ -42,8 +43,8 @@ TtfTextRasterizer::TtfTextRasterizer(std::string fontFolder)
 }
 
 TtfTextRasterizer::~TtfTextRasterizer() {
-    for (auto& [key, font] : _fonts) {
-        TTF_CloseFont(font);
+    for (auto& [key, open] : _fonts) {
+        TTF_CloseFont(open.font);
     }
 }
 
@@ -51,8 +52,21 @@ TTF_Font* TtfTextRasterizer::Font(float size, bool bold, int outline) {
     const auto key = std::make_tuple(PixelSize(size), bold, outline);
     auto it = _fonts.find(key);
     if (it != _fonts.end()) {
-        return it->second;
+        it->second.lastUse = ++_fontUses;
+        return it->second.font;
     }
+    // A scaling text passes through many sizes; only the ones in use lately stay open.
+    if (_fonts.size() >= kMaxOpenFonts) {
+        auto oldest = _fonts.begin();
+        for (auto open = _fonts.begin(); open != _fonts.end(); ++open) {
+            if (open->second.lastUse < oldest->second.lastUse) {
+                oldest = open;
+            }
+        }
+        TTF_CloseFont(oldest->second.font);
+        _fonts.erase(oldest);
+    }
+    ++_fontsOpened;
     TTF_Font* font = TTF_OpenFont((bold ? _boldPath : _regularPath).c_str(), std::get<0>(key));
     if (!font) {
         _error = std::string("could not open font: ") + TTF_GetError();
@@ -62,17 +76,29 @@ TTF_Font* TtfTextRasterizer::Font(float size, bool bold, int outline) {
     if (outline > 0) {
         TTF_SetFontOutline(font, outline);
     }
-    _fonts.emplace(key, font);
+    _fonts.emplace(key, OpenFont{font, ++_fontUses});
     return font;
 }
 
 float TtfTextRasterizer::MeasureWidth(std::string_view utf8, float size, bool bold) {
-    TTF_Font* font = _ok ? Font(size, bold, 0) : nullptr;
-    if (!font || utf8.empty()) {
+    if (!_ok || utf8.empty()) {
+        return 0.0f;
+    }
+    // Labels are laid out every frame with the same texts: each is shaped once.
+    MaskKey key{std::string(utf8), PixelSize(size), bold, 0};
+    if (auto it = _widths.find(key); it != _widths.end()) {
+        return it->second;
+    }
+    TTF_Font* font = Font(size, bold, 0);
+    if (!font) {
         return 0.0f;
     }
     int w = 0, h = 0;
-    TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h);
+    TTF_SizeUTF8(font, key.text.c_str(), &w, &h);
+    if (_widths.size() >= kMaxCachedWidths) {
+        _widths.clear();
+    }
+    _widths.emplace(std::move(key), static_cast<float>(w));
     return static_cast<float>(w);
 }
 

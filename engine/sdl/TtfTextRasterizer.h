@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -12,7 +13,8 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 // Text through SDL2_ttf with the DejaVu fonts: measurement for layout and coverage masks for drawing.
-// Rendered runs are cached, since most labels show the same text frame after frame.
+// Measured widths and rendered runs are cached, since most labels show the same text frame after frame;
+// a font is opened per pixel size, and only the sizes used most recently are kept open.
 class TtfTextRasterizer final : public ITextRasterizer {
 public:
     // Opens the regular and bold faces from the font folder (the system's DejaVu folder by default).
@@ -30,6 +32,11 @@ public:
     float LineHeight(float size, bool bold) override;
     const TextMask* Rasterize(std::string_view utf8, float size, bool bold, float outlineWidth) override;
 
+    static constexpr std::size_t kMaxOpenFonts = 32;
+    std::size_t OpenFontCount() const { return _fonts.size(); }
+    // How many times a font was opened (a size opened again after it was closed counts again).
+    std::size_t FontsOpened() const { return _fontsOpened; }
+
 private:
     TTF_Font* Font(float size, bool bold, int outline);
 
@@ -37,7 +44,13 @@ private:
     std::string _boldPath;
     bool _ok = false;
     std::string _error;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> _fonts;
+    struct OpenFont {
+        TTF_Font* font;
+        std::uint64_t lastUse;
+    };
+    std::map<std::tuple<int, bool, int>, OpenFont> _fonts;
+    std::uint64_t _fontUses = 0;
+    std::size_t _fontsOpened = 0;
     struct MaskKey {
         std::string text;
         int size;
@@ -49,6 +62,7 @@ private:
         std::size_t operator()(const MaskKey& k) const;
     };
     std::unordered_map<MaskKey, TextMask, MaskKeyHash> _masks;
+    std::unordered_map<MaskKey, float, MaskKeyHash> _widths;
 };
 
 } // namespace engine

@@ -149,6 +149,30 @@ TEST(SoftwareRenderer, TextRunDrawsGlyphsInsideItsBoxWithAnOutlineAround) {
     EXPECT_GT(red, 30);
 }
 
+// A label that scales passes through a font size a frame: the fonts stay few, and every size measures
+// and draws as a rasterizer that never saw the others does, whether its font is still open or not.
+TEST(TtfTextRasterizer, TextScaledThroughManySizesKeepsFewFontsOpenAndMeasuresTheSame) {
+    TtfTextRasterizer fonts;
+    ASSERT_TRUE(fonts.Ok()) << fonts.Error();
+    const std::string text = "Gold 1,250";
+    for (int size = 4; size <= 120; ++size) {
+        (void)fonts.MeasureWidth(text, static_cast<float>(size), size % 2 == 0);
+    }
+    EXPECT_LE(fonts.OpenFontCount(), TtfTextRasterizer::kMaxOpenFonts);
+    for (int size : {4, 5, 30, 77, 120}) {
+        SCOPED_TRACE(size);
+        const bool bold = size % 2 == 0;
+        TtfTextRasterizer alone;
+        EXPECT_EQ(fonts.MeasureWidth(text, static_cast<float>(size), bold),
+                  alone.MeasureWidth(text, static_cast<float>(size), bold));
+        const TextMask* mask = fonts.Rasterize(text, static_cast<float>(size), bold, 0);
+        const TextMask* expected = alone.Rasterize(text, static_cast<float>(size), bold, 0);
+        ASSERT_TRUE(mask && expected);
+        EXPECT_EQ(mask->width, expected->width);
+        EXPECT_EQ(mask->coverage, expected->coverage);
+    }
+}
+
 TEST(PngFile, SavedImageReadsBackTheSame) {
     Bitmap image(7, 5, {10, 20, 30, 255});
     image.At(3, 1) = {200, 100, 50, 128};
