@@ -52,6 +52,9 @@ void BuildHand(engine::GameObject& hand) {
     Ui::Panel(hand, PlaceAt({0.5f, 1.0f}, {0.0f, 6.0f}, {62.0f, 150.0f}), skin)
         .GetGameObject()
         .SetName("Finger");
+    // The hand only shows the way: a press where it points reaches the button or block under it.
+    for (engine::Graphic* part : hand.GetComponentsInChildren<engine::Graphic>(true))
+        part->RaycastTarget = false;
 }
 } // namespace
 

@@ -214,9 +214,20 @@ void CalvixGameplaySceneController::ShowPowerUpTutorial(PowerUpTypes type) {
         return;
     if (type != PowerUpTypes::Type1 && type != PowerUpTypes::Type2 && type != PowerUpTypes::Type3)
         return;
+    // Two power-ups unlocked close together: started at once, the second one's blackout would cover the
+    // block the first one asks for, and neither could be finished.
+    if (_tutorial->IsTutorialActive()) {
+        StartRoutine(ShowPowerUpTutorialAfterTheCurrentOne(type));
+        return;
+    }
     ShowBlackout(type, false, true, true);
     _powerUpSystem->MakeTutorialActive(type);
     _tutorial->PutHandOnPowerUp(type);
+}
+
+engine::Routine CalvixGameplaySceneController::ShowPowerUpTutorialAfterTheCurrentOne(PowerUpTypes type) {
+    co_await engine::WaitWhile([this] { return _tutorial->IsTutorialActive(); });
+    ShowPowerUpTutorial(type);
 }
 
 void CalvixGameplaySceneController::RegisterGameEvents() {

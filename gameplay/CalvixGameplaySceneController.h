@@ -126,7 +126,8 @@ public:
     void SendTutorialStepEvent(int step) override;
     std::optional<Vector3> GetPowerUpButtonWorldPosition(PowerUpTypes type) const override;
 
-    // The one-time tutorial of a power-up the player has just unlocked.
+    // The one-time tutorial of a power-up the player has just unlocked. While another tutorial is on the
+    // board it waits for that one to end.
     void ShowPowerUpTutorial(PowerUpTypes type) override;
 
 protected:
@@ -145,6 +146,7 @@ protected:
     void UnregisterGameEvents() override;
 
 private:
+    engine::Routine ShowPowerUpTutorialAfterTheCurrentOne(PowerUpTypes type);
     int GetInitialMaxReachTier();
     void ShowRateUs();
     // Starts the fill of the running track's passed target, if any; `onClaimComplete` runs once its

@@ -3,6 +3,9 @@
 #include "board/CalvixBoardViews.h"
 #include "board/CalvixGameplayBoard.h"
 #include "board/CalvixGameplayTutorialController.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Renderer2D.h"
 
@@ -181,6 +184,13 @@ TEST_F(TutorialScreen, TheTappingHandPressesOnItsLoopAndTheSwapHandGoesBetweenTh
     EXPECT_FLOAT_EQ(view.HandScale(), CalvixGameplayTutorialView::HandRestScale);
     Until(1.0);
     EXPECT_TRUE(view.IsHandShown());
+    // A press where the hand points goes to what lies under it, never to the hand.
+    const engine::Rect hand =
+        view._tutorialHandTransform->GetComponent<engine::RectTransform>()->WorldBounds();
+    for (const engine::Graphic* hit : screen.stage.Events().RaycastAll(hand.center()))
+        for (const engine::Transform* t = &hit->GetTransform(); t != nullptr; t = t->Parent())
+            EXPECT_NE(&t->GetGameObject(), view._tutorialHandTransform)
+                << hit->GetGameObject().Name() << " of the hand takes the press";
     EXPECT_NEAR(view.HandScale(), CalvixGameplayTutorialView::HandPressedScale, 0.02f);
     Until(1.5);
     EXPECT_NEAR(view.HandScale(), CalvixGameplayTutorialView::HandRestScale, 0.02f);

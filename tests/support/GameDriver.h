@@ -1,0 +1,273 @@
+#pragma once
+
+// The whole game as a player meets it: started the way the app starts it (the device services on a data
+// folder, the shipped configuration, an optional configuration file over it, the real scenes), on the
+// manual clock, with a screen and the software renderer. Everything the player does goes through the
+// engine's input script: taps, drags and swipes at screen points read from the views' own rectangles.
+// Every step played is kept in a transcript in the script's own format, with the run's frame times, so
+// that a road can be read back or replayed by the headless app (`--input-script`).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Runtime.h"
+#include "engine/Stage.h"
+#include "engine/TimeSource.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/sdl/PngFile.h"
+#include "engine/sdl/TtfTextRasterizer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/registry/ControllerManager.h"
+#include "framework/scenes/SceneLoadingController.h"
+#include "framework/startup/GameStart.h"
+#include "framework/ui/Look.h"
+
+namespace testing_support {
+
+class GameDriver {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    struct Options {
+        std::filesystem::path dataFolder;
+        std::filesystem::path configFile; // empty: the shipped configuration alone
+        int width = 540;
+        int height = 960;
+        // The device clock at the start; the headless app's manual clock starts at the same moment.
+        std::int64_t startUtcMilliseconds = engine::ManualTimeSource::kDefaultUtcMilliseconds;
+    };
+
+    explicit GameDriver(Options options)
+        : _options(std::move(options)),
+          clock(std::make_shared<engine::ManualTimeSource>(_options.startUtcMilliseconds, 0)), runtime(clock),
+          stage(runtime) {
+        engine::SetFontMetrics(&fonts);
+        stage.SetScreenSize(_options.width, _options.height);
+        auto started =
+            Assets::Scripts::StartGame(runtime, {_options.dataFolder, _options.configFile,
+                                                 std::filesystem::path(GAME_SOURCE_DIR) / "config", false});
+        EXPECT_TRUE(started) << started.Error();
+        if (started)
+            services = std::move(started).Value();
+    }
+    ~GameDriver() {
+        // The components save what they keep, as at the end of the app's run.
+        if (services && !runtime.IsQuitRequested())
+            runtime.Quit();
+        engine::SetFontMetrics(nullptr);
+    }
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // --- frames ---
+
+    void Frame() {
+        runtime.Tick(kFrame);
+        ++_frames;
+        if (afterFrame)
+            afterFrame();
+    }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += kFrame)
+            Frame();
+    }
+    // Frames until `done` holds, at most `limitSeconds` of game time.
+    bool RunUntil(const std::function<bool()>& done, double limitSeconds = 20.0) {
+        for (double t = 0; t < limitSeconds; t += kFrame) {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+    std::string ActiveScene() { return runtime.Scenes().GetActiveScene().name; }
+    Assets::Scripts::ControllerManager* Registry() const {
+        return Assets::Scripts::ControllerManager::Instance();
+    }
+    // The scene is up and no fade runs.
+    bool SceneSettled(const std::string& scene) {
+        return ActiveScene() == scene && Registry() != nullptr &&
+               !Registry()->SceneLoadingController->IsTransitionRunning();
+    }
+    // The frames played so far; the transcript's times are these frames' times.
+    long Frames() const { return _frames; }
+
+    // --- the input script ---
+
+    // Plays a script whose times count from now; a step due between frames goes in with the next frame.
+    void Play(const std::string& scriptText) {
+        std::string error;
+        std::optional<engine::InputScript> script = engine::InputScript::Parse(scriptText, &error);
+        ASSERT_TRUE(script) << error << "\n" << scriptText;
+        const double start = static_cast<double>(_frames) * kFrame;
+        for (const engine::InputStep& step : script->Steps())
+            _transcript += Line(start + step.time, step);
+        for (long frame = 0; !script->Finished(); ++frame) {
+            script->Feed(static_cast<double>(frame) * kFrame, stage.GetInput());
+            Frame();
+        }
+    }
+    // A press and a release two frames later.
+    void Tap(engine::Vector2 at) { Play(Step(0, "down", at) + Step(2, "up", at)); }
+    // A press on the middle of a view's rectangle. The view must be the topmost thing that takes a touch
+    // there: a covered or hidden button is a fault of the screen, not a miss of the player.
+    void Tap(const engine::Component& view) {
+        const engine::Vector2 at = CentreOf(view);
+        ASSERT_TRUE(view.GetGameObject().ActiveInHierarchy()) << view.GetGameObject().Name() << " is hidden";
+        const engine::Graphic* hit = stage.Events().Raycast(at);
+        ASSERT_TRUE(hit != nullptr && IsInside(hit->GetTransform(), view.GetTransform()))
+            << view.GetGameObject().Name() << " is covered at (" << at.x << ", " << at.y << ") by "
+            << (hit ? hit->GetGameObject().Name() : std::string("nothing"));
+        Tap(at);
+    }
+    // A press on the button that reads `caption` (the frontmost one when several do); fails when none
+    // is on screen.
+    void TapButton(const std::string& caption) {
+        engine::Button* button = FindButton(caption);
+        ASSERT_NE(button, nullptr) << "no button reads \"" << caption << "\"";
+        Tap(*button);
+    }
+    // A finger that goes down on the first point, passes every other one (`framesPerPoint` frames each)
+    // and lifts on the last.
+    void Drag(const std::vector<engine::Vector2>& points, int framesPerPoint = 2) {
+        ASSERT_FALSE(points.empty());
+        std::string script = Step(0, "down", points.front());
+        int frame = 1;
+        for (engine::Vector2 p : points) {
+            script += Step(frame, "move", p);
+            frame += framesPerPoint;
+        }
+        script += Step(frame, "up", points.back());
+        Play(script);
+    }
+    // A swipe from one point to another in `seconds`, in four moves.
+    void Swipe(engine::Vector2 from, engine::Vector2 to, double seconds) {
+        const int frames = std::max(4, static_cast<int>(seconds / kFrame + 0.5));
+        std::string script = Step(0, "down", from);
+        for (int i = 1; i <= 4; ++i) {
+            const float f = static_cast<float>(i) / 4.0f;
+            script += Step(1 + (frames - 1) * i / 4, "move",
+                           {from.x + f * (to.x - from.x), from.y + f * (to.y - from.y)});
+        }
+        script += Step(frames + 1, "up", to);
+        Play(script);
+    }
+    // The back key.
+    void Back() { Play("0 back\n"); }
+
+    // The buttons on screen that read `caption`, frontmost last; the frontmost one.
+    engine::Button* FindButton(const std::string& caption) {
+        engine::Button* found = nullptr;
+        for (engine::Button* button : runtime.FindObjectsOfType<engine::Button>()) {
+            if (!button->IsActiveAndEnabled())
+                continue;
+            for (engine::Label* label : button->GetGameObject().GetComponentsInChildren<engine::Label>())
+                if (label->Text() == caption) {
+                    const engine::Graphic* hit = stage.Events().Raycast(CentreOf(*button));
+                    if (found == nullptr ||
+                        (hit != nullptr && IsInside(hit->GetTransform(), button->GetTransform())))
+                        found = button;
+                }
+        }
+        return found;
+    }
+    // Whether some label on screen reads `text`.
+    bool Shows(const std::string& text) {
+        for (engine::Label* label : runtime.FindObjectsOfType<engine::Label>())
+            if (label->IsActiveAndEnabled() && label->Text().find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    static engine::Vector2 CentreOf(const engine::Component& view) {
+        const engine::RectTransform* rect = view.GetComponent<engine::RectTransform>();
+        return rect != nullptr ? rect->WorldBounds().center() : engine::Vector2{};
+    }
+
+    // --- what the player sees ---
+
+    // Writes the last frame as build/test-output/<path>.png.
+    void Screenshot(const std::string& path) {
+        engine::Bitmap image(_options.width, _options.height);
+        engine::SoftwareRenderer renderer(&fonts);
+        renderer.Render(stage.Frame(), image, Assets::Scripts::Ui::Palette::Backdrop);
+        const std::filesystem::path file =
+            std::filesystem::path(GAME_BINARY_DIR) / "test-output" / (path + ".png");
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(engine::SavePng(image, file.string())) << file;
+    }
+    // The steps played so far, one line each in the input script's format.
+    const std::string& Transcript() const { return _transcript; }
+    void SaveTranscript(const std::string& path) const {
+        const std::filesystem::path file = std::filesystem::path(GAME_BINARY_DIR) / "test-output" / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "# " << _options.width << "x" << _options.height << ", frames of 1/60 s\n"
+                            << _transcript;
+    }
+
+    // One script line `frame` frames from the script's start.
+    static std::string Step(int frame, const char* kind, engine::Vector2 at) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.6f %s %.1f %.1f\n", frame * kFrame, kind, at.x, at.y);
+        return line;
+    }
+
+private:
+    static bool IsInside(const engine::Transform& inner, const engine::Transform& outer) {
+        for (const engine::Transform* t = &inner; t != nullptr; t = t->Parent())
+            if (t == &outer)
+                return true;
+        return false;
+    }
+    static std::string Line(double time, const engine::InputStep& step) {
+        char line[96];
+        switch (step.kind) {
+        case engine::InputStep::Kind::Down:
+        case engine::InputStep::Kind::Move:
+        case engine::InputStep::Kind::Up: {
+            const char* kind = step.kind == engine::InputStep::Kind::Down   ? "down"
+                               : step.kind == engine::InputStep::Kind::Move ? "move"
+                                                                            : "up";
+            std::snprintf(line, sizeof line, "%.6f %s %.1f %.1f\n", time, kind, step.position.x,
+                          step.position.y);
+            return line;
+        }
+        case engine::InputStep::Kind::Back:
+            std::snprintf(line, sizeof line, "%.6f back\n", time);
+            return line;
+        case engine::InputStep::Kind::Text:
+            std::snprintf(line, sizeof line, "%.6f text ", time);
+            return line + step.text + "\n";
+        case engine::InputStep::Kind::Screenshot:
+            break;
+        }
+        return {};
+    }
+
+    Options _options;
+    long _frames = 0;
+    std::string _transcript;
+
+public:
+    engine::TtfTextRasterizer fonts;
+    // The services outlive the runtime's objects.
+    std::unique_ptr<Assets::Scripts::GameServices> services;
+    std::shared_ptr<engine::ManualTimeSource> clock;
+    engine::Runtime runtime;
+    engine::Stage stage;
+    // Runs after every frame (the frame's saves are on disk by then).
+    std::function<void()> afterFrame;
+};
+
+} // namespace testing_support
