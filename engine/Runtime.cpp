@@ -372,11 +372,13 @@ void Runtime::DestroyObjectNow(GameObject& root) {
             transform.DetachFromParent();
         }
         transform._parent = nullptr;
+        transform.MarkTreeStale();
     }
     for (GameObject* object : all) {
         for (Transform* child : object->_transform._children) {
             if (!child->_gameObject->_tornDown) {
                 child->_parent = nullptr;
+                child->MarkTreeStale();
                 RefreshActiveInHierarchy(*child->_gameObject);
             }
         }

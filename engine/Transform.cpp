@@ -25,6 +25,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent != nullptr) {
         parent->_children.push_back(this);
     }
+    MarkTreeStale();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -79,32 +80,62 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + at, this);
 }
 
+void Transform::MarkTreeStale() {
+    _worldStale = true;
+    for (Transform* child : _children) {
+        child->MarkWorldStale();
+    }
+}
+
+void Transform::RefreshWorld() const {
+    if (!_worldStale) {
+        return;
+    }
+    if (_parent != nullptr) {
+        _parent->RefreshWorld();
+        _worldPosition = _parent->_worldPosition +
+                         _parent->_worldRotation * Vector3::Scale(_parent->_worldScale, _localPosition);
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _worldScale = Vector3::Scale(_parent->_worldScale, _localScale);
+    } else {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _worldStale = false;
+}
+
 Vector3 Transform::Position() const {
-    return _parent != nullptr ? _parent->TransformPoint(_localPosition) : _localPosition;
+    RefreshWorld();
+    return _worldPosition;
 }
 
 void Transform::SetPosition(Vector3 position) {
-    _localPosition = _parent != nullptr ? _parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(_parent != nullptr ? _parent->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::Rotation() const {
-    return _parent != nullptr ? _parent->Rotation() * _localRotation : _localRotation;
+    RefreshWorld();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    _localRotation = _parent != nullptr ? _parent->Rotation().Inverse() * rotation : rotation;
+    SetLocalRotation(_parent != nullptr ? _parent->Rotation().Inverse() * rotation : rotation);
 }
 
 Vector3 Transform::LossyScale() const {
-    return _parent != nullptr ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+    RefreshWorld();
+    return _worldScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-    return Position() + Rotation() * Vector3::Scale(LossyScale(), localPoint);
+    RefreshWorld();
+    return _worldPosition + _worldRotation * Vector3::Scale(_worldScale, localPoint);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-    return Vector3::InverseScale(Rotation().Inverse() * (worldPoint - Position()), LossyScale());
+    RefreshWorld();
+    return Vector3::InverseScale(_worldRotation.Inverse() * (worldPoint - _worldPosition), _worldScale);
 }
 
 } // namespace engine

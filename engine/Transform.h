@@ -11,7 +11,8 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of an object relative to its parent, and its place in the tree.
-// World values combine the parents' (scale is taken per axis, without shear).
+// World values combine the parents' (scale is taken per axis, without shear). They are computed on
+// first use and kept until this transform or one above it moves or changes parent.
 class Transform {
 public:
     Transform(const Transform&) = delete;
@@ -36,13 +37,22 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(-1); }
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position) {
+        _localPosition = position;
+        MarkWorldStale();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation) {
+        _localRotation = rotation;
+        MarkWorldStale();
+    }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale) {
+        _localScale = scale;
+        MarkWorldStale();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
@@ -61,6 +71,14 @@ private:
 
     explicit Transform(GameObject& owner) : _gameObject(&owner) {}
     void DetachFromParent();
+    // A stale transform has stale descendants, so marking stops at the first one already stale.
+    void MarkWorldStale() {
+        if (!_worldStale) {
+            MarkTreeStale();
+        }
+    }
+    void MarkTreeStale();
+    void RefreshWorld() const;
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -68,6 +86,10 @@ private:
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale{1.0f, 1.0f, 1.0f};
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable Vector3 _worldScale{1.0f, 1.0f, 1.0f};
+    mutable bool _worldStale = true;
 };
 
 } // namespace engine

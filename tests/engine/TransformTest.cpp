@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -71,6 +74,79 @@ TEST(Transform, SiblingOrderCanBeChanged) {
     EXPECT_EQ(&root.GetTransform().GetChild(0), &z.GetTransform());
     EXPECT_EQ(&root.GetTransform().GetChild(1), &y.GetTransform());
     EXPECT_EQ(x.GetTransform().SiblingIndex(), 2);
+}
+
+namespace {
+
+struct World {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+// World values worked out from the local ones alone, walking up to the root every time.
+World WorldFromLocals(const Transform& t) {
+    if (t.Parent() == nullptr) {
+        return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    }
+    const World p = WorldFromLocals(*t.Parent());
+    return {p.position + p.rotation * Vector3::Scale(p.scale, t.LocalPosition()),
+            p.rotation * t.LocalRotation(), Vector3::Scale(p.scale, t.LocalScale())};
+}
+
+} // namespace
+
+// World values are kept between reads; every kind of change above an object must reach it.
+TEST(Transform, WorldValuesFollowEveryChangeAboveThemInARandomTree) {
+    Runtime runtime;
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto value = [&] { return std::uniform_real_distribution<float>(-3.0f, 3.0f)(rng); };
+    auto scale = [&] { return std::uniform_real_distribution<float>(0.5f, 2.0f)(rng); };
+    std::vector<Transform*> all;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* parent = i > 0 && pick(4) != 0 ? &all[pick(i)]->GetGameObject() : nullptr;
+        all.push_back(&GameObject::Create("t" + std::to_string(i), parent).GetTransform());
+    }
+    for (int step = 0; step < 400; ++step) {
+        Transform& t = *all[pick(12)];
+        switch (pick(7)) {
+        case 0:
+            t.SetLocalPosition({value(), value(), value()});
+            break;
+        case 1:
+            t.SetLocalEulerAngles({value() * 60, value() * 60, value() * 60});
+            break;
+        case 2:
+            t.SetLocalScale({scale(), scale(), scale()});
+            break;
+        case 3:
+            t.SetPosition({value(), value(), value()});
+            break;
+        case 4:
+            t.SetRotation(Quaternion::Euler(0, 0, value() * 60));
+            break;
+        case 5:
+        case 6: {
+            Transform& to = *all[pick(12)];
+            if (to.IsChildOf(t)) {
+                t.SetParent(nullptr, pick(2) == 0);
+            } else {
+                t.SetParent(&to, pick(2) == 0);
+            }
+            break;
+        }
+        }
+        for (const Transform* each : all) {
+            const World expected = WorldFromLocals(*each);
+            SCOPED_TRACE("step " + std::to_string(step) + " " + each->GetGameObject().Name());
+            ExpectNear(each->Position(), expected.position);
+            ExpectNear(each->LossyScale(), expected.scale);
+            EXPECT_TRUE(Quaternion::Approximately(each->Rotation(), expected.rotation));
+            ExpectNear(each->TransformPoint({1, 2, 3}),
+                       expected.position + expected.rotation * Vector3::Scale(expected.scale, {1, 2, 3}));
+        }
+    }
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
