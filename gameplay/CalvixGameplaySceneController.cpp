@@ -121,10 +121,8 @@ void CalvixGameplaySceneController::PrepareGame() {
         resumed = _board->PrepareSavedGame(tier, count, rows, columns, saved->BlockItemList);
         if (resumed) {
             FireStartPreviousGameplay(*saved);
-        } else {
-            _log.Log(VornLog::VornLogLevels::Warning,
-                     "The saved game is not a whole board; a new game starts");
-            DeleteGameplayProgress();
+        } else if (S::GameplayProgressController* progress = Progress()) {
+            progress->SetAsideGameplayProgress(_saveProgressName, _gameMode, "not a whole board");
         }
     }
     if (!resumed) {

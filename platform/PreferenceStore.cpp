@@ -155,14 +155,31 @@ Result<std::string> LoadOrCreateKey(const std::filesystem::path& folder,
     const std::filesystem::path path = folder / PreferenceStore::kKeyFileName;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
+        // One byte more than a key, so that a longer file shows. A read that fails says nothing about
+        // the file (an I/O error may pass), so it stops the start instead of replacing a good key.
         std::string key(kAesKeySize + 1, '\0');
-        ssize_t got = ::read(fd, key.data(), key.size());
+        std::size_t got = 0;
+        int readError = 0;
+        while (got < key.size()) {
+            const ssize_t n = ::read(fd, key.data() + got, key.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                readError = n < 0 ? errno : 0;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
         struct stat info {};
         if (::fstat(fd, &info) == 0 && (info.st_mode & 0777) != 0600) {
             ::fchmod(fd, 0600);
         }
         ::close(fd);
-        if (got == static_cast<ssize_t>(kAesKeySize)) {
+        if (readError != 0) {
+            return Result<std::string>::Fail("cannot read " + path.string() + ": " +
+                                             std::strerror(readError));
+        }
+        if (got == kAesKeySize) {
             key.resize(kAesKeySize);
             return Result<std::string>::Ok(std::move(key));
         }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/Console.h"
 #include "framework/registry/ControllerManager.h"
 #include "player/UserController.h"
 
@@ -52,6 +53,26 @@ void GameplayProgressController::DeleteGameplayProgress(const std::string& gameI
         return;
     }
     Secure()->DeleteKey(GetGameplayProgressSaveName(gameId, gameMode));
+}
+
+std::optional<std::string> GameplayProgressController::SetAsideGameplayProgress(const std::string& gameId,
+                                                                                GameModes gameMode,
+                                                                                std::string_view reason) {
+    if (!IsGameplayProgressExist(gameId, gameMode)) {
+        return std::nullopt;
+    }
+    platform::Preferences& secure = *Secure();
+    const std::string key = GetGameplayProgressSaveName(gameId, gameMode);
+    std::string aside;
+    for (int n = 1; aside.empty() || secure.HasKey(aside); ++n) {
+        aside = key + ".damaged-" + std::to_string(n);
+    }
+    secure.SetString(aside, secure.GetString(key));
+    secure.DeleteKey(key);
+    engine::Console::LogError(fmt::format("The saved game \"{}\" cannot be resumed ({}); it is kept aside "
+                                          "under \"{}\" and a new game starts.",
+                                          key, reason, aside));
+    return aside;
 }
 
 } // namespace Assets::Scripts

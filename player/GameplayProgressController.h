@@ -20,6 +20,10 @@ namespace Assets::Scripts {
 // JSON text of whatever record the caller names, in the tamper-resistant preferences under
 // "minigame-progress-<game id>" (Standard) or "minigame-progress-<game id>-<mode>" (other modes), both
 // lower case. Every operation handles its own failures: it logs a warning and never passes them on.
+//
+// A saved game that cannot be resumed is never simply dropped: it moves to "<key>.damaged-<n>" in the
+// same store (the first free n), with an error line on the console that names both keys, so that
+// support can still look at it. The game then starts anew.
 class GameplayProgressController : public engine::Component {
 public:
     using GameModes = ::Assets::VornGames::Common::Scripts::GameModes;
@@ -37,7 +41,7 @@ public:
 
     bool IsGameplayProgressExist(const std::string& gameId, GameModes gameMode) const;
 
-    // The stored record, or none. An entry that cannot be read as T is deleted; an empty one stays.
+    // The stored record, or none. An entry that cannot be read as T is set aside; an empty one stays.
     template <class T> std::optional<T> LoadGameplayProgress(const std::string& gameId, GameModes gameMode);
 
     // Replaces the saved game of that id and mode; a missing record stores nothing.
@@ -49,6 +53,11 @@ public:
     }
 
     void DeleteGameplayProgress(const std::string& gameId, GameModes gameMode);
+
+    // Moves the saved game of that id and mode to its aside key and logs why (`reason`, never the
+    // content); gives the aside key, or nothing when there was no saved game.
+    std::optional<std::string> SetAsideGameplayProgress(const std::string& gameId, GameModes gameMode,
+                                                        std::string_view reason);
 
 private:
     platform::Preferences* Secure() const;
@@ -75,7 +84,7 @@ std::optional<T> GameplayProgressController::LoadGameplayProgress(const std::str
     T record{};
     if (const platform::Status read = platform::ReadJson(text, record); !read) {
         Warn(fmt::format("Load gameplay progress error! Err: {} - Game: {}", read.Error(), gameId));
-        DeleteGameplayProgress(gameId, gameMode);
+        SetAsideGameplayProgress(gameId, gameMode, read.Error());
         return std::nullopt;
     }
     Plugins::Vorn::VornExtensions::VornActionExtension::SafeInvoke(OnLoadGameplayProgress, gameId, gameMode);

@@ -1,10 +1,19 @@
-// The game killed at random moments of play: every restart finds the player record, the ledger, the
-// sync queue and the saved game whole, and nothing that was on disk before is lost.
+// The game killed at random moments of play: every restart finds the player record (with its gold and
+// power-up ledger and its sync queues) and the saved games exactly as the last commit before the kill
+// left them, and whole.
 //
 // The parent starts this test executable again as a child (DataSafetyChild.ScriptedPlay) on one data
-// folder, again and again, and kills each child with SIGKILL after a random time. A child reports on a
-// pipe what it found when it started ("L") and, after every frame it plays, what is on disk by then
-// ("S"). The parent compares each start with the last report of the child before.
+// folder, again and again, and kills each child with SIGKILL at a random frame of its run. A child
+// reports on a pipe, one line each:
+//   L  what is stored when it starts, read from disk before the game opens the folder;
+//   D  damage that reading found (the store set something aside);
+//   P  what a commit of the preference store is about to write (SQLite's commit hook);
+//   C  that the commit took place (SQLite's write-ahead-log hook, called once it is durable);
+//   R  the road it sets out on;  G  the game that road opened;  F  a frame played;
+//   U  that the frame ended with changes that no commit has written.
+// A line is written before the child goes on, so whatever the kill cuts short, the next child's L
+// must be the last committed state or the one whose commit the kill caught. No check depends on
+// timing: kills are placed by the frames a child has reported, so a slow machine only takes longer.
 //
 // CALVIX_KILL_COUNT sets the number of kills (100 by default; scripts/kill-test.sh runs 1,000).
 
@@ -12,17 +21,22 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "platform/JsonRecord.h"
 #include "player/ServerSyncController.h"
+#include "player/model/User.h"
 #include "player/model/sync/ServerSyncTypes.h"
 
 using namespace gameplaytest;
@@ -31,31 +45,28 @@ namespace {
 
 constexpr const char* kChildFolderVariable = "CALVIX_KILL_CHILD_DIR";
 constexpr const char* kChildSeedVariable = "CALVIX_KILL_CHILD_SEED";
-constexpr const char* kChildGamesVariable = "CALVIX_KILL_CHILD_GAMES";
+constexpr const char* kChildLastVariable = "CALVIX_KILL_CHILD_LAST";
+constexpr const char* kSaveKeys[] = {"minigame-progress-calvix", "minigame-progress-calvix-dailychallenge"};
 
-// What a child can see of the data on disk.
-struct DiskState {
-    int firstOpening = 0;
+// What the store holds of the player: the record and the saved games, summed up, and a hash of their
+// stored texts, so that two states are equal only when every byte is.
+struct Stored {
+    std::uint64_t hash = 0;
+    int player = 0; // 0 none, 1 a readable record, 2 an unreadable one
     int plays = 0;
     int best = 0;
     int gold = 0;
-    int queue = 0;
-    int hasSave = 0;
+    int goldQueue = 0;
+    int levelQueue = 0;
+    int save = 0; // per saved game: 0 none, 1 a whole board, 2 not whole or unreadable (digits of 3)
     int saveScore = 0;
-    int saveWhole = 1;
-    int finished = 0;
+    bool operator==(const Stored&) const = default;
 };
 
-std::string Format(char tag, const DiskState& s) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%c %d %d %d %d %d %d %d %d %d\n", tag, s.firstOpening, s.plays, s.best,
-                  s.gold, s.queue, s.hasSave, s.saveScore, s.saveWhole, s.finished);
-    return line;
-}
-
-bool Parse(const std::string& line, char& tag, DiskState& s) {
-    return std::sscanf(line.c_str(), "%c %d %d %d %d %d %d %d %d %d", &tag, &s.firstOpening, &s.plays,
-                       &s.best, &s.gold, &s.queue, &s.hasSave, &s.saveScore, &s.saveWhole, &s.finished) == 10;
+std::uint64_t Fnv(std::uint64_t hash, std::string_view bytes) {
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 0x100000001b3ULL;
+    return hash;
 }
 
 // A saved board is whole when it fills its grid: every cell once, known kinds and tiers.
@@ -75,90 +86,152 @@ bool IsWhole(const CalvixGameplayProgress& saved) {
     return true;
 }
 
-// What is on disk after a frame. The saved game is read again only after the frame saved or deleted it.
-struct DiskReader {
-    GameRun& run;
-    bool saveChanged = true;
-    DiskState save;
-    engine::Subscription saved;
-
-    explicit DiskReader(GameRun& r) : run(r) {
-        saved = run.Registry().GameplayProgressController->OnSaveGameplayProgress.Subscribe(
-            [this](const std::string&, S::GameplayProgressController::GameModes) { saveChanged = true; });
-    }
-    DiskState Read() {
-        DiskState s;
-        S::UserController& user = *run.Registry().UserController;
-        s.firstOpening = user.IsFirstOpening() ? 1 : 0;
-        s.plays = user.GetMinigameTotalPlayCount();
-        s.best = user.GetAllTimeMinigameLeaderboardHighScore();
-        s.gold = user.GetGold();
-        s.queue = static_cast<int>(user.GetGoldTransactionServerSyncItemsWithCount(1 << 20).size());
-        if (const CalvixGameplaySceneController* scene = run.Scene())
-            s.finished = scene->IsGameFinished() ? 1 : 0;
-        // A finished game has deleted its save.
-        if (saveChanged || s.finished != save.finished) {
-            saveChanged = false;
-            save = {};
-            if (const auto stored = run.Saved()) {
-                save.hasSave = 1;
-                save.saveScore = stored->AllTimeScore;
-                save.saveWhole = IsWhole(*stored) ? 1 : 0;
-            }
-            save.finished = s.finished;
-        }
-        s.hasSave = save.hasSave;
-        s.saveScore = save.saveScore;
-        s.saveWhole = save.saveWhole;
-        return s;
-    }
-};
-
-void Report(char tag, const DiskState& s) {
-    const std::string line = Format(tag, s);
-    (void)!::write(STDOUT_FILENO, line.data(), line.size());
+std::uint64_t HashOf(const platform::Preferences& secure) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char* key : {S::UserController::kUserDataKey, kSaveKeys[0], kSaveKeys[1]})
+        hash =
+            Fnv(Fnv(hash, key), secure.HasKey(key) ? "=" + secure.GetString(key) + '\0' : std::string("\1"));
+    return hash;
 }
 
-// One child: started on the folder, killed at some moment.
+Stored Read(const platform::Preferences& secure) {
+    Stored s;
+    s.hash = HashOf(secure);
+    if (secure.HasKey(S::UserController::kUserDataKey)) {
+        S::User user;
+        s.player = platform::ReadJson(secure.GetString(S::UserController::kUserDataKey), user) ? 1 : 2;
+        s.plays = user.MinigameTotalPlayCount;
+        s.best = user.MinigameHighScores.HighScore;
+        s.gold = user.GoldAmount;
+        s.goldQueue = static_cast<int>(user.GoldTransactionServerSyncItems.size());
+        s.levelQueue = static_cast<int>(user.LevelEndServerSyncItems.size());
+    }
+    for (const char* key : kSaveKeys) {
+        s.save *= 3;
+        if (secure.HasKey(key)) {
+            CalvixGameplayProgress saved;
+            const bool whole = platform::ReadJson(secure.GetString(key), saved) && IsWhole(saved);
+            s.save += whole ? 1 : 2;
+            if (whole && key == kSaveKeys[0])
+                s.saveScore = saved.AllTimeScore;
+        }
+    }
+    return s;
+}
+
+std::string Format(char tag, const Stored& s) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%c %016" PRIx64 " %d %d %d %d %d %d %d %d\n", tag, s.hash, s.player,
+                  s.plays, s.best, s.gold, s.goldQueue, s.levelQueue, s.save, s.saveScore);
+    return line;
+}
+
+bool Parse(const std::string& line, Stored& s) {
+    return std::sscanf(line.c_str() + 1, " %" SCNx64 " %d %d %d %d %d %d %d %d", &s.hash, &s.player, &s.plays,
+                       &s.best, &s.gold, &s.goldQueue, &s.levelQueue, &s.save, &s.saveScore) == 9;
+}
+
+std::string Describe(const Stored& s) {
+    return Format('=', s).substr(2);
+}
+
+// The child's reports go to their own descriptor, apart from what the game and the test print.
+constexpr int kReportDescriptor = 3;
+
+// Written whole before the child goes on: a pipe takes a short write at once, and a kill after it
+// leaves the line to be read.
+void Report(const std::string& line) {
+    (void)!::write(kReportDescriptor, line.data(), line.size());
+}
+
+// The game's store, once the game has it; commits before that (the tables of a new database) hold
+// nothing of the player.
+platform::PreferenceStore* g_watched = nullptr;
+// The hash of the commit in flight, and of the last one that went through.
+std::uint64_t g_pendingHash = 0;
+std::uint64_t g_committedHash = 0;
+
+int OnWalCommitted(void*, sqlite3* db, const char* name, int pages);
+
+int OnCommit(void* db) {
+    // SQLite sets its own log hook after the connection's extensions have run, so this one goes in
+    // here, in time for the commit that called.
+    sqlite3_wal_hook(static_cast<sqlite3*>(db), OnWalCommitted, nullptr);
+    if (g_watched != nullptr) {
+        const Stored pending = Read(g_watched->Secure());
+        g_pendingHash = pending.hash;
+        Report(Format('P', pending));
+    }
+    return 0;
+}
+
+int OnWalCommitted(void*, sqlite3* db, const char* name, int pages) {
+    if (g_watched != nullptr) {
+        g_committedHash = g_pendingHash;
+        Report("C\n");
+    }
+    // What SQLite's own hook, which this one replaces, does: a checkpoint once the log holds 1000 pages.
+    if (pages >= 1000)
+        sqlite3_wal_checkpoint(db, name);
+    return SQLITE_OK;
+}
+
+int WatchConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_commit_hook(db, OnCommit, db);
+    return SQLITE_OK;
+}
+
+// One child: started on the folder, killed at some frame.
 struct Child {
     pid_t pid = -1;
     int out = -1;
     std::string text;
+    std::size_t scanned = 0; // how far `text` has been read line by line
+    int frames = 0;
+    int framesToFirstRoad = -1;
+    bool pendingSave = false;
+    bool committedSave = false; // a commit with a saved standard game went through
 
     void ReadAvailable() {
         char buffer[4096];
         for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;)
             text.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = text.find('\n', scanned)) != std::string::npos; scanned = end + 1) {
+            Stored state;
+            switch (text[scanned]) {
+            case 'F':
+                ++frames;
+                break;
+            case 'R':
+                framesToFirstRoad = framesToFirstRoad < 0 ? frames : framesToFirstRoad;
+                break;
+            case 'P':
+                pendingSave = Parse(text.substr(scanned, end - scanned), state) && state.save / 3 == 1;
+                break;
+            case 'C':
+                committedSave = committedSave || pendingSave;
+                break;
+            }
+        }
     }
-    bool HasSaved() const {
-        DiskState state;
-        char tag = 0;
-        for (const std::string& line : Lines())
-            if (Parse(line, tag, state) && state.hasSave)
-                return true;
-        return false;
-    }
+    // Every whole line; a line cut by the kill has no end and was never reported.
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        std::istringstream in(text);
+        std::istringstream in(
+            text.substr(0, text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1));
         for (std::string line; std::getline(in, line);)
-            if (!line.empty() && (line[0] == 'L' || line[0] == 'S' || line[0] == 'G'))
+            if (!line.empty())
                 lines.push_back(line);
-        // A line cut by the kill has no end.
-        if (!text.empty() && text.back() != '\n' && !lines.empty() &&
-            text.rfind(lines.back()) + lines.back().size() == text.size())
-            lines.pop_back();
         return lines;
     }
 };
 
-Child Start(const std::string& folder, int seed, int games) {
+Child Start(const std::string& folder, int seed, bool last) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string filter = "--gtest_filter=DataSafetyChild.ScriptedPlay";
-    const std::string folderVariable = std::string(kChildFolderVariable) + "=" + folder;
-    const std::string seedVariable = std::string(kChildSeedVariable) + "=" + std::to_string(seed);
-    std::vector<std::string> environment{folderVariable, seedVariable,
-                                         std::string(kChildGamesVariable) + "=" + std::to_string(games)};
+    std::vector<std::string> environment{std::string(kChildFolderVariable) + "=" + folder,
+                                         std::string(kChildSeedVariable) + "=" + std::to_string(seed),
+                                         std::string(kChildLastVariable) + "=" + (last ? "1" : "0")};
     for (char** e = environ; *e != nullptr; ++e)
         if (std::strncmp(*e, "CALVIX_KILL_", 12) != 0)
             environment.emplace_back(*e);
@@ -173,8 +246,12 @@ Child Start(const std::string& folder, int seed, int games) {
     Child child;
     child.pid = ::fork();
     if (child.pid == 0) {
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        if (pipeEnds[1] == kReportDescriptor)
+            ::fcntl(kReportDescriptor, F_SETFD, 0); // keep it open through exec
+        else
+            ::dup2(pipeEnds[1], kReportDescriptor);
         const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
@@ -185,42 +262,27 @@ Child Start(const std::string& folder, int seed, int games) {
     return child;
 }
 
-} // namespace
+// The player's roads, from the menu back to the menu.
+struct Player {
+    GameRun& run;
 
-// The child's script: starts the game on the folder, then plays chains, earning a coin and queueing its
-// sync item after each, through game over, the declined revive and the result page into the next game.
-TEST(DataSafetyChild, ScriptedPlay) {
-    const char* folder = std::getenv(kChildFolderVariable);
-    if (folder == nullptr)
-        GTEST_SKIP() << "run by DataSafety.KilledAtRandomMomentsTheGameAlwaysComesBackWhole";
-    GameRun run{std::filesystem::path(folder)};
-    run.rng.seed(static_cast<unsigned>(std::atoi(std::getenv(kChildSeedVariable))));
-    ASSERT_TRUE(run.RunUntilScene("MenuScene"));
-    DiskReader disk(run);
-    Report('L', disk.Read());
-    run.afterFrame = [&] {
-        Report('S', disk.Read());
-        // The player closes whatever popup comes up: a reward is taken as it stands, a revive declined.
-        if (S::Popup* popup = run.Registry().PopupController->GetCurrentActivePopup())
-            popup->OnCloseButtonClicked();
-    };
-    const int games = std::atoi(std::getenv(kChildGamesVariable));
-    for (int game = 0; game < games; ++game) {
+    // A standard game: the saved one resumed, else a new one; chains, each earning a coin and queueing
+    // its sync item, the game saved between chains as if sent to the background; at game over the
+    // revive declined and the result page's Next.
+    void StandardGame() {
+        const Stored before = Read(run.services->Store().Secure());
         CalvixGameplaySceneController& scene = run.OpenGame();
-        // The game as the scene took it up: resumed or new, its score, and whether its board is whole.
-        DiskState opened = disk.Read();
-        opened.hasSave = scene.IsProgressLevel() ? 1 : 0;
-        opened.saveScore = scene.GetAllTimeScore();
-        opened.saveWhole = scene.GetBoard()->Generator().GetInstantiatedBlockList()->size() ==
-                           static_cast<std::size_t>(scene.GetBoardWidth() * scene.GetBoardHeight());
-        Report('G', opened);
+        char line[80];
+        std::snprintf(line, sizeof line, "G %d %d %d %d\n", before.save / 3 == 1 ? 1 : 0, before.saveScore,
+                      scene.IsProgressLevel() ? 1 : 0, scene.GetAllTimeScore());
+        Report(line);
+        run.SkipPowerUpTutorials();
         while (!run.Scene()->IsGameFinished()) {
             if (!run.PlayOneChain())
                 break;
             run.Registry().CurrencyDataController->EarnGoldFromGameplay(1);
             run.Registry().ServerSyncController->AddGoldTransactionServerSyncItem(
                 S::CoinTransactionTypes::Earn, 1);
-            // As if the player sent the game to the background between two chains.
             run.Scene()->SaveGameplayProgress();
             run.Frame();
         }
@@ -229,6 +291,50 @@ TEST(DataSafetyChild, ScriptedPlay) {
         run.RunUntil([&] { return run.ResultPage() != nullptr; });
         if (run.ResultPage() != nullptr)
             run.ResultPage()->OnNextButtonClicked();
+        run.RunUntilScene("MenuScene");
+    }
+};
+
+} // namespace
+
+// The child: reports what is on disk, starts the game on the folder and plays on until it is killed
+// (the last child of a folder only starts, so that its start is checked too).
+TEST(DataSafetyChild, ScriptedPlay) {
+    const char* folder = std::getenv(kChildFolderVariable);
+    if (folder == nullptr)
+        GTEST_SKIP() << "run by DataSafety.KilledAtRandomMomentsTheGameAlwaysComesBackWhole";
+    {
+        std::string damage;
+        auto disk = platform::PreferenceStore::Open(
+            folder, [&](std::string_view line) { damage += std::string(line) + " "; });
+        ASSERT_TRUE(disk) << disk.Error();
+        const Stored onDisk = Read(disk.Value()->Secure());
+        g_committedHash = onDisk.hash;
+        Report(Format('L', onDisk));
+        std::replace(damage.begin(), damage.end(), '\n', ' ');
+        if (!damage.empty())
+            Report("D " + damage + "\n");
+    }
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchConnection));
+    GameRun run{std::filesystem::path(folder)};
+    g_watched = &run.services->Store();
+    run.rng.seed(static_cast<unsigned>(std::atoi(std::getenv(kChildSeedVariable))));
+    run.afterFrame = [&] {
+        // Whatever the frame changed is on disk by its end.
+        Report(HashOf(g_watched->Secure()) == g_committedHash ? "F\n" : "F\nU\n");
+        // The player closes whatever popup comes up: a reward is taken as it stands, a revive declined.
+        const S::ControllerManager* registry = S::ControllerManager::Instance();
+        S::PopupController* popups = registry != nullptr ? registry->PopupController.Get() : nullptr;
+        if (S::Popup* popup = popups != nullptr ? popups->GetCurrentActivePopup() : nullptr)
+            popup->OnCloseButtonClicked();
+    };
+    ASSERT_TRUE(run.RunUntilScene("MenuScene"));
+    if (std::strcmp(std::getenv(kChildLastVariable), "1") == 0)
+        return;
+    Player player{run};
+    for (;;) {
+        Report("R game\n");
+        player.StandardGame();
     }
 }
 
@@ -242,49 +348,70 @@ struct Lineage {
     int killsWanted = 0;
     Child child;
     bool killed = false;
+    int killAtFrame = 0; // 0: while the game starts, before its first frame
     std::chrono::steady_clock::time_point startedAt;
     std::chrono::steady_clock::time_point killAt;
-    // How long a start takes to the first frame of play.
-    std::chrono::microseconds toPlay{250'000};
-    bool reachedPlay = false;
-    int killsInPlay = 0;
-    DiskState last; // what the last child saw on disk, last of all
-    bool anyReport = false;
+    // What the disk holds for sure, and what it holds instead when the commit in flight went through.
+    Stored committed;
+    std::optional<Stored> pending;
+    bool known = false;
+    std::string road = "start";
+    std::map<std::string, int> killsByRoad;
     int resumed = 0;
+    int commits = 0;
     bool done = false;
 
-    // Checks what a child reported against the child before it.
     void Check(const std::vector<std::string>& lines) {
-        DiskState state;
-        char tag = 0;
         for (const std::string& line : lines) {
-            ASSERT_TRUE(Parse(line, tag, state)) << line;
             SCOPED_TRACE(testing::Message() << "folder " << index << ", start " << kills << ": " << line);
-            EXPECT_TRUE(state.saveWhole) << "a damaged saved game or board";
-            if (tag == 'L' && anyReport) {
-                EXPECT_FALSE(state.firstOpening) << "the player record was lost";
-                EXPECT_GE(state.plays, last.plays);
-                EXPECT_GE(state.best, last.best);
-                EXPECT_GE(state.gold, last.gold);
-                EXPECT_GE(state.queue, last.queue);
-                // The same game, unfinished: its save is there, at least as far as it was.
-                if (last.hasSave && !last.finished && state.plays == last.plays) {
-                    EXPECT_TRUE(state.hasSave) << "the saved game was lost";
-                    EXPECT_GE(state.saveScore, last.saveScore);
+            Stored state;
+            switch (line[0]) {
+            case 'L':
+                ASSERT_TRUE(Parse(line, state));
+                if (known) {
+                    EXPECT_TRUE(state == committed || (pending && state == *pending))
+                        << "the disk holds " << Describe(state) << "; it should hold " << Describe(committed)
+                        << (pending ? " or " + Describe(*pending) : std::string());
                 }
-            }
-            if (tag == 'G') {
-                // The scene resumes what was on disk when the game started.
-                EXPECT_EQ(state.hasSave, last.hasSave) << "a saved game was not resumed";
-                if (last.hasSave) {
-                    EXPECT_EQ(state.saveScore, last.saveScore);
+                EXPECT_NE(state.player, 2) << "an unreadable player record";
+                EXPECT_EQ(state.save % 3 == 2 || state.save / 3 == 2, false) << "a damaged saved game";
+                committed = state;
+                pending.reset();
+                known = true;
+                road = "start";
+                break;
+            case 'D':
+                ADD_FAILURE() << "the store found damage";
+                break;
+            case 'U':
+                ADD_FAILURE() << "a frame ended with changes not on disk";
+                break;
+            case 'P':
+                ASSERT_TRUE(Parse(line, state));
+                pending = state;
+                break;
+            case 'C':
+                ASSERT_TRUE(pending) << "a commit that was not announced";
+                committed = *pending;
+                pending.reset();
+                ++commits;
+                break;
+            case 'R':
+                road = line.substr(2);
+                break;
+            case 'G': {
+                // The game resumes what was saved when it opened, exactly.
+                int hadSave = 0, savedScore = 0, isResumed = 0, score = 0;
+                ASSERT_EQ(
+                    std::sscanf(line.c_str(), "G %d %d %d %d", &hadSave, &savedScore, &isResumed, &score), 4);
+                EXPECT_EQ(isResumed, hadSave) << "a saved game was not resumed";
+                if (hadSave) {
+                    EXPECT_EQ(score, savedScore);
                 }
-                resumed += state.hasSave;
-                last.finished = 0;
-                continue;
+                resumed += isResumed;
+                break;
             }
-            last = state;
-            anyReport = anyReport || tag == 'S';
+            }
         }
     }
 };
@@ -297,14 +424,13 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
     // A few folders side by side, so that the kills take little wall time.
     constexpr int kFolders = 4;
     std::mt19937 rng(29);
-    // Half the kills land while the game starts, half in its first 150 ms of play.
-    auto delay = [&rng](std::chrono::microseconds toPlay) {
-        const auto starting =
-            std::chrono::microseconds(std::uniform_int_distribution<long>(0, toPlay.count())(rng));
-        const auto playing =
-            toPlay + std::chrono::microseconds(std::uniform_int_distribution<long>(0, 150'000)(rng));
-        return rng() % 2 == 0 ? starting : playing;
-    };
+    // How many frames a start takes to the menu, as the children have shown it; and how long before
+    // its first frame, for the kills while it opens the folder.
+    int startFrames = 60;
+    // The frames of play after it: a child resumes the game the one before saved, so that the folder's
+    // player goes on through the roads from kill to kill.
+    constexpr int kPlayFrames = 700;
+    auto toFirstFrame = std::chrono::microseconds(100'000);
     std::vector<std::unique_ptr<Lineage>> lineages;
     for (int i = 0; i < kFolders; ++i) {
         lineages.push_back(std::make_unique<Lineage>());
@@ -312,14 +438,17 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
         lineages.back()->killsWanted = kills / kFolders + (i < kills % kFolders ? 1 : 0);
     }
     auto start = [&](Lineage& lineage) {
-        // The last child only starts, so that its start is checked too.
         const bool last = lineage.kills == lineage.killsWanted;
-        lineage.child =
-            Start(lineage.folder.Path().string(), lineage.index * 100'000 + lineage.kills, last ? 0 : 3);
+        lineage.child = Start(lineage.folder.Path().string(), lineage.index * 100'000 + lineage.kills, last);
         lineage.killed = last;
         lineage.startedAt = std::chrono::steady_clock::now();
-        lineage.reachedPlay = false;
-        lineage.killAt = lineage.startedAt + delay(lineage.toPlay);
+        // A kill in every tenth start before its first frame, the others at a frame of the start or of
+        // the play after it.
+        lineage.killAtFrame =
+            rng() % 10 == 0 ? 0 : std::uniform_int_distribution<int>(1, startFrames + kPlayFrames)(rng);
+        lineage.killAt =
+            lineage.startedAt +
+            std::chrono::microseconds(std::uniform_int_distribution<long>(0, toFirstFrame.count())(rng));
     };
     for (auto& lineage : lineages)
         start(*lineage);
@@ -331,44 +460,54 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
             if (lineage.done)
                 continue;
             running = true;
-            lineage.child.ReadAvailable();
-            // The latest start that reached play sets the timing of the next kills.
-            if (!lineage.reachedPlay && lineage.child.text.find("\nG ") != std::string::npos) {
-                lineage.reachedPlay = true;
-                lineage.toPlay = std::chrono::duration_cast<std::chrono::microseconds>(
+            Child& child = lineage.child;
+            const int framesBefore = child.frames;
+            child.ReadAvailable();
+            if (framesBefore == 0 && child.frames > 0)
+                toFirstFrame = std::chrono::duration_cast<std::chrono::microseconds>(
                     std::chrono::steady_clock::now() - lineage.startedAt);
-            }
+            if (child.framesToFirstRoad > 0)
+                startFrames = child.framesToFirstRoad;
             // The first child of a folder plays until it has saved a game, which the others resume.
-            const bool firstSaved = lineage.kills == 0 && lineage.child.HasSaved();
-            const bool due =
-                lineage.kills == 0 ? firstSaved : std::chrono::steady_clock::now() >= lineage.killAt;
+            const bool due = lineage.kills == 0         ? child.committedSave
+                             : lineage.killAtFrame == 0 ? std::chrono::steady_clock::now() >= lineage.killAt
+                                                        : child.frames >= lineage.killAtFrame;
             if (!lineage.killed && due) {
-                ::kill(lineage.child.pid, SIGKILL);
+                ::kill(child.pid, SIGKILL);
                 lineage.killed = true;
             }
             int status = 0;
-            if (::waitpid(lineage.child.pid, &status, WNOHANG) == 0)
+            if (::waitpid(child.pid, &status, WNOHANG) == 0)
                 continue;
-            lineage.child.ReadAvailable();
-            ::close(lineage.child.out);
-            lineage.Check(lineage.child.Lines());
-            lineage.killsInPlay += lineage.reachedPlay && lineage.kills < lineage.killsWanted ? 1 : 0;
+            child.ReadAvailable();
+            ::close(child.out);
+            const std::vector<std::string> lines = child.Lines();
+            lineage.Check(lines);
             if (lineage.kills == lineage.killsWanted) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the last start ends normally";
                 lineage.done = true;
                 continue;
             }
+            EXPECT_TRUE(WIFSIGNALED(status)) << "a child ended before its kill";
+            ++lineage.killsByRoad[lineage.road];
             ++lineage.kills;
             start(lineage);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    int saved = 0;
-    int inPlay = 0;
+    std::map<std::string, int> byRoad;
+    int resumed = 0;
+    int commits = 0;
     for (auto& lineage : lineages) {
-        saved += lineage->last.plays + lineage->resumed;
-        inPlay += lineage->killsInPlay;
+        for (const auto& [road, n] : lineage->killsByRoad)
+            byRoad[road] += n;
+        resumed += lineage->resumed;
+        commits += lineage->commits;
     }
-    std::printf("%d kills, %d of them in play; %d starts resumed a saved game\n", kills, inPlay, saved);
-    EXPECT_GT(saved, 0) << "the children got far enough to save a game";
+    std::string roads;
+    for (const auto& [road, n] : byRoad)
+        roads += " " + road + " " + std::to_string(n) + ",";
+    std::printf("%d kills (by where they landed:%s); %d commits checked; %d games resumed a save\n", kills,
+                roads.c_str(), commits, resumed);
+    EXPECT_GT(resumed, 0) << "the children got far enough to resume a saved game";
 }

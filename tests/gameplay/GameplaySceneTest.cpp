@@ -129,7 +129,7 @@ TEST(GameplayScene, AGameLeftMidwayResumesWithItsBoardScoreAndTiers) {
     }
 }
 
-TEST(GameplayScene, ASavedGameThatIsNotAWholeBoardIsDeletedAndANewGameStarts) {
+TEST(GameplayScene, ASavedGameThatIsNotAWholeBoardIsKeptAsideAndANewGameStarts) {
     testing_support::TempFolder folder;
     {
         GameRun run(folder.Path());
@@ -152,6 +152,8 @@ TEST(GameplayScene, ASavedGameThatIsNotAWholeBoardIsDeletedAndANewGameStarts) {
     EXPECT_EQ(scene.GetAllTimeScore(), 0);
     EXPECT_EQ(scene.GetBoard()->Generator().GetInstantiatedBlockList()->size(), 35u);
     EXPECT_FALSE(run.Saved());
+    const std::string aside = run.services->Store().Secure().GetString("minigame-progress-calvix.damaged-1");
+    EXPECT_NE(aside.find("\"AllTimeScore\":500"), std::string::npos) << aside;
 }
 
 TEST(GameplayScene, InputComesBackOnlyWhenTheLastViewOverTheBoardHasClosed) {

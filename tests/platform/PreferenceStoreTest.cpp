@@ -390,6 +390,33 @@ TEST_F(Fixture, ADamagedDatabaseIsKeptAsideAndAFreshOneSaves) {
     }
 }
 
+// A database that another process holds is busy, not damaged: the start fails and leaves it as it is,
+// and the next start, once it is free, reads everything.
+TEST_F(Fixture, ABusyDatabaseIsNotTakenForADamagedOne) {
+    {
+        auto store = Open();
+        store->Plain().SetInt("kept", 4);
+        store->Secure().SetString("current_user", "a record");
+        ASSERT_TRUE(store->Save());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.Path() / PreferenceStore::kDatabaseFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    auto busy = PreferenceStore::Open(folder.Path(), [this](std::string_view m) { log.emplace_back(m); });
+    EXPECT_FALSE(busy);
+    EXPECT_TRUE(log.empty()) << log.front();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    auto store = Open();
+    EXPECT_EQ(store->Plain().GetInt("kept"), 4);
+    EXPECT_EQ(store->Secure().GetString("current_user"), "a record");
+    EXPECT_TRUE(log.empty());
+}
+
 // A full disk fails the commit of every frame; it is reported once, not once per frame, and its
 // recovery is reported too.
 TEST_F(Fixture, ACommitFailingEveryFrameIsReportedOnceAndItsRecoveryToo) {

@@ -96,20 +96,32 @@ TEST_F(GameplayProgressControllerTest, ModesAreKeptApartAndTheIdIgnoresCase) {
     EXPECT_TRUE(Warnings().empty());
 }
 
-TEST_F(GameplayProgressControllerTest, AnUnreadableEntryIsDeletedAndAnEmptyOneKept) {
+// An unreadable saved game is the only copy of a player's game: it moves to an aside key, never over
+// an earlier one, and the line that says so names both keys.
+TEST_F(GameplayProgressControllerTest, AnUnreadableEntryIsKeptAsideAndAnEmptyOneKept) {
     const std::string key =
         GameplayProgressController::GetGameplayProgressSaveName("game", GameModes::Standard);
-    for (const char* text : {"{\"AllTimeScore\":", "{\"AllTimeScore\":\"many\"}", "[1,2]"}) {
+    const std::vector<std::string> texts = {"{\"AllTimeScore\":", "{\"AllTimeScore\":\"many\"}", "[1,2]"};
+    for (const std::string& text : texts) {
         store->Secure().SetString(key, text);
         EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("game", GameModes::Standard),
                   std::nullopt)
             << text;
         EXPECT_FALSE(progress->IsGameplayProgressExist("game", GameModes::Standard)) << text;
     }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(store->Secure().GetString(key + ".damaged-" + std::to_string(i + 1)), texts[i]);
     ASSERT_EQ(Warnings().size(), 3u);
     EXPECT_TRUE(
         Warnings()[0].starts_with("[GameplayProgressController] -> Load gameplay progress error! Err: "));
     EXPECT_TRUE(Warnings()[0].ends_with(" - Game: game"));
+    const std::vector<std::string> errors = console.Texts(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_TRUE(errors[2].starts_with("The saved game \"minigame-progress-game\" cannot be resumed ("))
+        << errors[2];
+    EXPECT_TRUE(errors[2].ends_with("it is kept aside under \"minigame-progress-game.damaged-3\" and a new "
+                                    "game starts."))
+        << errors[2];
 
     store->Secure().SetString(key, "");
     EXPECT_EQ(progress->LoadGameplayProgress<BaseGameplayProgress>("game", GameModes::Standard),
@@ -118,6 +130,7 @@ TEST_F(GameplayProgressControllerTest, AnUnreadableEntryIsDeletedAndAnEmptyOneKe
     EXPECT_EQ(Warnings().back(),
               "[GameplayProgressController] -> Load gameplay progress load minigame json error! Game: game");
     EXPECT_TRUE(events.empty());
+    EXPECT_EQ(progress->SetAsideGameplayProgress("game", GameModes::DailyChallenge, "none"), std::nullopt);
 }
 
 TEST_F(GameplayProgressControllerTest, MissingGamesAndRecordsOnlyWarn) {
