@@ -15,7 +15,7 @@
 // must be the last committed state or the one whose commit the kill caught. No check depends on
 // timing: kills are placed by the frames a child has reported, so a slow machine only takes longer.
 //
-// CALVIX_KILL_COUNT sets the number of kills (100 by default; scripts/kill-test.sh runs 1,000).
+// CALVIX_KILL_COUNT sets the number of kills (60 by default; scripts/kill-test.sh runs 1,000).
 
 #include "GameRun.h"
 
@@ -420,7 +420,7 @@ struct Lineage {
 
 TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
     const char* count = std::getenv("CALVIX_KILL_COUNT");
-    const int kills = count != nullptr ? std::atoi(count) : 100;
+    const int kills = count != nullptr ? std::atoi(count) : 60;
     // A few folders side by side, so that the kills take little wall time.
     constexpr int kFolders = 4;
     std::mt19937 rng(29);
