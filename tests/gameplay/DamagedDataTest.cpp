@@ -127,10 +127,11 @@ void Check(const Damage& damage) {
         std::string logged;
         for (const auto& message : console.messages)
             logged += message.text + "\n";
-        if (damage.logged != nullptr)
+        if (damage.logged != nullptr) {
             EXPECT_NE(logged.find(damage.logged), std::string::npos) << logged;
-        else
+        } else {
             EXPECT_EQ(logged.find("damaged"), std::string::npos) << logged;
+        }
         run.SkipPowerUpTutorials();
         ASSERT_TRUE(run.PlayOneChain());
         scene.SaveGameplayProgress();
