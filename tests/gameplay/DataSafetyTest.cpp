@@ -34,6 +34,9 @@
 #include <sstream>
 #include <thread>
 
+#include "framework/settings/SettingsController.h"
+#include "menu/MenuSettingsPopup.h"
+#include "menu/MenuUI.h"
 #include "platform/JsonRecord.h"
 #include "player/ServerSyncController.h"
 #include "player/model/User.h"
@@ -49,7 +52,7 @@ constexpr const char* kChildLastVariable = "CALVIX_KILL_CHILD_LAST";
 constexpr const char* kSaveKeys[] = {"minigame-progress-calvix", "minigame-progress-calvix-dailychallenge"};
 
 // What the store holds of the player: the record and the saved games, summed up, and a hash of their
-// stored texts, so that two states are equal only when every byte is.
+// stored texts and of the settings, so that two states are equal only when every byte is.
 struct Stored {
     std::uint64_t hash = 0;
     int player = 0; // 0 none, 1 a readable record, 2 an unreadable one
@@ -86,17 +89,21 @@ bool IsWhole(const CalvixGameplayProgress& saved) {
     return true;
 }
 
-std::uint64_t HashOf(const platform::Preferences& secure) {
+std::uint64_t HashOf(const platform::Preferences& secure, const platform::Preferences& plain) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
+    auto add = [&](const platform::Preferences& table, const char* key) {
+        hash = Fnv(Fnv(hash, key), table.HasKey(key) ? "=" + table.GetString(key) + '\0' : std::string("\1"));
+    };
     for (const char* key : {S::UserController::kUserDataKey, kSaveKeys[0], kSaveKeys[1]})
-        hash =
-            Fnv(Fnv(hash, key), secure.HasKey(key) ? "=" + secure.GetString(key) + '\0' : std::string("\1"));
+        add(secure, key);
+    add(plain, S::SettingsController::kSettingsKey);
     return hash;
 }
 
-Stored Read(const platform::Preferences& secure) {
+Stored Read(platform::PreferenceStore& store) {
+    const platform::Preferences& secure = store.Secure();
     Stored s;
-    s.hash = HashOf(secure);
+    s.hash = HashOf(secure, store.Plain());
     if (secure.HasKey(S::UserController::kUserDataKey)) {
         S::User user;
         s.player = platform::ReadJson(secure.GetString(S::UserController::kUserDataKey), user) ? 1 : 2;
@@ -158,7 +165,7 @@ int OnCommit(void* db) {
     // here, in time for the commit that called.
     sqlite3_wal_hook(static_cast<sqlite3*>(db), OnWalCommitted, nullptr);
     if (g_watched != nullptr) {
-        const Stored pending = Read(g_watched->Secure());
+        const Stored pending = Read(*g_watched);
         g_pendingHash = pending.hash;
         Report(Format('P', pending));
     }
@@ -265,33 +272,83 @@ Child Start(const std::string& folder, int seed, bool last) {
 // The player's roads, from the menu back to the menu.
 struct Player {
     GameRun& run;
+    // Off while a road answers a popup itself.
+    bool closePopups = true;
 
-    // A standard game: the saved one resumed, else a new one; chains, each earning a coin and queueing
-    // its sync item, the game saved between chains as if sent to the background; at game over the
-    // revive declined and the result page's Next.
+    // A standard game: the saved one resumed, else a new one; chains, each earning gold and queueing
+    // its sync item, the game saved between chains as if sent to the background; at game over a
+    // revive bought with gold when the player has enough, else the revive declined and the result
+    // page's Next.
     void StandardGame() {
-        const Stored before = Read(run.services->Store().Secure());
+        const Stored before = Read(run.services->Store());
         CalvixGameplaySceneController& scene = run.OpenGame();
         char line[80];
         std::snprintf(line, sizeof line, "G %d %d %d %d\n", before.save / 3 == 1 ? 1 : 0, before.saveScore,
                       scene.IsProgressLevel() ? 1 : 0, scene.GetAllTimeScore());
         Report(line);
         run.SkipPowerUpTutorials();
-        while (!run.Scene()->IsGameFinished()) {
-            if (!run.PlayOneChain())
+        for (;;) {
+            while (!run.Scene()->IsGameFinished()) {
+                if (!run.PlayOneChain())
+                    break;
+                run.Registry().CurrencyDataController->EarnGoldFromGameplay(5);
+                run.Registry().ServerSyncController->AddGoldTransactionServerSyncItem(
+                    S::CoinTransactionTypes::Earn, 5);
+                run.Scene()->SaveGameplayProgress();
+                run.Frame();
+            }
+            closePopups = false;
+            run.RunUntil([&] {
+                run.AnswerBlockPopups();
+                return run.Revive() != nullptr || run.ResultPage() != nullptr;
+            });
+            RevivePopup* revive = run.Revive();
+            if (revive == nullptr ||
+                run.Registry().UserController->GetGold() < revive->GetReviveGoldPriceByTier())
                 break;
-            run.Registry().CurrencyDataController->EarnGoldFromGameplay(1);
-            run.Registry().ServerSyncController->AddGoldTransactionServerSyncItem(
-                S::CoinTransactionTypes::Earn, 1);
-            run.Scene()->SaveGameplayProgress();
-            run.Frame();
+            Report("R revive\n");
+            run.Frames(20); // the scale-in
+            revive->OnReviveButtonClicked();
+            closePopups = true;
+            run.RunUntil([&] { return !run.Scene()->IsGameFinished() && run.Ready(); });
+            Report("R game\n");
         }
-        run.RunUntil([&] { return run.Revive() != nullptr || run.ResultPage() != nullptr; });
+        closePopups = true;
         run.DeclineRevive();
         run.RunUntil([&] { return run.ResultPage() != nullptr; });
+        Report("R result\n");
         if (run.ResultPage() != nullptr)
             run.ResultPage()->OnNextButtonClicked();
         run.RunUntilScene("MenuScene");
+    }
+
+    // The menu's settings popup: both switches flipped, then closed.
+    void Settings() {
+        S::MenuUI* menu = nullptr;
+        if (!run.RunUntil([&] {
+                menu = run.runtime.FindObjectOfType<S::MenuUI>();
+                return menu != nullptr && menu->IsButtonClickable() &&
+                       !run.Registry().PopupController->IsPopupActive();
+            }))
+            return;
+        closePopups = false;
+        menu->OnSettingsButtonClicked();
+        S::MenuSettingsPopup* popup = nullptr;
+        run.RunUntil([&] {
+            popup =
+                dynamic_cast<S::MenuSettingsPopup*>(run.Registry().PopupController->GetCurrentActivePopup());
+            return popup != nullptr;
+        });
+        if (popup != nullptr) {
+            run.Frames(20);
+            popup->OnSoundButtonClicked();
+            run.Frames(10);
+            popup->OnVibrationButtonClicked();
+            run.Frames(10);
+            popup->OnCloseButtonClicked();
+        }
+        closePopups = true;
+        run.RunUntil([&] { return !run.Registry().PopupController->IsPopupActive(); });
     }
 };
 
@@ -308,7 +365,7 @@ TEST(DataSafetyChild, ScriptedPlay) {
         auto disk = platform::PreferenceStore::Open(
             folder, [&](std::string_view line) { damage += std::string(line) + " "; });
         ASSERT_TRUE(disk) << disk.Error();
-        const Stored onDisk = Read(disk.Value()->Secure());
+        const Stored onDisk = Read(*disk.Value());
         g_committedHash = onDisk.hash;
         Report(Format('L', onDisk));
         std::replace(damage.begin(), damage.end(), '\n', ' ');
@@ -319,10 +376,13 @@ TEST(DataSafetyChild, ScriptedPlay) {
     GameRun run{std::filesystem::path(folder)};
     g_watched = &run.services->Store();
     run.rng.seed(static_cast<unsigned>(std::atoi(std::getenv(kChildSeedVariable))));
+    Player player{run};
     run.afterFrame = [&] {
         // Whatever the frame changed is on disk by its end.
-        Report(HashOf(g_watched->Secure()) == g_committedHash ? "F\n" : "F\nU\n");
+        Report(HashOf(g_watched->Secure(), g_watched->Plain()) == g_committedHash ? "F\n" : "F\nU\n");
         // The player closes whatever popup comes up: a reward is taken as it stands, a revive declined.
+        if (!player.closePopups)
+            return;
         const S::ControllerManager* registry = S::ControllerManager::Instance();
         S::PopupController* popups = registry != nullptr ? registry->PopupController.Get() : nullptr;
         if (S::Popup* popup = popups != nullptr ? popups->GetCurrentActivePopup() : nullptr)
@@ -331,8 +391,12 @@ TEST(DataSafetyChild, ScriptedPlay) {
     ASSERT_TRUE(run.RunUntilScene("MenuScene"));
     if (std::strcmp(std::getenv(kChildLastVariable), "1") == 0)
         return;
-    Player player{run};
+    // A game under way goes on first; between games the player now and then opens the settings.
     for (;;) {
+        if (run.rng() % 4 == 0 && Read(run.services->Store()).save == 0) {
+            Report("R settings\n");
+            player.Settings();
+        }
         Report("R game\n");
         player.StandardGame();
     }
