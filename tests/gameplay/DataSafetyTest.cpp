@@ -15,7 +15,8 @@
 // must be the last committed state or the one whose commit the kill caught. No check depends on
 // timing: kills are placed by the frames a child has reported, so a slow machine only takes longer.
 //
-// CALVIX_KILL_COUNT sets the number of kills (60 by default; scripts/kill-test.sh runs 1,000).
+// CALVIX_KILL_COUNT sets the number of kills (60 by default, 30 under the sanitizers;
+// scripts/kill-test.sh runs 1,000).
 
 #include "GameRun.h"
 
@@ -271,6 +272,9 @@ Child Start(const std::string& folder, int seed, bool last) {
 
 // The player's roads, from the menu back to the menu.
 struct Player {
+    // Enough for a revive with gold every few games.
+    static constexpr int kGoldPerChain = 60;
+
     GameRun& run;
     // Off while a road answers a popup itself.
     bool closePopups = true;
@@ -288,12 +292,19 @@ struct Player {
         Report(line);
         run.SkipPowerUpTutorials();
         for (;;) {
-            while (!run.Scene()->IsGameFinished()) {
+            // A few chains, then the board is over: a played-out board takes a few thousand frames,
+            // and the kills should land in the game's ending as often as in its play.
+            for (int chains = 2 + static_cast<int>(run.rng() % 12); !run.Scene()->IsGameFinished();
+                 --chains) {
+                if (chains == 0) {
+                    run.Board().OnGameOver.Invoke();
+                    break;
+                }
                 if (!run.PlayOneChain())
                     break;
-                run.Registry().CurrencyDataController->EarnGoldFromGameplay(5);
+                run.Registry().CurrencyDataController->EarnGoldFromGameplay(kGoldPerChain);
                 run.Registry().ServerSyncController->AddGoldTransactionServerSyncItem(
-                    S::CoinTransactionTypes::Earn, 5);
+                    S::CoinTransactionTypes::Earn, kGoldPerChain);
                 run.Scene()->SaveGameplayProgress();
                 run.Frame();
             }
@@ -484,7 +495,13 @@ struct Lineage {
 
 TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
     const char* count = std::getenv("CALVIX_KILL_COUNT");
-    const int kills = count != nullptr ? std::atoi(count) : 60;
+    // Half as many under the sanitizers, where every start takes several times longer.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kDefaultKills = 30;
+#else
+    constexpr int kDefaultKills = 60;
+#endif
+    const int kills = count != nullptr ? std::atoi(count) : kDefaultKills;
     // A few folders side by side, so that the kills take little wall time.
     constexpr int kFolders = 4;
     std::mt19937 rng(29);
