@@ -113,26 +113,50 @@ private:
             _renderer.Render(_run.stage.Frame(), _image, S::Ui::Palette::Backdrop);
         }
         // The player closes whatever popup comes up on the way (rewards taken as they stand, offers and
-        // revives declined), except the one the script opened itself.
+        // revives declined), except the one the script opened itself, and closes an ad after watching it
+        // for three seconds.
         if (_closePopups && S::ControllerManager::Instance() != nullptr)
             if (S::Popup* popup = _run.Registry().PopupController->GetCurrentActivePopup())
                 popup->OnCloseButtonClicked();
+        S::AdPlaceholderView* ad = _run.runtime.FindObjectOfType<S::AdPlaceholderView>();
+        if (ad != nullptr && ad->_fullScreen && ad->_fullScreen->ActiveSelf()) {
+            if (++_adFrames >= 180) {
+                ad->Close();
+                ++_ads;
+            }
+        } else {
+            _adFrames = 0;
+        }
         if (GameTime() >= _nextReport) {
             _nextReport += 60.0;
             Report("minute");
         }
     }
     void Report(const char* when) {
-        std::printf("%-6s game time %6.1f s  frames %6ld  games %3d  chains %5ld  resident %6.1f MB  "
-                    "peak %6.1f MB  heap %6.1f MB  fonts %zu open, %zu opened  scene %s\n",
-                    when, GameTime(), _frames, _games, _chains, ResidentMb(), PeakResidentMb(), HeapInUseMb(),
-                    _run.fonts.OpenFontCount(), _run.fonts.FontsOpened(),
-                    _run.runtime.Scenes().GetActiveScene().name.c_str());
+        std::printf(
+            "%-6s game time %6.1f s  frames %6ld  games %3d  chains %5ld  ads %2d  resident %6.1f MB  "
+            "peak %6.1f MB  heap %6.1f MB  fonts %zu open, %zu opened  scene %s\n",
+            when, GameTime(), _frames, _games, _chains, _ads, ResidentMb(), PeakResidentMb(), HeapInUseMb(),
+            _run.fonts.OpenFontCount(), _run.fonts.FontsOpened(),
+            _run.runtime.Scenes().GetActiveScene().name.c_str());
         std::fflush(stdout);
     }
     bool Stuck(const char* what) {
         Report("stuck");
-        std::fprintf(stderr, "game_memory_session: %s\n", what);
+        _run.Screenshot("memory-session-stuck.png");
+        std::fprintf(stderr,
+                     "game_memory_session: %s (the screen is in test-output/memory-session-stuck.png)\n",
+                     what);
+        if (S::ControllerManager::Instance() != nullptr) {
+            S::Popup* popup = _run.Registry().PopupController->GetCurrentActivePopup();
+            std::fprintf(stderr, "  popup on screen: %s\n",
+                         popup != nullptr ? popup->GetGameObject().Name().c_str() : "none");
+        }
+        if (_run.Scene() != nullptr)
+            std::fprintf(stderr, "  game finished %d, board takes a chain %d, pairs on the board %zu\n",
+                         _run.Scene()->IsGameFinished(), _run.Ready(), _run.Board().FindAllMatches().size());
+        if (auto* page = _run.runtime.FindObjectOfType<GameResultPage>())
+            std::fprintf(stderr, "  result page up, its sequence running %d\n", page->IsSequenceRunning());
         return false;
     }
 
@@ -143,6 +167,11 @@ private:
                _run.runtime.Scenes().GetActiveScene().name == "MenuScene" &&
                !_run.Registry().SceneLoadingController->IsTransitionRunning() && pager != nullptr &&
                pager->IsButtonClickable();
+    }
+    void Tap(engine::Vector2 at) {
+        _run.stage.GetInput().PointerDown(0, at);
+        _run.Frame();
+        _run.stage.GetInput().PointerUp(0, at);
     }
     // A quick flick of a fifth of the screen across the middle: a page to the left or right.
     void Flick(float direction) {
@@ -164,7 +193,18 @@ private:
     // The menu: the shop page, the daily page, back to the main page and (every other round) the
     // settings popup, a few seconds on each.
     bool VisitMenu(int round) {
-        if (!_run.RunUntil([&] { return MenuTakesTouches(); }, 60.0))
+        // A full-screen page on the way (a chest to open) waits for a tap: one a second until the menu is up.
+        int waited = 0;
+        const bool up = _run.RunUntil(
+            [&] {
+                if (MenuTakesTouches())
+                    return true;
+                if (++waited % 60 == 0)
+                    Tap({kWidth / 2.0f, kHeight / 2.0f});
+                return false;
+            },
+            60.0);
+        if (!up)
             return false;
         _run.Frames(120);
         if (!FlickTo(MenuPages::ShopMenu, 1.0f))
@@ -195,10 +235,14 @@ private:
         if (_run.Scene() == nullptr)
             return false;
         ++_games;
-        while (!Over() && !_run.Scene()->IsGameFinished()) {
-            if (!_run.PlayOneChain())
-                break;
-            ++_chains;
+        // A chain the board did not take (or that scored nothing) is given up and another one tried.
+        for (int refused = 0; !Over() && !_run.Scene()->IsGameFinished() && refused < 5;) {
+            if (_run.PlayOneChain()) {
+                ++_chains;
+                refused = 0;
+            } else {
+                ++refused;
+            }
         }
         if (Over())
             return true;
@@ -216,6 +260,8 @@ private:
     long _frames = 0;
     int _games = 0;
     long _chains = 0;
+    int _ads = 0;
+    int _adFrames = 0;
     double _nextReport = 60.0;
     bool _closePopups = true;
 };
