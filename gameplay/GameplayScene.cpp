@@ -25,6 +25,7 @@
 #include "gameplay_popups/GameResultPages.h"
 #include "gameplay_popups/RateUs.h"
 #include "gameplay_popups/RevivePopup.h"
+#include "gameplay_popups/ReviveVariantPopups.h"
 #include "gameplay_popups/RewardPopups.h"
 #include "gameplay_popups/SettingsPopups.h"
 #include "services/AdvertisementController.h"
@@ -152,6 +153,9 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
             popups->_rateUsPopup = RateUsPopupTemplate();
             popups->_scoreRewardPopup = ScoreRewardPopupTemplate();
             popups->_stageRewardPopup = StageRewardPopupTemplate();
+            popups->_revivePopupLevelReviveWithAd = RevivePopupLevelReviveWithAdTemplate();
+            popups->_revivePopupDailyReviveWithAdAB = RevivePopupDailyReviveWithAdABTemplate();
+            popups->_scoreRewardPopupGamificationAB = ScoreRewardPopupGamificationABTemplate();
         }
     controller.SetRewardProgressBars(BuildGameplayRewardProgressBars(controller, config));
     controller.SetRateUs(

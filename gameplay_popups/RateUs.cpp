@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
+#include "services/InAppReviewController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -93,8 +94,16 @@ void RateUsPopup::OnCloseButtonClicked() {
     ClosePopup(true, _onClose);
 }
 
+void RateUsPopup::Awake() {
+    if (const S::ControllerManager* registry = S::ControllerManager::Instance())
+        _androidInAppReviewController = registry->AndroidInAppReviewController;
+    if (S::AndroidInAppReviewController* review = _androidInAppReviewController.Get())
+        review->PrepareInAppReview(nullptr);
+}
+
 void RateUsPopup::OpenStore() {
-    ++_reviewRequests;
+    if (S::AndroidInAppReviewController* review = _androidInAppReviewController.Get())
+        review->RequestInAppReview(nullptr);
 }
 
 engine::Template RateUsPopupTemplate() {

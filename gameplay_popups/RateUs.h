@@ -17,6 +17,7 @@ namespace Assets::Scripts {
 class UserController;
 class PopupController;
 class TimeController;
+class AndroidInAppReviewController;
 } // namespace Assets::Scripts
 
 namespace Assets::VornGames::Game::Scripts {
@@ -36,7 +37,8 @@ struct RateUsState {
 bool ShouldAskForRating(const RateUsState& state);
 
 // The rating popup: five stars, Rate and close. A star or Rate rates the game for good; four or five
-// stars, or Rate, ask for the store's review. Its first press takes the popup's input away.
+// stars, or Rate, ask for the store's review card (the store page when the card cannot show). Its first press
+// takes the popup's input away.
 class RateUsPopup : public ::Assets::Scripts::Popup {
 public:
     std::array<engine::Handle<engine::Image>, 5> _fillStars;
@@ -50,15 +52,17 @@ public:
     void OnStarButtonClicked(int starAmount);
     void OnRateButtonClicked();
     void OnCloseButtonClicked() override;
-    // This build links no store review flow: the requests are only counted, across all popups.
-    static int ReviewRequests() { return _reviewRequests; }
+
+protected:
+    // The store's review card is prepared as soon as the popup exists, so that a rating opens it fast.
+    void Awake() override;
 
 private:
     void OpenStore();
     void TakeInputAway();
 
+    engine::Handle<::Assets::Scripts::AndroidInAppReviewController> _androidInAppReviewController;
     int _currentStarAmount = 0;
-    static inline int _reviewRequests = 0;
     std::function<void()> _onLaterButtonClicked, _onClose;
     std::function<void(float)> _onStarButtonClicked, _onRateButtonClicked;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/tween/TweenManager.h"
+#include "framework/config/ConfigController.h"
 #include "framework/constants/GameConstants.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/session/SessionDataController.h"
@@ -12,12 +13,16 @@
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
+#include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/GoldBarUI.h"
+#include "framework/ui/widgets/InformationTextController.h"
+#include "live/DailyReviveWithAdController.h"
 #include "player/CurrencyDataController.h"
 #include "player/ServerSyncController.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 #include "services/AdvertisementController.h"
+#include "services/PurchaseController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -32,11 +37,6 @@ int GetReviveGoldPriceByTier(int reviveTier) {
 }
 
 namespace {
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get())
-        o->SetActive(active);
-}
-
 engine::Color ToColor(engine::Color32 c) {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
 }
@@ -119,9 +119,14 @@ void ReviveStageRewardProgressBarUI::StopDrainProgressBarSequence() {
     _drainProgressBarSequence = {};
 }
 
-// ---- Popup -----------------------------------------------------------------------------------------
+// ---- Shared revive popup ----------------------------------------------------------------------------
 
-void RevivePopup::Awake() {
+void BaseRevivePopup::SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.Get())
+        o->SetActive(active);
+}
+
+void BaseRevivePopup::Awake() {
     if (const S::ControllerManager* registry = S::ControllerManager::Instance()) {
         _userController = registry->UserController;
         _currencyDataController = registry->CurrencyDataController;
@@ -131,13 +136,15 @@ void RevivePopup::Awake() {
         _supportLogController = registry->SupportLogController;
         _sessionDataController = registry->SessionDataController;
         _advertisementController = registry->AdvertisementController;
+        _analyticsController = registry->AnalyticsController;
     }
     const S::SessionDataController* session = _sessionDataController.Get();
     _isStandardMode = session == nullptr || session->LastSelectedGameMode() == GameModes::Standard;
 }
 
-void RevivePopup::OnDestroy() {
+void BaseRevivePopup::OnDestroy() {
     _goldBarAddButton = {};
+    S::LowerGoldBar(_liftedGoldBar, S::kPopupCanvasOrder + 1);
     StopRoutine(_adCheckRoutine);
     for (engine::Sequence* s : {&_areYouSureSequence, &_weeklyChallengeProgressAreYouSureSequence,
                                 &_stageProgressAreYouSureSequence})
@@ -146,24 +153,20 @@ void RevivePopup::OnDestroy() {
     Popup::OnDestroy();
 }
 
-void RevivePopup::ArrangePopup(const std::shared_ptr<S::PopupArgs>& popupArgs) {
-    if (auto args = std::dynamic_pointer_cast<RevivePopupArgs>(popupArgs)) {
-        _isInAreYouSureState = args->IsInAreYouSureState;
-        _isInWeeklyChallengeProgressAreYouSureState = args->IsInWeeklyChallengeProgressAreYouSureState;
-        _isInStageProgressAreYouSureState = args->IsInStageProgressAreYouSureState;
-        _isStageRewardProgressABActive = args->IsStageRewardProgressABActive;
-        _isReviveWithEndGameOfferUsed = args->IsReviveWithEndGameOfferUsed;
-        _reviveTier = args->ReviveTier;
-        _collectedWeeklyChallengeObjectiveAmount = args->CollectedWeeklyChallengeObjectiveAmount;
-        _stageRewardProgressTier = args->StageRewardProgressTier;
-        _loseScoreRewardProgressReward = args->LoseScoreRewardProgressReward;
-        _goldBarUI = args->GoldBarUI;
-        _onRevive = args->OnRevive;
-        _onReviveWithEndGameOffer = args->OnReviveWithEndGameOffer;
-        _onShowStorePage = args->OnShowStorePage;
-    }
-    _onOpen = popupArgs->OnPopupOpen;
-    _onClose = popupArgs->OnPopupClose;
+void BaseRevivePopup::Arrange(const BaseRevivePopupArgs& args) {
+    _isInAreYouSureState = args.IsInAreYouSureState;
+    _isInWeeklyChallengeProgressAreYouSureState = args.IsInWeeklyChallengeProgressAreYouSureState;
+    _isInStageProgressAreYouSureState = args.IsInStageProgressAreYouSureState;
+    _isStageRewardProgressABActive = args.IsStageRewardProgressABActive;
+    _reviveTier = args.ReviveTier;
+    _collectedWeeklyChallengeObjectiveAmount = args.CollectedWeeklyChallengeObjectiveAmount;
+    _stageRewardProgressTier = args.StageRewardProgressTier;
+    _loseScoreRewardProgressReward = args.LoseScoreRewardProgressReward;
+    _goldBarUI = args.GoldBarUI;
+    _onShowStorePage = args.OnShowStorePage;
+    _onOfferClose = args.OnOfferClose;
+    _onOpen = args.OnPopupOpen;
+    _onClose = args.OnPopupClose;
     VornActionExtension::SafeInvoke(_onOpen);
     ResetUI();
     ArrangeAppropriateUI();
@@ -172,7 +175,23 @@ void RevivePopup::ArrangePopup(const std::shared_ptr<S::PopupArgs>& popupArgs) {
             bar->OnAddButtonClicked.Subscribe([this] { OnMinigameGoldBarUIAddButtonClicked(); });
 }
 
-void RevivePopup::ResetUI() {
+void BaseRevivePopup::FillBaseArgs(BaseRevivePopupArgs& args) const {
+    args.IsInAreYouSureState = _isInAreYouSureState;
+    args.IsInWeeklyChallengeProgressAreYouSureState = _isInWeeklyChallengeProgressAreYouSureState;
+    args.IsInStageProgressAreYouSureState = _isInStageProgressAreYouSureState;
+    args.IsStageRewardProgressABActive = _isStageRewardProgressABActive;
+    args.ReviveTier = _reviveTier;
+    args.CollectedWeeklyChallengeObjectiveAmount = _collectedWeeklyChallengeObjectiveAmount;
+    args.StageRewardProgressTier = _stageRewardProgressTier;
+    args.LoseScoreRewardProgressReward = _loseScoreRewardProgressReward;
+    args.GoldBarUI = _goldBarUI;
+    args.OnShowStorePage = _onShowStorePage;
+    args.OnOfferClose = _onOfferClose;
+    args.OnPopupOpen = _onOpen;
+    args.OnPopupClose = _onOfferClose ? _onOfferClose : _onClose;
+}
+
+void BaseRevivePopup::ResetUI() {
     SetActive(_goldRewardGroup, false);
     SetActive(_starRewardGroup, false);
     SetActive(_rewardSeparator, false);
@@ -182,18 +201,15 @@ void RevivePopup::ResetUI() {
             p->SetActive(false);
         }
     }
-    SetActive(_videoIcon, false);
-    SetActive(_reviveLabel, false);
-    SetActive(_goldContent, false);
 }
 
-void RevivePopup::ShowOnlyPanel(engine::GameObject* target) {
+void BaseRevivePopup::ShowOnlyPanel(engine::GameObject* target) {
     for (auto* panel : {&_revivePanel, &_rewardsPanel, &_weeklyPanel, &_stagePanel})
         if (engine::GameObject* p = panel->Get())
             p->SetActive(p == target);
 }
 
-int RevivePopup::CurrentStep() const {
+int BaseRevivePopup::CurrentStep() const {
     if (_isInStageProgressAreYouSureState)
         return 3;
     if (_isInWeeklyChallengeProgressAreYouSureState)
@@ -201,7 +217,7 @@ int RevivePopup::CurrentStep() const {
     return _isInAreYouSureState ? 1 : 0;
 }
 
-void RevivePopup::ArrangeAppropriateUI() {
+void BaseRevivePopup::ArrangeAppropriateUI() {
     if (engine::GameObject* close = _closeButton.Get() ? &_closeButton->GetGameObject() : nullptr)
         close->SetActive(true);
     switch (CurrentStep()) {
@@ -223,16 +239,7 @@ void RevivePopup::ArrangeAppropriateUI() {
         ShowOnlyPanel(_revivePanel.Get());
         break;
     }
-    if (_reviveTier <= 0) {
-        SetGoldBarUIStatus(false);
-        SetActive(_videoIcon, true);
-        SetActive(_reviveLabel, true);
-    } else {
-        SetActive(_goldContent, true);
-        SetGoldBarUIStatus(true);
-        if (engine::Label* price = _revivePriceText.Get())
-            price->SetText(std::to_string(GetReviveGoldPriceByTier()));
-    }
+    ArrangeReviveButtons();
     const int gold = _loseScoreRewardProgressReward.GoldRewardAmount;
     const int stars = _loseScoreRewardProgressReward.StarRewardAmount;
     if (gold > 0) {
@@ -250,7 +257,7 @@ void RevivePopup::ArrangeAppropriateUI() {
         text->SetText(std::to_string(_collectedWeeklyChallengeObjectiveAmount));
 }
 
-void RevivePopup::SetGoldBarUIStatus(bool status) {
+void BaseRevivePopup::SetGoldBarUIStatus(bool status) {
     S::BaseGoldBarUI* bar = _goldBarUI.Get();
     if (bar == nullptr)
         return;
@@ -261,87 +268,74 @@ void RevivePopup::SetGoldBarUIStatus(bool status) {
     bar->SetAddParentStatus(true);
     bar->SetAddButtonInteractableStatus(true);
     bar->ShowGoldBarUI(false);
+    // The bar and its plus button stay visible and live above the overlay this popup lies on.
+    _liftedGoldBar = S::LiftGoldBar(bar, S::kPopupCanvasOrder + 1);
 }
 
-void RevivePopup::OnReviveButtonClicked() {
-    if (_isPopupAlreadyClosed || !_reviveButton.IsInteractable())
-        return;
-    if (S::SupportLogController* log = _supportLogController.Get())
-        log->Log("OnReviveButtonClicked", typeid(RevivePopup), S::SupportLogType::INFO);
-    PlayClickButtonAudio();
-    if (_reviveTier > 0) {
-        const int price = GetReviveGoldPriceByTier();
-        S::UserController* user = _userController.Get();
-        S::CurrencyDataController* currency = _currencyDataController.Get();
-        if (user != nullptr && currency != nullptr && user->GetGold() >= price &&
-            currency->ConsumeGoldInMinigame(price)) {
-            if (S::ServerSyncController* sync = _serverSyncController.Get())
-                sync->AddGoldTransactionServerSyncItem(S::CoinTransactionTypes::Consume, price);
-            VornActionExtension::SafeInvoke(_onRevive);
-            SetGoldBarUIStatus(false);
-            ClosePopup(true, _onClose);
-            return;
-        }
-        ShowStoreGoldPage();
-        return;
-    }
+bool BaseRevivePopup::PayWithGold() {
+    const int price = GetReviveGoldPriceByTier();
+    S::UserController* user = _userController.Get();
+    S::CurrencyDataController* currency = _currencyDataController.Get();
+    if (user == nullptr || currency == nullptr || user->GetGold() < price ||
+        !currency->ConsumeGoldInMinigame(price))
+        return false;
+    if (S::ServerSyncController* sync = _serverSyncController.Get())
+        sync->AddGoldTransactionServerSyncItem(S::CoinTransactionTypes::Consume, price);
+    return true;
+}
+
+void BaseRevivePopup::FinishRevive(const Action& onRevived) {
+    VornActionExtension::SafeInvoke(onRevived);
+    SetGoldBarUIStatus(false);
+    ClosePopup(true, _onClose);
+}
+
+void BaseRevivePopup::StartAdRevive() {
     S::AdvertisementController* ads = _advertisementController.Get();
-    _reviveButton.SetInteractable(false);
+    RewardedAdButton& button = AdButton();
+    button.SetInteractable(false);
     if (ads != nullptr && ads->IsRewardedVideoLoaded()) {
         if (_canvasGroup.Get() != nullptr)
             _canvasGroup->Alpha = 0.0f;
-        engine::Handle<RevivePopup> self(this);
+        engine::Handle<BaseRevivePopup> self(this);
         ads->ShowRewardedVideo(kPlacement, {}, [self](bool isSuccessful) {
-            if (RevivePopup* popup = self.Get())
+            if (BaseRevivePopup* popup = self.Get())
                 popup->OnRewardedClosed(isSuccessful);
         });
         return;
     }
     StopRoutine(_adCheckRoutine);
-    _adCheckRoutine = StartRoutine(
-        RewardedAdCheck(_advertisementController, [this] { _reviveButton.SetInteractable(true); }));
+    _adCheckRoutine = StartRoutine(RewardedAdCheck(_advertisementController, [this] {
+        if (!_isPopupAlreadyClosed)
+            AdButton().SetInteractable(true);
+    }));
 }
 
-void RevivePopup::OnRewardedClosed(bool isSuccessful) {
+void BaseRevivePopup::OnRewardedClosed(bool isSuccessful) {
     if (_isPopupAlreadyClosed || IsPopupClosed())
         return;
     if (!isSuccessful) {
         if (_canvasGroup.Get() != nullptr)
             _canvasGroup->Alpha = 1.0f;
-        _reviveButton.SetInteractable(true);
+        AdButton().SetInteractable(true);
         return;
     }
     if (S::SupportLogController* log = _supportLogController.Get()) {
         const S::UserController* user = _userController.Get();
         log->Log("Revive Popup Rewarded Success -> User Gold Amount: " +
                      std::to_string(user ? user->GetGold() : 0),
-                 typeid(RevivePopup), S::SupportLogType::INFO);
+                 typeid(*this), S::SupportLogType::INFO);
     }
-    VornActionExtension::SafeInvoke(_onRevive);
-    SetGoldBarUIStatus(false);
-    ClosePopup(true, _onClose);
+    OnRevivedWithAd();
 }
 
-std::shared_ptr<RevivePopupArgs> RevivePopup::CurrentArgs() const {
-    return std::make_shared<RevivePopupArgs>(
-        _isInAreYouSureState, _isInWeeklyChallengeProgressAreYouSureState, _isInStageProgressAreYouSureState,
-        _isStageRewardProgressABActive, _isReviveWithEndGameOfferUsed, _reviveTier,
-        _collectedWeeklyChallengeObjectiveAmount, _stageRewardProgressTier, _loseScoreRewardProgressReward,
-        _goldBarUI, _onRevive, _onReviveWithEndGameOffer, _onShowStorePage, _onOpen, _onClose);
-}
-
-void RevivePopup::ShowStoreGoldPage() {
-    if (_isPopupAlreadyClosed)
+void BaseRevivePopup::ShowStoreGoldPage() {
+    if (_isPopupAlreadyClosed || IsPaymentRunning())
         return;
     const int price = GetReviveGoldPriceByTier();
     VornActionExtension::SafeInvoke(_onShowStorePage);
     // When the shop closes the offer comes back in the step it was left in.
-    std::shared_ptr<RevivePopupArgs> reopen = CurrentArgs();
-    engine::Handle<S::PopupController> popups = _popupController;
-    auto onShopClosed = [reopen, popups] {
-        if (S::PopupController* queue = popups.Get())
-            queue->ShowRevivePopup(reopen);
-    };
+    std::function<void()> onShopClosed = ReopenAction();
     if (S::PageController* pages = _pageController.Get())
         pages->ShowShopPage(
             std::make_shared<S::PageArgs::ShopPageArgs>(_goldBarUI, price, Action{}, onShopClosed));
@@ -350,13 +344,13 @@ void RevivePopup::ShowStoreGoldPage() {
     ClosePopup(true, {});
 }
 
-bool RevivePopup::IsTransitionRunning() const {
+bool BaseRevivePopup::IsTransitionRunning() const {
     return _areYouSureSequence.IsAlive() || _weeklyChallengeProgressAreYouSureSequence.IsAlive() ||
            _stageProgressAreYouSureSequence.IsAlive();
 }
 
-void RevivePopup::OnCloseButtonClicked() {
-    if (_isPopupAlreadyClosed || IsTransitionRunning())
+void BaseRevivePopup::OnCloseButtonClicked() {
+    if (_isPopupAlreadyClosed || IsTransitionRunning() || IsPaymentRunning())
         return;
     PlayClickButtonAudio();
     if (!_isStandardMode) {
@@ -383,7 +377,7 @@ void RevivePopup::OnCloseButtonClicked() {
     StartTransition(_stageProgressAreYouSureSequence, _stagePanel.Get(), true);
 }
 
-void RevivePopup::StartTransition(engine::Sequence& sequence, engine::GameObject* target, bool stage) {
+void BaseRevivePopup::StartTransition(engine::Sequence& sequence, engine::GameObject* target, bool stage) {
     if (engine::Button* close = _closeButton.Get())
         close->SetInteractable(false);
     if (sequence.IsAlive())
@@ -434,6 +428,209 @@ void RevivePopup::StartTransition(engine::Sequence& sequence, engine::GameObject
     sequence.SetLink(GetGameObject().LifeToken());
 }
 
+// ---- Revive popup -----------------------------------------------------------------------------------
+
+void RevivePopup::Awake() {
+    BaseRevivePopup::Awake();
+    if (const S::ControllerManager* registry = S::ControllerManager::Instance()) {
+        _purchaseController = registry->PurchaseController;
+        _configController = registry->ConfigController;
+        _informationTextController = registry->InformationTextController;
+    }
+}
+
+void RevivePopup::OnDestroy() {
+    _purchaseEvents.clear();
+    BaseRevivePopup::OnDestroy();
+}
+
+void RevivePopup::ArrangePopup(const std::shared_ptr<S::PopupArgs>& popupArgs) {
+    if (auto args = std::dynamic_pointer_cast<RevivePopupArgs>(popupArgs)) {
+        _isReviveWithEndGameOfferUsed = args->IsReviveWithEndGameOfferUsed;
+        _onRevive = args->OnRevive;
+        _onReviveWithEndGameOffer = args->OnReviveWithEndGameOffer;
+        Arrange(*args);
+    } else {
+        BaseRevivePopupArgs plain;
+        plain.OnPopupOpen = popupArgs->OnPopupOpen;
+        plain.OnPopupClose = popupArgs->OnPopupClose;
+        Arrange(plain);
+    }
+    if (S::PurchaseController* purchases = _purchaseController.Get()) {
+        _purchaseEvents.push_back(
+            purchases->OnPurchaseInitialized.Subscribe([this] { OnPurchaseInitialized(); }));
+        _purchaseEvents.push_back(purchases->OnPurchaseItemStarted.Subscribe(
+            [this](S::ProductTypes type) { OnPurchaseItemStarted(type); }));
+        _purchaseEvents.push_back(purchases->OnPurchaseItemSucceed.Subscribe(
+            [this](S::ProductTypes type, const std::string&, const std::string&, const std::string&,
+                   const std::string&, double, float, bool) { OnPurchaseItemSucceed(type); }));
+        _purchaseEvents.push_back(purchases->OnPurchaseItemStartFailed.Subscribe(
+            [this](platform::PurchaseFailureReason reason) { OnPurchaseItemStartFailed(reason); }));
+        _purchaseEvents.push_back(purchases->OnPurchaseItemFailed.Subscribe(
+            [this](platform::PurchaseFailureReason reason) { OnPurchaseItemFailed(reason); }));
+    }
+}
+
+int RevivePopup::GetEndGameOfferABStatus() const {
+    const S::ConfigController* config = _configController.Get();
+    return config != nullptr ? config->GetIntConfig(kEndGameOfferABKey) : 0;
+}
+
+bool RevivePopup::IsEndGameOfferShown() const {
+    const engine::GameObject* item = _endGameOfferItem.Get();
+    return item != nullptr && item->ActiveSelf();
+}
+
+void RevivePopup::ArrangeReviveButtons() {
+    const bool offer = GetEndGameOfferABStatus() == 1 && !_isReviveWithEndGameOfferUsed;
+    if (engine::RectTransform* border = _popupBorder.Get())
+        border->SetAnchoredPosition(offer ? _popupBorderPositionWithEndGameOffer
+                                          : _popupBorderPositionWithoutEndGameOffer);
+    SetActive(_endGameOfferItem, offer);
+    SetEndGameOfferButtonInteractableStatus(true);
+    SetActive(_videoIcon, false);
+    SetActive(_reviveLabel, false);
+    SetActive(_goldContent, false);
+    if (_reviveTier <= 0) {
+        SetGoldBarUIStatus(false);
+        SetActive(_videoIcon, true);
+        SetActive(_reviveLabel, true);
+    } else {
+        SetActive(_goldContent, true);
+        SetGoldBarUIStatus(true);
+        if (engine::Label* price = _revivePriceText.Get())
+            price->SetText(std::to_string(GetReviveGoldPriceByTier()));
+    }
+    UpdatePriceTexts();
+}
+
+void RevivePopup::UpdatePriceTexts() {
+    const S::PurchaseController* purchases = _purchaseController.Get();
+    if (purchases == nullptr || !purchases->IsInitialized())
+        return;
+    if (engine::Label* price = _endGameOfferPriceText.Get())
+        price->SetText(purchases->GetProductPriceStringFromProductType(S::ProductTypes::EndGameOffer));
+}
+
+void RevivePopup::SetEndGameOfferButtonInteractableStatus(bool interactable) {
+    if (engine::Button* button = _endGameOfferButton.Get())
+        button->SetInteractable(interactable);
+    SetActive(_endGameOfferPreloader, !interactable);
+}
+
+void RevivePopup::SetInputStatus(bool status) {
+    if (engine::CanvasGroup* group = _canvasGroup.Get())
+        group->Interactable = status;
+}
+
+void RevivePopup::OnReviveButtonClicked() {
+    if (_isPopupAlreadyClosed || IsPaymentRunning() || !_reviveButton.IsInteractable())
+        return;
+    if (S::SupportLogController* log = _supportLogController.Get())
+        log->Log("OnReviveButtonClicked", typeid(RevivePopup), S::SupportLogType::INFO);
+    PlayClickButtonAudio();
+    if (_reviveTier > 0) {
+        if (PayWithGold()) {
+            _isRevived = true;
+            FinishRevive(_onRevive);
+            return;
+        }
+        ShowStoreGoldPage();
+        return;
+    }
+    StartAdRevive();
+}
+
+void RevivePopup::OnEndGameOfferButtonClicked() {
+    if (_isPopupAlreadyClosed || IsPaymentRunning() || !IsEndGameOfferShown())
+        return;
+    PlayClickButtonAudio();
+    SetEndGameOfferButtonInteractableStatus(false);
+    // From here until the store answers, the popup takes no other answer.
+    _isEndGameOfferPurchaseRunning = true;
+    if (S::PurchaseController* purchases = _purchaseController.Get())
+        purchases->BuyProduct(S::ProductTypes::EndGameOffer);
+    else
+        OnPurchaseItemStartFailed(platform::PurchaseFailureReason::PurchasingUnavailable);
+}
+
+void RevivePopup::OnPurchaseItemStarted(S::ProductTypes productType) {
+    if (productType != S::ProductTypes::EndGameOffer || _isPopupAlreadyClosed || IsPopupClosed())
+        return;
+    _isEndGameOfferPurchaseRunning = true;
+    SetEndGameOfferButtonInteractableStatus(false);
+    SetInputStatus(false);
+    if (S::BaseGoldBarUI* bar = _goldBarUI.Get())
+        bar->SetGoldBarFreezeStatus(true);
+}
+
+void RevivePopup::OnPurchaseItemSucceed(S::ProductTypes productType) {
+    if (productType != S::ProductTypes::EndGameOffer || _isPopupAlreadyClosed || IsPopupClosed() ||
+        _isRevived)
+        return;
+    _isRevived = true;
+    _isEndGameOfferPurchaseRunning = false;
+    SetInputStatus(false);
+    VornActionExtension::SafeInvoke(_onReviveWithEndGameOffer);
+    // The product's gold is already in the ledger; it flies into the frozen bar, then the popup closes.
+    S::BaseGoldBarUI* bar = _goldBarUI.Get();
+    if (bar == nullptr) {
+        ClosePopup(true, _onClose);
+        return;
+    }
+    bar->SetGoldBarFreezeStatus(true);
+    engine::Handle<RevivePopup> self(this);
+    bar->CollectGold(true, {0, -4}, [self] {
+        if (RevivePopup* popup = self.Get()) {
+            popup->SetGoldBarUIStatus(false);
+            popup->ClosePopup(true, popup->_onClose);
+        }
+    });
+}
+
+void RevivePopup::EndOfferPurchase() {
+    _isEndGameOfferPurchaseRunning = false;
+    SetInputStatus(true);
+    SetEndGameOfferButtonInteractableStatus(true);
+}
+
+void RevivePopup::OnPurchaseItemStartFailed(platform::PurchaseFailureReason reason) {
+    if (_isPopupAlreadyClosed || IsPopupClosed() || _isRevived)
+        return;
+    EndOfferPurchase();
+    if (S::InformationTextController* toast = _informationTextController.Get())
+        toast->ShowInfoText(reason == platform::PurchaseFailureReason::PurchasingUnavailable
+                                ? "No Connection"
+                                : "Purchase Failed",
+                            S::InformationTextTypes::Error, -80, 30, true);
+}
+
+void RevivePopup::OnPurchaseItemFailed(platform::PurchaseFailureReason) {
+    if (_isPopupAlreadyClosed || IsPopupClosed() || _isRevived)
+        return;
+    EndOfferPurchase();
+    if (S::BaseGoldBarUI* bar = _goldBarUI.Get())
+        bar->SetGoldBarFreezeStatus(false);
+}
+
+void RevivePopup::OnPurchaseInitialized() {
+    if (!_isPopupAlreadyClosed && !IsPopupClosed())
+        UpdatePriceTexts();
+}
+
+std::function<void()> RevivePopup::ReopenAction() const {
+    auto reopen = std::make_shared<RevivePopupArgs>();
+    FillBaseArgs(*reopen);
+    reopen->IsReviveWithEndGameOfferUsed = _isReviveWithEndGameOfferUsed;
+    reopen->OnRevive = _onRevive;
+    reopen->OnReviveWithEndGameOffer = _onReviveWithEndGameOffer;
+    engine::Handle<S::PopupController> popups = _popupController;
+    return [reopen, popups] {
+        if (S::PopupController* queue = popups.Get())
+            queue->ShowRevivePopup(reopen);
+    };
+}
+
 // ---- Controller ------------------------------------------------------------------------------------
 
 void ReviveGameplayController::Awake() {
@@ -462,6 +659,10 @@ void ReviveGameplayController::ShowRevive(
         VornActionExtension::SafeInvoke(onClose, false, false, false, reviveTier);
         return;
     }
+    // Asked for its side effect: a new day renews the daily video revive.
+    if (const S::ControllerManager* registry = S::ControllerManager::Instance())
+        if (S::DailyReviveWithAdController* daily = registry->DailyReviveWithAdController.Get())
+            daily->IsDailyReviveWithAdFinished();
     if ((user == nullptr || !user->GetIsLightModeActive()) && reviveTier <= 0)
         reviveTier += 1;
     _isReviveUsed = false;
@@ -480,14 +681,16 @@ void ReviveGameplayController::ShowRevive(
                 (controller->*step)();
         };
     };
-    popups->ShowRevivePopup(std::make_shared<RevivePopupArgs>(
+    auto args = std::make_shared<RevivePopupArgs>(
         false, false, false, isStageRewardProgressABActive, isReviveWithEndGameOfferUsed, reviveTier,
         collectedWeeklyChallengeObjectiveAmount, stageRewardProgressTier, scoreRewardProgressReward,
         goldBarUI, relay(&ReviveGameplayController::OnRevivePopupReviveCallback),
         relay(&ReviveGameplayController::OnRevivePopupReviveWithEndGameOfferCallback),
         relay(&ReviveGameplayController::OnRevivePopupShowStorePageCallback),
         relay(&ReviveGameplayController::OnRevivePopupOpenCallback),
-        relay(&ReviveGameplayController::OnRevivePopupCloseCallback)));
+        relay(&ReviveGameplayController::OnRevivePopupCloseCallback));
+    args->OnOfferClose = args->OnPopupClose;
+    popups->ShowRevivePopup(std::move(args));
 }
 
 void ReviveGameplayController::OnRevivePopupReviveCallback() {
@@ -502,6 +705,18 @@ void ReviveGameplayController::OnRevivePopupReviveWithEndGameOfferCallback() {
     _isReviveWithEndGameOfferUsed = true;
     VornActionExtension::SafeInvoke(_onRevive, _reviveTier);
     VornActionExtension::SafeInvoke(OnRevivePopupRevive, _reviveTier);
+}
+
+void ReviveGameplayController::OnRevivePopupReviveWithAdCallbackAB() {
+    _isReviveUsed = true;
+    if (S::UserController* user = _userController.Get())
+        user->IncreaseDailyReviveWithAdUsageCount();
+    VornActionExtension::SafeInvoke(_onRevive, _reviveTier);
+    VornActionExtension::SafeInvoke(OnRevivePopupRevive, _reviveTier);
+}
+
+void ReviveGameplayController::OnRevivePopupReviveWithGoldCallbackAB() {
+    OnRevivePopupReviveCallback();
 }
 
 void ReviveGameplayController::OnRevivePopupShowStorePageCallback() {
@@ -544,88 +759,106 @@ engine::GameObject& RewardGroup(engine::GameObject& parent, engine::Vector2 at, 
 }
 } // namespace
 
+engine::GameObject& BuildRevivePopupPanels(BaseRevivePopup& popup, engine::GameObject& box) {
+    popup._closeButton = &Ui::CloseButton(box, [&popup] { popup.OnCloseButtonClicked(); });
+
+    auto& revive = PanelNode(box, "RevivePanel");
+    Ui::Icon(revive, Ui::Place::Center({220, 220}, {0, 110}), engine::IconShape::Heart, Ui::Palette::Danger);
+    Ui::Text(revive, Ui::Place::Center({800, 140}, {0, -100}),
+             "No more moves. Clear some blocks and keep your score!", Ui::TextStyle::Body());
+    popup._revivePanel = &revive;
+
+    auto& rewards = PanelNode(box, "RewardsPanel");
+    Ui::Text(rewards, Ui::Place::Center({800, 120}, {0, 200}), "Are you sure? You will lose",
+             Ui::TextStyle::Heading());
+    popup._goldRewardGroup = &RewardGroup(rewards, {-180, -20}, engine::IconShape::Ring, Ui::Palette::Gold,
+                                          popup._goldRewardAmountText);
+    popup._starRewardGroup = &RewardGroup(rewards, {180, -20}, engine::IconShape::Star, Ui::Palette::Star,
+                                          popup._starRewardAmountText);
+    popup._rewardSeparator =
+        &Ui::Panel(rewards, Ui::Place::Center({11, 160}, {0, -20}), Ui::PanelStyle::Inset()).GetGameObject();
+    popup._rewardsPanel = &rewards;
+
+    auto& weekly = PanelNode(box, "WeeklyPanel");
+    Ui::Text(weekly, Ui::Place::Center({800, 120}, {0, 200}), "Your weekly objectives will be lost",
+             Ui::TextStyle::Heading());
+    Ui::Icon(weekly, Ui::Place::Center({160, 160}, {0, 20}), engine::IconShape::Diamond,
+             Ui::Palette::Secondary);
+    popup._weeklyChallengeObjectiveCollectAmountText =
+        &Ui::Text(weekly, Ui::Place::Center({400, 90}, {0, -130}), "0", Ui::TextStyle::Amount());
+    popup._weeklyPanel = &weekly;
+
+    auto& stage = PanelNode(box, "StagePanel");
+    Ui::Text(stage, Ui::Place::Center({800, 120}, {0, 200}), "Your stage progress will be lost",
+             Ui::TextStyle::Heading());
+    auto& barRoot = Ui::Node(stage, "StageBar", Ui::Place::Center({700, 90}, {0, 0}));
+    auto& bar = barRoot.AddComponent<ReviveStageRewardProgressBarUI>();
+    Ui::Panel(barRoot, Ui::Place::Fill(), Ui::PanelStyle::Inset());
+    auto& fill = Ui::Node(barRoot, "Fill", Ui::Place::Fill(8));
+    fill.GetComponent<engine::RectTransform>()->SetAnchorMin({0, 0});
+    bar._fillImage = &fill.AddComponent<engine::Image>();
+    bar._checkpointStageIndicatorStageIdText =
+        &Ui::Text(stage, Ui::Place::Center({120, 100}, {-340, 0}), "1", Ui::TextStyle::Heading());
+    auto& next =
+        Ui::Panel(stage, Ui::Place::Center({130, 130}, {350, 0}),
+                  {Ui::Hex(0xFFFFFF), Ui::Hex(0xFFFFFF, 0.3f), 6.0f, 30.0f, {0, -8}, Ui::Palette::Shadow});
+    bar._nextStageIndicatorCheckpointBackgroundImage = &next;
+    bar._nextStageIndicatorStandardBackgroundColor = Ui::Hex(0x256C31);
+    bar._nextStageIndicatorCheckpointBackgroundColor = Ui::Hex(0x9A6100);
+    bar._nextStageIndicatorStageIdText =
+        &Ui::Text(next.GetGameObject(), Ui::Place::Fill(), "2", Ui::TextStyle::Heading());
+    bar._nextStageIndicatorCrown =
+        &Ui::Icon(stage, Ui::Place::Center({80, 80}, {350, 100}), engine::IconShape::Star).GetGameObject();
+    popup._stageBar = &bar;
+    popup._stagePanel = &stage;
+    return box;
+}
+
 engine::Template RevivePopupTemplate() {
-    return {"RevivePopup", [](engine::GameObject& root) {
-                auto& popup = S::MakeViewRoot<RevivePopup>(root);
-                auto& box = Ui::Dialog(root, {920, 1200}, "Continue?").GetGameObject();
-                popup._closeButton = &Ui::CloseButton(box, [&popup] { popup.OnCloseButtonClicked(); });
+    return {
+        "RevivePopup", [](engine::GameObject& root) {
+            auto& popup = S::MakeViewRoot<RevivePopup>(root);
+            auto& dialog = Ui::Dialog(root, {920, 1200}, "Continue?");
+            popup._popupBorder = &dialog.GetRectTransform();
+            engine::GameObject& box = BuildRevivePopupPanels(popup, dialog.GetGameObject());
 
-                auto& revive = PanelNode(box, "RevivePanel");
-                Ui::Icon(revive, Ui::Place::Center({220, 220}, {0, 110}), engine::IconShape::Heart,
-                         Ui::Palette::Danger);
-                Ui::Text(revive, Ui::Place::Center({800, 140}, {0, -100}),
-                         "No more moves. Clear some blocks and keep your score!", Ui::TextStyle::Body());
-                popup._revivePanel = &revive;
+            engine::Button& button =
+                Ui::TextButton(box, Ui::Place::Bottom({620, 170}, 80), "", Ui::ButtonStyle::Primary,
+                               [&popup] { popup.OnReviveButtonClicked(); });
+            engine::GameObject& b = button.GetGameObject();
+            popup._reviveButton.button = &button;
+            engine::Image& video = Ui::Icon(b, Ui::Place::Center({80, 80}, {-150, 0}),
+                                            engine::IconShape::Play, Ui::Palette::Text);
+            popup._videoIcon = &video.GetGameObject();
+            popup._reviveButton.badge = &video;
+            popup._reviveLabel =
+                &Ui::Text(b, Ui::Place::Center({360, 100}, {40, 0}), "Revive", Ui::TextStyle::Heading())
+                     .GetGameObject();
+            auto& goldContent = Ui::Node(b, "GoldContent", Ui::Place::Fill());
+            Ui::Icon(goldContent, Ui::Place::Center({80, 80}, {-130, 0}), engine::IconShape::Ring,
+                     Ui::Palette::Gold);
+            popup._revivePriceText = &Ui::Text(goldContent, Ui::Place::Center({300, 100}, {50, 0}), "900",
+                                               Ui::TextStyle::Heading());
+            popup._goldContent = &goldContent;
+            popup._reviveButton.preloader = &BuildWaitingSign(b, {250, 0});
 
-                auto& rewards = PanelNode(box, "RewardsPanel");
-                Ui::Text(rewards, Ui::Place::Center({800, 120}, {0, 200}), "Are you sure? You will lose",
-                         Ui::TextStyle::Heading());
-                popup._goldRewardGroup = &RewardGroup(rewards, {-180, -20}, engine::IconShape::Ring,
-                                                      Ui::Palette::Gold, popup._goldRewardAmountText);
-                popup._starRewardGroup = &RewardGroup(rewards, {180, -20}, engine::IconShape::Star,
-                                                      Ui::Palette::Star, popup._starRewardAmountText);
-                popup._rewardSeparator =
-                    &Ui::Panel(rewards, Ui::Place::Center({11, 160}, {0, -20}), Ui::PanelStyle::Inset())
-                         .GetGameObject();
-                popup._rewardsPanel = &rewards;
-
-                auto& weekly = PanelNode(box, "WeeklyPanel");
-                Ui::Text(weekly, Ui::Place::Center({800, 120}, {0, 200}),
-                         "Your weekly objectives will be lost", Ui::TextStyle::Heading());
-                Ui::Icon(weekly, Ui::Place::Center({160, 160}, {0, 20}), engine::IconShape::Diamond,
-                         Ui::Palette::Secondary);
-                popup._weeklyChallengeObjectiveCollectAmountText =
-                    &Ui::Text(weekly, Ui::Place::Center({400, 90}, {0, -130}), "0", Ui::TextStyle::Amount());
-                popup._weeklyPanel = &weekly;
-
-                auto& stage = PanelNode(box, "StagePanel");
-                Ui::Text(stage, Ui::Place::Center({800, 120}, {0, 200}), "Your stage progress will be lost",
-                         Ui::TextStyle::Heading());
-                auto& barRoot = Ui::Node(stage, "StageBar", Ui::Place::Center({700, 90}, {0, 0}));
-                auto& bar = barRoot.AddComponent<ReviveStageRewardProgressBarUI>();
-                Ui::Panel(barRoot, Ui::Place::Fill(), Ui::PanelStyle::Inset());
-                auto& fill = Ui::Node(barRoot, "Fill", Ui::Place::Fill(8));
-                fill.GetComponent<engine::RectTransform>()->SetAnchorMin({0, 0});
-                bar._fillImage = &fill.AddComponent<engine::Image>();
-                bar._checkpointStageIndicatorStageIdText =
-                    &Ui::Text(stage, Ui::Place::Center({120, 100}, {-340, 0}), "1", Ui::TextStyle::Heading());
-                auto& next = Ui::Panel(
-                    stage, Ui::Place::Center({130, 130}, {350, 0}),
-                    {Ui::Hex(0xFFFFFF), Ui::Hex(0xFFFFFF, 0.3f), 6.0f, 30.0f, {0, -8}, Ui::Palette::Shadow});
-                bar._nextStageIndicatorCheckpointBackgroundImage = &next;
-                bar._nextStageIndicatorStandardBackgroundColor = Ui::Hex(0x256C31);
-                bar._nextStageIndicatorCheckpointBackgroundColor = Ui::Hex(0x9A6100);
-                bar._nextStageIndicatorStageIdText =
-                    &Ui::Text(next.GetGameObject(), Ui::Place::Fill(), "2", Ui::TextStyle::Heading());
-                bar._nextStageIndicatorCrown =
-                    &Ui::Icon(stage, Ui::Place::Center({80, 80}, {350, 100}), engine::IconShape::Star)
-                         .GetGameObject();
-                popup._stageBar = &bar;
-                popup._stagePanel = &stage;
-
-                engine::Button& button =
-                    Ui::TextButton(box, Ui::Place::Bottom({620, 170}, 80), "", Ui::ButtonStyle::Primary,
-                                   [&popup] { popup.OnReviveButtonClicked(); });
-                engine::GameObject& b = button.GetGameObject();
-                popup._reviveButton.button = &button;
-                engine::Image& video = Ui::Icon(b, Ui::Place::Center({80, 80}, {-150, 0}),
-                                                engine::IconShape::Play, Ui::Palette::Text);
-                popup._videoIcon = &video.GetGameObject();
-                popup._reviveButton.badge = &video;
-                popup._reviveLabel =
-                    &Ui::Text(b, Ui::Place::Center({360, 100}, {40, 0}), "Revive", Ui::TextStyle::Heading())
-                         .GetGameObject();
-                auto& goldContent = Ui::Node(b, "GoldContent", Ui::Place::Fill());
-                Ui::Icon(goldContent, Ui::Place::Center({80, 80}, {-130, 0}), engine::IconShape::Ring,
-                         Ui::Palette::Gold);
-                popup._revivePriceText = &Ui::Text(goldContent, Ui::Place::Center({300, 100}, {50, 0}), "900",
-                                                   Ui::TextStyle::Heading());
-                popup._goldContent = &goldContent;
-                auto& waiting = Ui::Node(b, "Preloader", Ui::Place::Center({60, 60}, {250, 0}));
-                Ui::Icon(waiting, Ui::Place::Fill(), engine::IconShape::Ring, Ui::Palette::Text);
-                waiting.SetActive(false);
-                popup._reviveButton.preloader = &waiting;
-            }};
+            // The end-game offer sits under the frame, which moves up to make room for it.
+            auto& offer = Ui::Panel(root, Ui::Place::Center({920, 300}, {0, -640}), Ui::PanelStyle::Dialog());
+            engine::GameObject& item = offer.GetGameObject();
+            Ui::Icon(item, Ui::Place::Center({120, 120}, {-330, 40}), engine::IconShape::Heart,
+                     Ui::Palette::Danger);
+            Ui::Text(item, Ui::Place::Center({560, 120}, {60, 60}), "Revive now with a pack of gold",
+                     Ui::TextStyle::Body());
+            engine::Button& buy =
+                Ui::TextButton(item, Ui::Place::Bottom({460, 120}, 24), "", Ui::ButtonStyle::Gold,
+                               [&popup] { popup.OnEndGameOfferButtonClicked(); });
+            popup._endGameOfferButton = &buy;
+            popup._endGameOfferPriceText =
+                &Ui::Text(buy.GetGameObject(), Ui::Place::Fill(), "Buy", Ui::TextStyle::Heading());
+            popup._endGameOfferPreloader = &BuildWaitingSign(buy.GetGameObject(), {190, 0});
+            item.SetActive(false);
+            popup._endGameOfferItem = &item;
+        }};
 }
 
 } // namespace Assets::VornGames::Game::Scripts

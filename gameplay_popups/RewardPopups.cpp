@@ -7,6 +7,7 @@
 #include "framework/support_log/SupportLogController.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ArgumentRecords.h"
+#include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/utils/CommonUtil.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
@@ -68,11 +69,28 @@ void SetText(const engine::Handle<engine::Label>& label, const std::string& text
 }
 } // namespace
 
-void RewardPopup::Awake() {
+void GoldRewardPopup::Awake() {
     if (const S::ControllerManager* registry = S::ControllerManager::Instance()) {
         _advertisementController = registry->AdvertisementController;
         _supportLogController = registry->SupportLogController;
     }
+}
+
+void GoldRewardPopup::OnDestroy() {
+    StopRoutine(_adCheckRoutine);
+    S::LowerGoldBar(_liftedGoldBar, S::kPopupCanvasOrder + 1);
+    Popup::OnDestroy();
+}
+
+void GoldRewardPopup::ShowGoldBarForFlight() {
+    S::BaseGoldBarUI* bar = _goldBarUI.Get();
+    if (bar == nullptr)
+        return;
+    bar->SetAddParentStatus(false);
+    bar->SetAddButtonInteractableStatus(false);
+    bar->ShowGoldBarUI(false);
+    // The coins land in a bar the player can see, above the overlay this popup lies on.
+    _liftedGoldBar = S::LiftGoldBar(bar, S::kPopupCanvasOrder + 1);
 }
 
 void RewardPopup::Arrange(const ScoreRewardProgressReward& reward, engine::Handle<S::BaseGoldBarUI> goldBar,
@@ -106,11 +124,7 @@ void RewardPopup::ArrangeAppropriateUI(const ScoreRewardProgressReward& reward) 
         close->GetGameObject().SetActive(false);
     if (engine::Button* x2 = _claimX2.button.Get())
         x2->GetGameObject().SetActive(true);
-    if (S::BaseGoldBarUI* bar = _goldBarUI.Get()) {
-        bar->SetAddParentStatus(false);
-        bar->SetAddButtonInteractableStatus(false);
-        bar->ShowGoldBarUI(false);
-    }
+    ShowGoldBarForFlight();
     SetText(_claimX2ButtonText, "GET x2");
     SetText(_continueButtonText, "NO THANKS");
     const RewardPopupLayout layout = RewardPopupLayoutFor(_totalRewardCount);
@@ -153,33 +167,33 @@ void RewardPopup::SetButtonInteractableStatus(bool status) {
             waiting->SetActive(false);
 }
 
-void RewardPopup::SetGoldBarFreezeStatus(bool freeze) {
+void GoldRewardPopup::SetGoldBarFreezeStatus(bool freeze) {
     if (S::BaseGoldBarUI* bar = _goldBarUI.Get())
         bar->SetGoldBarFreezeStatus(freeze);
 }
 
-void RewardPopup::HideGoldBarAndClose() {
+void GoldRewardPopup::HideGoldBarAndClose() {
     SetGoldBarFreezeStatus(false);
     if (S::BaseGoldBarUI* bar = _goldBarUI.Get())
         bar->HideGoldBarUI();
     ClosePopup(true, _onClose);
 }
 
-void RewardPopup::CollectGoldToGoldBar(int goldAmount) {
+void GoldRewardPopup::CollectGoldToGoldBar(int goldAmount) {
     S::BaseGoldBarUI* bar = _goldBarUI.Get();
     // Without a bar to fly into the popup closes at once rather than wait for a flight that never ends.
     if (bar == nullptr || goldAmount <= 0) {
         HideGoldBarAndClose();
         return;
     }
-    engine::Handle<RewardPopup> self(this);
+    engine::Handle<GoldRewardPopup> self(this);
     bar->CollectGold(goldAmount, true, {0, 0}, [self] {
-        RewardPopup* popup = self.Get();
+        GoldRewardPopup* popup = self.Get();
         if (popup == nullptr)
             return;
         popup->SetGoldBarFreezeStatus(false);
         popup->StartRoutine(popup->InvokeActionAfterGivenTime(kCloseDelayAfterFlight, [self] {
-            if (RewardPopup* p = self.Get())
+            if (GoldRewardPopup* p = self.Get())
                 p->HideGoldBarAndClose();
         }));
     });
@@ -194,8 +208,7 @@ void RewardPopup::OnContinueButtonClicked() {
     VornActionExtension::SafeInvoke(_onContinue);
     SetButtonInteractableStatus(false);
     StopRoutine(_adCheckRoutine);
-    if (S::BaseGoldBarUI* bar = _goldBarUI.Get())
-        bar->ShowGoldBarUI(false);
+    ShowGoldBarForFlight();
     CollectGoldToGoldBar(_earnedGoldAmount);
 }
 
@@ -325,10 +338,7 @@ template <class TPopup> engine::Template RewardPopupTemplate(const char* name, c
             popup._claimX2ButtonText = x2.GetGameObject().GetComponentInChildren<engine::Label>(true);
             popup._claimX2.badge = &Ui::Icon(x2.GetGameObject(), Ui::Place::Center({64, 64}, {-190, 0}),
                                              engine::IconShape::Play, Ui::Palette::Text);
-            auto& waiting = Ui::Node(x2.GetGameObject(), "Preloader", Ui::Place::Center({60, 60}, {200, 0}));
-            Ui::Icon(waiting, Ui::Place::Fill(), engine::IconShape::Ring, Ui::Palette::Text);
-            waiting.SetActive(false);
-            popup._claimX2.preloader = &waiting;
+            popup._claimX2.preloader = &BuildWaitingSign(x2.GetGameObject(), {200, 0});
             engine::Button& next =
                 Ui::TextButton(box, Ui::Place::Bottom({560, 140}, 70), "NO THANKS",
                                Ui::ButtonStyle::Secondary, [&popup] { popup.OnContinueButtonClicked(); });

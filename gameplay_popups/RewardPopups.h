@@ -9,6 +9,7 @@
 #include "engine/Template.h"
 #include "engine/Vector2.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/models/RewardModels.h"
@@ -34,17 +35,45 @@ struct RewardPopupLayout {
 };
 RewardPopupLayout RewardPopupLayoutFor(int totalRewardCount);
 
-// The checkpoint and stage reward popups: the reward, "GET x2" for a rewarded video and "NO THANKS".
-// They pay nothing themselves: the answer goes to the record's callbacks, exactly one of them per
-// popup, then the gold flies into the gold bar and the popup closes. Once an answer is taken no other
-// is, the back key and a late video included.
-class RewardPopup : public ::Assets::Scripts::Popup {
+// What every reward popup does with the gold it pays: the bar is shown (drawn above the popups' dark
+// overlay) and frozen while the ledger is credited, the coins fly into it, and 0.2 s after they land the
+// bar hides and the popup closes. Without a bar or without gold the popup closes at once.
+class GoldRewardPopup : public ::Assets::Scripts::Popup {
 public:
     static constexpr const char* kPlacement = "ClaimX2Second";
     static constexpr float kCloseDelayAfterFlight = 0.2f;
 
     using ClaimWithMultiplier = std::function<void(float, int, int)>;
 
+    bool IsAnswered() const { return _answered; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    // The bar without its plus part, shown for the flight.
+    void ShowGoldBarForFlight();
+    void SetGoldBarFreezeStatus(bool freeze);
+    void HideGoldBarAndClose();
+    void CollectGoldToGoldBar(int goldAmount);
+
+    engine::Handle<::Assets::Scripts::AdvertisementController> _advertisementController;
+    engine::Handle<::Assets::Scripts::SupportLogController> _supportLogController;
+    engine::Handle<::Assets::Scripts::BaseGoldBarUI> _goldBarUI;
+    std::function<void()> _onClose;
+    engine::RoutineHandle _adCheckRoutine;
+    // Set by the first answer; no other is taken after it.
+    bool _answered = false;
+
+private:
+    engine::Handle<engine::Canvas> _liftedGoldBar;
+};
+
+// The checkpoint and stage reward popups: the reward, "GET x2" for a rewarded video and "NO THANKS".
+// They pay nothing themselves: the answer goes to the record's callbacks, exactly one of them per
+// popup, then the gold flies into the gold bar and the popup closes. Once an answer is taken no other
+// is, the back key and a late video included.
+class RewardPopup : public GoldRewardPopup {
+public:
     engine::Handle<engine::RectTransform> _popupBorderRectTransform;
     engine::Handle<engine::GameObject> _goldRewardParent, _starRewardParent, _firstPowerUpRewardParent,
         _secondPowerUpRewardParent, _thirdPowerUpRewardParent, _verticalSeparator, _horizontalSeparator;
@@ -63,10 +92,8 @@ public:
     int EarnedGoldAmount() const { return _earnedGoldAmount; }
     int EarnedGoldAmountX2() const { return _earnedGoldAmountX2; }
     int TotalRewardCount() const { return _totalRewardCount; }
-    bool IsAnswered() const { return _answered; }
 
 protected:
-    void Awake() override;
     // The screen fit of the popup's frame.
     virtual void FitToScreen() = 0;
     virtual const char* ClaimX2LogLine() const = 0;
@@ -77,18 +104,10 @@ protected:
 private:
     void ResetUI();
     void ArrangeAppropriateUI(const ::Assets::VornGames::Common::Scripts::ScoreRewardProgressReward& reward);
-    void SetGoldBarFreezeStatus(bool freeze);
-    void HideGoldBarAndClose();
-    void CollectGoldToGoldBar(int goldAmount);
 
-    engine::Handle<::Assets::Scripts::AdvertisementController> _advertisementController;
-    engine::Handle<::Assets::Scripts::SupportLogController> _supportLogController;
-    engine::Handle<::Assets::Scripts::BaseGoldBarUI> _goldBarUI;
     int _earnedGoldAmount = 0, _earnedGoldAmountX2 = 0, _earnedGoldAmountDiff = 0, _totalRewardCount = 0;
-    std::function<void()> _onContinue, _onClose;
+    std::function<void()> _onContinue;
     ClaimWithMultiplier _onClaimX2;
-    engine::RoutineHandle _adCheckRoutine;
-    bool _answered = false;
 };
 
 // A checkpoint's reward; on a tablet its frame is 0.8 of the template's size.

@@ -1,5 +1,6 @@
 #include "gameplay_popups/RewardedAdButton.h"
 
+#include "framework/ui/ViewLayout.h"
 #include "services/AdvertisementController.h"
 
 namespace Assets::VornGames::Game::Scripts {
@@ -16,6 +17,14 @@ void RewardedAdButton::SetInteractable(bool interactable) const {
 bool RewardedAdButton::IsInteractable() const {
     const engine::Button* b = button.Get();
     return b != nullptr && b->Interactable();
+}
+
+engine::GameObject& BuildWaitingSign(engine::GameObject& parent, engine::Vector2 at) {
+    namespace Ui = ::Assets::Scripts::Ui;
+    auto& waiting = Ui::Node(parent, "Preloader", Ui::Place::Center({60, 60}, at));
+    Ui::Icon(waiting, Ui::Place::Fill(), engine::IconShape::Ring, Ui::Palette::Text);
+    waiting.SetActive(false);
+    return waiting;
 }
 
 engine::Routine RewardedAdCheck(engine::Handle<::Assets::Scripts::AdvertisementController> ads,

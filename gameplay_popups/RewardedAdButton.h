@@ -27,6 +27,9 @@ struct RewardedAdButton {
     bool IsInteractable() const;
 };
 
+// The small spinning ring a button shows while it waits, hidden to begin with.
+engine::GameObject& BuildWaitingSign(engine::GameObject& parent, engine::Vector2 at);
+
 // Asks at once and then after every second of real time whether a rewarded video is loaded, and runs
 // `onLoaded` once the first time it is. It never shows the video itself.
 engine::Routine RewardedAdCheck(engine::Handle<::Assets::Scripts::AdvertisementController> ads,

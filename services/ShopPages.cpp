@@ -305,26 +305,12 @@ void ShopPage::ArrangePage(const std::shared_ptr<PageArgs>& pageArgs) {
 
 void ShopPage::LiftGoldBar(bool lifted) {
     if (!lifted) {
-        if (engine::Canvas* canvas = _liftedGoldBarCanvas.Get()) {
-            canvas->SetOverrideSorting(false);
-        }
-        _liftedGoldBarCanvas = {};
+        LowerGoldBar(_liftedGoldBarCanvas, kPageCanvasOrder + 1);
         return;
     }
     ShopContentUI* content = _content.Get();
-    BaseGoldBarUI* bar = content != nullptr ? content->_goldBarUI.Get() : nullptr;
-    engine::RectTransform* node = bar != nullptr ? bar->_goldBarCanvasRectTransform.Get() : nullptr;
-    if (node == nullptr) {
-        return;
-    }
-    engine::GameObject& object = node->GetGameObject();
-    engine::Canvas* canvas = object.GetComponent<engine::Canvas>();
-    if (canvas == nullptr) {
-        canvas = &object.AddComponent<engine::Canvas>();
-    }
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(kPageCanvasOrder + 1);
-    _liftedGoldBarCanvas = canvas;
+    _liftedGoldBarCanvas = Assets::Scripts::LiftGoldBar(
+        content != nullptr ? content->_goldBarUI.Get() : nullptr, kPageCanvasOrder + 1);
 }
 
 void ShopPage::OnDestroy() {

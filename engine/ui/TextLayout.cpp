@@ -74,14 +74,15 @@ std::vector<TextSpan> ParseRichText(std::string_view text, bool richText, float 
                         top.color = c, top.tag = Style::Tag::Color, push = top;
                     }
                 } else if (tag.starts_with("size=")) {
-                    // An absolute size, or a share of the current one: size=30, size="30", size="%42".
+                    // An absolute size, or a share of the current one: size=30, size="30", size="%42",
+                    // size=42%.
                     std::string number(tag.substr(5));
                     if (number.size() >= 2 && number.front() == '"' && number.back() == '"') {
                         number = number.substr(1, number.size() - 2);
                     }
-                    const bool share = !number.empty() && number.front() == '%';
+                    const bool share = !number.empty() && (number.front() == '%' || number.back() == '%');
                     if (share) {
-                        number.erase(0, 1);
+                        number.erase(number.front() == '%' ? 0 : number.size() - 1, 1);
                     }
                     char* end = nullptr;
                     const float v = std::strtof(number.c_str(), &end);

@@ -18,8 +18,8 @@ TEST(RichText, ASizeIsAbsoluteOrAShareOfTheCurrentSize) {
         const char* text;
         float size;
     };
-    for (const Case& c :
-         {Case{"1<size=20>K", 20}, Case{"1<size=\"20\">K", 20}, Case{"1<size=\"%42\">K", 42}}) {
+    for (const Case& c : {Case{"1<size=20>K", 20}, Case{"1<size=\"20\">K", 20}, Case{"1<size=\"%42\">K", 42},
+                          Case{"1<size=96%>K", 96}}) {
         auto spans = ParseRichText(c.text, true, 100, false);
         ASSERT_EQ(spans.size(), 2u) << c.text;
         EXPECT_EQ(spans[0].size, 100) << c.text;

@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "PopupStage.h"
+#include "framework/config/ConfigController.h"
 #include "framework/session/SessionDataController.h"
 #include "framework/ui/ViewLayout.h"
+#include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/GoldBarUI.h"
+#include "framework/ui/widgets/InformationTextController.h"
 #include "gameplay_popups/RevivePopup.h"
+#include "services/PurchaseController.h"
 
 namespace {
 
@@ -19,6 +23,7 @@ struct Heard {
     std::vector<std::string> steps;
     int revivedAt = -1;
     bool closedUsed = false;
+    bool closedWithOffer = false;
     int closedTier = -1;
 };
 
@@ -29,7 +34,8 @@ protected:
         session =
             &engine::GameObject::Create("SessionDataController").AddComponent<S::SessionDataController>();
         stage.registry->SessionDataController = session;
-        auto screen = S::Ui::MakeScreenCanvas("GoldBarCanvas", 150);
+        // The bar lies with the HUD, under the popups' overlay, as in a game.
+        auto screen = S::Ui::MakeScreenCanvas("GoldBarCanvas", 10);
         goldBar = &S::BuildGoldBar<S::GameplayGoldBarUI>(screen.safeArea->GetGameObject());
         revive =
             &engine::GameObject::Create("ReviveGameplayController").AddComponent<ReviveGameplayController>();
@@ -40,17 +46,18 @@ protected:
         ASSERT_EQ(stage.user->GetGold(), gold);
     }
     void Offer(int tier, ScoreRewardProgressReward lose = {7, 7, {}}, int objectives = 0,
-               bool stageAB = false, bool reviveUsed = false) {
+               bool stageAB = false, bool reviveUsed = false, bool offerUsed = false) {
         revive->ShowRevive(
-            reviveUsed, false, stageAB, tier, objectives, 4, lose, goldBar,
+            reviveUsed, offerUsed, stageAB, tier, objectives, 4, lose, goldBar,
             [this](int t) {
                 heard.steps.push_back("revive");
                 heard.revivedAt = t;
             },
             [this] { heard.steps.push_back("store"); }, [this] { heard.steps.push_back("open"); },
-            [this](bool used, bool, bool, int t) {
+            [this](bool used, bool, bool withOffer, int t) {
                 heard.steps.push_back("close");
                 heard.closedUsed = used;
+                heard.closedWithOffer = withOffer;
                 heard.closedTier = t;
             });
         stage.Run(0.3);
@@ -105,7 +112,7 @@ TEST_F(RevivePopupTest, GoldEqualToThePriceRevivesAndTheNextOfferCostsMore) {
 }
 
 // Short of gold: the shop opens for the whole price and the offer comes back in the same step; the
-// scene hears of the detour but not of a close.
+// scene hears of the detour but not of a close, and the close of the offer that came back.
 TEST_F(RevivePopupTest, ShortOfGoldTheShopOpensAndTheOfferComesBackInItsStep) {
     SetGold(100);
     Offer(1);
@@ -123,6 +130,9 @@ TEST_F(RevivePopupTest, ShortOfGoldTheShopOpensAndTheOfferComesBackInItsStep) {
     EXPECT_EQ(Popup()->CurrentStep(), 1);
     EXPECT_EQ(stage.user->GetGold(), 100);
     EXPECT_TRUE(stage.user->GetGoldTransactionServerSyncItems().empty());
+    // The offer that came back still ends for the scene.
+    PressClose();
+    EXPECT_EQ(heard.steps, (std::vector<std::string>{"open", "store", "open", "close"}));
 }
 
 // Giving up takes one press in a daily game, and in a standard game one press more for each "are you
@@ -227,6 +237,132 @@ TEST_F(RevivePopupTest, TheStageBarNamesTheCheckpointBehindAndTheStageAhead) {
     EXPECT_LT(bar.FillAmount(), ReviveStageRewardProgressBarUI::kFullFill);
     stage.Run(3.5);
     EXPECT_TRUE(bar.IsDraining());
+}
+
+// While a popup shows the gold bar the bar is drawn above the popups' overlay, and its plus button
+// answers; once the popup is gone the bar lies with its screen again.
+TEST_F(RevivePopupTest, TheGoldBarIsDrawnAboveTheOverlayWhileThePopupShowsIt) {
+    SetGold(100);
+    Offer(1);
+    engine::GameObject& barNode = goldBar->_goldBarCanvasRectTransform->GetGameObject();
+    const engine::Canvas* lifted = barNode.GetComponent<engine::Canvas>();
+    ASSERT_NE(lifted, nullptr);
+    EXPECT_TRUE(lifted->OverrideSorting());
+    EXPECT_GT(lifted->SortingOrder(), S::kPopupCanvasOrder);
+    goldBar->OnAddGoldButtonClicked();
+    stage.Run(0.3);
+    EXPECT_EQ(heard.steps, (std::vector<std::string>{"open", "store"}));
+    ASSERT_NE(stage.pages->GetCurrentActivePage(), nullptr);
+    stage.pages->GetCurrentActivePage()->OnCloseButtonClicked();
+    stage.Run(0.3);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_TRUE(barNode.GetComponent<engine::Canvas>()->OverrideSorting()) << "back over the overlay";
+    PressClose();
+    PressClose();
+    EXPECT_EQ(heard.steps.back(), "close");
+    EXPECT_FALSE(barNode.GetComponent<engine::Canvas>()->OverrideSorting());
+}
+
+// The end-game offer, an in-app product sold in the popup when the remote test has it on.
+class EndGameOfferTest : public RevivePopupTest {
+protected:
+    EndGameOfferTest() {
+        config = &engine::GameObject::Create("ConfigController").AddComponent<S::ConfigController>();
+        stage.registry->ConfigController = config;
+        config->SetIntConfig(RevivePopup::kEndGameOfferABKey, 1);
+        purchases = &engine::GameObject::Create("PurchaseController").AddComponent<S::PurchaseController>();
+        stage.registry->PurchaseController = purchases;
+        toast = &S::BuildInformationTextController(engine::GameObject::Create("Toast"));
+        stage.registry->InformationTextController = toast;
+        stage.view.Tick();
+    }
+    // The store's side of a purchase that began: the product's gold is credited before the success.
+    void StoreGrants(int gold) {
+        purchases->OnPurchaseItemStarted.Invoke(S::ProductTypes::EndGameOffer);
+        stage.currency->EarnGoldFromGameplay(gold);
+        purchases->OnPurchaseItemSucceed.Invoke(S::ProductTypes::EndGameOffer, "", "", "", "", 0.0, 0.0f,
+                                                false);
+    }
+
+    S::ConfigController* config = nullptr;
+    S::PurchaseController* purchases = nullptr;
+    S::InformationTextController* toast = nullptr;
+};
+
+TEST_F(EndGameOfferTest, TheOfferShowsOnlyWhenSwitchedOnAndNotYetUsed) {
+    struct Case {
+        int ab;
+        bool used;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{1, false, true}, Case{0, false, false}, Case{2, false, false}, Case{1, true, false}}) {
+        config->SetIntConfig(RevivePopup::kEndGameOfferABKey, c.ab);
+        heard = {};
+        Offer(1, {}, 0, false, false, c.used);
+        RevivePopup* popup = Popup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->IsEndGameOfferShown(), c.shown) << "ab " << c.ab << ", used " << c.used;
+        EXPECT_EQ(popup->_popupBorder->AnchoredPosition().y, c.shown ? 170.0f : 0.0f);
+        if (c.shown && !c.used)
+            stage.Shot("revive-popup-end-game-offer");
+        popup->OnCloseButtonClicked();
+        stage.Run(0.7);
+        popup->OnCloseButtonClicked();
+        stage.Run(0.3);
+    }
+}
+
+// Buying the offer revives without raising the tier: the product's gold flies into the frozen bar and
+// the popup closes, reporting the offer as used.
+TEST_F(EndGameOfferTest, ABoughtOfferRevivesAtTheSameTier) {
+    SetGold(200);
+    Offer(2);
+    RevivePopup* popup = Popup();
+    popup->OnEndGameOfferButtonClicked();
+    // No store on this desk: the purchase cannot start, the toast says so and the offer can be tried again.
+    EXPECT_FALSE(popup->IsEndGameOfferPurchaseRunning());
+    EXPECT_TRUE(toast->IsShowing());
+    EXPECT_TRUE(popup->_endGameOfferButton->Interactable());
+
+    popup->OnEndGameOfferButtonClicked();
+    StoreGrants(3000);
+    EXPECT_EQ(goldBar->ShownGold(), 200) << "frozen until the coins land";
+    EXPECT_EQ(heard.steps, (std::vector<std::string>{"open", "revive"}));
+    EXPECT_EQ(heard.revivedAt, 2);
+    stage.Run(3.0);
+    EXPECT_EQ(heard.steps, (std::vector<std::string>{"open", "revive", "close"}));
+    EXPECT_TRUE(heard.closedWithOffer);
+    EXPECT_EQ(heard.closedTier, 2);
+    EXPECT_EQ(goldBar->ShownGold(), 3200);
+    EXPECT_EQ(stage.user->GetGold(), 3200) << "no gold taken for the revive";
+    EXPECT_FALSE(stage.popups->IsPopupActive());
+}
+
+// While the purchase runs the popup takes no other answer: the back key, the close button and the gold
+// revive are ignored, so the player neither gives up a revive already paid for nor pays twice; a
+// purchase that fails gives the popup back.
+TEST_F(EndGameOfferTest, NothingElseIsTakenWhileThePurchaseRuns) {
+    SetGold(5000);
+    Offer(1);
+    RevivePopup* popup = Popup();
+    // The store has begun the purchase and answers later.
+    purchases->OnPurchaseItemStarted.Invoke(S::ProductTypes::EndGameOffer);
+    stage.BackKey();
+    popup->OnCloseButtonClicked();
+    popup->OnReviveButtonClicked();
+    stage.Run(0.7);
+    EXPECT_EQ(Popup(), popup);
+    EXPECT_EQ(popup->CurrentStep(), 0);
+    EXPECT_EQ(stage.user->GetGold(), 5000);
+    EXPECT_EQ(heard.steps, (std::vector<std::string>{"open"}));
+
+    purchases->OnPurchaseItemFailed.Invoke(platform::PurchaseFailureReason::UserCancelled);
+    EXPECT_FALSE(goldBar->IsGoldBarFreezed());
+    popup->OnReviveButtonClicked();
+    EXPECT_EQ(stage.user->GetGold(), 4100);
+    EXPECT_EQ(heard.steps, (std::vector<std::string>{"open", "revive", "close"}));
+    EXPECT_FALSE(heard.closedWithOffer);
 }
 
 } // namespace

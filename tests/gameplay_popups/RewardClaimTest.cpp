@@ -148,6 +148,7 @@ TEST_F(RewardClaimTest, AStagePaysItsPointsAndCarriesTheRest) {
     ASSERT_NE(Popup(), nullptr);
     EXPECT_EQ(Popup()->EarnedGoldAmount(), 10);
     EXPECT_EQ(scene->GetStageRewardProgressCollectedScore(), 150);
+    stage.Shot("stage-reward-popup");
     Popup()->OnContinueButtonClicked();
     stage.Run(2.0);
     EXPECT_EQ(stage.user->GetGold() - gold, 10);

@@ -6,11 +6,15 @@
 #include "PopupStage.h"
 #include "framework/haptics/VibrationController.h"
 #include "framework/settings/SettingsController.h"
+#include "framework/support_log/SupportLogController.h"
 #include "framework/time/TimeController.h"
 #include "gameplay/SettingsGameplayController.h"
 #include "gameplay_popups/RateUs.h"
 #include "gameplay_popups/SettingsPopups.h"
+#include "platform/InAppReview.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UrlOpener.h"
+#include "services/InAppReviewController.h"
 
 namespace {
 
@@ -60,7 +64,17 @@ protected:
         stage.registry->SettingsController = settings;
         vibration = &engine::GameObject::Create("VibrationController").AddComponent<CountingVibration>();
         stage.registry->VibrationController = vibration;
+        review = &engine::GameObject::Create("AndroidInAppReviewController")
+                      .AddComponent<S::AndroidInAppReviewController>();
+        review->UseServices(reviewStore, urls);
+        stage.registry->AndroidInAppReviewController = review;
         stage.view.Tick();
+    }
+    void RunWithStore(double seconds) {
+        for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0) {
+            reviewStore.Poll();
+            stage.view.Tick();
+        }
     }
     template <class T> T* Active() const { return dynamic_cast<T*>(stage.popups->GetCurrentActivePopup()); }
     RateUsGameplayController& MakeRateUs() {
@@ -74,10 +88,14 @@ protected:
     S::TimeController* time = nullptr;
     S::SettingsController* settings = nullptr;
     CountingVibration* vibration = nullptr;
+    platform::InAppReview reviewStore{{.Available = true}};
+    platform::UrlOpener urls{"true"};
+    S::AndroidInAppReviewController* review = nullptr;
 };
 
 // Each answer books what it should: a star or Rate rates the game for good, four or five stars and Rate
-// ask for the store's review, later rates nothing; the close reports the answer.
+// open the store's review card (prepared when the popup opened), later rates nothing; the close
+// reports the answer.
 TEST_F(SettingsAndRateUsTest, TheRatingAnswersAreBookedAndReported) {
     enum class Answer { OneStar, FourStars, Rate, Later };
     struct Case {
@@ -96,11 +114,13 @@ TEST_F(SettingsAndRateUsTest, TheRatingAnswersAreBookedAndReported) {
         stage.user->IncreaseMinigameTotalPlayCount();
         RateUsGameplayController& rateUs = MakeRateUs();
         std::vector<std::pair<bool, float>> closes;
+        const int preparedBefore = reviewStore.RequestCount();
+        const int cardsBefore = reviewStore.LaunchCount();
         rateUs.ShowRateUs({}, {}, {}, [&](bool rated, float stars) { closes.emplace_back(rated, stars); });
-        stage.Run(0.3);
+        RunWithStore(0.3);
         RateUsPopup* popup = Active<RateUsPopup>();
         ASSERT_NE(popup, nullptr);
-        const int reviewsBefore = RateUsPopup::ReviewRequests();
+        EXPECT_EQ(reviewStore.RequestCount() - preparedBefore, 1);
         engine::Handle<RateUsPopup> still(popup);
         EXPECT_TRUE(stage.user->GetIsFirstRateUsShown());
         EXPECT_EQ(LastOpenDay(), time->GetPassedDaysUntilNow());
@@ -122,8 +142,10 @@ TEST_F(SettingsAndRateUsTest, TheRatingAnswersAreBookedAndReported) {
         }
         if (still.Get() != nullptr)
             still->OnStarButtonClicked(2); // the first press took the popup's input
-        stage.Run(0.1);
-        EXPECT_EQ(RateUsPopup::ReviewRequests() - reviewsBefore, c.reviews);
+        RunWithStore(0.1);
+        EXPECT_EQ(reviewStore.LaunchCount() - cardsBefore, c.reviews);
+        EXPECT_EQ(reviewStore.RequestCount() - preparedBefore, 1)
+            << "the card prepared at the opening is used";
         EXPECT_EQ(closes, (std::vector<std::pair<bool, float>>{{c.rated, c.stars}}));
         EXPECT_EQ(stage.user->GetIsGameRated(), c.rated);
         EXPECT_FALSE(stage.popups->IsPopupActive());
@@ -211,6 +233,24 @@ TEST_F(SettingsAndRateUsTest, SwitchesToggleSoundAndVibrationAndTurningVibration
     EXPECT_TRUE(stage.user->GetIsVibrationActive());
     EXPECT_EQ(vibration->vibrations, 1);
     EXPECT_EQ(vibration->statuses, (std::vector<bool>{false, true}));
+}
+
+// Closing the support popup would reopen the settings popup, which needs the record of the game that
+// opened it; without one the popup just closes and says so in the support log.
+TEST_F(SettingsAndRateUsTest, TheSupportPopupClosesWithoutReopeningTheSettings) {
+    stage.popups->_supportPopup = SupportPopupTemplate();
+    auto& log = engine::GameObject::Create("SupportLog").AddComponent<S::SupportLogController>();
+    log.SetDataFolder(stage.folder.Path());
+    stage.registry->SupportLogController = &log;
+    stage.popups->ShowSupportPopup();
+    stage.Run(0.3);
+    ASSERT_NE(Active<SupportPopup>(), nullptr);
+    stage.Shot("support-popup");
+    stage.BackKey();
+    stage.Run(0.3);
+    EXPECT_FALSE(stage.popups->IsPopupActive());
+    EXPECT_NE(log.CachedText().find("the settings popup is not reopened"), std::string::npos)
+        << log.CachedText();
 }
 
 } // namespace

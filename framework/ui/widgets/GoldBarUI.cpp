@@ -454,4 +454,24 @@ BaseGoldBarUI& BuildGoldBar(GameObject& parent, BaseGoldBarUI& (*addBar)(GameObj
     return bar;
 }
 
+engine::Handle<engine::Canvas> LiftGoldBar(BaseGoldBarUI* goldBar, int sortingOrder) {
+    engine::RectTransform* node = goldBar != nullptr ? goldBar->_goldBarCanvasRectTransform.Get() : nullptr;
+    if (node == nullptr)
+        return {};
+    engine::GameObject& object = node->GetGameObject();
+    engine::Canvas* canvas = object.GetComponent<engine::Canvas>();
+    if (canvas == nullptr)
+        canvas = &object.AddComponent<engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(sortingOrder);
+    return canvas;
+}
+
+void LowerGoldBar(engine::Handle<engine::Canvas>& lifted, int sortingOrder) {
+    if (engine::Canvas* canvas = lifted.Get())
+        if (canvas->OverrideSorting() && canvas->SortingOrder() == sortingOrder)
+            canvas->SetOverrideSorting(false);
+    lifted = {};
+}
+
 } // namespace Assets::Scripts

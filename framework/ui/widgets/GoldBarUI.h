@@ -13,6 +13,7 @@
 #include "engine/Vector3.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -168,6 +169,12 @@ private:
 class GoldBarUI : public LedgerGoldBarUI {};
 // The gameplay scene's bar.
 class GameplayGoldBarUI : public LedgerGoldBarUI {};
+
+// Draws the bar on its own canvas at `sortingOrder`, above the dark overlay of a view that shows it;
+// the answer is the canvas to hand back to LowerGoldBar (empty when there is no bar).
+engine::Handle<engine::Canvas> LiftGoldBar(BaseGoldBarUI* goldBar, int sortingOrder);
+// Puts the bar back with its screen, unless someone else has lifted it to another order since.
+void LowerGoldBar(engine::Handle<engine::Canvas>& lifted, int sortingOrder);
 
 // Builds a gold bar under `parent` (a screen's safe area): the pill with the coin icon and balance in
 // the top-left corner, the plus part when `withAddPart`, and a full-size layer the coins start from.
