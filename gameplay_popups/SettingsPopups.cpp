@@ -23,6 +23,23 @@ std::string SupportMailTitle(const std::string& gameNameWithSpace) {
     return gameNameWithSpace + " Support";
 }
 
+std::string MailEscapeURL(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const unsigned char c : text) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (plain || c == '-' || c == '_' || c == '.' || c == '~') {
+            escaped += static_cast<char>(c);
+            continue;
+        }
+        escaped += '%';
+        escaped += kHex[c >> 4];
+        escaped += kHex[c & 0x0F];
+    }
+    return escaped;
+}
+
 namespace {
 std::string GameName(const engine::Handle<S::ProjectConfigController>& project) {
     const S::ProjectConfigController* config = project.Get();

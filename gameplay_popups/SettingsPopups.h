@@ -29,6 +29,8 @@ namespace Assets::VornGames::Game::Scripts {
 
 // The title of the support mail: the game's display name and " Support".
 std::string SupportMailTitle(const std::string& gameNameWithSpace);
+// A text escaped for a mail link: every byte but letters, digits and "-_.~" as %XX, spaces as %20.
+std::string MailEscapeURL(const std::string& text);
 
 // The in-game settings, open while the game is paused: sound and vibration, Home and Replay (each
 // after the "Settings" interstitial), the support mail, restore purchases and remove ads. Light mode

@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "../support/TempFolder.h"
+#include "GameRun.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "framework/config/ConfigController.h"
 #include "framework/registry/ControllerManager.h"
 #include "gameplay/RewardProgressBars.h"
 #include "gameplay/RewardProgressConfigs.h"
+#include "menu/MenuPlugIns.h"
 #include "platform/PreferenceStore.h"
 
 using namespace Assets::VornGames::Game::Scripts;
@@ -187,6 +189,18 @@ TEST_F(CheckpointConfigTest, WhichTextRewritesTheTables) {
     expected[0] = 700, expected[1] = 1400, expected[2] = 2100;
     EXPECT_EQ(Targets(*tables.GetScoreRewardProgressConfig()), expected);
     EXPECT_EQ(tables.GetScoreRewardProgressConfig()->ScoreRewardProgressDataList[3].Index, 4);
+}
+
+// The menu's score gauge of a checkpoint player takes its targets from the same tables as the game's bar.
+TEST(RewardTrackWiring, TheMenuGaugeOfACheckpointPlayerUsesTheGamesTables) {
+    testing_support::TempFolder folder;
+    gameplaytest::GameRun run(folder.Path());
+    ASSERT_TRUE(run.RunUntilScene("MenuScene"));
+    const S::MenuPlugIns* plugIns = S::MenuPlugIns::Current();
+    ASSERT_NE(plugIns, nullptr);
+    ASSERT_TRUE(plugIns->CheckpointScoreProgressConfig);
+    EXPECT_EQ(plugIns->CheckpointScoreProgressConfig(),
+              run.Registry().ScoreRewardProgressConfigController->GetMenuScoreProgressConfig());
 }
 
 } // namespace

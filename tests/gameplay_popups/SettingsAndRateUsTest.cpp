@@ -52,6 +52,12 @@ TEST(SupportMail, IsTitledWithTheGamesName) {
     EXPECT_EQ(SupportMailTitle("Calvix"), "Calvix Support");
 }
 
+TEST(SupportMail, LinkTextsAreEscapedWithSpacesAsPercentTwenty) {
+    EXPECT_EQ(MailEscapeURL("Calvix Support"), "Calvix%20Support");
+    EXPECT_EQ(MailEscapeURL("a+b&c=d/é"), "a%2Bb%26c%3Dd%2F%C3%A9");
+    EXPECT_EQ(MailEscapeURL("safe-_.~09"), "safe-_.~09");
+}
+
 class SettingsAndRateUsTest : public ::testing::Test {
 protected:
     SettingsAndRateUsTest() {
