@@ -10,6 +10,8 @@
 #include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/utils/CommonUtil.h"
+#include "live/EconomyViewParts.h"
+#include "player/PowerUpController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 #include "services/AdvertisementController.h"
 
@@ -73,6 +75,7 @@ void GoldRewardPopup::Awake() {
     if (const S::ControllerManager* registry = S::ControllerManager::Instance()) {
         _advertisementController = registry->AdvertisementController;
         _supportLogController = registry->SupportLogController;
+        _powerUpController = registry->PowerUpController;
     }
 }
 
@@ -150,10 +153,21 @@ void RewardPopup::ArrangeAppropriateUI(const ScoreRewardProgressReward& reward) 
     const engine::Vector2 positions[] = {layout.firstPowerUp, layout.secondPowerUp, layout.thirdPowerUp};
     const engine::Handle<engine::Label>* amounts[] = {&_firstPowerUpRewardAmountText,
                                                       &_secondPowerUpRewardAmountText, nullptr};
+    const engine::Handle<engine::Image>* images[] = {&_firstPowerUpRewardImage, &_secondPowerUpRewardImage,
+                                                     &_thirdPowerUpRewardImage};
+    const S::PowerUpController* powerUps = _powerUpController.Get();
     for (std::size_t i = 0; i < reward.PowerUpRewards.size() && i < 3; ++i) {
         Place(*cells[i], positions[i], true);
         if (amounts[i] != nullptr)
             SetText(*amounts[i], "+" + std::to_string(reward.PowerUpRewards[i].PowerUpAmount));
+        const auto* config =
+            powerUps != nullptr
+                ? powerUps->GetAppropriatePowerUpConfigFromType(reward.PowerUpRewards[i].PowerUpType)
+                : nullptr;
+        if (engine::Image* image = images[i]->Get())
+            image->SetSprite(config != nullptr && !config->PowerUpSpriteSmall.empty()
+                                 ? engine::SpriteLibrary::Get(config->PowerUpSpriteSmall)
+                                 : S::EconomyView::PowerUpSprite(reward.PowerUpRewards[i].PowerUpType));
     }
 }
 
@@ -296,9 +310,12 @@ void StageRewardPopup::ArrangePopup(const std::shared_ptr<S::PopupArgs>& popupAr
 
 namespace {
 engine::GameObject& Cell(engine::GameObject& parent, const char* name, engine::IconShape shape,
-                         engine::Color color, engine::Handle<engine::Label>* amount) {
+                         engine::Color color, engine::Handle<engine::Label>* amount,
+                         engine::Handle<engine::Image>* icon = nullptr) {
     auto& cell = Ui::Node(parent, name, Ui::Place::Center({300, 170}));
-    Ui::Icon(cell, Ui::Place::Center({110, 110}, {0, 30}), shape, color);
+    engine::Image& image = Ui::Icon(cell, Ui::Place::Center({110, 110}, {0, 30}), shape, color);
+    if (icon != nullptr)
+        *icon = &image;
     engine::Label& text =
         Ui::Text(cell, Ui::Place::Center({300, 70}, {0, -60}), "+0", Ui::TextStyle::Amount());
     if (amount != nullptr)
@@ -325,12 +342,13 @@ template <class TPopup> engine::Template RewardPopupTemplate(const char* name, c
                                             &popup._starRewardAmountText);
             popup._firstPowerUpRewardParent =
                 &Cell(rewards, "FirstPowerUp", engine::IconShape::Diamond, Ui::Palette::Secondary,
-                      &popup._firstPowerUpRewardAmountText);
+                      &popup._firstPowerUpRewardAmountText, &popup._firstPowerUpRewardImage);
             popup._secondPowerUpRewardParent =
                 &Cell(rewards, "SecondPowerUp", engine::IconShape::Diamond, Ui::Palette::Secondary,
-                      &popup._secondPowerUpRewardAmountText);
+                      &popup._secondPowerUpRewardAmountText, &popup._secondPowerUpRewardImage);
             popup._thirdPowerUpRewardParent =
-                &Cell(rewards, "ThirdPowerUp", engine::IconShape::Diamond, Ui::Palette::Secondary, nullptr);
+                &Cell(rewards, "ThirdPowerUp", engine::IconShape::Diamond, Ui::Palette::Secondary, nullptr,
+                      &popup._thirdPowerUpRewardImage);
             engine::Button& x2 =
                 Ui::TextButton(box, Ui::Place::Bottom({560, 160}, 230), "GET x2", Ui::ButtonStyle::Gold,
                                [&popup] { popup.OnClaimX2ButtonClicked(); });

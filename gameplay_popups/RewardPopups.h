@@ -20,6 +20,7 @@ namespace Assets::Scripts {
 class BaseGoldBarUI;
 class AdvertisementController;
 class SupportLogController;
+class PowerUpController;
 } // namespace Assets::Scripts
 
 namespace Assets::VornGames::Game::Scripts {
@@ -58,6 +59,7 @@ protected:
 
     engine::Handle<::Assets::Scripts::AdvertisementController> _advertisementController;
     engine::Handle<::Assets::Scripts::SupportLogController> _supportLogController;
+    engine::Handle<::Assets::Scripts::PowerUpController> _powerUpController;
     engine::Handle<::Assets::Scripts::BaseGoldBarUI> _goldBarUI;
     std::function<void()> _onClose;
     engine::RoutineHandle _adCheckRoutine;
@@ -79,6 +81,8 @@ public:
         _secondPowerUpRewardParent, _thirdPowerUpRewardParent, _verticalSeparator, _horizontalSeparator;
     engine::Handle<engine::Label> _goldRewardAmountText, _starRewardAmountText, _firstPowerUpRewardAmountText,
         _secondPowerUpRewardAmountText;
+    engine::Handle<engine::Image> _firstPowerUpRewardImage, _secondPowerUpRewardImage,
+        _thirdPowerUpRewardImage;
     engine::Handle<engine::Label> _claimX2ButtonText, _continueButtonText;
     engine::Handle<engine::Button> _closeButton, _continueButton;
     RewardedAdButton _claimX2;
