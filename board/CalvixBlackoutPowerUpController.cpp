@@ -96,6 +96,11 @@ void CalvixBlackoutPowerUpController::SetInformationPanel(engine::GameObject* pa
                                                           std::function<void(PowerUpTypes)> fill) {
     _powerUpInformationUI = panel;
     _fillInformation = std::move(fill);
+    // The panel names the armed power-up over the dark, like its button.
+    if (panel != nullptr) {
+        auto* canvas = panel->GetComponent<engine::Canvas>();
+        Lift(canvas != nullptr ? *canvas : panel->AddComponent<engine::Canvas>(), LiftedButtonSortingOrder);
+    }
 }
 
 void CalvixBlackoutPowerUpController::ShowBlackout(PowerUpTypes powerUpType, bool withBoardBlackout,

@@ -504,6 +504,14 @@ bool CalvixGameplayBlockController::IsObjectiveShown() const {
     return _objectiveSprite->GetGameObject().ActiveSelf();
 }
 
+Vector3 CalvixGameplayBlockController::GetWeeklyChallengeObjectiveSpriteWorldPosition() const {
+    return _objectiveSprite->GetTransform().Position();
+}
+
+void CalvixGameplayBlockController::SetWeeklyChallengeObjectiveSpriteStatus(bool status) {
+    _objectiveSprite->GetGameObject().SetActive(status);
+}
+
 void CalvixGameplayBlockController::StartColorWaveFlash() {
     engine::SpriteRenderer* overlay = _saturationSprite;
     Tweens()

@@ -115,6 +115,9 @@ public:
     void PrepareObjectiveBlock(const engine::Sprite& icon, Vector3 localPosition, float localScale,
                                float localRotationZ);
     bool IsObjectiveShown() const;
+    // The objective icon's world position (where its flight to the counter starts); shown or hidden.
+    Vector3 GetWeeklyChallengeObjectiveSpriteWorldPosition() const;
+    void SetWeeklyChallengeObjectiveSpriteStatus(bool status);
     // The colour wave's flash: the saturation overlay goes to half-transparent white in 0.1 s and back.
     void StartColorWaveFlash();
     // Runs the action after waitTime seconds of game time, unless the block goes back to its pool first.

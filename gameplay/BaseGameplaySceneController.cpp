@@ -21,6 +21,7 @@
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/GameplayPowerUpUI.h"
+#include "gameplay/GameplayWeeklyChallengeObjectiveUI.h"
 #include "gameplay/SettingsGameplayController.h"
 #include "player/GameplayProgressController.h"
 #include "player/PowerUpController.h"
@@ -170,6 +171,15 @@ void BaseGameplaySceneController::InvokeActionAfterGivenTime(float seconds, Acti
 
 engine::Routine BaseGameplaySceneController::InvokeAfter(float seconds, Action action) {
     co_await engine::WaitForSeconds(seconds);
+    VornActionExtension::SafeInvoke(action);
+}
+
+void BaseGameplaySceneController::InvokeActionAfterFixedUpdate(Action action) {
+    StartRoutine(InvokeAfterFixedUpdate(std::move(action)));
+}
+
+engine::Routine BaseGameplaySceneController::InvokeAfterFixedUpdate(Action action) {
+    co_await engine::WaitForFixedUpdate();
     VornActionExtension::SafeInvoke(action);
 }
 
@@ -381,6 +391,7 @@ void BaseGameplaySceneController::FirePrepareGame() {
         _hud->SetScore(_allTimeScore, _allTimeHighscore, false);
     }
     ShowPowerUpBarUnlessLightMode(true);
+    ShowObjectiveCounter(0);
     ShowRewardTrackBar();
     VornActionExtension::SafeInvoke(OnPrepareGame);
 }
@@ -402,8 +413,21 @@ void BaseGameplaySceneController::FireStartPreviousGameplay(const BaseGameplayPr
     _stageRewardProgressTier = progress.StageRewardProgressTier > 0 ? progress.StageRewardProgressTier : 1;
     SetScoreFromProgress(progress.AllTimeScore, progress.WeeklyScore);
     _weeklyChallengeObjectiveCollectAmount = progress.WeeklyChallengeObjectiveCollectAmount;
+    ShowObjectiveCounter(_weeklyChallengeObjectiveCollectAmount);
     PrepareRewardTrackForResumedGame(progress.ScoreRewardProgressTier);
     VornActionExtension::SafeInvoke(OnStartPreviousGameplay, progress);
+}
+
+void BaseGameplaySceneController::ShowObjectiveCounter(int amount) {
+    if (_objectiveUI == nullptr)
+        return;
+    _objectiveUI->SetCollectedObjectiveAmount(amount);
+    _objectiveUI->SetCollectedObjectiveAmountValue(static_cast<float>(amount));
+    _objectiveUI->UpdateObjectiveCollectAmountText();
+    if (amount > 0)
+        _objectiveUI->ShowUI();
+    else
+        _objectiveUI->HideUI();
 }
 
 void BaseGameplaySceneController::ShowPowerUpBarUnlessLightMode(bool prepare) {

@@ -38,6 +38,7 @@ namespace Assets::VornGames::Game::Scripts {
 using ::Assets::VornGames::Common::Scripts::BaseGameplayProgress;
 
 class GameplayHud;
+class GameplayWeeklyChallengeObjectiveUI;
 class SettingsGameplayController;
 class GameResultGameplayController;
 class InputGameplayController;
@@ -74,6 +75,9 @@ public:
 
     // The scene's pieces, set when the scene is built.
     void SetHud(GameplayHud* hud) { _hud = hud; }
+    void SetWeeklyChallengeObjectiveUI(GameplayWeeklyChallengeObjectiveUI* objectiveUI) {
+        _objectiveUI = objectiveUI;
+    }
     void SetInput(InputGameplayController* input) { _input = input; }
     void SetSettings(SettingsGameplayController* settings) { _settings = settings; }
     void SetGameResult(GameResultGameplayController* result) { _gameResult = result; }
@@ -129,6 +133,7 @@ public:
     int GetAllTimeScore() const { return _allTimeScore; }
     int GetAllTimeHighscore() const { return _allTimeHighscore; }
     int GetWeeklyScore() const { return _weeklyScore; }
+    int GetWeeklyChallengeObjectiveCollectAmount() const { return _weeklyChallengeObjectiveCollectAmount; }
     int GetWeeklyHighscore() const { return _weeklyHighscore; }
     float GetLevelPlayTimeInSeconds() const { return _levelPlayTimeInSeconds; }
 
@@ -190,6 +195,8 @@ protected:
     virtual void OnPowerUpPrepared(PowerUpTypes powerUpType);
     // Light mode keeps the power-up bar hidden; otherwise it is arranged for the player and shown.
     void ShowPowerUpBarUnlessLightMode(bool prepare);
+    // The objective counter at a game's start: `amount` collected, shown only when above 0.
+    void ShowObjectiveCounter(int amount);
 
     void FirePrepareGame();
     void FireStartNewGameplay();
@@ -212,6 +219,8 @@ protected:
 
     void StartLevelTimerCycle();
     void InvokeActionAfterGivenTime(float seconds, Action action);
+    // Runs `action` after the next fixed step (game time).
+    void InvokeActionAfterFixedUpdate(Action action);
 
     int ReadIntConfig(const char* key) const;
     bool IsLightModeActive() const;
@@ -251,6 +260,7 @@ protected:
     std::string _analyticsNameWithUnderline = "calvix";
 
     GameplayHud* _hud = nullptr;
+    GameplayWeeklyChallengeObjectiveUI* _objectiveUI = nullptr;
     InputGameplayController* _input = nullptr;
     SettingsGameplayController* _settings = nullptr;
     GameResultGameplayController* _gameResult = nullptr;
@@ -277,6 +287,7 @@ protected:
 private:
     engine::Routine LevelTimerCycle();
     engine::Routine InvokeAfter(float seconds, Action action);
+    engine::Routine InvokeAfterFixedUpdate(Action action);
     bool ShouldShowGameplayInterstitial(const char* location, float lastWatchTime) const;
     void RegisterAdvertisementEvents();
     void UnregisterAdvertisementEvents();

@@ -3,14 +3,19 @@
 #include <fmt/format.h>
 
 #include "board/CalvixBlackoutPowerUpController.h"
+#include "board/CalvixGameplayBlockController.h"
+#include "board/NumberUtils.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
+#include "engine/world/Camera.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneConstants.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/ui/widgets/GoldBarUI.h"
+#include "gameplay/CalvixGameplayMergeScoreBarUI.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/GameplayPowerUpUI.h"
+#include "gameplay/GameplayWeeklyChallengeObjectiveUI.h"
 #include "gameplay/PowerUpInformationUI.h"
 #include "gameplay_popups/CalvixGameplayPopupController.h"
 #include "gameplay_popups/RateUs.h"
@@ -104,6 +109,8 @@ void CalvixGameplaySceneController::PrepareGame() {
     S::ChallengeGameplay::CheckWeek();
     _isDailyChallengeTargetReached = false;
     FirePrepareGame();
+    if (_mergeScoreBar != nullptr)
+        _mergeScoreBar->PrepareMergeScoreBarUI();
     if (_board == nullptr)
         return;
     if (_isBoardPrepared) {
@@ -140,7 +147,35 @@ void CalvixGameplaySceneController::PrepareGame() {
     _boardHeight = _board->Generator().GetRowCount();
     _boardWidth = _board->Generator().GetColumnCount();
     _isBoardPrepared = true;
+    if (IsStageRewardProgressABActive())
+        UpdateStageRewardProgressForOldUsers();
     StartGame();
+}
+
+void CalvixGameplaySceneController::UpdateStageRewardProgressForOldUsers() {
+    S::UserController* user = User();
+    if (user == nullptr)
+        return;
+    // Only a player who never passed a stage is placed on the track.
+    if (user->GetMaxPassedStageRewardProgressTier() > 0)
+        return;
+    if (user->GetMaxPassedStageRewardProgressTier() < 0)
+        user->SetMaxPassedStageRewardProgressTier(0);
+    if (user->GetHighestStageRewardProgressCheckpointTier() <= 0)
+        user->SetHighestStageRewardProgressCheckpointTier(1);
+    GameplayStageRewardProgressBarUI* bar = GetRewardProgressBars().stage;
+    const StageTrackPlacement placement = PlaceOnStageTrack(
+        bar != nullptr ? bar->GetConfig() : nullptr, _isProgressLevel, _allTimeScore,
+        _isProgressLevel ? user->GetAllTimeMinigameLeaderboardHighScore() : _allTimeHighscore);
+    _stageRewardProgressTier = placement.stageRewardProgressTier;
+    if (_isProgressLevel)
+        _stageRewardProgressCollectedScore = placement.stageRewardProgressCollectedScore;
+    user->SetMaxPassedStageRewardProgressTier(placement.maxPassedStageRewardProgressTier);
+    user->SetHighestStageRewardProgressCheckpointTier(placement.highestStageRewardProgressCheckpointTier);
+    if (_isProgressLevel)
+        SaveGameplayProgress();
+    if (bar != nullptr)
+        bar->PrepareStageRewardProgressBarUI(_stageRewardProgressTier, _stageRewardProgressCollectedScore);
 }
 
 void CalvixGameplaySceneController::StartGame() {
@@ -161,10 +196,12 @@ void CalvixGameplaySceneController::ShowRateUs() {
         nullptr, nullptr,
         [this] {
             SetIsGamePaused(true);
+            HideBanner();
             LockInput();
         },
         [this](bool, float) {
             SetIsGamePaused(false);
+            ShowBanner();
             UnlockInput();
         });
 }
@@ -196,6 +233,7 @@ void CalvixGameplaySceneController::OnTutorialCompleted() {
     if (_board == nullptr)
         return;
     // The tutorial's small board gives way to a game's board, in place.
+    _board->DestroyLevel();
     _board->Board().ResetCurrentMinDetectBlockCount();
     _board->Board().DestroyQuintara();
     _board->Generator().DespawnBlocks();
@@ -259,7 +297,10 @@ void CalvixGameplaySceneController::RegisterGameEvents() {
     _gameEvents.emplace_back(board.OnDetectBlockItemFailed.Subscribe([this] {
         if (IsTutorialActive())
             _tutorial->SetDetectBlockItemFailedUI();
+        HideMergeScore();
     }));
+    _gameEvents.emplace_back(board.OnMergeBlockItemsTierChanged.Subscribe(
+        [this](int tier) { OnMergeBlockItemsTierChanged(tier); }));
     if (_tutorial != nullptr) {
         _gameEvents.emplace_back(_tutorial->OnTutorialStateStarted.Subscribe(
             [this](TutorialStates state) { OnTutorialStateStarted(state); }));
@@ -272,12 +313,47 @@ void CalvixGameplaySceneController::UnregisterGameEvents() {
     BaseGameplaySceneController::UnregisterGameEvents();
 }
 
-void CalvixGameplaySceneController::OnMergeBlockItemsStarted(int, const CalvixBlockList& blocks, bool) {
+void CalvixGameplaySceneController::OnMergeBlockItemsTierChanged(int tier) {
+    if (_mergeScoreBar == nullptr || _board == nullptr)
+        return;
+    if (tier <= 0) {
+        _mergeScoreBar->HideMergeScore();
+        return;
+    }
+    const CalvixGameplayUtilController& util = _board->Util();
+    const Color32 blockColor = util.GetAppropriateBlockColorFromTier(tier);
+    _mergeScoreBar->SetMergeScoreText(NumberUtils::ConvertTierToNumber(tier), blockColor,
+                                      util.GetAppropriateTextColorFromTier(blockColor));
+    _mergeScoreBar->ShowMergeScore();
+}
+
+void CalvixGameplaySceneController::HideMergeScore() {
+    if (_mergeScoreBar != nullptr)
+        _mergeScoreBar->HideMergeScore();
+}
+
+void CalvixGameplaySceneController::PlayMergeBlockAudio() {
+    // No clips, no sound: the list never reaches the step below empty.
+    const int count = static_cast<int>(_mergeBlockAudioClips.size());
+    if (count == 0)
+        return;
+    if (_currentMergeAudioClipPlayIndex >= count || _currentMergeAudioClipPlayIndex < 0)
+        _currentMergeAudioClipPlayIndex = 0;
+    if (_mergeBlockAudioSource != nullptr)
+        _mergeBlockAudioSource->PlayOneShot(_mergeBlockAudioClips[_currentMergeAudioClipPlayIndex]);
+    _currentMergeAudioClipPlayIndex = (_currentMergeAudioClipPlayIndex + 1) % count;
+}
+
+void CalvixGameplaySceneController::OnMergeBlockItemsStarted(int, const CalvixBlockList& blocks,
+                                                             bool fromMagnet) {
     LockInput();
+    if (!fromMagnet)
+        PlayMergeBlockAudio();
     if (IsTutorialActive())
         _tutorial->ProcessToNextTutorialState();
     _board->Board().StopShowHintSequence();
     _board->Board().StopHintCycleRoutine();
+    HideMergeScore();
     const int increase = _mergeScoreMultiplier * static_cast<int>(blocks.size());
     if (increase > 0)
         FireIncreaseScore(increase, true);
@@ -303,8 +379,19 @@ void CalvixGameplaySceneController::CollectObjectiveIfAny(CalvixBlockHandle bloc
     if (_board == nullptr)
         return;
     const CalvixBlockState* state = _board->Board().Block(block);
-    if (state != nullptr && state->BlockType == CalvixBlockTypes::WeeklyChallengeObjective)
-        _weeklyChallengeObjectiveCollectAmount += S::ChallengeGameplay::ObjectiveBlockValue();
+    if (state == nullptr || state->BlockType != CalvixBlockTypes::WeeklyChallengeObjective)
+        return;
+    if (_weeklyChallengeObjectiveCollectAmount == 0 && _objectiveUI != nullptr)
+        _objectiveUI->ShowUI();
+    _weeklyChallengeObjectiveCollectAmount += S::ChallengeGameplay::ObjectiveBlockValue();
+    // The block's icon flies from the board onto the counter.
+    CalvixGameplayBlockController* view = _board->View().ViewOf(block);
+    if (view == nullptr || _objectiveUI == nullptr)
+        return;
+    const Vector3 screen =
+        _board->GetCamera().WorldToScreenPoint(view->GetWeeklyChallengeObjectiveSpriteWorldPosition());
+    view->SetWeeklyChallengeObjectiveSpriteStatus(false);
+    _objectiveUI->CollectObjectiveFromGivenPosition({screen.x, screen.y}, 1.0f);
 }
 
 void CalvixGameplaySceneController::OnMergeBlockItemsCompleted(bool unlockImmediately) {
@@ -383,6 +470,7 @@ void CalvixGameplaySceneController::FinishGame(bool isSuccess) {
     _isGameFinished = true;
     if (_board != nullptr) {
         _board->Generator().StopLevel();
+        _board->DestroyLevel();
         _board->Board().StopQuintara();
         _board->Board().DestroyQuintara();
     }
@@ -398,6 +486,19 @@ void CalvixGameplaySceneController::ShowRevive(std::function<void(bool, int)> on
         onClose(false, _reviveTier);
         return;
     }
+    // The offer opens once the dark has faded in; the result page after a declined offer keeps it.
+    if (_hud != nullptr) {
+        engine::Handle<CalvixGameplaySceneController> self(this);
+        _hud->StartShowDark([self, onClose = std::move(onClose)]() mutable {
+            if (CalvixGameplaySceneController* scene = self.Get())
+                scene->OpenRevive(std::move(onClose));
+        });
+        return;
+    }
+    OpenRevive(std::move(onClose));
+}
+
+void CalvixGameplaySceneController::OpenRevive(std::function<void(bool, int)> onClose) {
     engine::Handle<S::BaseGoldBarUI> goldBar(_goldBar);
     _revive->ShowRevive(_isReviveUsed, _isReviveWithEndGameOfferUsed, IsStageRewardProgressABActive(),
                         _reviveTier, _weeklyChallengeObjectiveCollectAmount, _stageRewardProgressTier,
@@ -419,7 +520,15 @@ void CalvixGameplaySceneController::ReviveGame() {
         CompleteGame(false, false);
         return;
     }
-    // The board makes room; when it cannot, the game ends without a second offer.
+    // The dark goes and the display comes back while the board makes room; when it cannot, the game ends
+    // without a second offer (and its result page brings the dark again).
+    if (_hud != nullptr) {
+        _hud->StopShowDark();
+        _hud->ResetDark();
+        _hud->ShowGameplayUI();
+    }
+    ShowPowerUpBarUnlessLightMode(false);
+    ShowRewardTrackBar();
     _board->Board().ProcessRevive([this](bool hasMove) {
         if (!hasMove) {
             CompleteGame(false, false);

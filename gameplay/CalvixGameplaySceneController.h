@@ -8,6 +8,7 @@
 #include "board/CalvixPowerUpControllers.h"
 #include "board/ICalvixBoardServices.h"
 #include "engine/Event.h"
+#include "engine/audio/AudioSource.h"
 #include "framework/models/RewardModels.h"
 #include "gameplay/BaseGameplaySceneController.h"
 #include "gameplay/CalvixGameplayProgress.h"
@@ -20,6 +21,7 @@ class Preferences;
 namespace Assets::VornGames::Game::Scripts {
 
 class CalvixGameplayPopupController;
+class CalvixGameplayMergeScoreBarUI;
 class PowerUpInformationUI;
 class CalvixBlackoutPowerUpController;
 class ReviveGameplayController;
@@ -62,6 +64,16 @@ public:
     // The board's block popups open through it; without one they are skipped.
     void SetGameplayPopupController(CalvixGameplayPopupController* popups) { _gameplayPopups = popups; }
     void SetPowerUpInformation(PowerUpInformationUI* information) { _powerUpInformation = information; }
+    // The sounds of merges, played one after the other and over again; none: merges are silent.
+    void SetMergeBlockAudio(engine::AudioSource* source,
+                            std::vector<std::shared_ptr<const engine::AudioClip>> clips) {
+        _mergeBlockAudioSource = source;
+        _mergeBlockAudioClips = std::move(clips);
+    }
+    // The merge sound that plays next.
+    int GetCurrentMergeAudioClipPlayIndex() const { return _currentMergeAudioClipPlayIndex; }
+    // The number a dragged chain would merge into, in the score's place.
+    void SetMergeScoreBar(CalvixGameplayMergeScoreBarUI* mergeScoreBar) { _mergeScoreBar = mergeScoreBar; }
     // The dark screen while a power-up is armed; without it only the information panel shows.
     void SetBlackout(CalvixBlackoutPowerUpController* blackout) { _blackout = blackout; }
     PowerUpSystemGameplayController* GetPowerUpSystem() const { return _powerUpSystem; }
@@ -138,6 +150,7 @@ protected:
     void FinishGame(bool isSuccess) override;
     bool ShouldShowRevive() const override;
     void ShowRevive(std::function<void(bool isReviveUsed, int reviveTier)> onClose) override;
+    void OpenRevive(std::function<void(bool isReviveUsed, int reviveTier)> onClose);
     void ReviveGame() override;
     void CompleteGame(bool isSuccess, bool isReviveClosed) override;
     void RestartGame() override { FireRestartGame(); }
@@ -148,10 +161,15 @@ protected:
 private:
     engine::Routine ShowPowerUpTutorialAfterTheCurrentOne(PowerUpTypes type);
     int GetInitialMaxReachTier();
+    // The stage track's first run for a player who never passed a stage: where they stand on it.
+    void UpdateStageRewardProgressForOldUsers();
     void ShowRateUs();
     // Starts the fill of the running track's passed target, if any; `onClaimComplete` runs once its
     // popup has been answered.
     bool StartRewardFillIfPassed(Action onClaimComplete);
+    void PlayMergeBlockAudio();
+    void OnMergeBlockItemsTierChanged(int tier);
+    void HideMergeScore();
     void OnMergeBlockItemsStarted(int tier, const CalvixBlockList& blocks, bool fromMagnet);
     void OnMergeBlockItemsCompleted(bool unlockImmediately);
     void OnMergeBlockItemsAnimationCompleted();
@@ -169,6 +187,10 @@ private:
     CalvixGameplayBoard* _board = nullptr;
     CalvixGameplayPopupController* _gameplayPopups = nullptr;
     PowerUpInformationUI* _powerUpInformation = nullptr;
+    CalvixGameplayMergeScoreBarUI* _mergeScoreBar = nullptr;
+    engine::AudioSource* _mergeBlockAudioSource = nullptr;
+    std::vector<std::shared_ptr<const engine::AudioClip>> _mergeBlockAudioClips;
+    int _currentMergeAudioClipPlayIndex = 0;
     CalvixBlackoutPowerUpController* _blackout = nullptr;
     // The three power-ups and their slots, made with the board.
     struct PowerUps;

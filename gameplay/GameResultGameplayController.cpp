@@ -24,13 +24,14 @@ void GameResultGameplayController::InitializeVariables() {
     _onClose = nullptr;
 }
 
-GameResultGameplayController::Action GameResultGameplayController::Relay(engine::Event<>& event, bool open) {
+GameResultGameplayController::Action GameResultGameplayController::Relay(engine::Event<>& event,
+                                                                         Action callback) {
+    // Each page calls back its own opener, also when a second page was asked for before it closed.
     engine::Handle<GameResultGameplayController> self(this);
-    return [self, &event, open] {
-        GameResultGameplayController* controller = self.Get();
-        if (controller == nullptr)
+    return [self, &event, callback = std::move(callback)] {
+        if (self.Get() == nullptr)
             return;
-        VornActionExtension::SafeInvoke(open ? controller->_onOpen : controller->_onClose);
+        VornActionExtension::SafeInvoke(callback);
         VornActionExtension::SafeInvoke(event);
     };
 }
@@ -38,27 +39,35 @@ GameResultGameplayController::Action GameResultGameplayController::Relay(engine:
 void GameResultGameplayController::ShowGameResultPage(int allTimeScore, int allTimeHighScore,
                                                       bool isAllTimeHighscorePassed, bool isSuccess,
                                                       Action onOpen, Action onClose) {
-    _onOpen = std::move(onOpen);
-    _onClose = std::move(onClose);
+    _onOpen = onOpen;
+    _onClose = onClose;
+    PageGameplayController* pages = _pageGameplayController.Get();
+    if (pages == nullptr) {
+        VornActionExtension::SafeInvoke(onOpen);
+        VornActionExtension::SafeInvoke(onClose);
+        return;
+    }
     const S::UserController* user = _userController.Get();
     const bool lightMode = user != nullptr && user->GetIsLightModeActive();
-    auto args = std::make_shared<GameResultPageArgs>(allTimeScore, allTimeHighScore, isAllTimeHighscorePassed,
-                                                     isSuccess, lightMode, Relay(OnGameResultPageOpen, true),
-                                                     Relay(OnGameResultPageClose, false));
-    if (PageGameplayController* pages = _pageGameplayController.Get())
-        pages->ShowGameResultPage(std::move(args));
+    pages->ShowGameResultPage(std::make_shared<GameResultPageArgs>(
+        allTimeScore, allTimeHighScore, isAllTimeHighscorePassed, isSuccess, lightMode,
+        Relay(OnGameResultPageOpen, std::move(onOpen)), Relay(OnGameResultPageClose, std::move(onClose))));
 }
 
 void GameResultGameplayController::ShowDailyChallengeGameResultPage(int allTimeScore, int targetScore,
                                                                     bool isSuccess, Action onOpen,
                                                                     Action onClose) {
-    _onOpen = std::move(onOpen);
-    _onClose = std::move(onClose);
-    auto args = std::make_shared<DailyChallengeGameResultPageArgs>(
-        allTimeScore, targetScore, isSuccess, Relay(OnDailyChallengeGameResultPageOpen, true),
-        Relay(OnDailyChallengeGameResultPageClose, false));
-    if (PageGameplayController* pages = _pageGameplayController.Get())
-        pages->ShowDailyChallengeGameResultPage(std::move(args));
+    _onOpen = onOpen;
+    _onClose = onClose;
+    PageGameplayController* pages = _pageGameplayController.Get();
+    if (pages == nullptr) {
+        VornActionExtension::SafeInvoke(onOpen);
+        VornActionExtension::SafeInvoke(onClose);
+        return;
+    }
+    pages->ShowDailyChallengeGameResultPage(std::make_shared<DailyChallengeGameResultPageArgs>(
+        allTimeScore, targetScore, isSuccess, Relay(OnDailyChallengeGameResultPageOpen, std::move(onOpen)),
+        Relay(OnDailyChallengeGameResultPageClose, std::move(onClose))));
 }
 
 bool GameResultGameplayController::IsOpen() const {

@@ -40,7 +40,8 @@ protected:
     void Awake() override;
 
 private:
-    Action Relay(engine::Event<>& event, bool open);
+    // The page's callback: the caller's of this opening, then the event.
+    Action Relay(engine::Event<>& event, Action callback);
 
     engine::Handle<::Assets::Scripts::UserController> _userController;
     Action _onOpen;

@@ -5,6 +5,7 @@
 
 #include "board/CalvixGameplayTutorialController.h"
 #include "board/InputGameplayController.h"
+#include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/config/ConfigController.h"
@@ -26,19 +27,43 @@ void GameplayHud::Awake() {
                     std::max(0.0f, static_cast<float>(config->GetIntConfig(ShowDarkDurationKey)) / 100.0f);
 }
 
+void GameplayHud::OnDestroy() {
+    // The stars go with the display's tree: the flight's callback still runs, nothing is pooled.
+    _tearingDown = true;
+    CompleteCollectStarAnimationsImmediately();
+}
+
 void GameplayHud::Build(engine::GameObject& safeArea) {
     engine::GameObject& root = Ui::Node(safeArea, "GameplayUI", Ui::Place::Fill());
     engine::GameObject& bar = Ui::Panel(root, Ui::Place::Top({1000, 200}, 150)).GetGameObject();
     Ui::Text(bar, Ui::Place::Center({300, 60}, {-280, 45}), "SCORE", Ui::TextStyle::Caption());
-    _score = &Ui::Text(bar, Ui::Place::Center({360, 110}, {-280, -30}), "0", Ui::TextStyle::Title());
+    _scorePlace = &Ui::Node(bar, "ScorePlace", Ui::Place::Center({360, 110}, {-280, -30}));
+    _score = &Ui::Text(*_scorePlace, Ui::Place::Fill(), "0", Ui::TextStyle::Title());
     _highScoreCaption =
         &Ui::Text(bar, Ui::Place::Center({300, 60}, {80, 45}), "BEST", Ui::TextStyle::Caption());
     _highScore = &Ui::Text(bar, Ui::Place::Center({360, 110}, {80, -30}), "0", Ui::TextStyle::Heading());
     _pause = &Ui::IconButton(bar, Ui::Place::Center({150, 150}, {390, 0}), engine::IconShape::Pause,
                              Ui::ButtonStyle::Secondary, [this] { OnPauseButtonClicked(); });
+    if (engine::Image* icon = _pause->GetGameObject().GetComponentInChildren<engine::Image>(true)) {
+        _pauseButtonImage = &icon->GetGameObject();
+        _initialPauseButtonImageScale = _pauseButtonImage->GetTransform().LocalScale();
+    }
     _dark = &Ui::Overlay(root);
     _dark->SetColor(engine::Color{0, 0, 0, 0});
     _dark->GetGameObject().SetActive(false);
+
+    // The stars start in a layer over the whole display; the "+N" label rises there.
+    _starCollectItemContainer = &Ui::Node(root, "StarCollectItemContainer", Ui::Place::Fill());
+    _starCollectAmountText =
+        &Ui::Text(*_starCollectItemContainer, Ui::Place::Center({320, 90}), "", Ui::TextStyle::Amount());
+    _starCollectAmountText->GetGameObject().SetActive(false);
+    _starPool = engine::ObjectPool(
+        engine::Template("StarCollectItem",
+                         [](engine::GameObject& star) {
+                             star.AddComponent<engine::RectTransform>().SetSizeDelta({72, 72});
+                             Ui::Icon(star, Ui::Place::Fill(), engine::IconShape::Star, Ui::Palette::Gold);
+                         }),
+        _starCollectItemContainer);
 }
 
 void GameplayHud::OnPauseButtonClicked() {
@@ -77,6 +102,15 @@ void GameplayHud::SetHighScoreStatus(bool status) {
         _highScore->GetGameObject().SetActive(status);
     if (_highScoreCaption != nullptr)
         _highScoreCaption->GetGameObject().SetActive(status);
+}
+
+void GameplayHud::SetScoreStatus(bool status) {
+    if (_score != nullptr && _score->GetGameObject().ActiveSelf() != status)
+        _score->GetGameObject().SetActive(status);
+}
+
+bool GameplayHud::IsScoreShown() const {
+    return _score != nullptr && _score->GetGameObject().ActiveSelf();
 }
 
 void GameplayHud::SetScore(int score, int highScore, bool) {
@@ -126,6 +160,183 @@ void GameplayHud::ResetDark() {
         return;
     _dark->SetColor(engine::Color{0, 0, 0, 0});
     _dark->GetGameObject().SetActive(false);
+}
+
+// ---- Star fly-in -----------------------------------------------------------------------------------
+
+void GameplayHud::CollectStar(int starAmount, bool showCollectAmountText, engine::Vector2 collectStartPos,
+                              Action onCollectComplete) {
+    if (starAmount < 1) {
+        VornActionExtension::SafeInvoke(onCollectComplete);
+        return;
+    }
+    CompleteCollectStarAnimationsImmediately();
+    _starFlight = StarFlight{};
+    _starFlight.active = true;
+    _starFlight.onComplete = std::move(onCollectComplete);
+    if (!IsActiveAndEnabled() || _starCollectItemContainer == nullptr || _pauseButtonImage == nullptr) {
+        FinishStarFlight();
+        return;
+    }
+    engine::Vector3 start = engine::Vector3::Zero();
+    if (collectStartPos.x * collectStartPos.x + collectStartPos.y * collectStartPos.y >= 1e-10f) {
+        const engine::Vector3 local = _starCollectItemContainer->GetTransform().InverseTransformPoint(
+            {collectStartPos.x, collectStartPos.y, 0.0f});
+        start = {local.x, local.y, 0.0f};
+    }
+    _collectStarRoutine = StartRoutine(CollectStarRoutine(starAmount, showCollectAmountText, start));
+}
+
+engine::Routine GameplayHud::CollectStarRoutine(int starAmount, bool showCollectAmountText,
+                                                engine::Vector3 start) {
+    co_await engine::WaitForSecondsRealtime(GetTime().FixedDeltaTime());
+    if (showCollectAmountText)
+        ShowStarCollectAmountText(starAmount, start);
+    _starFlight.stars = std::min(starAmount, MaxFlyingStars);
+    for (int i = 0; i < _starFlight.stars; ++i) {
+        if (i > 0)
+            co_await engine::WaitForSecondsRealtime(StarLaunchInterval);
+        LaunchStar(start);
+    }
+    co_await engine::WaitForSecondsRealtime(1.0);
+    _collectStarRoutine.Reset();
+}
+
+void GameplayHud::LaunchStar(engine::Vector3 start) {
+    engine::GameObject& star =
+        _starPool.Spawn(engine::Vector3::Zero(), engine::Quaternion::Identity(), _starCollectItemContainer);
+    engine::Random& random = GetRuntime().GetRandom();
+    engine::Transform* t = &star.GetTransform();
+    t->SetLocalPosition({start.x + random.Range(_collectStarRandomMinX, _collectStarRandomMaxX),
+                         start.y + random.Range(_collectStarRandomMinY, _collectStarRandomMaxY), 0.0f});
+    t->SetParent(_pauseButtonImage->GetTransform().Parent(), true);
+    t->SetLocalScale(engine::Vector3::Zero());
+
+    engine::TweenManager& tweens = GetRuntime().Tweens();
+    auto getScale = [t] { return t->LocalScale(); };
+    auto setScale = [t](engine::Vector3 s) { t->SetLocalScale(s); };
+    tweens.CreateSequence()
+        .Append(tweens.To<engine::Vector3>(getScale, setScale, {1.75f, 1.75f, 1.75f}, 0.2))
+        .Append(tweens.To<engine::Vector3>(getScale, setScale, {1.25f, 1.25f, 1.25f}, 0.8))
+        .SetTimeMode(engine::TimeMode::Unscaled)
+        .SetLink(star.LifeToken());
+    engine::GameObject* flying = &star;
+    engine::Tween move =
+        tweens
+            .To<engine::Vector3>([t] { return t->LocalPosition(); },
+                                 [t](engine::Vector3 p) { t->SetLocalPosition(p); },
+                                 _pauseButtonImage->GetTransform().LocalPosition(), StarFlightSeconds)
+            .SetEase(engine::Ease::InBack, 1.0)
+            .SetTimeMode(engine::TimeMode::Unscaled)
+            .SetLink(star.LifeToken())
+            .OnComplete([this, flying] { LandStar(flying); });
+    _collectingStars.push_back({flying, move});
+}
+
+void GameplayHud::LandStar(engine::GameObject* star) {
+    const auto it = std::find_if(_collectingStars.begin(), _collectingStars.end(),
+                                 [star](const FlyingStar& s) { return s.star == star; });
+    if (it == _collectingStars.end())
+        return;
+    _collectingStars.erase(it);
+    if (!_tearingDown) {
+        if (_starPool.IsSpawned(*star))
+            _starPool.Despawn(*star);
+        _pauseIconShake.Kill();
+        engine::Transform* icon = &_pauseButtonImage->GetTransform();
+        icon->SetLocalScale(_initialPauseButtonImageScale);
+        _pauseIconShake = GetRuntime()
+                              .Tweens()
+                              .Shake<engine::Vector3>([icon] { return icon->LocalScale(); },
+                                                      [icon](engine::Vector3 s) { icon->SetLocalScale(s); },
+                                                      {0.3f, 0.3f, 0.3f}, 0.2, 10, 90.0, true)
+                              .SetTimeMode(engine::TimeMode::Unscaled)
+                              .SetLink(_pauseButtonImage->LifeToken());
+    }
+    if (!_starFlight.active)
+        return;
+    ++_starFlight.landed;
+    if (_starFlight.landed >= _starFlight.stars)
+        FinishStarFlight();
+}
+
+void GameplayHud::FinishStarFlight() {
+    if (!_starFlight.active)
+        return;
+    Action onComplete = std::move(_starFlight.onComplete);
+    _starFlight = StarFlight{};
+    VornActionExtension::SafeInvoke(onComplete);
+}
+
+void GameplayHud::CompleteCollectStarAnimationsImmediately() {
+    StopRoutine(_collectStarRoutine);
+    const std::vector<FlyingStar> inFlight = _collectingStars;
+    for (auto it = inFlight.rbegin(); it != inFlight.rend(); ++it) {
+        if (it->move.IsAlive() && !_tearingDown) {
+            engine::Tween move = it->move;
+            move.Complete();
+        } else {
+            LandStar(it->star);
+        }
+    }
+    _collectingStars.clear();
+    // A fly-in cut short before all its stars had left still calls back.
+    FinishStarFlight();
+}
+
+void GameplayHud::ShowStarCollectAmountText(int starAmount, engine::Vector3 start) {
+    engine::Label* label = _starCollectAmountText;
+    for (engine::Tween& tween : _starTextTweens)
+        tween.Kill();
+    _starTextTweens.clear();
+    label->SetText("+" + std::to_string(starAmount));
+    label->SetAlpha(1.0f);
+    engine::Transform* t = &label->GetTransform();
+    t->SetLocalScale(engine::Vector3::Zero());
+    t->SetLocalPosition(start);
+    label->GetGameObject().SetActive(true);
+
+    engine::TweenManager& tweens = GetRuntime().Tweens();
+    const auto link = label->GetGameObject().LifeToken();
+    _starTextTweens.push_back(tweens
+                                  .To<engine::Vector3>([t] { return t->LocalScale(); },
+                                                       [t](engine::Vector3 s) { t->SetLocalScale(s); },
+                                                       engine::Vector3::One(), 0.2)
+                                  .SetEase(engine::Ease::OutQuad)
+                                  .SetTimeMode(engine::TimeMode::Unscaled)
+                                  .SetLink(link));
+    _starTextTweens.push_back(tweens
+                                  .To<float>([t] { return t->LocalPosition().y; },
+                                             [t](float y) {
+                                                 const engine::Vector3 p = t->LocalPosition();
+                                                 t->SetLocalPosition({p.x, y, p.z});
+                                             },
+                                             start.y + 50.0f, 1.5)
+                                  .SetEase(engine::Ease::InCubic)
+                                  .SetTimeMode(engine::TimeMode::Unscaled)
+                                  .SetLink(link));
+    engine::GameObject* labelObject = &label->GetGameObject();
+    _starTextTweens.push_back(tweens
+                                  .To<float>([label] { return label->GetAlpha(); },
+                                             [label](float a) { label->SetAlpha(a); }, 0.0f, 0.25)
+                                  .SetDelay(1.25)
+                                  .SetEase(engine::Ease::InCubic)
+                                  .SetTimeMode(engine::TimeMode::Unscaled)
+                                  .SetLink(link)
+                                  .OnComplete([labelObject] { labelObject->SetActive(false); }));
+}
+
+bool GameplayHud::IsStarCollectAmountTextShown() const {
+    return _starCollectAmountText != nullptr && _starCollectAmountText->GetGameObject().ActiveSelf();
+}
+
+std::string GameplayHud::StarCollectAmountText() const {
+    return _starCollectAmountText != nullptr ? _starCollectAmountText->Text() : std::string();
+}
+
+engine::Vector3 GameplayHud::PauseButtonIconWorldPosition() const {
+    return _pauseButtonImage != nullptr ? _pauseButtonImage->GetTransform().Position()
+                                        : engine::Vector3::Zero();
 }
 
 float GameplayHud::DarkAlpha() const {

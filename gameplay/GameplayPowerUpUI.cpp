@@ -301,17 +301,12 @@ void GameplayPowerUpItemUI::CloseDialogIfNotClicked(PowerUpTypes clicked) {
 void GameplayPowerUpItemUI::CollectPowerUp(int startPowerUpAmount, int powerUpAmount, bool,
                                            engine::Vector2 collectStartPos, Action onCollectComplete) {
     if (powerUpAmount < 1) {
+        // Nothing flies; whoever waits on the flight goes on at once.
         _powerUpItemUIFreezed = false;
+        VornActionExtension::SafeInvoke(onCollectComplete);
         return;
     }
     CompleteCollectPowerUpAnimationsImmediately();
-    // A flight cut short before all its icons left still ends: its number and its callback.
-    if (_flight.active) {
-        _flight.active = false;
-        _powerUpItemUIFreezed = false;
-        RearrangePowerUpUI();
-        VornActionExtension::SafeInvoke(_flight.onComplete);
-    }
     const engine::Vector3 start =
         collectStartPos.x * collectStartPos.x + collectStartPos.y * collectStartPos.y < 1e-10f
             ? GetGameObject().GetTransform().Position()
@@ -398,6 +393,16 @@ void GameplayPowerUpItemUI::CompleteCollectPowerUpAnimationsImmediately() {
     for (engine::GameObject* icon : _collectingPowerUps)
         engine::Destroy(*icon);
     _collectingPowerUps.clear();
+    // A flight cut short before all its icons left still ends: its number and its callback.
+    if (_flight.active) {
+        _flight.active = false;
+        _powerUpItemUIFreezed = false;
+        RearrangePowerUpUI();
+        if (_amountText != nullptr && _flight.icons > 0)
+            _amountText->SetText(std::to_string(_flight.finalAmount));
+        Action onComplete = std::move(_flight.onComplete);
+        VornActionExtension::SafeInvoke(onComplete);
+    }
 }
 
 // ---- What tests and the tutorial read ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/world/Camera.h"
 #include "framework/config/ConfigController.h"
 #include "framework/registry/ControllerManager.h"
@@ -13,11 +14,13 @@
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/NoConnectionWarningController.h"
+#include "gameplay/CalvixGameplayMergeScoreBarUI.h"
 #include "gameplay/CalvixGameplaySceneController.h"
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/GameplayPowerUpUI.h"
 #include "gameplay/GameplayPresenters.h"
+#include "gameplay/GameplayWeeklyChallengeObjectiveUI.h"
 #include "gameplay/PowerUpInformationUI.h"
 #include "gameplay/RewardProgressBars.h"
 #include "gameplay/SettingsGameplayController.h"
@@ -90,6 +93,11 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
 
     auto& controller = engine::GameObject::Create("CalvixGameplaySceneController")
                            .AddComponent<CalvixGameplaySceneController>();
+    // Three rising notes for consecutive merges.
+    controller.SetMergeBlockAudio(&controller.GetGameObject().AddComponent<engine::AudioSource>(),
+                                  {engine::AudioClip::Tone("Merge1", 523.0f, 0.12f),
+                                   engine::AudioClip::Tone("Merge2", 659.0f, 0.12f),
+                                   engine::AudioClip::Tone("Merge3", 784.0f, 0.12f)});
 
     auto& board = engine::GameObject::Create("Board").AddComponent<CalvixGameplayBoard>();
     board.Build(*stage, camera, config, controller);
@@ -108,7 +116,13 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     hud.SetInput(&input);
     hud.SetTutorial(controller.GetTutorial());
     controller.SetHud(&hud);
+    auto& mergeScoreBar = hudScreen.canvas->GetGameObject().AddComponent<CalvixGameplayMergeScoreBarUI>();
+    mergeScoreBar.Build(hud);
+    controller.SetMergeScoreBar(&mergeScoreBar);
     controller.SetGoldBar(&::Assets::Scripts::BuildGoldBar<::Assets::Scripts::GameplayGoldBarUI>(hudArea));
+    auto& objectiveUI = hudScreen.canvas->GetGameObject().AddComponent<GameplayWeeklyChallengeObjectiveUI>();
+    objectiveUI.Build(hudArea);
+    controller.SetWeeklyChallengeObjectiveUI(&objectiveUI);
     ::Assets::Scripts::BuildNoConnectionIndicator(hudArea);
     auto& information =
         engine::GameObject::Create("PowerUpInformationUI").AddComponent<PowerUpInformationUI>();

@@ -1,5 +1,6 @@
 #include "gameplay/RewardProgressConfigs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/config/ConfigController.h"
@@ -149,6 +150,31 @@ int GetStageRewardProgressTierFromScore(const StageRewardProgressConfig* config,
 int GetStageRewardProgressCheckpointTierFromScore(const StageRewardProgressConfig* config, int score) {
     const int tier = GetStageRewardProgressTierFromScore(config, score);
     return tier < 5 ? 1 : (tier / 5) * 5;
+}
+
+StageTrackPlacement PlaceOnStageTrack(const StageRewardProgressConfig* config, bool resumedGame,
+                                      int gameScore, int allTimeHighScore) {
+    StageTrackPlacement placement;
+    const int checkpointOfBest = GetStageRewardProgressCheckpointTierFromScore(config, allTimeHighScore);
+    const int bestCheckpoint = checkpointOfBest < 2 ? 1 : checkpointOfBest;
+    if (!resumedGame) {
+        const int reached = GetStageRewardProgressTierFromScore(config, allTimeHighScore);
+        placement.stageRewardProgressTier = bestCheckpoint;
+        placement.maxPassedStageRewardProgressTier = reached < 2 ? 0 : reached - 1;
+        placement.highestStageRewardProgressCheckpointTier = bestCheckpoint;
+        return placement;
+    }
+    const int reached = GetStageRewardProgressTierFromStartTierAndScore(config, bestCheckpoint, gameScore);
+    const int stage = reached < 2 ? 1 : reached;
+    placement.stageRewardProgressTier = stage;
+    placement.stageRewardProgressCollectedScore =
+        GetStageRewardProgressTierCollectedScoreFromStartTierAndScore(config, bestCheckpoint, gameScore);
+    placement.maxPassedStageRewardProgressTier = stage - 1;
+    int checkpoint = stage;
+    if (stage % 5 != 0 && reached >= 2)
+        checkpoint = std::max(1, (stage / 5) * 5);
+    placement.highestStageRewardProgressCheckpointTier = std::max(checkpoint, bestCheckpoint);
+    return placement;
 }
 
 int GetStageRewardProgressTierFromStartTierAndScore(const StageRewardProgressConfig* config, int startTier,

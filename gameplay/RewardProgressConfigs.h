@@ -55,6 +55,18 @@ int GetStageRewardProgressTierCollectedScoreFromStartTierAndScore(const StageRew
 // A stage's gold: its points over 100.
 int CalculateStageRewardEarnedGoldAmount(int targetCollectScore);
 
+// Where a player who never passed a stage stands when the stage track first runs for them: the stage and
+// the points into it, and what their record then holds as passed and as the last checkpoint. A resumed
+// game places its score from the checkpoint of the player's best; a new game starts at that checkpoint.
+struct StageTrackPlacement {
+    int stageRewardProgressTier = 1;
+    int stageRewardProgressCollectedScore = 0;
+    int maxPassedStageRewardProgressTier = 0;
+    int highestStageRewardProgressCheckpointTier = 1;
+};
+StageTrackPlacement PlaceOnStageTrack(const StageRewardProgressConfig* config, bool resumedGame,
+                                      int gameScore, int allTimeHighScore);
+
 // ---- The shipped tables ----------------------------------------------------------------------------
 
 ScoreRewardProgressConfig DefaultScoreRewardProgressConfig();

@@ -15,6 +15,7 @@
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "gameplay/BaseGameplaySceneController.h"
+#include "gameplay/GameplayHud.h"
 #include "gameplay/GameplayPowerUpUI.h"
 #include "live/ChallengeGameplay.h"
 #include "live/ChestQuestController.h"
@@ -416,11 +417,26 @@ void BaseGameplaySceneController::FillRewardProgress(bool stageTrack, Action onM
             scene->_rewardBars.score->SwitchToNextTargetScore(scene->_scoreRewardProgressTier,
                                                               scene->_allTimeScore);
         }
-        // The stars fly to the HUD's counter where there is one; the power-up comes after them.
-        RunPowerUpStep(*scene, scene->_powerUpUI, *claim,
-                       [scene](int start, int amount, GameplayPowerUpItemUI& button, PowerUpTypes type) {
-                           scene->ShowPowerUpUnlocked(start, amount, button, type);
-                       });
+        auto powerUpStep = [self, claim] {
+            if (BaseGameplaySceneController* s = self.Get())
+                RunPowerUpStep(*s, s->_powerUpUI, *claim,
+                               [s](int start, int amount, GameplayPowerUpItemUI& button, PowerUpTypes type) {
+                                   s->ShowPowerUpUnlocked(start, amount, button, type);
+                               });
+        };
+        if (claim->totalStarAmount <= 0 || scene->_hud == nullptr) {
+            powerUpStep();
+        } else {
+            // The stars fly onto the pause button first, the power-up after them. The unlocked page that
+            // follows a first power-up keeps the board locked from the moment the popup has let go.
+            if (!claim->stageTrack && claim->DuePowerUp() && claim->powerUpTutorialNeeded &&
+                scene->GetPowerUpTutorialABStatus() == 1)
+                scene->InvokeActionAfterFixedUpdate([self] {
+                    if (BaseGameplaySceneController* s = self.Get())
+                        s->LockInput();
+                });
+            scene->_hud->CollectStar(claim->totalStarAmount, true, {0, 0}, powerUpStep);
+        }
         VornActionExtension::SafeInvoke(claim->onClaimComplete);
     };
 
@@ -434,14 +450,14 @@ void BaseGameplaySceneController::FillRewardProgress(bool stageTrack, Action onM
         engine::Handle<S::BaseGoldBarUI> goldBar(scene->_goldBar);
         if (stageTrack)
             popups->ShowStageRewardPopup(std::make_shared<S::StageRewardPopupArgs>(
-                engine::Handle<S::GameplayUI>{}, goldBar,
+                engine::Handle<S::GameplayUI>(scene->_hud), goldBar,
                 StageRewardProgressReward{reward.GoldRewardAmount, reward.StarRewardAmount,
                                           reward.PowerUpRewards},
                 onContinue, onClaimX2, nullptr, onPopupClosed));
         else
-            popups->ShowScoreRewardPopup(
-                std::make_shared<S::ScoreRewardPopupArgs>(engine::Handle<S::GameplayUI>{}, goldBar, reward,
-                                                          onContinue, onClaimX2, nullptr, onPopupClosed));
+            popups->ShowScoreRewardPopup(std::make_shared<S::ScoreRewardPopupArgs>(
+                engine::Handle<S::GameplayUI>(scene->_hud), goldBar, reward, onContinue, onClaimX2, nullptr,
+                onPopupClosed));
     };
     if (!stageTrack && GetScoreRewardPopupDelayABStatus() == 1)
         InvokeActionAfterGivenTime(_showScoreRewardPopupAfterConfettiDelay, showPopup);

@@ -25,14 +25,15 @@ void SettingsGameplayController::InitializeVariables() {
 }
 
 SettingsGameplayController::Action
-SettingsGameplayController::Relay(Action SettingsGameplayController::*stored,
-                                  engine::Event<> SettingsGameplayController::*event) {
+SettingsGameplayController::Relay(Action callback, engine::Event<> SettingsGameplayController::*event) {
     engine::Handle<SettingsGameplayController> self(this);
-    return [self, stored, event] {
-        if (SettingsGameplayController* controller = self.Get()) {
-            VornActionExtension::SafeInvoke(controller->*stored);
-            VornActionExtension::SafeInvoke(controller->*event);
-        }
+    // The callers live with the scene, as this controller does.
+    return [self, callback = std::move(callback), event] {
+        SettingsGameplayController* controller = self.Get();
+        if (controller == nullptr)
+            return;
+        VornActionExtension::SafeInvoke(callback);
+        VornActionExtension::SafeInvoke(controller->*event);
     };
 }
 
@@ -43,14 +44,16 @@ void SettingsGameplayController::ShowSettings(Action onHome, Action onReplay, Ac
         VornActionExtension::SafeInvoke(onClose);
         return;
     }
-    _onHome = std::move(onHome);
-    _onReplay = std::move(onReplay);
-    _onOpen = std::move(onOpen);
-    _onClose = std::move(onClose);
+    _onHome = onHome;
+    _onReplay = onReplay;
+    _onOpen = onOpen;
+    _onClose = onClose;
     using C = SettingsGameplayController;
-    popups->ShowSettingsPopup(std::make_shared<S::SettingsPopupArgs>(
-        Relay(&C::_onHome, &C::OnSettingsPopupHome), Relay(&C::_onReplay, &C::OnSettingsPopupReplay),
-        Relay(&C::_onOpen, &C::OnSettingsPopupOpen), Relay(&C::_onClose, &C::OnSettingsPopupClose)));
+    popups->ShowSettingsPopup(
+        std::make_shared<S::SettingsPopupArgs>(Relay(std::move(onHome), &C::OnSettingsPopupHome),
+                                               Relay(std::move(onReplay), &C::OnSettingsPopupReplay),
+                                               Relay(std::move(onOpen), &C::OnSettingsPopupOpen),
+                                               Relay(std::move(onClose), &C::OnSettingsPopupClose)));
 }
 
 bool SettingsGameplayController::IsOpen() const {

@@ -8,7 +8,8 @@
 namespace Assets::VornGames::Game::Scripts {
 
 // Opens the in-game settings popup on the menu layer's popup queue and relays its four callbacks, each
-// followed by its event. It keeps the callbacks of the popup it opened last.
+// followed by its event. Each popup calls back its own opener; the controller also keeps the callbacks
+// of the popup it opened last.
 class SettingsGameplayController : public engine::Component {
 public:
     using Action = std::function<void()>;
@@ -22,8 +23,8 @@ public:
     void InitializeVariables();
 
 private:
-    Action Relay(Action SettingsGameplayController::*stored,
-                 engine::Event<> SettingsGameplayController::*event);
+    // The popup's callback: the caller's of this opening, then the event.
+    Action Relay(Action callback, engine::Event<> SettingsGameplayController::*event);
 
     Action _onHome, _onReplay, _onOpen, _onClose;
 };

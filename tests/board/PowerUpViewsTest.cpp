@@ -134,8 +134,9 @@ TEST_F(PowerUpScreen, TheMagnetShakesItsTierOnADarkBoardThenMergesThemIntoThePic
 TEST_F(PowerUpScreen, TheBlackoutLiftsTheArmedButtonAndLeavesTheBoardInReach) {
     CalvixBlackoutPowerUpController& blackout = *views.Blackout;
     std::vector<PowerUpTypes> filled;
-    engine::GameObject& panel = Ui::Node(buttons[0]->GetTransform().Parent()->GetGameObject(), "InfoPanel",
-                                         Ui::Place::Center({600.0f, 200.0f}, {0.0f, 820.0f}));
+    engine::GameObject& panel = Ui::Panel(buttons[0]->GetTransform().Parent()->GetGameObject(),
+                                          Ui::Place::Center({600.0f, 200.0f}, {0.0f, 820.0f}))
+                                    .GetGameObject();
     panel.SetActive(false);
     blackout.SetInformationPanel(&panel, [&](PowerUpTypes type) { filled.push_back(type); });
     const engine::Vector2 boardCentre = PixelOf(board->Generator().GetLayout().BackgroundPosition);
@@ -154,6 +155,10 @@ TEST_F(PowerUpScreen, TheBlackoutLiftsTheArmedButtonAndLeavesTheBoardInReach) {
     EXPECT_EQ(Hit(boardCentre), nullptr) << "the board can be picked through its window";
     EXPECT_EQ(filled, (std::vector<PowerUpTypes>{PowerUpTypes::Type1}));
     EXPECT_TRUE(panel.ActiveSelf());
+    const engine::Vector2 panelCentre = CentreOf(panel.GetComponent<engine::RectTransform>());
+    EXPECT_TRUE(Hit(panelCentre) != nullptr &&
+                Hit(panelCentre)->GetTransform().IsChildOf(panel.GetTransform()))
+        << "the information panel stands over the dark";
     Shot("powerup-blackout-armed");
 
     blackout.HideBlackout(PowerUpTypes::Type1);

@@ -192,20 +192,31 @@ struct GameRun {
         }
         return chain;
     }
-    // Drags a chain with the finger and waits until the board takes touches again (or the game ends).
+    // Drags a chain with the finger and waits until the board takes touches again (or the game ends). An
+    // interstitial that comes up over the board as the finger moves takes the drag: the player closes it
+    // and drags again.
     bool PlayOneChain() {
-        const std::vector<CalvixBlockHandle> chain = PickChain();
-        if (chain.empty())
-            return false;
         const int before = Scene()->GetAllTimeScore();
-        Drag(chain);
-        return RunUntil([&] {
+        for (int attempt = 0; attempt < 3; ++attempt) {
             AnswerBlockPopups();
-            return Scene()->IsGameFinished() || (Scene()->GetAllTimeScore() > before && Ready());
-        });
+            const std::vector<CalvixBlockHandle> chain = PickChain();
+            if (chain.empty())
+                return false;
+            Drag(chain);
+            if (RunUntil([&] {
+                    AnswerBlockPopups();
+                    return Scene()->IsGameFinished() || (Scene()->GetAllTimeScore() > before && Ready());
+                }))
+                return true;
+        }
+        return false;
     }
-    // The player takes the block popups as they come and declines the tier-up offer.
-    void AnswerBlockPopups() {
+    // The player takes the block popups as they come, declines the tier-up offer and closes an
+    // interstitial that a long game brings up.
+    void AnswerBlockPopups(bool closeAds = true) {
+        if (auto* ad = closeAds ? runtime.FindObjectOfType<S::AdPlaceholderView>() : nullptr;
+            ad != nullptr && ad->_fullScreen && ad->_fullScreen->ActiveSelf())
+            ad->Close();
         if (auto* popup = runtime.FindObjectOfType<CalvixBlockPopup>();
             popup != nullptr && !popup->IsPopupClosed())
             popup->OnOkClicked();

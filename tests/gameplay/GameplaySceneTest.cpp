@@ -1,5 +1,9 @@
 #include "GameRun.h"
 
+#include "board/NumberUtils.h"
+#include "gameplay/CalvixGameplayMergeScoreBarUI.h"
+#include "gameplay/GameplayWeeklyChallengeObjectiveUI.h"
+
 using namespace gameplaytest;
 
 TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords) {
@@ -39,6 +43,8 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
     }
     ASSERT_TRUE(scene.IsGameFinished());
     EXPECT_TRUE(sawSave);
+    // Each merge played the next of the three merge sounds.
+    EXPECT_EQ(scene.GetCurrentMergeAudioClipPlayIndex(), chains % 3);
     EXPECT_GT(scene.GetAllTimeScore(), 0);
     EXPECT_FALSE(run.Saved()); // deleted before the revive offer
     // The checkpoints passed were paid on the way: 500 points pay 5 gold, 1000 another 5.
@@ -56,6 +62,9 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
     for (const char* event : {"\"level_start\"", "\"level_end\"", "\"total_play_1\""})
         EXPECT_NE(events.find(event), std::string::npos) << event << " in " << events;
     ASSERT_TRUE(run.RunUntil([&] { return run.ResultPage() != nullptr; }));
+    // The dark that came up behind the revive offer stays behind the result page.
+    EXPECT_FLOAT_EQ(run.runtime.FindObjectOfType<GameplayHud>()->DarkAlpha(),
+                    GameplayHud::ShowDarkTweenAlpha);
     EXPECT_EQ(run.ResultPage()->ShownNumber(), scene.GetAllTimeScore()); // the first game is the best
     EXPECT_TRUE(run.ResultPage()->IsBestScoreLayout());
     run.Screenshot("gameplay-3-game-over.png");
@@ -80,9 +89,12 @@ TEST(GameplayScene, AGameRevivedWithGoldPlaysOnAndEndsWhenTheNextOfferIsDeclined
     run.Screenshot("gameplay-4-revive-offer.png");
     const int scoreAtGameOver = scene.GetAllTimeScore();
     EXPECT_EQ(run.Revive()->_revivePriceText->Text(), "900");
+    EXPECT_FLOAT_EQ(run.runtime.FindObjectOfType<GameplayHud>()->DarkAlpha(), GameplayHud::ShowDarkTweenAlpha)
+        << "the offer opens over the dark";
     run.Revive()->OnReviveButtonClicked();
     ASSERT_TRUE(run.RunUntil([&] { return run.Ready(); }));
     EXPECT_FALSE(scene.IsGameFinished());
+    EXPECT_EQ(run.runtime.FindObjectOfType<GameplayHud>()->DarkAlpha(), 0.0f);
     EXPECT_EQ(user.GetGold(), 0);
     EXPECT_EQ(scene.GetAllTimeScore(), scoreAtGameOver);
     ASSERT_TRUE(run.Saved()); // the revived game is saved again
@@ -112,6 +124,13 @@ TEST(GameplayScene, AGameLeftMidwayResumesWithItsBoardScoreAndTiers) {
         }
         saved = *run.Saved();
         ASSERT_GT(saved.AllTimeScore, 100);
+        // No objective block was collected: the counter stays hidden.
+        EXPECT_FALSE(run.runtime.FindObjectOfType<GameplayWeeklyChallengeObjectiveUI>()->IsShown());
+        // Say the game had collected seven.
+        saved.WeeklyChallengeObjectiveCollectAmount = 7;
+        run.Registry().GameplayProgressController->SaveGameplayProgress(
+            "calvix", S::GameplayProgressController::GameModes::Standard, saved);
+        run.Frames(1);
     } // the player quits mid-game
 
     GameRun run(folder.Path());
@@ -120,6 +139,10 @@ TEST(GameplayScene, AGameLeftMidwayResumesWithItsBoardScoreAndTiers) {
     EXPECT_EQ(scene.GetAllTimeScore(), saved.AllTimeScore);
     EXPECT_EQ(run.runtime.FindObjectOfType<GameplayHud>()->ShownScore(), saved.AllTimeScore);
     EXPECT_EQ(run.Board().GetMaxReachTier(), saved.MaxReachTier);
+    const auto& objectives = *run.runtime.FindObjectOfType<GameplayWeeklyChallengeObjectiveUI>();
+    EXPECT_TRUE(objectives.IsShown());
+    EXPECT_EQ(objectives.CollectAmountText(), "7");
+    EXPECT_EQ(scene.GetWeeklyChallengeObjectiveCollectAmount(), 7);
     for (const CalvixGameplayProgressBlockItem& item : saved.BlockItemList) {
         const CalvixBlockState* block =
             run.Board().Block(run.Board().GetBlockItemFromInstantiatedBoardBlockItemArray(item.GridPoint));
@@ -283,7 +306,7 @@ TEST(GameplayScene, AnAdBreakBetweenMergesShowsThePlaceholderAndTheGameGoesOnOnc
     auto* placeholder = run.runtime.FindObjectOfType<S::AdPlaceholderView>();
     ASSERT_NE(placeholder, nullptr);
     ASSERT_TRUE(run.RunUntil([&] {
-        run.AnswerBlockPopups();
+        run.AnswerBlockPopups(false);
         return placeholder->_fullScreen->ActiveSelf();
     }));
     run.Screenshot("gameplay-ad-break.png");
@@ -295,4 +318,87 @@ TEST(GameplayScene, AnAdBreakBetweenMergesShowsThePlaceholderAndTheGameGoesOnOnc
     ASSERT_TRUE(run.RunUntil([&] { return run.Ready(); }));
     EXPECT_FALSE(scene.ShouldShowAdBreakInterstitial()) << "the next one waits another four minutes";
     EXPECT_TRUE(run.PlayOneChain());
+}
+
+// While a chain is dragged, the number it would merge into stands in the score's place on that tier's
+// colour; one block alone, a refused chain and a merge bring the score back.
+TEST(GameplayScene, TheMergePreviewShowsWhatTheDraggedChainWouldBecome) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    CalvixGameplaySceneController& scene = run.OpenGame();
+    auto& preview = *run.runtime.FindObjectOfType<CalvixGameplayMergeScoreBarUI>();
+    GameplayHud& hud = *run.runtime.FindObjectOfType<GameplayHud>();
+    scene.SetMergeBlockAudio(nullptr, {}); // and merges without sounds
+    const auto [first, second] = run.Board().FindAllMatches().front();
+    const int tier = run.Board().Block(first)->BlockTier;
+    engine::Input& input = run.stage.GetInput();
+
+    input.PointerDown(0, run.PixelOf(first));
+    run.Frames(2);
+    EXPECT_FALSE(preview.IsShown()) << "one block merges into nothing";
+    EXPECT_TRUE(hud.IsScoreShown());
+    input.PointerMove(0, run.PixelOf(second));
+    run.Frames(2);
+    ASSERT_TRUE(preview.IsShown());
+    EXPECT_FALSE(hud.IsScoreShown());
+    // Two equal blocks make the next tier.
+    EXPECT_EQ(preview.ShownText(),
+              NumberUtils::FormatNumberAlphabeticNotation(NumberUtils::ConvertTierToNumber(tier + 1)));
+    EXPECT_EQ(engine::Color32::From(preview.BackingColor()),
+              scene.GetBoard()->Util().GetAppropriateBlockColorFromTier(tier + 1));
+    run.Screenshot("gameplay-merge-preview.png");
+    input.PointerUp(0, run.PixelOf(second));
+    run.Frames(2);
+    EXPECT_FALSE(preview.IsShown());
+    EXPECT_TRUE(hud.IsScoreShown());
+    EXPECT_TRUE(run.RunUntil([&] { return scene.GetAllTimeScore() > 0 && run.Ready(); }));
+}
+
+// The pause button's settings lead home, keeping the game for later, or to a new game in its place.
+TEST(GameplayScene, FromPauseHomeKeepsTheGameAndReplayStartsANewOne) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    run.OpenGame();
+    ASSERT_TRUE(run.PlayOneChain());
+    auto pauseAndPress = [&](void (SettingsPopup::*button)()) {
+        run.runtime.FindObjectOfType<GameplayHud>()->OnPauseButtonClicked();
+        auto* settings =
+            dynamic_cast<SettingsPopup*>(run.Registry().PopupController->GetCurrentActivePopup());
+        ASSERT_NE(settings, nullptr);
+        run.Frames(20);
+        (settings->*button)();
+    };
+
+    pauseAndPress(&SettingsPopup::OnReplayButtonClicked);
+    ASSERT_TRUE(run.RunUntil(
+        [&] { return run.Scene() != nullptr && run.Scene()->GetAllTimeScore() == 0 && run.Ready(); }));
+    EXPECT_FALSE(run.Scene()->IsProgressLevel());
+    EXPECT_FALSE(run.Saved()) << "Replay deletes the game it leaves";
+
+    ASSERT_TRUE(run.PlayOneChain());
+    const int score = run.Scene()->GetAllTimeScore();
+    pauseAndPress(&SettingsPopup::OnHomeButtonClicked);
+    ASSERT_TRUE(run.RunUntilScene("MenuScene"));
+    ASSERT_TRUE(run.Saved()) << "Home keeps the game, saved when the settings opened";
+    EXPECT_EQ(run.Saved()->AllTimeScore, score);
+}
+
+// Each settings popup calls back the one that opened it, also when a second was asked for before the first
+// closed (the second waits in the popup queue).
+TEST(GameplayScene, EachSettingsPopupCallsBackItsOwnOpener) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    run.OpenGame();
+    auto& settings = *run.runtime.FindObjectOfType<SettingsGameplayController>();
+    std::vector<int> closed;
+    settings.ShowSettings(nullptr, nullptr, nullptr, [&] { closed.push_back(1); });
+    settings.ShowSettings(nullptr, nullptr, nullptr, [&] { closed.push_back(2); });
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(run.RunUntil([&] { return settings.IsOpen(); }));
+        run.Frames(20);
+        static_cast<SettingsPopup*>(run.Registry().PopupController->GetCurrentActivePopup())
+            ->OnCloseButtonClicked();
+        ASSERT_TRUE(run.RunUntil([&] { return closed.size() == i + 1; }));
+    }
+    EXPECT_EQ(closed, (std::vector<int>{1, 2}));
 }

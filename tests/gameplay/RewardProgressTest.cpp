@@ -89,6 +89,32 @@ TEST(StageLookups, TheShippedTablesWalkAndLookUpTheSameStages) {
     EXPECT_EQ(GetStageRewardProgressTierFromStartTierAndScore(nullptr, 4, 5000), 4);
 }
 
+// A player who never passed a stage is placed by the best score (a new game starts at its checkpoint)
+// or, in a resumed game, by the game's score counted from that checkpoint. Stages begin at 300, 800,
+// 1600, 2600 (stage 5), 3600 and 4800 points.
+TEST(StageLookups, APlayerNewToTheStageTrackStartsFromTheCheckpointOfTheirBest) {
+    struct Case {
+        bool resumed;
+        int score, best;
+        int stage, collected, maxPassed, checkpoint;
+    };
+    const Case cases[] = {
+        {false, 0, 0, 1, 0, 0, 1},     {false, 0, 1000, 1, 0, 2, 1}, {false, 0, 3000, 5, 0, 4, 5},
+        {true, 100, 0, 1, 100, 0, 1},  {true, 900, 0, 3, 100, 2, 1}, {true, 1500, 3000, 6, 500, 5, 5},
+        {true, 3000, 0, 5, 400, 4, 5},
+    };
+    const StageRewardProgressConfig config = DefaultStageRewardProgressConfig();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.resumed ? "resumed" : "new") << " game, score " << c.score << ", best " << c.best);
+        const StageTrackPlacement placed = PlaceOnStageTrack(&config, c.resumed, c.score, c.best);
+        EXPECT_EQ(placed.stageRewardProgressTier, c.stage);
+        EXPECT_EQ(placed.stageRewardProgressCollectedScore, c.collected);
+        EXPECT_EQ(placed.maxPassedStageRewardProgressTier, c.maxPassed);
+        EXPECT_EQ(placed.highestStageRewardProgressCheckpointTier, c.checkpoint);
+    }
+}
+
 // The bar's fill: between the previous and the current target, never past the target, and a change of
 // less than two points set at once.
 TEST(CheckpointBar, FillsBetweenItsTargetsAndStopsAtTheTarget) {

@@ -6,6 +6,7 @@
 #include "framework/time/TimeController.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
+#include "gameplay/GameplayWeeklyChallengeObjectiveUI.h"
 #include "gameplay_popups/GameResultPages.h"
 #include "live/DailyChallengeController.h"
 #include "live/DailyChallengeViews.h"
@@ -102,6 +103,13 @@ TEST_F(ChallengeGameTest, AnObjectiveMergedInAGameFillsTheLadderAndIsClaimedOnce
         }
     }
     ASSERT_FALSE(ObjectiveBlock());
+    // The objective flew onto the display's counter, which counts each arrival.
+    auto& counter = *run.runtime.FindObjectOfType<GameplayWeeklyChallengeObjectiveUI>();
+    ASSERT_TRUE(run.RunUntil([&] { return counter.ObjectivesInFlight() == 0; }));
+    EXPECT_TRUE(counter.IsShown());
+    EXPECT_EQ(counter.CollectAmountText(), "1");
+    EXPECT_EQ(run.Scene()->GetWeeklyChallengeObjectiveCollectAmount(), 1);
+    run.Screenshot("gameplay-weekly-objective-counter.png");
     run.Board().OnGameOver.Invoke();
     ASSERT_TRUE(run.RunUntil([&] {
         run.AnswerBlockPopups();

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Runtime.h"
+#include "engine/Stage.h"
+#include "engine/TimeSource.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/sdl/PngFile.h"
+#include "engine/sdl/TtfTextRasterizer.h"
+#include "framework/ui/ViewLayout.h"
+#include "gameplay/GameplayHud.h"
+
+using namespace Assets::VornGames::Game::Scripts;
+namespace Ui = ::Assets::Scripts::Ui;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The display alone on a 540 x 960 screen, its frames on a manual clock.
+struct HudStage {
+    HudStage()
+        : clock(std::make_shared<engine::ManualTimeSource>(1'798'389'829'000, 0)), runtime(clock),
+          stage(runtime) {
+        engine::SetFontMetrics(&fonts);
+        stage.SetScreenSize(540, 960);
+        Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("GameplayCanvas", 10);
+        hud = &screen.canvas->GetGameObject().AddComponent<GameplayHud>();
+        hud->Build(screen.safeArea->GetGameObject());
+        runtime.Tick(kFrame);
+    }
+    ~HudStage() { engine::SetFontMetrics(nullptr); }
+
+    // Frames until `seconds` of real time have passed.
+    void Play(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += kFrame)
+            runtime.Tick(kFrame);
+    }
+    void Screenshot(const std::string& name) {
+        stage.BuildFrame();
+        engine::Bitmap image(stage.GetScreen().width, stage.GetScreen().height);
+        engine::SoftwareRenderer renderer(&fonts);
+        renderer.Render(stage.Frame(), image, engine::Color::Black());
+        const std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
+        std::filesystem::create_directories(dir);
+        ASSERT_TRUE(engine::SavePng(image, (dir / name).string()));
+    }
+
+    engine::TtfTextRasterizer fonts;
+    std::shared_ptr<engine::ManualTimeSource> clock;
+    engine::Runtime runtime;
+    engine::Stage stage;
+    GameplayHud* hud = nullptr;
+};
+
+} // namespace
+
+TEST(GameplayHudStars, TwelveStarsFlyAsFiveAndCallBackOnceWhenTheLastHasLanded) {
+    HudStage s;
+    // The flight plays on real time: a paused game does not hold it up.
+    s.runtime.GetTime().SetTimeScale(0.0f);
+    int completions = 0;
+    s.hud->CollectStar(12, true, {0, 0}, [&] { ++completions; });
+    s.Play(0.1);
+    EXPECT_TRUE(s.hud->IsStarCollectAmountTextShown());
+    EXPECT_EQ(s.hud->StarCollectAmountText(), "+12");
+    EXPECT_GE(s.hud->StarsInFlight(), 2u);
+    s.Play(0.3); // all five have left, none has landed
+    EXPECT_EQ(s.hud->StarsInFlight(), 5u);
+    s.Screenshot("gameplay-hud-stars.png");
+    s.Play(0.75); // the first four land, 0.05 s apart
+    EXPECT_EQ(completions, 0);
+    s.Play(0.2);
+    EXPECT_EQ(s.hud->StarsInFlight(), 0u);
+    EXPECT_EQ(completions, 1);
+    s.Play(2.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(s.hud->IsStarCollectAmountTextShown());
+}
+
+TEST(GameplayHudStars, NoStarsCallBackAtOnceAndShowNothing) {
+    HudStage s;
+    int completions = 0;
+    s.hud->CollectStar(0, true, {0, 0}, [&] { ++completions; });
+    EXPECT_EQ(completions, 1);
+    s.Play(0.2);
+    EXPECT_EQ(s.hud->StarsInFlight(), 0u);
+    EXPECT_FALSE(s.hud->IsStarCollectAmountTextShown());
+}
+
+// A second fly-in lands the first one's stars at once. The first calls back then, also when some of its
+// stars had not left yet, so a reward flow waiting on it goes on.
+TEST(GameplayHudStars, ANewFlyInEndsTheRunningOneAndEachCallsBackOnce) {
+    for (const double secondAfter : {0.08, 0.5}) { // while the first launches; after all five left
+        SCOPED_TRACE(testing::Message() << "second fly-in after " << secondAfter << " s");
+        HudStage s;
+        int first = 0, second = 0;
+        s.hud->CollectStar(5, false, {0, 0}, [&] { ++first; });
+        s.Play(secondAfter);
+        ASSERT_GT(s.hud->StarsInFlight(), 0u);
+        s.hud->CollectStar(3, true, {0, 0}, [&] { ++second; });
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(s.hud->StarsInFlight(), 0u);
+        s.Play(0.3);
+        EXPECT_EQ(s.hud->StarsInFlight(), 3u); // the first call sends none after it was ended
+        EXPECT_EQ(s.hud->StarCollectAmountText(), "+3");
+        s.Play(1.2);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+    }
+}
