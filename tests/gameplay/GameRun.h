@@ -31,6 +31,7 @@
 #include "gameplay/CalvixGameplaySceneController.h"
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay/GameplayHud.h"
+#include "gameplay/GameplayPresenters.h"
 #include "gameplay/SettingsGameplayController.h"
 #include "gameplay_popups/CalvixBlockPopups.h"
 #include "gameplay_popups/GameResultPages.h"
@@ -94,9 +95,7 @@ struct GameRun {
         return RunUntil([&] { return runtime.Scenes().GetActiveScene().name == scene; });
     }
     S::ControllerManager& Registry() const { return *S::ControllerManager::Instance(); }
-    CalvixGameplaySceneController* Scene() const {
-        return runtime.FindObjectOfType<CalvixGameplaySceneController>();
-    }
+    CalvixGameplaySceneController* Scene() const { return Cached(_scene); }
     // From the first scene to a game whose board takes touches. A player who has not done the first-play
     // tutorial gets its small board instead.
     CalvixGameplaySceneController& OpenGame(bool tutorialCompleted = true) {
@@ -114,8 +113,7 @@ struct GameRun {
         const CalvixGameplayTutorialController* tutorial = Scene()->GetTutorial();
         if (Registry().SceneLoadingController->IsTransitionRunning() || tutorial == nullptr ||
             !tutorial->IsTutorialActive() || tutorial->TutorialBlockItems().empty() ||
-            !Board().IsDetectQuintaraItemAvailable() ||
-            !runtime.FindObjectOfType<InputGameplayController>()->IsInputDetectionActive())
+            !Board().IsDetectQuintaraItemAvailable() || !Cached(_input)->IsInputDetectionActive())
             return false;
         for (CalvixBlockHandle block : tutorial->TutorialBlockItems()) {
             const CalvixBlockState* state = Board().Block(block);
@@ -142,8 +140,7 @@ struct GameRun {
     bool Ready() const {
         CalvixGameplayQuintaraController& board = Board();
         if (Registry().SceneLoadingController->IsTransitionRunning() ||
-            !board.IsDetectQuintaraItemAvailable() ||
-            !runtime.FindObjectOfType<InputGameplayController>()->IsInputDetectionActive())
+            !board.IsDetectQuintaraItemAvailable() || !Cached(_input)->IsInputDetectionActive())
             return false;
         for (CalvixBlockHandle block : *Scene()->GetBoard()->Generator().GetInstantiatedBlockList()) {
             const CalvixBlockState* state = board.Block(block);
@@ -156,12 +153,8 @@ struct GameRun {
 
     engine::Vector2 PixelOf(CalvixBlockHandle block) const {
         const Vector3 world = Board().Block(block)->TargetPosition;
-        for (engine::Camera* camera : runtime.FindObjectsOfType<engine::Camera>())
-            if (camera->GetGameObject().Name() == "GameCamera") {
-                const Vector3 screen = camera->WorldToScreenPoint(world);
-                return {screen.x, screen.y};
-            }
-        return {};
+        const Vector3 screen = Scene()->GetBoard()->GetCamera().WorldToScreenPoint(world);
+        return {screen.x, screen.y};
     }
 
     // A legal chain: two equal neighbours, then equal or one higher, never revisiting a cell.
@@ -214,13 +207,14 @@ struct GameRun {
     // The player takes the block popups as they come, declines the tier-up offer and closes an
     // interstitial that a long game brings up.
     void AnswerBlockPopups(bool closeAds = true) {
-        if (auto* ad = closeAds ? runtime.FindObjectOfType<S::AdPlaceholderView>() : nullptr;
+        if (auto* ad = closeAds ? Cached(_adPlaceholder) : nullptr;
             ad != nullptr && ad->_fullScreen && ad->_fullScreen->ActiveSelf())
             ad->Close();
-        if (auto* popup = runtime.FindObjectOfType<CalvixBlockPopup>();
-            popup != nullptr && !popup->IsPopupClosed())
+        GameplayPopup* shown =
+            Cached(_gameplayPopups) != nullptr ? _gameplayPopups->GetCurrentActivePopup() : nullptr;
+        if (auto* popup = dynamic_cast<CalvixBlockPopup*>(shown); popup != nullptr && !popup->IsPopupClosed())
             popup->OnOkClicked();
-        if (auto* offer = runtime.FindObjectOfType<CalvixRewardedTierUpSecondPopup>();
+        if (auto* offer = dynamic_cast<CalvixRewardedTierUpSecondPopup*>(shown);
             offer != nullptr && !offer->IsPopupClosed())
             offer->OnContinueButtonClicked();
         // A checkpoint's reward popup, once it has scaled in: the player takes the plain reward.
@@ -247,10 +241,18 @@ struct GameRun {
         auto* popup = dynamic_cast<RevivePopup*>(Registry().PopupController->GetCurrentActivePopup());
         return popup != nullptr && !popup->IsPopupClosed() ? popup : nullptr;
     }
-    // Plays chains until the game is over and the revive offer is up.
-    void PlayToTheReviveOffer() {
-        for (int chains = 0; !Scene()->IsGameFinished() && chains < 2000; ++chains)
+    // Plays chains until the game is over and the revive offer is up. After `chainsBeforeGameOver` chains
+    // the board declares the game over as it does when no pair is left (a whole game takes long).
+    void PlayToTheReviveOffer(int chainsBeforeGameOver = 2000) {
+        for (int chains = 0; !Scene()->IsGameFinished() && chains < chainsBeforeGameOver; ++chains)
             ASSERT_TRUE(PlayOneChain()) << "no chain on a board that is not over";
+        if (!Scene()->IsGameFinished())
+            ASSERT_TRUE(RunUntil([&] {
+                AnswerBlockPopups();
+                return Ready();
+            }));
+        if (!Scene()->IsGameFinished())
+            Board().OnGameOver.Invoke();
         ASSERT_TRUE(RunUntil([&] {
             AnswerBlockPopups(); // a checkpoint passed by the last chain pays out first
             return Revive() != nullptr;
@@ -297,6 +299,17 @@ struct GameRun {
     engine::Runtime runtime;
     engine::Stage stage;
     std::mt19937 rng{19};
+    // The scene's objects the player looks at every frame, looked up again once they are gone.
+    template <class T> T* Cached(engine::Handle<T>& handle) const {
+        if (T* live = handle.Get())
+            return live;
+        handle = runtime.FindObjectOfType<T>();
+        return handle.Get();
+    }
+    mutable engine::Handle<CalvixGameplaySceneController> _scene;
+    mutable engine::Handle<InputGameplayController> _input;
+    mutable engine::Handle<S::AdPlaceholderView> _adPlaceholder;
+    mutable engine::Handle<PopupGameplayController> _gameplayPopups;
     // Runs after every frame the run plays (the frame's saves are on disk by then).
     std::function<void()> afterFrame;
 };

@@ -81,7 +81,7 @@ TEST(GameplayScene, AGameRevivedWithGoldPlaysOnAndEndsWhenTheNextOfferIsDeclined
     run.SkipPowerUpTutorials();
     S::UserController& user = *run.Registry().UserController;
 
-    run.PlayToTheReviveOffer();
+    run.PlayToTheReviveOffer(60);
     // Exactly the price, whatever the checkpoints paid on the way.
     ASSERT_LE(user.GetGold(), 900);
     run.Registry().CurrencyDataController->EarnGoldFromGameplay(900 - user.GetGold());
@@ -102,7 +102,7 @@ TEST(GameplayScene, AGameRevivedWithGoldPlaysOnAndEndsWhenTheNextOfferIsDeclined
     EXPECT_TRUE(run.Saved()->IsReviveUsed);
     EXPECT_EQ(user.GetMinigameTotalPlayCount(), 0);
 
-    run.PlayToTheReviveOffer();
+    run.PlayToTheReviveOffer(60);
     EXPECT_EQ(run.Revive()->_revivePriceText->Text(), "1800");
     run.DeclineRevive();
     ASSERT_TRUE(run.RunUntil([&] { return run.ResultPage() != nullptr; }));
