@@ -514,6 +514,13 @@ void BaseGameplaySceneController::FireReviveGame() {
     StartLevelTimerCycle();
     ShowBanner();
     UnlockInput();
+    ShowDisplayAfterRevive();
+    if (_powerUpSystem != nullptr)
+        _powerUpSystem->SetPowerUpSystemStatus(true);
+    VornActionExtension::SafeInvoke(OnReviveGame);
+}
+
+void BaseGameplaySceneController::ShowDisplayAfterRevive() {
     if (_hud != nullptr) {
         _hud->StopShowDark();
         _hud->ResetDark();
@@ -521,9 +528,6 @@ void BaseGameplaySceneController::FireReviveGame() {
     }
     ShowPowerUpBarUnlessLightMode(false);
     ShowRewardTrackBar();
-    if (_powerUpSystem != nullptr)
-        _powerUpSystem->SetPowerUpSystemStatus(true);
-    VornActionExtension::SafeInvoke(OnReviveGame);
 }
 
 void BaseGameplaySceneController::FireCompleteGame(bool isSuccess, int allTimeScore, int allTimeHighScore,

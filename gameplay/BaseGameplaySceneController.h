@@ -195,6 +195,8 @@ protected:
     virtual void OnPowerUpPrepared(PowerUpTypes powerUpType);
     // Light mode keeps the power-up bar hidden; otherwise it is arranged for the player and shown.
     void ShowPowerUpBarUnlessLightMode(bool prepare);
+    // After a revive: the dark gone, the pause button, the power-up bar and the reward bar back.
+    void ShowDisplayAfterRevive();
     // The objective counter at a game's start: `amount` collected, shown only when above 0.
     void ShowObjectiveCounter(int amount);
 

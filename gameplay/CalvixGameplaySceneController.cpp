@@ -522,13 +522,7 @@ void CalvixGameplaySceneController::ReviveGame() {
     }
     // The dark goes and the display comes back while the board makes room; when it cannot, the game ends
     // without a second offer (and its result page brings the dark again).
-    if (_hud != nullptr) {
-        _hud->StopShowDark();
-        _hud->ResetDark();
-        _hud->ShowGameplayUI();
-    }
-    ShowPowerUpBarUnlessLightMode(false);
-    ShowRewardTrackBar();
+    ShowDisplayAfterRevive();
     _board->Board().ProcessRevive([this](bool hasMove) {
         if (!hasMove) {
             CompleteGame(false, false);

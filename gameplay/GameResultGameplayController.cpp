@@ -36,17 +36,25 @@ GameResultGameplayController::Action GameResultGameplayController::Relay(engine:
     };
 }
 
-void GameResultGameplayController::ShowGameResultPage(int allTimeScore, int allTimeHighScore,
-                                                      bool isAllTimeHighscorePassed, bool isSuccess,
-                                                      Action onOpen, Action onClose) {
+PageGameplayController* GameResultGameplayController::KeepCallbacks(const Action& onOpen,
+                                                                    const Action& onClose) {
     _onOpen = onOpen;
     _onClose = onClose;
     PageGameplayController* pages = _pageGameplayController.Get();
     if (pages == nullptr) {
+        // No page layer: the caller goes on as if the page had come and gone.
         VornActionExtension::SafeInvoke(onOpen);
         VornActionExtension::SafeInvoke(onClose);
-        return;
     }
+    return pages;
+}
+
+void GameResultGameplayController::ShowGameResultPage(int allTimeScore, int allTimeHighScore,
+                                                      bool isAllTimeHighscorePassed, bool isSuccess,
+                                                      Action onOpen, Action onClose) {
+    PageGameplayController* pages = KeepCallbacks(onOpen, onClose);
+    if (pages == nullptr)
+        return;
     const S::UserController* user = _userController.Get();
     const bool lightMode = user != nullptr && user->GetIsLightModeActive();
     pages->ShowGameResultPage(std::make_shared<GameResultPageArgs>(
@@ -57,14 +65,9 @@ void GameResultGameplayController::ShowGameResultPage(int allTimeScore, int allT
 void GameResultGameplayController::ShowDailyChallengeGameResultPage(int allTimeScore, int targetScore,
                                                                     bool isSuccess, Action onOpen,
                                                                     Action onClose) {
-    _onOpen = onOpen;
-    _onClose = onClose;
-    PageGameplayController* pages = _pageGameplayController.Get();
-    if (pages == nullptr) {
-        VornActionExtension::SafeInvoke(onOpen);
-        VornActionExtension::SafeInvoke(onClose);
+    PageGameplayController* pages = KeepCallbacks(onOpen, onClose);
+    if (pages == nullptr)
         return;
-    }
     pages->ShowDailyChallengeGameResultPage(std::make_shared<DailyChallengeGameResultPageArgs>(
         allTimeScore, targetScore, isSuccess, Relay(OnDailyChallengeGameResultPageOpen, std::move(onOpen)),
         Relay(OnDailyChallengeGameResultPageClose, std::move(onClose))));

@@ -42,6 +42,8 @@ protected:
 private:
     // The page's callback: the caller's of this opening, then the event.
     Action Relay(engine::Event<>& event, Action callback);
+    // Keeps the opening's callbacks; without a page layer runs them at once and gives none.
+    PageGameplayController* KeepCallbacks(const Action& onOpen, const Action& onClose);
 
     engine::Handle<::Assets::Scripts::UserController> _userController;
     Action _onOpen;

@@ -1,15 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "engine/Runtime.h"
-#include "engine/Stage.h"
-#include "engine/TimeSource.h"
-#include "engine/render/Fonts.h"
-#include "engine/render/SoftwareRenderer.h"
-#include "engine/sdl/PngFile.h"
-#include "engine/sdl/TtfTextRasterizer.h"
+#include "../support/ViewStage.h"
 #include "framework/ui/ViewLayout.h"
 #include "gameplay/GameplayHud.h"
 
@@ -20,39 +11,24 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The display alone on a 540 x 960 screen, its frames on a manual clock.
-struct HudStage {
-    HudStage()
-        : clock(std::make_shared<engine::ManualTimeSource>(1'798'389'829'000, 0)), runtime(clock),
-          stage(runtime) {
-        engine::SetFontMetrics(&fonts);
-        stage.SetScreenSize(540, 960);
+// The display alone on a phone screen, its frames on the manual clock.
+struct HudStage : testing_support::ViewStage {
+    HudStage() {
         Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("GameplayCanvas", 10);
         hud = &screen.canvas->GetGameObject().AddComponent<GameplayHud>();
         hud->Build(screen.safeArea->GetGameObject());
-        runtime.Tick(kFrame);
+        Tick();
     }
-    ~HudStage() { engine::SetFontMetrics(nullptr); }
-
     // Frames until `seconds` of real time have passed.
     void Play(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame)
-            runtime.Tick(kFrame);
+            Tick(kFrame);
     }
     void Screenshot(const std::string& name) {
         stage.BuildFrame();
-        engine::Bitmap image(stage.GetScreen().width, stage.GetScreen().height);
-        engine::SoftwareRenderer renderer(&fonts);
-        renderer.Render(stage.Frame(), image, engine::Color::Black());
-        const std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(engine::SavePng(image, (dir / name).string()));
+        Save(Draw(), name);
     }
 
-    engine::TtfTextRasterizer fonts;
-    std::shared_ptr<engine::ManualTimeSource> clock;
-    engine::Runtime runtime;
-    engine::Stage stage;
     GameplayHud* hud = nullptr;
 };
 
@@ -70,7 +46,7 @@ TEST(GameplayHudStars, TwelveStarsFlyAsFiveAndCallBackOnceWhenTheLastHasLanded) 
     EXPECT_GE(s.hud->StarsInFlight(), 2u);
     s.Play(0.3); // all five have left, none has landed
     EXPECT_EQ(s.hud->StarsInFlight(), 5u);
-    s.Screenshot("gameplay-hud-stars.png");
+    s.Screenshot("gameplay-hud-stars");
     s.Play(0.75); // the first four land, 0.05 s apart
     EXPECT_EQ(completions, 0);
     s.Play(0.2);
