@@ -5,6 +5,7 @@ namespace engine {
 namespace {
 FixedFontMetrics gFixedMetrics;
 IFontMetrics* gMetrics = nullptr;
+std::uint64_t gMetricsVersion = 1;
 
 // Counts code points, not bytes, so that accented letters measure as one character.
 int CodePoints(std::string_view utf8) {
@@ -32,6 +33,11 @@ IFontMetrics& CurrentFontMetrics() {
 
 void SetFontMetrics(IFontMetrics* metrics) {
     gMetrics = metrics;
+    ++gMetricsVersion;
+}
+
+std::uint64_t FontMetricsVersion() {
+    return gMetricsVersion;
 }
 
 } // namespace engine

@@ -41,5 +41,7 @@ public:
 IFontMetrics& CurrentFontMetrics();
 // Installs the font system (the front end does this once at start); null goes back to fixed metrics.
 void SetFontMetrics(IFontMetrics* metrics);
+// Changes whenever SetFontMetrics is called, so that cached measurements can tell they are stale.
+std::uint64_t FontMetricsVersion();
 
 } // namespace engine

@@ -85,10 +85,14 @@ float TtfTextRasterizer::MeasureWidth(std::string_view utf8, float size, bool bo
         return 0.0f;
     }
     // Labels are laid out every frame with the same texts: each is shaped once.
-    MaskKey key{std::string(utf8), PixelSize(size), bold, 0};
-    if (auto it = _widths.find(key); it != _widths.end()) {
+    _probe.text.assign(utf8);
+    _probe.size = PixelSize(size);
+    _probe.bold = bold;
+    _probe.outline = 0;
+    if (auto it = _widths.find(_probe); it != _widths.end()) {
         return it->second;
     }
+    MaskKey key = _probe;
     TTF_Font* font = Font(size, bold, 0);
     if (!font) {
         return 0.0f;
@@ -113,11 +117,14 @@ const TextMask* TtfTextRasterizer::Rasterize(std::string_view utf8, float size, 
         return nullptr;
     }
     const int outline = std::max(0, static_cast<int>(std::lround(outlineWidth)));
-    MaskKey key{std::string(utf8), PixelSize(size), bold, outline};
-    auto it = _masks.find(key);
-    if (it != _masks.end()) {
+    _probe.text.assign(utf8);
+    _probe.size = PixelSize(size);
+    _probe.bold = bold;
+    _probe.outline = outline;
+    if (auto it = _masks.find(_probe); it != _masks.end()) {
         return &it->second;
     }
+    MaskKey key = _probe;
     TTF_Font* font = Font(size, bold, outline);
     if (!font) {
         return nullptr;

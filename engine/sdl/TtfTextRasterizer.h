@@ -63,6 +63,8 @@ private:
     };
     std::unordered_map<MaskKey, TextMask, MaskKeyHash> _masks;
     std::unordered_map<MaskKey, float, MaskKeyHash> _widths;
+    // Lookups go through one reused key, so that a cached width or mask is found without allocating.
+    MaskKey _probe;
 };
 
 } // namespace engine

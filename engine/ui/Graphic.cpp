@@ -112,10 +112,12 @@ TextLayoutOptions OptionsFor(const Label& label, const Rect& box) {
 }
 } // namespace
 
+const TextLayoutResult& Label::CachedLayout(const TextLayoutOptions& options) const {
+    return _layouts.Get(_text, RichText, FontSize, Bold, options, CurrentFontMetrics());
+}
+
 TextLayoutResult Label::Layout() const {
-    const Rect box = GetRectTransform().GetRect();
-    return LayoutText(ParseRichText(_text, RichText, FontSize, Bold), OptionsFor(*this, box),
-                      CurrentFontMetrics());
+    return CachedLayout(OptionsFor(*this, GetRectTransform().GetRect()));
 }
 
 std::vector<Label::Character> Label::Characters() const {
@@ -152,8 +154,7 @@ Vector2 Label::PreferredSize() const {
     if (!Wrap) {
         o.boxWidth = 1e9f;
     }
-    const TextLayoutResult r =
-        LayoutText(ParseRichText(_text, RichText, FontSize, Bold), o, CurrentFontMetrics());
+    const TextLayoutResult& r = CachedLayout(o);
     return {r.width, r.height};
 }
 
@@ -175,10 +176,12 @@ void Label::Paint(UiPaintContext& context) {
     if (pixelsPerUnit <= 0.0f) {
         return;
     }
+    // The characters first: they lay the text out with other options, which may take a cache slot.
+    const std::vector<Character> characters =
+        _characterOffsets.empty() ? std::vector<Character>{} : Characters();
     TextLayoutOptions o = OptionsFor(*this, box);
     o.pixelsPerUnit = pixelsPerUnit;
-    const TextLayoutResult layout =
-        LayoutText(ParseRichText(_text, RichText, FontSize, Bold), o, CurrentFontMetrics());
+    const TextLayoutResult& layout = CachedLayout(o);
     float outlineWidth = 0.0f;
     Color outlineColor;
     if (outline && outline->Enabled()) {
@@ -187,8 +190,6 @@ void Label::Paint(UiPaintContext& context) {
         outlineColor = outline->EffectColor;
         outlineColor.a *= context.alpha * Tint().a;
     }
-    const std::vector<Character> characters =
-        _characterOffsets.empty() ? std::vector<Character>{} : Characters();
     const bool perCharacter = !characters.empty() && characters.size() == _characterOffsets.size();
     std::size_t index = 0;
     for (const TextRun& run : layout.runs) {

@@ -132,8 +132,12 @@ public:
     void Paint(UiPaintContext& context) override;
 
 private:
+    const TextLayoutResult& CachedLayout(const TextLayoutOptions& options) const;
+
     std::string _text;
     std::vector<Vector2> _characterOffsets;
+    // Layout, preferred size and drawing each lay the text out with their own options.
+    mutable TextLayoutCache _layouts{3};
 };
 
 // Outlines the label on the same object.

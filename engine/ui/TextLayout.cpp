@@ -276,4 +276,31 @@ TextLayoutResult LayoutText(const std::vector<TextSpan>& spans, const TextLayout
     return best;
 }
 
+const TextLayoutResult& TextLayoutCache::Get(std::string_view text, bool richText, float size, bool bold,
+                                             const TextLayoutOptions& options, IFontMetrics& metrics) {
+    const std::uint64_t version = FontMetricsVersion();
+    Entry* oldest = &_entries.front();
+    for (Entry& e : _entries) {
+        if (e.metrics == &metrics && e.metricsVersion == version && e.text == text &&
+            e.richText == richText && e.size == size && e.bold == bold && e.options == options) {
+            e.lastUse = ++_uses;
+            return e.result;
+        }
+        if (e.lastUse < oldest->lastUse) {
+            oldest = &e;
+        }
+    }
+    Entry& e = *oldest;
+    e.text.assign(text);
+    e.richText = richText;
+    e.size = size;
+    e.bold = bold;
+    e.options = options;
+    e.metrics = &metrics;
+    e.metricsVersion = version;
+    e.lastUse = ++_uses;
+    e.result = LayoutText(ParseRichText(text, richText, size, bold), options, metrics);
+    return e.result;
+}
+
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,10 +67,38 @@ struct TextLayoutOptions {
     bool autoSize = false;
     float minScale = 0.1f;
     float pixelsPerUnit = 1.0f; // the metrics measure in pixels; spans are sized in layout units
+
+    bool operator==(const TextLayoutOptions&) const = default;
 };
 
 // Lays the spans out in lines; explicit '\n' always breaks.
 TextLayoutResult LayoutText(const std::vector<TextSpan>& spans, const TextLayoutOptions& options,
                             IFontMetrics& metrics);
+
+// The last few layouts of one text element, so that text that has not changed is not parsed and measured
+// again every frame. A layout is reused only for the same text, style, options and font metrics.
+class TextLayoutCache {
+public:
+    explicit TextLayoutCache(std::size_t slots = 1) : _entries(slots > 0 ? slots : 1) {}
+
+    // ParseRichText then LayoutText, or the stored result of the same call.
+    const TextLayoutResult& Get(std::string_view text, bool richText, float size, bool bold,
+                                const TextLayoutOptions& options, IFontMetrics& metrics);
+
+private:
+    struct Entry {
+        std::string text;
+        bool richText = false;
+        float size = 0.0f;
+        bool bold = false;
+        TextLayoutOptions options;
+        const IFontMetrics* metrics = nullptr;
+        std::uint64_t metricsVersion = 0;
+        std::uint64_t lastUse = 0;
+        TextLayoutResult result;
+    };
+    std::vector<Entry> _entries;
+    std::uint64_t _uses = 0;
+};
 
 } // namespace engine

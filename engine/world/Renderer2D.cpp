@@ -89,8 +89,7 @@ void TextRenderer::Paint(WorldPaintContext& context) {
     o.autoSize = AutoSize;
     o.minScale = FontSize > 0.0f ? std::min(1.0f, AutoSizeMin / FontSize) : 1.0f;
     o.pixelsPerUnit = ppu;
-    const TextLayoutResult layout =
-        LayoutText(ParseRichText(Text, RichText, FontSize, Bold), o, CurrentFontMetrics());
+    const TextLayoutResult& layout = _layout.Get(Text, RichText, FontSize, Bold, o, CurrentFontMetrics());
     for (const TextRun& run : layout.runs) {
         context.list.Text({x0 + run.x * ppu, y1 - run.top * ppu}, {run.width * ppu, run.height * ppu},
                           run.text, run.size * ppu, run.bold, run.color.value_or(TextColor),

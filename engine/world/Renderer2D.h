@@ -97,6 +97,9 @@ public:
     Color OutlineColor = Color::Black();
 
     void Paint(WorldPaintContext& context) override;
+
+private:
+    TextLayoutCache _layout;
 };
 
 } // namespace engine

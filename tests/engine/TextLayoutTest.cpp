@@ -114,3 +114,46 @@ TEST(TextLayout, AutoSizeShrinksToFitAndNeverGrows) {
     auto fits = LayoutText(ParseRichText("abc", false, 10, false), o, m);
     EXPECT_FLOAT_EQ(fits.scale, 1.0f);
 }
+
+namespace {
+// Grid metrics that count what they are asked to measure.
+class CountingMetrics : public GridMetrics {
+public:
+    float MeasureWidth(std::string_view t, float size, bool bold) override {
+        ++measured;
+        return GridMetrics::MeasureWidth(t, size, bold) * widthFactor;
+    }
+    int measured = 0;
+    float widthFactor = 1.0f;
+};
+} // namespace
+
+// A cached layout is the layout of the same call, is reused while nothing changes, and is laid out again
+// when the text, its style, the options or the installed font metrics change.
+TEST(TextLayoutCache, ReusesALayoutOnlyForTheSameTextStyleOptionsAndMetrics) {
+    CountingMetrics m;
+    TextLayoutCache cache(2);
+    TextLayoutOptions o;
+    o.boxWidth = 100, o.boxHeight = 40;
+    auto width = [&](std::string_view text, float size, bool bold, const TextLayoutOptions& options) {
+        return cache.Get(text, true, size, bold, options, m).width;
+    };
+    EXPECT_FLOAT_EQ(width("one two", 10, false, o),
+                    LayoutText(ParseRichText("one two", true, 10, false), o, m).width);
+    m.measured = 0;
+    EXPECT_FLOAT_EQ(width("one two", 10, false, o), 70);
+    EXPECT_EQ(m.measured, 0) << "an unchanged label is not measured again";
+
+    EXPECT_FLOAT_EQ(width("one", 10, false, o), 30);
+    EXPECT_FLOAT_EQ(width("one", 20, false, o), 60);
+    TextLayoutOptions narrow = o;
+    narrow.boxWidth = 35;
+    EXPECT_EQ(cache.Get("one two", true, 10, false, narrow, m).runs.size(), 2u) << "wrapped in two lines";
+
+    // Metrics are taken to measure as they did until font metrics are installed anew.
+    EXPECT_FLOAT_EQ(width("one", 20, false, o), 60);
+    m.widthFactor = 2.0f;
+    EXPECT_FLOAT_EQ(width("one", 20, false, o), 60);
+    SetFontMetrics(nullptr);
+    EXPECT_FLOAT_EQ(width("one", 20, false, o), 120);
+}

@@ -74,6 +74,26 @@ TEST_F(StageTest, LabelTextIsDrawnInsideItsRectangle) {
     EXPECT_EQ(CountBright(Render(), box, true), 0);
 }
 
+// A label keeps its layout between frames; whatever it is laid out from changes it.
+TEST_F(StageTest, LabelLayoutFollowsItsTextSizeAndRectangle) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& o = MakeElement("score", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 60});
+    auto& label = o.AddComponent<Label>();
+    label.FontSize = 20;
+    label.SetText("12");
+    Render();
+    const float two = label.Layout().width;
+    label.SetText("1234");
+    EXPECT_GT(label.Layout().width, two * 1.5f);
+    label.FontSize = 40;
+    EXPECT_GT(label.Layout().width, two * 3.0f);
+    label.SetText("12 34 56 78");
+    const std::size_t oneLine = label.Layout().runs.size();
+    o.GetComponent<RectTransform>()->SetSizeDelta({90, 200});
+    EXPECT_GT(label.Layout().runs.size(), oneLine) << "a narrower box wraps the text";
+    EXPECT_GT(label.PreferredSize().y, 60.0f);
+}
+
 TEST_F(StageTest, CanvasGroupAtAlphaZeroDrawsNothingAndHalfAlphaBlends) {
     GameObject& canvas = MakeCanvas();
     GameObject& panel = MakeElement("panel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
