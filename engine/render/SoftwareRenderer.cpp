@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -26,6 +32,104 @@ inline void Blend(Color32& d, const Color32& s, int alpha) {
     d.g = static_cast<std::uint8_t>(div255(s.g * alpha + d.g * inv));
     d.b = static_cast<std::uint8_t>(div255(s.b * alpha + d.b * inv));
     d.a = static_cast<std::uint8_t>(alpha + div255(d.a * inv));
+}
+
+// Sets a run of pixels to one colour.
+void FillSpan(Color32* d, int count, const Color32& colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    std::uint32_t bits;
+    std::memcpy(&bits, &colour, sizeof bits);
+    const __m128i four = _mm_set1_epi32(static_cast<int>(bits));
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+    }
+#endif
+    for (; i < count; ++i) {
+        d[i] = colour;
+    }
+}
+
+// Blend over a run of pixels at one alpha: the same arithmetic, four pixels at a time where SSE2 is there.
+void BlendSpan(Color32* d, int count, const Color32& s, int alpha) {
+    if (count <= 0 || alpha <= 0) {
+        return;
+    }
+    if (alpha >= 255) {
+        FillSpan(d, count, Color32{s.r, s.g, s.b, 255});
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    // Per channel: (source * alpha + destination * (255 - alpha)) / 255, rounded; the alpha channel takes
+    // 255 as its source, which gives alpha + destination * (255 - alpha) / 255 exactly as Blend does.
+    auto lane = [](int v) { return static_cast<short>(static_cast<std::uint16_t>(v)); };
+    const __m128i source =
+        _mm_setr_epi16(lane(s.r * alpha), lane(s.g * alpha), lane(s.b * alpha), lane(255 * alpha),
+                       lane(s.r * alpha), lane(s.g * alpha), lane(s.b * alpha), lane(255 * alpha));
+    const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - alpha));
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    auto mix = [&](__m128i wide) {
+        const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(wide, inv), source), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        auto* p = reinterpret_cast<__m128i*>(d + i);
+        const __m128i px = _mm_loadu_si128(p);
+        _mm_storeu_si128(
+            p, _mm_packus_epi16(mix(_mm_unpacklo_epi8(px, zero)), mix(_mm_unpackhi_epi8(px, zero))));
+    }
+#endif
+    for (; i < count; ++i) {
+        Blend(d[i], s, alpha);
+    }
+}
+
+// Blend over a run of pixels, each at the colour's alpha times its coverage (0 to 255); the same results
+// as Blend pixel by pixel.
+void BlendCoverage(Color32* d, const std::uint8_t* coverage, int count, const Color32& s, int alpha) {
+    if (alpha <= 0) {
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    // Four at a time for alphas of a colour (a brighter-than-opaque one takes the pixel by pixel path).
+    const int wide = alpha <= 255 ? count : 0;
+    const __m128i source = _mm_setr_epi16(s.r, s.g, s.b, 255, s.r, s.g, s.b, 255);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i colourAlpha = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i m257 = _mm_set1_epi16(257);
+    const __m128i zero = _mm_setzero_si128();
+    // Two pixels in eight 16-bit lanes, each pixel's alpha spread over its four.
+    auto mix = [&](__m128i wide, __m128i a) {
+        const __m128i x = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(source, a), _mm_mullo_epi16(wide, _mm_sub_epi16(full, a))), round);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= wide; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, coverage + i, 4);
+        if (four == 0) {
+            continue;
+        }
+        // alpha * coverage / 255 rounded to nearest: ((x + 128) * 257) >> 16 is exact for these values.
+        __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero); // 4 x 16 bits
+        a = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a, colourAlpha), round), m257);
+        a = _mm_unpacklo_epi16(a, a);                                                 // a0 a0 a1 a1 ...
+        const __m128i aLo = _mm_unpacklo_epi32(a, a), aHi = _mm_unpackhi_epi32(a, a); // each pixel x4
+        auto* p = reinterpret_cast<__m128i*>(d + i);
+        const __m128i px = _mm_loadu_si128(p);
+        _mm_storeu_si128(p, _mm_packus_epi16(mix(_mm_unpacklo_epi8(px, zero), aLo),
+                                             mix(_mm_unpackhi_epi8(px, zero), aHi)));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (coverage[i]) {
+            Blend(d[i], s, (coverage[i] * alpha + 127) / 255);
+        }
+    }
 }
 
 inline float Clamp01(float v) {
@@ -256,6 +360,27 @@ std::vector<Part> BuildIcon(IconShape shape, const Rect& r) {
 
 } // namespace
 
+bool SoftwareRenderer::FindCover(const std::vector<DrawCommand>& commands, int width, int height,
+                                 std::size_t& cover) {
+    bool found = false;
+    int depth = 0; // clips open; a pop with none open is ignored, as drawing does
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.kind == DrawKind::PushClip) {
+            ++depth;
+        } else if (c.kind == DrawKind::PopClip) {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0 && c.kind == DrawKind::Rect && c.radius <= 0.0f && c.fill >= 1.0f &&
+                   static_cast<int>(c.color.a * 255.0f + 0.5f) >= 255 && c.rect.xMin() <= 0.0f &&
+                   c.rect.yMin() <= 0.0f && c.rect.xMax() >= static_cast<float>(width) &&
+                   c.rect.yMax() >= static_cast<float>(height)) {
+            cover = i;
+            found = true;
+        }
+    }
+    return found;
+}
+
 SoftwareRenderer::PixelBox SoftwareRenderer::Bounds(float xMin, float yMin, float xMax, float yMax) const {
     const int h = _target->Height();
     PixelBox box{static_cast<int>(std::floor(xMin)), h - static_cast<int>(std::ceil(yMax)),
@@ -270,9 +395,16 @@ SoftwareRenderer::PixelBox SoftwareRenderer::Bounds(float xMin, float yMin, floa
 
 void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearColor) {
     _target = &target;
-    target.Fill(Color32::From(clearColor));
+    const std::vector<DrawCommand>& commands = list.Commands();
+    // Whatever comes before the last opaque rectangle over the whole image (a camera's clear, a page's
+    // backdrop) is covered by it, and so is the clear colour: drawing starts there.
+    std::size_t first = 0;
+    if (!FindCover(commands, target.Width(), target.Height(), first)) {
+        target.Fill(Color32::From(clearColor));
+    }
     _clips.assign(1, PixelBox{0, 0, target.Width(), target.Height()});
-    for (const DrawCommand& c : list.Commands()) {
+    for (std::size_t i = first; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
         switch (c.kind) {
         case DrawKind::Rect:
             DrawRect(c);
@@ -344,14 +476,7 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
             for (int x = box.x0; x < std::min(inner0, box.x1); ++x) {
                 edge(x);
             }
-            const int a = static_cast<int>(alpha * cy + 0.5f);
-            if (a >= 255) {
-                std::fill(line + inner0, line + std::max(inner0, inner1), Color32{src.r, src.g, src.b, 255});
-            } else {
-                for (int x = inner0; x < inner1; ++x) {
-                    Blend(line[x], src, a);
-                }
-            }
+            BlendSpan(line + inner0, inner1 - inner0, src, static_cast<int>(alpha * cy + 0.5f));
             for (int x = std::max(inner0, inner1); x < box.x1; ++x) {
                 edge(x);
             }
@@ -360,9 +485,11 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
         // In a corner band, pixels clear of both corners are whole (when not swept).
         const int clear0 = c.fill >= 1.0f ? static_cast<int>(std::ceil(r.xMin() + radius)) : box.x1;
         const int clear1 = c.fill >= 1.0f ? static_cast<int>(std::floor(r.xMax() - radius)) : box.x1;
+        const int span0 = std::clamp(clear0, box.x0, box.x1), span1 = std::clamp(clear1, span0, box.x1);
+        BlendSpan(line + span0, span1 - span0, src, static_cast<int>(alpha * cy + 0.5f));
         for (int x = box.x0; x < box.x1; ++x) {
-            if (x >= clear0 && x < clear1) {
-                Blend(line[x], src, static_cast<int>(alpha * cy + 0.5f));
+            if (x == span0 && span1 > span0) {
+                x = span1 - 1;
                 continue;
             }
             const Vector2 p(static_cast<float>(x) + 0.5f, py);
@@ -512,14 +639,8 @@ void SoftwareRenderer::BlitMask(const TextMask& mask, int x, int row, const Colo
     const int r0 = std::max(row, clip.row0), r1 = std::min(row + mask.height, clip.row1);
     const int x0 = std::max(x, clip.x0), x1 = std::min(x + mask.width, clip.x1);
     for (int rr = r0; rr < r1; ++rr) {
-        Color32* line = _target->Row(rr);
         const std::uint8_t* cov = mask.coverage.data() + static_cast<std::size_t>(rr - row) * mask.width;
-        for (int xx = x0; xx < x1; ++xx) {
-            const int a = cov[xx - x];
-            if (a) {
-                Blend(line[xx], src, (a * alpha + 127) / 255);
-            }
-        }
+        BlendCoverage(_target->Row(rr) + x0, cov + (x0 - x), x1 - x0, src, alpha);
     }
 }
 

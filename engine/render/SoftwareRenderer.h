@@ -27,6 +27,10 @@ private:
         int x0, row0, x1, row1; // half-open
     };
 
+    // Finds the last command that covers the whole image with an opaque rectangle outside any clip:
+    // nothing drawn before it can show.
+    static bool FindCover(const std::vector<DrawCommand>& commands, int width, int height,
+                          std::size_t& cover);
     PixelBox Bounds(float xMin, float yMin, float xMax, float yMax) const;
     void DrawRect(const DrawCommand& c);
     void DrawEllipse(const DrawCommand& c);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -193,4 +197,163 @@ TEST(PngFile, UnwritablePathIsReported) {
     std::string error;
     EXPECT_FALSE(SavePng(image, "/nonexistent-folder/x.png", &error));
     EXPECT_FALSE(error.empty());
+}
+
+namespace {
+
+// Source-over at 0-255 alpha, rounded to nearest: what every blended pixel must come to.
+Color32 Over(Color32 d, Color32 s, int alpha) {
+    auto mix = [&](int src, int dst) {
+        return static_cast<std::uint8_t>(std::lround((src * alpha + dst * (255 - alpha)) / 255.0));
+    };
+    return {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), mix(255, d.a)};
+}
+
+// A background of one-pixel columns in distinct colours, so that a wrong blend shows in every channel.
+void Stripes(DrawList& list, int width, int height) {
+    for (int x = 0; x < width; ++x) {
+        list.FillRect({static_cast<float>(x), 0, 1, static_cast<float>(height)},
+                      Color::FromBytes(static_cast<std::uint8_t>(x * 37),
+                                       static_cast<std::uint8_t>(255 - x * 11),
+                                       static_cast<std::uint8_t>(x * 5 + 60)));
+    }
+}
+
+// One mask of the given coverage values for any text it is asked for.
+class FixedMask final : public ITextRasterizer {
+public:
+    explicit FixedMask(TextMask mask) : _mask(std::move(mask)) {}
+    float MeasureWidth(std::string_view, float, bool) override { return static_cast<float>(_mask.width); }
+    float LineHeight(float, bool) override { return static_cast<float>(_mask.height); }
+    const TextMask* Rasterize(std::string_view, float, bool, float) override { return &_mask; }
+
+private:
+    TextMask _mask;
+};
+
+} // namespace
+
+// Rows of a rectangle and masks of text and icons are blended in runs; every pixel must still come out
+// as source-over of its own background, whatever the run's length or where it starts.
+TEST(SoftwareRenderer, BlendedRunsMatchSourceOverPixelByPixel) {
+    constexpr int w = 61, h = 8;
+    DrawList base;
+    Stripes(base, w, h);
+    const Bitmap background = Draw(base, w, h);
+    const Color colour = Color::FromBytes(200, 40, 90, 153);
+    const Color32 src = Color32::From(colour);
+
+    struct Case {
+        const char* name;
+        float x0, x1; // whole-pixel columns the run covers
+    };
+    for (const Case& c : {Case{"aligned", 0, 60}, Case{"odd start", 3, 58}, Case{"shorter than four", 5, 8},
+                          Case{"one pixel", 9, 10}}) {
+        DrawList list = base;
+        list.FillRect({c.x0, 0, c.x1 - c.x0, static_cast<float>(h)}, colour);
+        const Bitmap image = Draw(list, w, h);
+        for (int x = 0; x < w; ++x) {
+            const bool inside = x >= c.x0 && x < c.x1;
+            const Color32 want = inside ? Over(background.At(x, 3), src, src.a) : background.At(x, 3);
+            EXPECT_EQ(image.At(x, 3), want) << c.name << " at x " << x;
+        }
+    }
+
+    // A mask with every coverage value, drawn from an odd column at a colour's alpha; an alpha above 1
+    // (a colour brightened past opaque) makes the covered pixels opaque sooner.
+    TextMask ramp;
+    ramp.width = 51;
+    ramp.height = 1;
+    for (int x = 0; x < ramp.width; ++x) {
+        ramp.coverage.push_back(static_cast<std::uint8_t>(x == 7 ? 0 : x * 5));
+    }
+    FixedMask text(ramp);
+    for (const int colourAlpha : {128, 255, 320}) {
+        DrawList list = base;
+        list.Text({5, 4}, {51, 1}, "ramp", 10, false,
+                  Color(250 / 255.0f, 250 / 255.0f, 20 / 255.0f, colourAlpha / 255.0f));
+        const Bitmap image = Draw(list, w, h, &text);
+        const int row = h - 4;
+        for (int x = 0; x < w; ++x) {
+            const bool inside = x >= 5 && x < 5 + ramp.width;
+            const int alpha = inside ? std::min(255, (ramp.coverage[x - 5] * colourAlpha + 127) / 255) : 0;
+            EXPECT_EQ(image.At(x, row), Over(background.At(x, row), {250, 250, 20, 255}, alpha))
+                << "mask at x " << x << ", alpha " << colourAlpha;
+        }
+    }
+}
+
+// An opaque rectangle over the whole image hides what was drawn before it; nothing else does.
+TEST(SoftwareRenderer, OnlyAnOpaqueRectangleOverTheWholeImageHidesWhatIsBelow) {
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&)> cover;
+        bool hides;
+        Vector2 probe; // where the red below shows when it is not hidden
+    };
+    const Color green = Color(0, 1, 0);
+    const std::vector<Case> cases = {
+        {"opaque, whole image",
+         [&](DrawList& l) {
+             l.FillRect({0, 0, 40, 30}, green);
+         },
+         true,
+         {}},
+        {"larger than the image",
+         [&](DrawList& l) {
+             l.FillRect({-5, -5, 60, 50}, green);
+         },
+         true,
+         {}},
+        {"translucent",
+         [&](DrawList& l) {
+             l.FillRect({0, 0, 40, 30}, Color(0, 1, 0, 0.5f));
+         },
+         false,
+         {5.5f, 5.5f}},
+        {"rounded corners",
+         [&](DrawList& l) {
+             l.FillRect({0, 0, 40, 30}, green, 6);
+         },
+         false,
+         {0.5f, 0.5f}},
+        {"radial fill",
+         [&](DrawList& l) {
+             l.FillRect({0, 0, 40, 30}, green, 0, 0.5f);
+         },
+         false,
+         {5.5f, 5.5f}},
+        {"one pixel short",
+         [&](DrawList& l) {
+             l.FillRect({0, 0, 40, 29}, green);
+         },
+         false,
+         {5.5f, 29.5f}},
+        {"inside a clip",
+         [&](DrawList& l) {
+             l.PushClip({0, 0, 20, 30});
+             l.FillRect({0, 0, 40, 30}, green);
+             l.PopClip();
+         },
+         false,
+         {35.5f, 5.5f}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.FillRect({0, 0, 40, 30}, Color(1, 0, 0));
+        list.PushClip({0, 0, 10, 10}); // a clip opened and closed before the cover
+        list.PopClip();
+        c.cover(list);
+        list.FillRect({30, 20, 5, 5}, Color(0, 0, 1)); // drawn after the cover: always there
+        Bitmap image(40, 30);
+        SoftwareRenderer renderer;
+        renderer.Render(list, image, Color(1, 1, 1));
+        EXPECT_EQ(image.AtScreen(32, 22), (Color32{0, 0, 255, 255})) << c.name;
+        if (c.hides) {
+            EXPECT_EQ(image.AtScreen(0.5f, 0.5f), (Color32{0, 255, 0, 255})) << c.name;
+            EXPECT_EQ(image.AtScreen(39.5f, 29.5f), (Color32{0, 255, 0, 255})) << c.name;
+        } else {
+            EXPECT_GT(image.AtScreen(c.probe.x, c.probe.y).r, 0) << c.name << ": the red below must show";
+        }
+    }
 }
