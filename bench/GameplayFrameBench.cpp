@@ -57,8 +57,7 @@ void BM_GameplaySoftwareFrame720x1280(benchmark::State& state) {
         state.PauseTiming();
         game.KeepDropping();
         state.ResumeTiming();
-        game.run.runtime.Tick(kFrame);
-        game.run.stage.BuildFrame();
+        game.run.runtime.Tick(kFrame); // builds the frame's draw list in its render phase, as in the app
         renderer.Render(game.run.stage.Frame(), image, engine::Color::Black());
         benchmark::DoNotOptimize(image);
     }
