@@ -132,6 +132,39 @@ void BlendCoverage(Color32* d, const std::uint8_t* coverage, int count, const Co
     }
 }
 
+// One row through a rounded corner, in terms of the distance qx past the corner's centre along the row
+// (qy is the row's distance past it): pixels with qx up to wholeUpTo are covered whole, those from
+// emptyFrom on not at all. Both bounds keep a margin, so that pixels between them are worked out exactly.
+struct CornerRow {
+    float wholeUpTo;
+    float emptyFrom;
+};
+
+CornerRow CornerRowFor(float qy, float radius) {
+    constexpr float kNone = -1e30f, kMargin = 0.01f;
+    const float inner = radius - 0.5f, outer = radius + 0.5f;
+    CornerRow row{kNone, kNone};
+    if (qy <= 0.0f) {
+        row.wholeUpTo = qy <= inner ? inner : kNone;
+        row.emptyFrom = outer;
+    } else {
+        row.wholeUpTo = qy <= inner ? std::sqrt(inner * inner - qy * qy) : kNone;
+        row.emptyFrom = qy < outer ? std::sqrt(outer * outer - qy * qy) : kNone;
+    }
+    if (row.wholeUpTo > kNone) {
+        row.wholeUpTo -= kMargin;
+    }
+    if (row.emptyFrom > kNone) {
+        row.emptyFrom += kMargin;
+    }
+    return row;
+}
+
+// A pixel column from a float bound, kept within [low, high].
+inline int ClampedPixel(float x, int low, int high) {
+    return static_cast<int>(std::clamp(x, static_cast<float>(low), static_cast<float>(high)));
+}
+
 inline float Clamp01(float v) {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
@@ -487,14 +520,10 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
         const int clear1 = c.fill >= 1.0f ? static_cast<int>(std::floor(r.xMax() - radius)) : box.x1;
         const int span0 = std::clamp(clear0, box.x0, box.x1), span1 = std::clamp(clear1, span0, box.x1);
         BlendSpan(line + span0, span1 - span0, src, static_cast<int>(alpha * cy + 0.5f));
-        for (int x = box.x0; x < box.x1; ++x) {
-            if (x == span0 && span1 > span0) {
-                x = span1 - 1;
-                continue;
-            }
+        auto pixel = [&](int x) {
             const Vector2 p(static_cast<float>(x) + 0.5f, py);
             if (!InSweep(p, centre, c.fill)) {
-                continue;
+                return;
             }
             float coverage;
             if (radius > 0.0f) {
@@ -508,6 +537,36 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
                 coverage = cx * cy;
             }
             Blend(line[x], src, static_cast<int>(alpha * coverage + 0.5f));
+        };
+        if (radius > 0.0f && clear0 < clear1) {
+            // Along a corner's arc only a few pixels are partly covered: those well inside it are whole and
+            // those well outside empty, so only the pixels near the arc are worked out one by one.
+            const CornerRow arc = CornerRowFor(std::abs(py - centre.y) - (half.y - radius), radius);
+            const int whole = static_cast<int>(alpha + 0.5f);
+            // Left corner: the distance past the arc's start falls as x grows.
+            const float left = r.xMin() + radius - 0.5f;
+            const int zeroEnd = ClampedPixel(std::floor(left - arc.emptyFrom) - 1.0f, box.x0, span0);
+            const int wholeFrom = ClampedPixel(std::ceil(left - arc.wholeUpTo) + 1.0f, zeroEnd, span0);
+            for (int x = zeroEnd; x < wholeFrom; ++x) {
+                pixel(x);
+            }
+            BlendSpan(line + wholeFrom, span0 - wholeFrom, src, whole);
+            // Right corner: the distance grows with x.
+            const float right = r.xMax() - radius - 0.5f;
+            const int wholeEnd = ClampedPixel(std::floor(right + arc.wholeUpTo), span1, box.x1);
+            const int zeroFrom = ClampedPixel(std::ceil(right + arc.emptyFrom) + 1.0f, wholeEnd, box.x1);
+            BlendSpan(line + span1, wholeEnd - span1, src, whole);
+            for (int x = wholeEnd; x < zeroFrom; ++x) {
+                pixel(x);
+            }
+            continue;
+        }
+        for (int x = box.x0; x < box.x1; ++x) {
+            if (x == span0 && span1 > span0) {
+                x = span1 - 1;
+                continue;
+            }
+            pixel(x);
         }
     }
 }

@@ -357,3 +357,38 @@ TEST(SoftwareRenderer, OnlyAnOpaqueRectangleOverTheWholeImageHidesWhatIsBelow) {
         }
     }
 }
+
+// Pixels along a rounded corner are covered by their distance to the arc, whatever the rectangle's place
+// between pixels, its radius or a cut by the image's edge: none is taken as whole or empty by mistake.
+TEST(SoftwareRenderer, RoundedCornersCoverEachPixelByItsDistanceToTheArc) {
+    struct Case {
+        Rect rect;
+        float radius;
+    };
+    for (const Case& c : {Case{{10.3f, 7.6f, 50.2f, 30.5f}, 9.7f}, Case{{3, 4, 40, 40}, 20},
+                          Case{{0.5f, 0.5f, 61, 23}, 11.5f}, Case{{5.25f, 2.75f, 70, 50}, 0.3f},
+                          Case{{-4.4f, 3, 40, 20}, 6}, Case{{20.5f, 30, 30.4f, 29.6f}, 14}}) {
+        DrawList list;
+        list.FillRect(c.rect, Color(1, 1, 1), c.radius);
+        const Bitmap image = Draw(list, 80, 60);
+        const Vector2 centre = c.rect.center(), half = c.rect.size() * 0.5f;
+        int checked = 0, off = 0;
+        for (int row = 0; row < 60; ++row) {
+            for (int x = 0; x < 80; ++x) {
+                const Vector2 p(x + 0.5f, 60 - row - 0.5f);
+                const float qx = std::abs(p.x - centre.x) - (half.x - c.radius);
+                const float qy = std::abs(p.y - centre.y) - (half.y - c.radius);
+                if (qy <= 0.0f || qx <= -0.5f) {
+                    continue; // straight edges and the inside go by area
+                }
+                const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+                const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - c.radius;
+                const int want = static_cast<int>(255.0f * std::clamp(0.5f - d, 0.0f, 1.0f) + 0.5f);
+                ++checked;
+                off += std::abs(image.At(x, row).r - want) > 1;
+            }
+        }
+        EXPECT_GT(checked, 0);
+        EXPECT_EQ(off, 0) << "rect at " << c.rect.x << ", " << c.rect.y << " radius " << c.radius;
+    }
+}
