@@ -444,6 +444,8 @@ void BaseGameplaySceneController::ShowPowerUpBarUnlessLightMode(bool prepare) {
 
 void BaseGameplaySceneController::FireStartGame() {
     if (S::AnalyticsController* analytics = Analytics()) {
+        analytics->SendRetentionEvents();
+        analytics->SendPlayValueEvent();
         if (_gameMode == GameModes::DailyChallenge)
             analytics->SendDailyChallengeLevelStartEvent(_analyticsName);
         else

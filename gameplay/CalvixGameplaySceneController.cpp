@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "board/CalvixBlackoutPowerUpController.h"
 #include "board/CalvixGameplayBlockController.h"
 #include "board/NumberUtils.h"
@@ -179,6 +181,9 @@ void CalvixGameplaySceneController::UpdateStageRewardProgressForOldUsers() {
 }
 
 void CalvixGameplaySceneController::StartGame() {
+    _checkpointEventSentTier = 0;
+    _isRewardFillPending = false;
+    _afterPendingRewardFill = nullptr;
     FireStartGame();
     if (_board != nullptr)
         _board->StartGame();
@@ -395,11 +400,12 @@ void CalvixGameplaySceneController::CollectObjectiveIfAny(CalvixBlockHandle bloc
 }
 
 void CalvixGameplaySceneController::OnMergeBlockItemsCompleted(bool unlockImmediately) {
+    SendCheckpointEventIfNecessary();
     if (!IsTutorialActive())
         _board->Board().StartHintCycleRoutine();
     if (ShouldShowAdBreakInterstitial())
         return;
-    if (unlockImmediately)
+    if (unlockImmediately && !_isRewardFillPending)
         UnlockInput();
     if (_lastSaveProgressScore > SaveProgressScoreStep) {
         _lastSaveProgressScore = 0;
@@ -408,25 +414,40 @@ void CalvixGameplaySceneController::OnMergeBlockItemsCompleted(bool unlockImmedi
 }
 
 bool CalvixGameplaySceneController::StartRewardFillIfPassed(Action onClaimComplete) {
-    if (IsStageRewardProgressTargetScorePassed()) {
+    // One fill per passed target: until its reward is claimed the target stays passed, and a second fill
+    // would pay the next checkpoint unearned. What was to follow this one follows the pending one.
+    if (_isRewardFillPending) {
+        if (onClaimComplete)
+            _afterPendingRewardFill = std::move(onClaimComplete);
+        return true;
+    }
+    const bool stage = IsStageRewardProgressTargetScorePassed();
+    if (!stage && !IsScoreRewardProgressTargetScorePassed())
+        return false;
+    _isRewardFillPending = true;
+    onClaimComplete = [this, then = std::move(onClaimComplete)] {
+        _isRewardFillPending = false;
+        if (then)
+            then();
+        if (Action after = std::exchange(_afterPendingRewardFill, nullptr))
+            after();
+    };
+    if (stage) {
         FireStartFillStageRewardProgress(
             CalvixGameplayConstants::TOKEN_FILL_STAGE_REWARD_PROGRESS_BAR_DELAY_TIME_SECONDS,
             std::move(onClaimComplete));
         return true;
     }
-    if (IsScoreRewardProgressTargetScorePassed()) {
-        FireStartFillScoreRewardProgress(
-            CalvixGameplayConstants::TOKEN_FILL_SCORE_REWARD_PROGRESS_BAR_DELAY_TIME_SECONDS,
-            [this] {
-                // The highest block of the game so far is kept with the checkpoint it passed.
-                if (_gameMode == GameModes::Standard && _board != nullptr)
-                    if (S::UserController* user = User())
-                        user->SetMaxReachTier(_board->Board().GetMaxReachTier());
-            },
-            std::move(onClaimComplete));
-        return true;
-    }
-    return false;
+    FireStartFillScoreRewardProgress(
+        CalvixGameplayConstants::TOKEN_FILL_SCORE_REWARD_PROGRESS_BAR_DELAY_TIME_SECONDS,
+        [this] {
+            // The highest block of the game so far is kept with the checkpoint it passed.
+            if (_gameMode == GameModes::Standard && _board != nullptr)
+                if (S::UserController* user = User())
+                    user->SetMaxReachTier(_board->Board().GetMaxReachTier());
+        },
+        std::move(onClaimComplete));
+    return true;
 }
 
 void CalvixGameplaySceneController::OnMergeBlockItemsAnimationCompleted() {
@@ -454,7 +475,9 @@ void CalvixGameplaySceneController::OnMergeBlockItemsAnimationCompleted() {
 }
 
 void CalvixGameplaySceneController::OnGameOver() {
-    // A passed checkpoint pays out first; the game finishes once its reward is claimed.
+    // A passed checkpoint pays out first; the game finishes once its reward is claimed. The last merge
+    // ended the game without completing, so its checkpoint is reported here.
+    SendCheckpointEventIfNecessary();
     engine::Handle<CalvixGameplaySceneController> self(this);
     if (StartRewardFillIfPassed([self] {
             if (CalvixGameplaySceneController* scene = self.Get())
@@ -778,6 +801,21 @@ void CalvixGameplaySceneController::SetIsPowerUpTutorialCompleted(PowerUpTypes t
         user->SetIsMagnetTutorialCompleted(completed);
         break;
     }
+}
+
+// A merge that passed the running track's target reports the tier it reached, once: the merges that
+// come while its reward is still on the way pass the same target again.
+void CalvixGameplaySceneController::SendCheckpointEventIfNecessary() {
+    int tier = 0;
+    if (IsStageRewardProgressTargetScorePassed())
+        tier = _stageRewardProgressTier;
+    else if (IsScoreRewardProgressTargetScorePassed())
+        tier = _scoreRewardProgressTier;
+    if (tier <= _checkpointEventSentTier)
+        return;
+    _checkpointEventSentTier = tier;
+    if (S::AnalyticsController* analytics = Analytics())
+        analytics->SendCheckpointEvent(tier);
 }
 
 void CalvixGameplaySceneController::SendTutorialStepEvent(int step) {

@@ -172,6 +172,7 @@ private:
     void HideMergeScore();
     void OnMergeBlockItemsStarted(int tier, const CalvixBlockList& blocks, bool fromMagnet);
     void OnMergeBlockItemsCompleted(bool unlockImmediately);
+    void SendCheckpointEventIfNecessary();
     void OnMergeBlockItemsAnimationCompleted();
     void CollectObjectiveIfAny(CalvixBlockHandle block);
     // A daily game that reaches its day's target is won: the day is handed back and the game ends.
@@ -200,6 +201,9 @@ private:
     engine::Vector2 _lastFingerPixel{};
     ReviveGameplayController* _revive = nullptr;
     RateUsGameplayController* _rateUs = nullptr;
+    int _checkpointEventSentTier = 0;  // the last checkpoint reported in this game
+    bool _isRewardFillPending = false; // from a passed target until its reward is claimed
+    Action _afterPendingRewardFill;
     bool _isBoardPrepared = false;
     bool _isDailyChallengeTargetReached = false;
     int _defaultBoardWidth = 5;

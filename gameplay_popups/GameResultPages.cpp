@@ -9,6 +9,7 @@
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/utils/CommonUtil.h"
+#include "services/AnalyticsController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -284,6 +285,8 @@ void GameResultPage::OnNextButtonClicked() {
     if (next == nullptr || !next->Interactable())
         return;
     PlayButtonClickSound();
+    if (S::AnalyticsController* analytics = _analyticsController.Get())
+        analytics->SendGameResultPageNextClickedEvent();
     SetNextButtonInteractableStatus(false);
     if (_forceRestartGame)
         RestartGame();
@@ -349,6 +352,8 @@ void DailyChallengeGameResultPage::OnNextButtonClicked() {
     if (next == nullptr || !next->Interactable())
         return;
     PlayButtonClickSound();
+    if (S::AnalyticsController* analytics = _analyticsController.Get())
+        analytics->SendGameResultPageNextClickedEvent();
     SetInteractableStatus(false);
     if (_isSuccess)
         OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_MENU);
@@ -361,6 +366,8 @@ void DailyChallengeGameResultPage::OnHomeButtonClicked() {
     if (home == nullptr || !home->Interactable())
         return;
     PlayButtonClickSound();
+    if (S::AnalyticsController* analytics = _analyticsController.Get())
+        analytics->SendGameResultPageHomeClickedEvent();
     SetInteractableStatus(false);
     OpenScene(S::SceneConstants::TOKEN_SCENE_NAME_MENU);
 }

@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
+#include "services/AnalyticsController.h"
 #include "services/InAppReviewController.h"
 
 namespace Assets::VornGames::Game::Scripts {
@@ -187,16 +188,19 @@ void RateUsGameplayController::ShowRateUs(std::function<void()> onLater, std::fu
     _onOpen = std::move(onOpen);
     _onClose = std::move(onClose);
     engine::Handle<RateUsGameplayController> self(this);
-    auto star = [self](float stars) {
-        if (RateUsGameplayController* c = self.Get())
-            c->OnRateUsPopupStarCallback(stars);
-    };
     popups->ShowRateUsPopup(std::make_shared<S::RateUsPopupArgs>(
         [self] {
             if (RateUsGameplayController* c = self.Get())
                 c->OnRateUsPopupLaterCallback();
         },
-        star, star,
+        [self](float stars) {
+            if (RateUsGameplayController* c = self.Get())
+                c->OnRateUsPopupStarCallback(stars);
+        },
+        [self](float stars) {
+            if (RateUsGameplayController* c = self.Get())
+                c->OnRateUsPopupRateCallback(stars);
+        },
         [self] {
             if (RateUsGameplayController* c = self.Get())
                 c->OnRateUsPopupOpenCallback();
@@ -219,6 +223,18 @@ void RateUsGameplayController::OnRateUsPopupOpenCallback() {
 }
 
 void RateUsGameplayController::OnRateUsPopupStarCallback(float starAmount) {
+    if (S::AnalyticsController* analytics = S::AnalyticsController::Current())
+        analytics->SendRateUsStarAmountClickedEvent(starAmount);
+    Rated(starAmount);
+}
+
+void RateUsGameplayController::OnRateUsPopupRateCallback(float rateStarAmount) {
+    if (S::AnalyticsController* analytics = S::AnalyticsController::Current())
+        analytics->SendRateUsRateButtonClickedEvent();
+    Rated(rateStarAmount);
+}
+
+void RateUsGameplayController::Rated(float starAmount) {
     _isRated = true;
     _rateStarAmount = starAmount;
     if (S::UserController* user = _userController.Get())

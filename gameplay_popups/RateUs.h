@@ -91,7 +91,10 @@ protected:
 
 private:
     void OnRateUsPopupOpenCallback();
+    // A star or the Rate button: each reports its own event, then the player has rated.
     void OnRateUsPopupStarCallback(float starAmount);
+    void OnRateUsPopupRateCallback(float rateStarAmount);
+    void Rated(float starAmount);
     void OnRateUsPopupLaterCallback();
     void OnRateUsPopupCloseCallback();
     int64_t PassedDaysNow() const;

@@ -22,6 +22,7 @@
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 #include "services/AdvertisementController.h"
+#include "services/AnalyticsController.h"
 #include "services/PurchaseController.h"
 
 namespace Assets::VornGames::Game::Scripts {
@@ -279,6 +280,8 @@ bool BaseRevivePopup::PayWithGold() {
     if (user == nullptr || currency == nullptr || user->GetGold() < price ||
         !currency->ConsumeGoldInMinigame(price))
         return false;
+    if (S::AnalyticsController* analytics = S::AnalyticsController::Current())
+        analytics->RevivePopupReviveWithGoldClickedEvent();
     if (S::ServerSyncController* sync = _serverSyncController.Get())
         sync->AddGoldTransactionServerSyncItem(S::CoinTransactionTypes::Consume, price);
     return true;

@@ -11,6 +11,7 @@
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 #include "services/AdvertisementController.h"
+#include "services/AnalyticsController.h"
 #include "services/PurchaseController.h"
 
 namespace Assets::VornGames::Game::Scripts {
@@ -73,8 +74,11 @@ void SettingsPopup::Awake() {
 
 void SettingsPopup::OnPurchaseItemSucceed(S::ProductTypes productType) {
     // Ads just removed: the row goes and the frame shrinks while the popup stays.
-    if (productType == S::ProductTypes::RemoveAds)
-        ArrangeAppropriateRemoveAdsUI();
+    if (productType != S::ProductTypes::RemoveAds)
+        return;
+    if (S::AnalyticsController* analytics = S::AnalyticsController::Current())
+        analytics->SendPurchaseRemoveAdsFromSettingsEvent();
+    ArrangeAppropriateRemoveAdsUI();
 }
 
 void SettingsPopup::ArrangePopup(const std::shared_ptr<S::PopupArgs>& popupArgs) {
@@ -162,13 +166,16 @@ void SettingsPopup::SetInteractableStatus(bool status) {
             b->SetInteractable(status);
 }
 
-void SettingsPopup::AfterInterstitial(std::function<void(SettingsPopup&)> then) {
+void SettingsPopup::AfterInterstitial(const char* buttonName, std::function<void(SettingsPopup&)> then) {
     // The close button and the back key pass the buttons' lock: one press per popup.
     if (_pressed)
         return;
     _pressed = true;
     PlayClickButtonAudio();
     SetInteractableStatus(false);
+    if (buttonName != nullptr)
+        if (S::AnalyticsController* analytics = S::AnalyticsController::Current())
+            analytics->SenButtonClicked(buttonName);
     engine::Handle<SettingsPopup> self(this);
     auto onClosed = [self, then = std::move(then)](bool) {
         if (SettingsPopup* popup = self.Get())
@@ -181,15 +188,17 @@ void SettingsPopup::AfterInterstitial(std::function<void(SettingsPopup&)> then) 
 }
 
 void SettingsPopup::OnHomeButtonClicked() {
-    AfterInterstitial([](SettingsPopup& popup) { VornActionExtension::SafeInvoke(popup._onHome); });
+    AfterInterstitial("settings_home_button",
+                      [](SettingsPopup& popup) { VornActionExtension::SafeInvoke(popup._onHome); });
 }
 
 void SettingsPopup::OnReplayButtonClicked() {
-    AfterInterstitial([](SettingsPopup& popup) { VornActionExtension::SafeInvoke(popup._onReplay); });
+    AfterInterstitial("settings_replay_button",
+                      [](SettingsPopup& popup) { VornActionExtension::SafeInvoke(popup._onReplay); });
 }
 
 void SettingsPopup::OnCloseButtonClicked() {
-    AfterInterstitial([](SettingsPopup& popup) { popup.ClosePopup(true, popup._onClose); });
+    AfterInterstitial(nullptr, [](SettingsPopup& popup) { popup.ClosePopup(true, popup._onClose); });
 }
 
 void SettingsPopup::OnAudioClicked() {

@@ -73,8 +73,9 @@ protected:
     void Awake() override;
 
 private:
-    // After the "Settings" interstitial, whether one showed or not, `then` runs unless the popup is gone.
-    void AfterInterstitial(std::function<void(SettingsPopup&)> then);
+    // One press: the button's analytics name (none for the close button), then the "Settings"
+    // interstitial; whether one showed or not, `then` runs unless the popup is gone.
+    void AfterInterstitial(const char* buttonName, std::function<void(SettingsPopup&)> then);
     void SetRow(const engine::Handle<engine::Button>& button, bool shown);
     void RestackRows();
 

@@ -6,6 +6,7 @@
 #include "live/DailyChallengeController.h"
 #include "live/DailyChallengeRules.h"
 #include "live/WeeklyChallengeController.h"
+#include "services/AnalyticsController.h"
 
 namespace Assets::Scripts::ChallengeGameplay {
 
@@ -117,6 +118,24 @@ bool HandBackDailyWin() {
         return false;
     if (SessionDataController* session = registry->SessionDataController.Get())
         session->SetIsDailyChallengeCompleted(true);
+    if (AnalyticsController* analytics = registry->AnalyticsController.Get()) {
+        switch (daily->GetDailyChallengeWinCount()) {
+        case 1:
+            analytics->SendDailyChallengeWin1Event();
+            break;
+        case 3:
+            analytics->SendDailyChallengeWin3Event();
+            break;
+        case 10:
+            analytics->SendDailyChallengeWin10Event();
+            break;
+        case 24:
+            analytics->SendDailyChallengeWin24Event();
+            break;
+        default:
+            break;
+        }
+    }
     return true;
 }
 

@@ -32,8 +32,8 @@ void HandOverGame(int collectedObjectives, int bestBefore, int bestAfter);
 int DailyTargetScore(int64_t levelStartLocalSeconds);
 // True when the game was started on an earlier local day than today.
 bool IsDailyGameOutdated(int64_t levelStartLocalSeconds);
-// A won daily game: today becomes Completed when it is still open, and the menu animates the win bar.
-// Answers whether the day changed.
+// A won daily game: today becomes Completed when it is still open, and the menu animates the win bar;
+// the month's 1st, 3rd, 10th and 24th win are reported. Answers whether the day changed.
 bool HandBackDailyWin();
 
 } // namespace Assets::Scripts::ChallengeGameplay

@@ -22,6 +22,7 @@
 #include "menu/MenuUI.h"
 #include "player/UserController.h"
 #include "services/AdvertisementController.h"
+#include "services/AnalyticsController.h"
 #include "services/PurchaseController.h"
 
 namespace Assets::Scripts {
@@ -120,6 +121,10 @@ void MenuSceneController::Start() {
     if (AdvertisementController* ads = _advertisementController.Get()) {
         ads->HideBanner();
         ads->ResetInterstitialShowCountPerDayIfNecessary();
+    }
+    if (AnalyticsController* analytics = AnalyticsController::Current()) {
+        analytics->SendRetentionEvents();
+        analytics->SendPlayValueEvent();
     }
     if (SessionDataController* session = _sessionDataController.Get()) {
         session->SetMenuTotalShowCount(session->MenuTotalShowCount() + 1);
@@ -512,6 +517,9 @@ void MenuSceneController::OnPurchaseItemSucceed(ProductTypes product) {
     _purchasing.reset();
     switch (product) {
     case ProductTypes::RemoveAds:
+        if (AnalyticsController* analytics = AnalyticsController::Current()) {
+            analytics->SendPurchaseRemoveAdsFromMenuEvent();
+        }
         ArrangeAppropriateRemoveAdsUI();
         ArrangeAppropriateWelcomeOfferUI();
         break;

@@ -8,6 +8,7 @@
 #include "framework/support_log/SupportLogController.h"
 #include "framework/ui/ViewLayout.h"
 #include "player/UserController.h"
+#include "services/AnalyticsController.h"
 #include "services/PurchaseController.h"
 
 namespace Assets::Scripts {
@@ -165,6 +166,9 @@ void MenuSettingsPopup::OnRemoveAdsButtonClicked() {
 
 void MenuSettingsPopup::OnPurchaseItemSucceed(ProductTypes product) {
     if (product == ProductTypes::RemoveAds) {
+        if (AnalyticsController* analytics = AnalyticsController::Current()) {
+            analytics->SendPurchaseRemoveAdsFromMenuSettingsEvent();
+        }
         ArrangeAppropriateRemoveAdsUI();
     }
 }

@@ -26,8 +26,8 @@ void AttributionSdk::LogEvent(const std::string& name, const std::map<std::strin
     Append(DumpJson(OrderedJson{{"type", "event"}, {"name", name}, {"values", std::move(object)}}));
 }
 
-void AttributionSdk::LogAdRevenue(const std::string& monetizationNetwork, double revenueUsd,
-                                  const std::string& currency,
+void AttributionSdk::LogAdRevenue(const std::string& mediationNetwork, const std::string& monetizationNetwork,
+                                  double revenueUsd, const std::string& currency,
                                   const std::map<std::string, std::string>& values) {
     if (!_started) {
         return;
@@ -37,6 +37,7 @@ void AttributionSdk::LogAdRevenue(const std::string& monetizationNetwork, double
         object[key] = value;
     }
     Append(DumpJson(OrderedJson{{"type", "ad_revenue"},
+                                {"mediation", mediationNetwork},
                                 {"network", monetizationNetwork},
                                 {"revenue", revenueUsd},
                                 {"currency", currency},

@@ -9,9 +9,10 @@
 //   attribution.LogPurchase("0.69", "EUR");
 //
 // The desktop has no attribution service: every call made after Start appends one JSON line to
-// "attribution_events.jsonl" in the data folder ({"type":"event","name":...,"values":{...}}, one
-// object a line, readable by a person), and calls made before Start are dropped, as the real SDK
-// does. The development key is never written. A line that cannot be written is lost silently.
+// "attribution_events.jsonl" in the data folder ({"type":"event","name":...,"values":{...}},
+// {"type":"ad_revenue",...} or {"type":"purchase",...}, one object a line, readable by a person), and calls
+// made before Start are dropped, as the real SDK does. The development key is never written. A line that
+// cannot be written is lost silently.
 //
 // Main thread only.
 
@@ -34,7 +35,8 @@ public:
     int StartCount() const { return _startCount; }
 
     void LogEvent(const std::string& name, const std::map<std::string, std::string>& values = {});
-    void LogAdRevenue(const std::string& monetizationNetwork, double revenueUsd, const std::string& currency,
+    void LogAdRevenue(const std::string& mediationNetwork, const std::string& monetizationNetwork,
+                      double revenueUsd, const std::string& currency,
                       const std::map<std::string, std::string>& values);
     void LogPurchase(const std::string& revenue, const std::string& currency);
 

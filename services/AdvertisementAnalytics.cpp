@@ -1,7 +1,5 @@
 // The analytics controller's advertisement and cross-promotion events.
 
-#include <cctype>
-
 #include "framework/registry/ControllerManager.h"
 #include "player/FirebaseController.h"
 #include "player/UserController.h"
@@ -13,12 +11,6 @@ namespace Assets::Scripts {
 
 namespace {
 
-FirebaseController* ReadyFirebase() {
-    ControllerManager* registry = ControllerManager::Instance();
-    FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr;
-    return firebase != nullptr && firebase->IsInitialized() ? firebase : nullptr;
-}
-
 AppsFlyerController* Attribution() {
     ControllerManager* registry = ControllerManager::Instance();
     return registry != nullptr ? registry->AppsFlyerController.Get() : nullptr;
@@ -29,48 +21,35 @@ FacebookController* Social() {
     return registry != nullptr ? registry->FacebookController.Get() : nullptr;
 }
 
-void Send(std::string_view name, const std::vector<platform::AnalyticsParameter>& parameters = {}) {
-    if (FirebaseController* firebase = ReadyFirebase()) {
-        firebase->CustomEvent(name, parameters);
-    }
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 } // namespace
 
 void AnalyticsController::SendAdvertisementEvent(const std::string& state) {
-    Send(state);
+    SendFirebaseCustomEvent(state);
 }
 
 void AnalyticsController::SendAdvertisementWithLocationEvent(const std::string& state,
                                                              const std::string& showLocation) {
-    Send(state + "_" + Lower(showLocation));
+    SendFirebaseCustomEvent(state + "_" + Lower(showLocation));
 }
 
 void AnalyticsController::SendRewardedVideoShowLocationEvent(const std::string& location) {
-    Send("rewarded_video", {{"rewarded_video_show_location", location}});
+    SendFirebaseCustomEvent("rewarded_video", {{"rewarded_video_show_location", location}});
 }
 
 void AnalyticsController::SendAdImpressionEvent(const std::string& adPlatform, const std::string& adSource,
                                                 const std::string& adUnitName, const std::string& adFormat,
                                                 double revenue, const std::string& currency) {
-    Send("ad_impression", {{"ad_platform", adPlatform},
-                           {"ad_source", adSource},
-                           {"ad_unit_name", adUnitName},
-                           {"ad_format", adFormat},
-                           {"value", revenue},
-                           {"currency", currency}});
+    SendFirebaseCustomEvent("ad_impression", {{"ad_platform", adPlatform},
+                                              {"ad_source", adSource},
+                                              {"ad_unit_name", adUnitName},
+                                              {"ad_format", adFormat},
+                                              {"value", revenue},
+                                              {"currency", currency}});
 }
 
 void AnalyticsController::SendVornTotalRevenueEvent(float revenueUsd) {
-    Send("vorn_total_revenue",
-         {{"value", static_cast<double>(revenueUsd)}, {"currency", std::string("USD")}});
+    SendFirebaseCustomEvent("vorn_total_revenue",
+                            {{"value", static_cast<double>(revenueUsd)}, {"currency", std::string("USD")}});
     if (AppsFlyerController* attribution = Attribution()) {
         attribution->SendVornTotalRevenueEvent(revenueUsd);
     }
@@ -80,7 +59,8 @@ void AnalyticsController::SendVornTotalRevenueEvent(float revenueUsd) {
 }
 
 void AnalyticsController::SendVornAdvertisementRevenueEvent(float revenueUsd) {
-    Send("vorn_ad_revenue", {{"value", static_cast<double>(revenueUsd)}, {"currency", std::string("USD")}});
+    SendFirebaseCustomEvent("vorn_ad_revenue",
+                            {{"value", static_cast<double>(revenueUsd)}, {"currency", std::string("USD")}});
     if (AppsFlyerController* attribution = Attribution()) {
         attribution->SendVornAdvertisementRevenueEvent(revenueUsd);
     }
@@ -99,14 +79,14 @@ void AnalyticsController::SendTotalLifeTimeValueEvent() {
     const int sent = user->GetLastLifeTimeValueSendPrice();
     if (value >= 1.0f && sent <= 0) {
         user->SetLastLifeTimeValueSendPrice(1);
-        Send("one_dollar");
+        SendFirebaseCustomEvent("one_dollar");
         if (FacebookController* social = Social()) {
             social->LogLifeTimeValueOneDollarEvent();
         }
     }
     if (sent <= 2 && value >= 3.0f) {
         user->SetLastLifeTimeValueSendPrice(3);
-        Send("three_dollar");
+        SendFirebaseCustomEvent("three_dollar");
         if (FacebookController* social = Social()) {
             social->LogLifeTimeValueThreeDollarEvent();
         }
@@ -118,27 +98,24 @@ void AnalyticsController::SendAdvertisementFreezeEvent(const std::string& adType
                                                        const std::string& creativeIdentifier) {
     std::vector<platform::AnalyticsParameter> parameters{
         {"ad_type", adType}, {"network_name", networkName}, {"creative_identifier", creativeIdentifier}};
-    if (FirebaseController* firebase = ReadyFirebase()) {
-        firebase->CustomEvent("ad_freeze", parameters);
-        return;
-    }
-    StartRoutine(SendWhenFirebaseInitialized("ad_freeze", std::move(parameters)));
+    // Always a second after the cloud backend is up, even when it already is.
+    StartRoutine(SendWhenFirebaseInitialized("ad_freeze", std::move(parameters), 1.0));
 }
 
 void AnalyticsController::SendCrossPromoShowedEvent(const std::string& typeName) {
-    Send("cross_promo_show_" + Lower(typeName));
+    SendToCloudAndSocial("cross_promo_show_" + Lower(typeName));
 }
 
 void AnalyticsController::SendCrossPromoClickedEvent(const std::string& typeName) {
-    Send("cross_promo_click_" + Lower(typeName));
+    SendToCloudAndSocial("cross_promo_click_" + Lower(typeName));
 }
 
 void AnalyticsController::SendCrossPromoLevelEndShowedEvent(int crossPromotionType) {
-    Send("cross_promo_show_" + std::to_string(crossPromotionType) + "_level_end");
+    SendToCloudAndSocial("cross_promo_show_" + std::to_string(crossPromotionType) + "_level_end");
 }
 
 void AnalyticsController::SendCrossPromoLevelEndClickedEvent(int crossPromotionType) {
-    Send("cross_promo_click_" + std::to_string(crossPromotionType) + "_level_end");
+    SendToCloudAndSocial("cross_promo_click_" + std::to_string(crossPromotionType) + "_level_end");
 }
 
 } // namespace Assets::Scripts

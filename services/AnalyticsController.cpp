@@ -1,7 +1,5 @@
 #include "services/AnalyticsController.h"
 
-#include <cctype>
-
 #include "framework/registry/ControllerManager.h"
 #include "player/FirebaseController.h"
 #include "player/UserController.h"
@@ -12,45 +10,40 @@ void AnalyticsController::BindInto(ControllerManager& registry) {
     registry.AnalyticsController = this;
 }
 
-void AnalyticsController::SendLocalUserDataInitializedEvent() {
+AnalyticsController* AnalyticsController::Current() {
     ControllerManager* registry = ControllerManager::Instance();
-    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
-        firebase->CustomEvent("local_user_data_initialized");
+    return registry != nullptr ? registry->AnalyticsController.Get() : nullptr;
+}
+
+std::string AnalyticsController::Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
+    return text;
+}
+
+void AnalyticsController::SendLocalUserDataInitializedEvent() {
+    SendFirebaseCustomEvent("local_user_data_initialized");
     SendAppsFlyerCustomEvent("local_user_data_initialized");
 }
 
 void AnalyticsController::SendFirebaseTokenInitializedEvent() {
-    ControllerManager* registry = ControllerManager::Instance();
-    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
-        firebase->CustomEvent("firebase_token_initialized");
-    }
+    SendFirebaseCustomEvent("firebase_token_initialized");
     SendAppsFlyerCustomEvent("firebase_token_initialized");
 }
 
 void AnalyticsController::SendChangeNicknameEvent(const std::string& oldName, const std::string& newName) {
-    ControllerManager* registry = ControllerManager::Instance();
-    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
-        firebase->CustomEvent("change_nickname", {{"old_name", oldName}, {"new_name", newName}});
-    }
+    SendFirebaseCustomEvent("change_nickname", {{"old_name", oldName}, {"new_name", newName}});
 }
 
 void AnalyticsController::SenButtonClicked(const std::string& buttonName) {
-    ControllerManager* registry = ControllerManager::Instance();
-    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
-        firebase->CustomEvent("button_clicked", {{"button_name", buttonName}});
-    }
-}
-
-void AnalyticsController::SendPlainEvent(const std::string& eventName) {
-    ControllerManager* registry = ControllerManager::Instance();
-    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
-        firebase->CustomEvent(eventName);
-    }
+    SendFirebaseCustomEvent("button_clicked", {{"button_name", buttonName}});
 }
 
 void AnalyticsController::SendPiggyBankFullEvent() {
-    SendPlainEvent("piggy_bank_full");
+    SendFirebaseCustomEvent("piggy_bank_full");
 }
 void AnalyticsController::SendClaimDailyGiftEvent(DailyGiftTypes dailyGiftType) {
     const char* name = "";
@@ -65,48 +58,28 @@ void AnalyticsController::SendClaimDailyGiftEvent(DailyGiftTypes dailyGiftType) 
         name = "onetimewithad";
         break;
     }
-    SendPlainEvent(std::string("daily_gift_claim_") + name);
+    SendFirebaseCustomEvent(std::string("daily_gift_claim_") + name);
 }
 void AnalyticsController::EarnGoldWithAdPanelEarnWithRewardedAdClickedEvent() {
-    SendPlainEvent("earn_gold_with_ad_panel_rewarded_ad");
+    SendFirebaseCustomEvent("earn_gold_with_ad_panel_rewarded_ad");
 }
 void AnalyticsController::EarnPowerUpWithGoldClickedEvent() {
-    SendPlainEvent("earn_power_up_popup_earn_with_gold");
+    SendFirebaseCustomEvent("earn_power_up_popup_earn_with_gold");
 }
 void AnalyticsController::CrystalPopupClaimX1ClickedEvent() {
-    SendPlainEvent("crystal_popup_claim_x1");
+    SendFirebaseCustomEvent("crystal_popup_claim_x1");
 }
 void AnalyticsController::CrystalPopupClaimX2ClickedEvent() {
-    SendPlainEvent("crystal_popup_claim_x2");
+    SendFirebaseCustomEvent("crystal_popup_claim_x2");
 }
 
 void AnalyticsController::SendFirebaseInitializedEvent() {
-    ControllerManager* registry = ControllerManager::Instance();
-    if (FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr) {
-        firebase->CustomEvent("firebase_initialized");
-    }
+    SendFirebaseCustomEvent("firebase_initialized");
     SendAppsFlyerCustomEvent("firebase_initialized");
 }
 
 void AnalyticsController::SendSlidingMainMenuSceneOpenedEvent() {
-    ControllerManager* registry = ControllerManager::Instance();
-    FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr;
-    if (firebase != nullptr && firebase->IsInitialized()) {
-        firebase->CustomEvent("sliding_main_menu_scene_opened");
-        return;
-    }
-    StartRoutine(SendWhenFirebaseInitialized("sliding_main_menu_scene_opened"));
-}
-
-engine::Routine
-AnalyticsController::SendWhenFirebaseInitialized(std::string eventName,
-                                                 std::vector<platform::AnalyticsParameter> parameters) {
-    co_await engine::WaitUntil([] {
-        ControllerManager* registry = ControllerManager::Instance();
-        FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr;
-        return firebase != nullptr && firebase->IsInitialized();
-    });
-    ControllerManager::Instance()->FirebaseController->CustomEvent(eventName, parameters);
+    SendFirebaseWhenReady("sliding_main_menu_scene_opened");
 }
 
 void AnalyticsController::SendSignupEvent() {
@@ -126,20 +99,9 @@ void AnalyticsController::SendSignupEvent() {
 
 void AnalyticsController::SendPowerUpEvent(std::string_view eventName, std::string_view gameParameterName,
                                            const std::string& gameId, PowerUpTypes powerUpType) {
-    ControllerManager* registry = ControllerManager::Instance();
-    FirebaseController* firebase = registry != nullptr ? registry->FirebaseController.Get() : nullptr;
-    if (firebase == nullptr) {
-        return;
-    }
-    auto lower = [](std::string_view text) {
-        std::string out(text);
-        for (char& c : out) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        return out;
-    };
-    firebase->CustomEvent(eventName, {{std::string(gameParameterName), lower(gameId)},
-                                      {"power_up_type", lower(ToString(powerUpType))}});
+    SendFirebaseCustomEvent(std::string(eventName),
+                            {{std::string(gameParameterName), Lower(gameId)},
+                             {"power_up_type", Lower(std::string(ToString(powerUpType)))}});
 }
 
 void AnalyticsController::SendPowerUpUseEvent(const std::string& gameId, PowerUpTypes powerUpType) {

@@ -14,16 +14,15 @@
 #include "platform/CloudBackend.h"
 #include "services/ConsentStatus.h"
 
-namespace platform {
-class PreferenceStore;
-}
-
 namespace Assets::Scripts {
 
 // Created by the never-destroyed manager; binds itself into every new registry.
 class AnalyticsController : public RegistryBoundController {
 public:
     using PowerUpTypes = ::Assets::VornGames::Common::Scripts::PowerUpTypes;
+
+    // The controller bound into the current registry, or nothing (no registry, or not bound yet).
+    static AnalyticsController* Current();
 
     // "local_user_data_initialized", without parameters; dropped while the cloud backend is not
     // initialised.
@@ -53,8 +52,7 @@ public:
     virtual void SendPowerUpInfiniteFromWeeklyChallengeEvent(const std::string& gameId,
                                                              PowerUpTypes powerUpType);
 
-    // "firebase_initialized", without parameters, to the cloud analytics (the attribution SDK's half
-    // joins once its controller is there).
+    // "firebase_initialized", without parameters, to the cloud analytics and the attribution SDK.
     virtual void SendFirebaseInitializedEvent();
     // "sliding_main_menu_scene_opened"; held back until the cloud backend is initialised.
     virtual void SendSlidingMainMenuSceneOpenedEvent();
@@ -135,9 +133,6 @@ public:
     virtual void SendMinigameTotalCrystalCollectCountEvent();
     // "vorn_total_revenue" with 70 % of a store revenue.
     virtual void SendVornInAppPurchaseRevenueEvent(float revenueUsd);
-    // "reach_block_number_{n}" for each milestone tier the merged tier passed; the last one reported
-    // is kept in the secure preferences.
-    virtual void SendReachBlockNumberEvents(int mergedTier);
     // The report of a granted purchase (nothing for a restored one).
     void OnPurchaseItemSucceed(ProductTypes productType, const std::string& productId,
                                const std::string& transactionId, const std::string& receipt,
@@ -184,9 +179,6 @@ public:
     virtual void SendCrystalProgressRewardClaimDurationEvent(int crystalAmount, float duration);
     virtual void SendConnectionStatusEvent(const std::string& connectionName, const std::string& status);
 
-    // The preferences that keep the reach ladder's step.
-    void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
-
 protected:
     void BindInto(ControllerManager& registry) override;
     void InitializeControllers() override;
@@ -198,21 +190,24 @@ private:
                                std::vector<platform::AnalyticsParameter> parameters = {});
     // The same event name to the cloud analytics, the social SDK and the attribution SDK.
     void SendToAllSinks(const std::string& name, bool cloudWaits = false);
+    void SendToCloudAndSocial(const std::string& name);
     void OnUserDataLoaded();
     void StartTimerEventsCycle();
     engine::Routine TimerEvent60Seconds();
     engine::Routine TimerEventsCycle();
 
-    platform::PreferenceStore* _store = nullptr;
     engine::Subscription _userDataLoaded;
     engine::Subscription _purchaseSucceeded;
     bool _timersStarted = false;
 
+    // Waits for the cloud backend (and then the given seconds more) and sends to it.
     engine::Routine SendWhenFirebaseInitialized(std::string eventName,
-                                                std::vector<platform::AnalyticsParameter> parameters = {});
-    static void SendPlainEvent(const std::string& eventName);
-    static void SendPowerUpEvent(std::string_view eventName, std::string_view gameParameterName,
-                                 const std::string& gameId, PowerUpTypes powerUpType);
+                                                std::vector<platform::AnalyticsParameter> parameters = {},
+                                                double afterSeconds = 0.0);
+    void SendPowerUpEvent(std::string_view eventName, std::string_view gameParameterName,
+                          const std::string& gameId, PowerUpTypes powerUpType);
+    // Event names and parameter values are lower-cased by the ASCII rules, whatever the locale.
+    static std::string Lower(std::string text);
 };
 
 } // namespace Assets::Scripts

@@ -3,13 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 
 #include "engine/Runtime.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/time/TimeController.h"
-#include "platform/PreferenceStore.h"
 #include "player/FirebaseController.h"
 #include "player/UserController.h"
 #include "services/AnalyticsController.h"
@@ -50,8 +48,6 @@ UserController* PlayerRecord() {
     return registry != nullptr ? registry->UserController.Get() : nullptr;
 }
 
-constexpr const char* kLastSendMaxReachTierKey = "calvix_last_send_max_reach_tier";
-
 } // namespace
 
 // --- Sinks -----------------------------------------------------------------------------------------
@@ -83,6 +79,20 @@ void AnalyticsController::SendFirebaseWhenReady(std::string eventName,
         return;
     }
     StartRoutine(SendWhenFirebaseInitialized(std::move(eventName), std::move(parameters)));
+}
+
+engine::Routine AnalyticsController::SendWhenFirebaseInitialized(
+    std::string eventName, std::vector<platform::AnalyticsParameter> parameters, double afterSeconds) {
+    co_await engine::WaitUntil([] { return FirebaseReady(); });
+    if (afterSeconds > 0.0) {
+        co_await engine::WaitForSeconds(afterSeconds);
+    }
+    SendFirebaseCustomEvent(eventName, parameters);
+}
+
+void AnalyticsController::SendToCloudAndSocial(const std::string& name) {
+    SendFirebaseCustomEvent(name);
+    SendFacebookCustomEvent(name);
 }
 
 void AnalyticsController::SendToAllSinks(const std::string& name, bool cloudWaits) {
@@ -291,26 +301,6 @@ void AnalyticsController::SendVornInAppPurchaseRevenueEvent(float revenueUsd) {
     SendVornTotalRevenueEvent(revenueUsd * 0.7f);
 }
 
-void AnalyticsController::SendReachBlockNumberEvents(int mergedTier) {
-    static constexpr std::array<std::pair<int, const char*>, 7> kLadder = {{{13, "reach_block_number_8192"},
-                                                                            {16, "reach_block_number_65K"},
-                                                                            {17, "reach_block_number_131K"},
-                                                                            {21, "reach_block_number_2M"},
-                                                                            {24, "reach_block_number_16M"},
-                                                                            {25, "reach_block_number_33M"},
-                                                                            {29, "reach_block_number_536M"}}};
-    if (_store == nullptr) {
-        return;
-    }
-    const int stored = _store->Secure().GetInt(kLastSendMaxReachTierKey, 0);
-    for (const auto& [tier, name] : kLadder) {
-        if (mergedTier >= tier && stored < tier) {
-            _store->Secure().SetInt(kLastSendMaxReachTierKey, tier);
-            SendToAllSinks(name);
-        }
-    }
-}
-
 void AnalyticsController::OnPurchaseItemSucceed(ProductTypes productType, const std::string& productId,
                                                 const std::string& /*transactionId*/,
                                                 const std::string& /*receipt: never reported*/,
@@ -484,11 +474,7 @@ void AnalyticsController::MenuGamesClickedEvent() {
     SendFirebaseCustomEvent("menu_games_click");
 }
 void AnalyticsController::SendClaimPowerUpEvent(PowerUpTypes powerUpType) {
-    std::string name(ToString(powerUpType));
-    for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    SendFirebaseCustomEvent("power_up_claim_" + name);
+    SendFirebaseCustomEvent("power_up_claim_" + Lower(std::string(ToString(powerUpType))));
 }
 void AnalyticsController::SendCrystalProgressRewardClaimDurationEvent(int crystalAmount, float duration) {
     SendFirebaseCustomEvent("crystal_progress_reward_claim_duration",

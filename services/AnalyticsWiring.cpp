@@ -1,22 +1,17 @@
 #include "framework/registry/ControllerManager.h"
-#include "framework/registry/NeverDestroyControllerManager.h"
 #include "framework/startup/GameServices.h"
 #include "framework/startup/RegistryWiring.h"
-#include "services/AnalyticsController.h"
 #include "services/AppsFlyerController.h"
 
 namespace Assets::Scripts {
 
-// The attribution glue joins the registry with the device's attribution SDK; the long-lived analytics
-// controller gets the preferences that keep the reach ladder's step.
+// The attribution glue joins the registry with the device's attribution SDK and the web client of its
+// cross-promotion requests.
 void AttachAnalyticsControllers(engine::GameObject& registryObject, ControllerManager& registry,
                                 GameServices& services) {
-    AttachController(registryObject, registry.AppsFlyerController).UseAttributionSdk(services.Attribution());
-    if (NeverDestroyControllerManager* lasting = NeverDestroyControllerManager::Instance()) {
-        if (auto* analytics = lasting->GetGameObject().GetComponent<AnalyticsController>()) {
-            analytics->UsePreferenceStore(services.Store());
-        }
-    }
+    auto& attribution = AttachController(registryObject, registry.AppsFlyerController);
+    attribution.UseAttributionSdk(services.Attribution());
+    attribution.UseHttpClient(services.Http());
 }
 
 } // namespace Assets::Scripts

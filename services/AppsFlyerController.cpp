@@ -5,9 +5,12 @@
 #include "framework/config/SDKConfigController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/time/TimeController.h"
+#include "platform/AdMediation.h"
 #include "platform/AttributionSdk.h"
+#include "platform/HttpClient.h"
 #include "platform/JsonRecord.h"
 #include "player/UserController.h"
+#include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 
 namespace Assets::Scripts {
@@ -17,6 +20,9 @@ namespace {
 ControllerManager* Registry() {
     return ControllerManager::Instance();
 }
+
+// How the attribution SDK names the ad mediation the game uses.
+constexpr const char* kMediationNetwork = "ad_mediation";
 
 // The "ref_user_id" of callback data as text; empty when the data is no object or lacks it.
 std::string ReferrerOf(const platform::Json& data) {
@@ -40,15 +46,20 @@ long long AppsFlyerController::NowSeconds() const {
     return time != nullptr ? time->GetClientUTCTimestampInSeconds() : 0;
 }
 
+AppsFlyerSDKConfig AppsFlyerController::Config() const {
+    ControllerManager* registry = Registry();
+    if (registry != nullptr && registry->SDKConfigController) {
+        return registry->SDKConfigController->AppsFlyerSDKConfig;
+    }
+    return {};
+}
+
 void AppsFlyerController::StartInitializeAppsFlyer() {
     if (_startRoutine.IsSet()) {
         return;
     }
     ControllerManager* registry = Registry();
-    AppsFlyerSDKConfig config;
-    if (registry != nullptr && registry->SDKConfigController) {
-        config = registry->SDKConfigController->AppsFlyerSDKConfig;
-    }
+    AppsFlyerSDKConfig config = Config();
     config.IsAppsFlyerDebugActive = false;
     UserController* user = registry != nullptr ? registry->UserController.Get() : nullptr;
     const bool firstRun = user != nullptr && user->GetSessionCount() == 1;
@@ -113,7 +124,104 @@ void AppsFlyerController::OnApplicationFocus(bool focused) {
     }
 }
 
+void AppsFlyerController::Start() {
+    ControllerManager* registry = Registry();
+    AdvertisementController* ads = registry != nullptr ? registry->AdvertisementController.Get() : nullptr;
+    if (ads == nullptr) {
+        return;
+    }
+    auto log = [this](const std::string& unit, const platform::AdInfo& info) {
+        SendLogRevenueEventFromApplovinMax(unit, info);
+    };
+    _bannerRevenuePaid = ads->OnBannerRevenuePaidEvent.Subscribe(log);
+    _interstitialRevenuePaid = ads->OnInterstitialRevenuePaidEvent.Subscribe(log);
+    _rewardedRevenuePaid = ads->OnRewardedVideoRevenuePaidEvent.Subscribe(log);
+}
+
+void AppsFlyerController::SendLogRevenueEventFromApplovinMax(const std::string& adUnitId,
+                                                             const platform::AdInfo& adInfo) {
+    // The desktop mediation reports no placement with its ad info.
+    SendLogRevenueEvent(kMediationNetwork, adInfo.NetworkName, adInfo.Revenue, "USD",
+                        {{"ad_unit", adUnitId}, {"ad_type", adInfo.Format}, {"placement", ""}});
+}
+
+void AppsFlyerController::SendLogRevenueEvent(const std::string& mediationNetwork,
+                                              const std::string& monetizationNetwork, double revenue,
+                                              const std::string& currency,
+                                              const std::map<std::string, std::string>& values) {
+    if (_isInitialized && _sdk != nullptr) {
+        _sdk->LogAdRevenue(mediationNetwork, monetizationNetwork, revenue, currency, values);
+    }
+}
+
+// ---- Cross-promotion requests ------------------------------------------------------------------
+
+std::string AppsFlyerController::PrepareAppsFlyerRequestUri(const std::string& address,
+                                                            const std::string& promotedAppId) {
+    return address + "/" + promotedAppId + "?pid=af_cross_promotion&af_siteid=quintara";
+}
+
+void AppsFlyerController::SendAppsFlyerRequest(
+    const std::string& uri, std::function<void(const platform::HttpResponse&)> onResponse) {
+    if (_http == nullptr) {
+        platform::HttpResponse none;
+        none.error = platform::HttpError::Cancelled;
+        onResponse(none);
+        return;
+    }
+    platform::HttpRequest request;
+    request.method = platform::HttpMethod::Get;
+    request.url = uri;
+    _http->Send(std::move(request), std::move(onResponse));
+}
+
+void AppsFlyerController::SendCrossPromotionRequest(const std::string& address,
+                                                    const std::string& promotedAppId,
+                                                    Completion AppsFlyerController::*completion,
+                                                    ResponseLogs logs) {
+    engine::Handle<AppsFlyerController> self(this);
+    SendAppsFlyerRequest(PrepareAppsFlyerRequestUri(address, promotedAppId),
+                         [self, completion, logs](const platform::HttpResponse& response) {
+                             AppsFlyerController* controller = self.Get();
+                             if (controller == nullptr) {
+                                 return;
+                             }
+                             const bool ok = response.HasResponse() && response.status == 200;
+                             controller->_logController.Log(!response.HasResponse() ? logs.none
+                                                            : ok                    ? logs.success
+                                                                                    : logs.error);
+                             if (controller->*completion) {
+                                 (controller->*completion)(ok);
+                             }
+                         });
+}
+
+void AppsFlyerController::AttributeAndOpenStoreViaRequest(Completion onComplete) {
+    _onAttributeAndOpenStoreComplete = std::move(onComplete);
+    const AppsFlyerSDKConfig config = Config();
+    SendCrossPromotionRequest(config.AppsFlyerCrossPromotionClickAddress,
+                              config.AppsFlyerCrossPromotionAttributeClickIosPromotedAppId,
+                              &AppsFlyerController::_onAttributeAndOpenStoreComplete,
+                              {"Attribute and open store response success!",
+                               "Attribute and open store response error!",
+                               "Attribute and open store response null!"});
+}
+
+void AppsFlyerController::RecordCrossPromoteImpressionViaRequest(Completion onComplete) {
+    _onRecordCrossPromoteImpressionComplete = std::move(onComplete);
+    const AppsFlyerSDKConfig config = Config();
+    SendCrossPromotionRequest(config.AppsFlyerCrossPromotionImpressionAddress,
+                              config.AppsFlyerCrossPromotionAttributeImpressionPromotedAppId,
+                              &AppsFlyerController::_onRecordCrossPromoteImpressionComplete,
+                              {"Record cross promotion response success!",
+                               "Record cross promotion response error!",
+                               "Record cross promotion response null!"});
+}
+
 void AppsFlyerController::OnDestroy() {
+    _bannerRevenuePaid = {};
+    _interstitialRevenuePaid = {};
+    _rewardedRevenuePaid = {};
     StopInitializeAppsFlyer();
 }
 

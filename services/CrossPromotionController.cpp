@@ -16,6 +16,7 @@
 #include "player/UserController.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
+#include "services/AppsFlyerController.h"
 #include "services/CrossPromotionConfigController.h"
 #include "services/CrossPromotionPopup.h"
 
@@ -188,6 +189,9 @@ void CrossPromotionController::ShowCrossPromotionDailyInterstitial() {
     if (AnalyticsController* analytics = From(&ControllerManager::AnalyticsController)) {
         analytics->SendCrossPromoShowedEvent(std::string(ToString(_currentCrossPromotionType)));
     }
+    if (AppsFlyerController* attribution = From(&ControllerManager::AppsFlyerController)) {
+        attribution->RecordCrossPromoteImpressionViaRequest();
+    }
     if (ads != nullptr) {
         ads->HideBanner();
         ads->TriggerOnInterstitialAdOpened();
@@ -333,6 +337,9 @@ void CrossPromotionController::OnGetButtonClicked() {
 void CrossPromotionController::OpenStore() {
     if (_currentCrossPromotionType != CrossPromotionTypes::Interstitial) {
         return;
+    }
+    if (AppsFlyerController* attribution = From(&ControllerManager::AppsFlyerController)) {
+        attribution->AttributeAndOpenStoreViaRequest();
     }
     const CrossPromotionConfig* config = Config();
     if (config == nullptr) {

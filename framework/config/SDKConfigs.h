@@ -23,6 +23,10 @@ struct AppsFlyerSDKConfig {
     std::string AppsFlyerCrossPromotionAttributeClickCampaignName;
     std::string AppsFlyerCrossPromotionAttributeImpressionPromotedAppId;
     std::string AppsFlyerCrossPromotionAttributeImpressionCampaignName;
+    // The attribution service's cross-promotion click and impression addresses (https); the promoted
+    // app's id and the query follow them.
+    std::string AppsFlyerCrossPromotionClickAddress;
+    std::string AppsFlyerCrossPromotionImpressionAddress;
     RECORD_FIELDS(IsAppsFlyerEnabled, IsAppsFlyerGetConversionDataActive, IsAppsFlyerDebugActive,
                   IsAppsFlyerCrossPromotionAttributeClickActive,
                   IsAppsFlyerCrossPromotionAttributeImpressionActive, AppsFlyerDevelopmentKey,
@@ -32,7 +36,8 @@ struct AppsFlyerSDKConfig {
                   AppsFlyerCrossPromotionAttributeClickAndroidPackageName,
                   AppsFlyerCrossPromotionAttributeClickCampaignName,
                   AppsFlyerCrossPromotionAttributeImpressionPromotedAppId,
-                  AppsFlyerCrossPromotionAttributeImpressionCampaignName)
+                  AppsFlyerCrossPromotionAttributeImpressionCampaignName, AppsFlyerCrossPromotionClickAddress,
+                  AppsFlyerCrossPromotionImpressionAddress)
 };
 
 // Switches and keys of the social SDK.

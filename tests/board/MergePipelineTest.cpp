@@ -189,6 +189,8 @@ TEST(MergePipeline, MilestonesAreSentOncePerInstallationInOrder) {
         {0, 13, {"reach_block_number_8192"}, 13},
         {13, 13, {}, 13},
         {0, 17, {"reach_block_number_8192", "reach_block_number_65K", "reach_block_number_131K"}, 17},
+        {17, 20, {}, 17},
+        {17, 21, {"reach_block_number_2M"}, 21},
         {16,
          29,
          {"reach_block_number_131K", "reach_block_number_2M", "reach_block_number_16M",

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "ChallengeFixture.h"
+#include "live/ChallengeGameplay.h"
 #include "live/DailyChallengeRules.h"
+#include "services/AnalyticsController.h"
 
 using namespace Assets::Scripts;
 using namespace challengetest;
@@ -82,6 +84,43 @@ protected:
     std::vector<Status> Days() const { return user->GetCurrentDailyChallengeData().DayStatusArray; }
     void Win(int day) { daily->SetCurrentDailyChallengeDayStatus(day, Status::Completed); }
 };
+
+// The analytics senders the daily win calls, recorded.
+class RecordedWins : public AnalyticsController {
+public:
+    std::vector<std::string> events;
+    void SendDailyChallengeWin1Event() override { events.push_back("daily_win_1"); }
+    void SendDailyChallengeWin3Event() override { events.push_back("daily_win_3"); }
+    void SendDailyChallengeWin10Event() override { events.push_back("daily_win_10"); }
+    void SendDailyChallengeWin24Event() override { events.push_back("daily_win_24"); }
+};
+
+TEST_F(DailyChallengeControllerTest, AWonDayReportsTheMonthsFirstThirdTenthAndTwentyFourthWin) {
+    auto& analytics = engine::GameObject::Create("AnalyticsController").AddComponent<RecordedWins>();
+    registry->AnalyticsController = analytics;
+    const int today = daily->GetTodayDayOfMonth(); // the 23rd
+    struct Case {
+        int winsBefore;
+        std::vector<std::string> events;
+    };
+    for (const Case& c : std::vector<Case>{{0, {"daily_win_1"}},
+                                           {1, {}},
+                                           {2, {"daily_win_3"}},
+                                           {9, {"daily_win_10"}},
+                                           {23, {"daily_win_24"}}}) {
+        user->SetCurrentDailyChallengeData(
+            DailyChallengeData(std::chrono::year{2026} / std::chrono::December));
+        for (int day = 1, won = 0; won < c.winsBefore; ++day)
+            if (day != today) {
+                Win(day);
+                ++won;
+            }
+        analytics.events.clear();
+        EXPECT_TRUE(ChallengeGameplay::HandBackDailyWin());
+        EXPECT_FALSE(ChallengeGameplay::HandBackDailyWin()) << "today is already won";
+        EXPECT_EQ(analytics.events, c.events) << c.winsBefore << " wins before";
+    }
+}
 
 TEST_F(DailyChallengeControllerTest, OnTheFirstOfAMonthTheOldMonthBecomesThePreviousOne) {
     // 2024-02-29 23:30 UTC is already 1 March 00:30 in UTC+1.

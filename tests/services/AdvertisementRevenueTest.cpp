@@ -2,6 +2,12 @@
 
 #include "AdvertisementTestSupport.h"
 
+#include <fstream>
+
+#include "platform/AttributionSdk.h"
+#include "platform/JsonRecord.h"
+#include "services/AppsFlyerController.h"
+
 using namespace adtest;
 using platform::AdFormat;
 
@@ -49,6 +55,37 @@ TEST_F(AdvertisementRevenueTest, RevenueIsReportedOnceTheImpressionsReachATenthO
     EXPECT_NEAR(user->GetTotalAdLifeTimeValue(), 0.11f, 1e-6);
     EXPECT_NEAR(user->GetTotalLifeTimeValue(), 0.11f, 1e-6);
     EXPECT_EQ(Sent("ad_impression").size(), 3u);
+}
+
+TEST_F(AdvertisementRevenueTest, EachPaidImpressionGoesToTheAttributionRevenueLogOnceThatSdkRuns) {
+    platform::AttributionSdk attribution(folder.Path());
+    sdk->AppsFlyerSDKConfig.IsAppsFlyerEnabled = true;
+    auto* appsFlyer = Attach<AppsFlyerController>();
+    appsFlyer->UseAttributionSdk(attribution);
+    registry->AppsFlyerController = appsFlyer;
+    StartReady();
+    mediation.PayRevenue(AdFormat::Banner, "banner-unit", 0.01); // before the attribution SDK: dropped
+    Tick();
+    appsFlyer->StartInitializeAppsFlyer(); // not the first run: it starts a frame later
+    Tick();
+    Tick();
+    ASSERT_TRUE(appsFlyer->IsInitialized());
+    mediation.PayRevenue(AdFormat::Interstitial, "interstitial-unit", 0.04);
+    mediation.PayRevenue(AdFormat::Rewarded, "rewarded-unit", 0.03);
+    Tick();
+
+    std::vector<std::string> logged;
+    std::ifstream in(folder.Path() / platform::AttributionSdk::kFileName);
+    for (std::string text; std::getline(in, text);) {
+        const auto line = platform::OrderedJson::parse(text);
+        if (line["type"] == "ad_revenue") {
+            logged.push_back(line["revenue"].dump() + " " + line["currency"].get<std::string>() + " " +
+                             line["values"].dump());
+        }
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          R"(0.04 USD {"ad_type":"INTER","ad_unit":"interstitial-unit","placement":""})",
+                          R"(0.03 USD {"ad_type":"REWARDED","ad_unit":"rewarded-unit","placement":""})"}));
 }
 
 TEST_F(AdvertisementRevenueTest, RevenueWaitsInTheRecordUntilTheCloudBackendIsUp) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <locale>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../platform/LoopbackServers.h"
 #include "../player/GameServerFixture.h"
 #include "framework/config/SDKConfigController.h"
 #include "platform/AttributionSdk.h"
@@ -38,8 +40,8 @@ protected:
         registry.FacebookController = facebook;
         appsFlyer = &engine::GameObject::Create("AppsFlyerController").AddComponent<AppsFlyerController>();
         appsFlyer->UseAttributionSdk(attribution);
+        appsFlyer->UseHttpClient(http);
         registry.AppsFlyerController = appsFlyer;
-        analytics->UsePreferenceStore(*store);
     }
     ~AnalyticsEventsTest() override { platform::NativeBridge::Reset(); }
 
@@ -123,8 +125,10 @@ TEST_F(AnalyticsEventsTest, AScriptedGameAndPurchaseWriteTheCatalogueEventsInOrd
     analytics->SendRetentionEvents(); // the same day again: nothing
     analytics->SendLevelStartEvent("Calvix");
     analytics->SendTutorialStepEvent(1);
-    analytics->SendReachBlockNumberEvents(17);
-    analytics->SendReachBlockNumberEvents(20);
+    for (const char* milestone :
+         {"reach_block_number_8192", "reach_block_number_65K", "reach_block_number_131K"}) {
+        analytics->SendReachBlockNumberEvent(milestone); // as the board names them
+    }
     analytics->SendCheckpointEvent(15);
     analytics->SendCheckpointEvent(16);
     user->IncreaseMinigameTotalPlayCount();
@@ -199,16 +203,6 @@ TEST_F(AnalyticsEventsTest, AScriptedGameAndPurchaseWriteTheCatalogueEventsInOrd
     }
 }
 
-TEST_F(AnalyticsEventsTest, TheReachLadderKeepsItsStepAcrossCallsAndSendsOnlyNewMilestones) {
-    StartSdks();
-    store->Secure().SetInt("calvix_last_send_max_reach_tier", 17);
-    analytics->SendReachBlockNumberEvents(20);
-    analytics->SendReachBlockNumberEvents(21);
-    analytics->SendReachBlockNumberEvents(21);
-    EXPECT_EQ(Only('A'), (std::vector<std::string>{"A vorn_app_opened {}", "A reach_block_number_2M {}"}));
-    EXPECT_EQ(store->Secure().GetInt("calvix_last_send_max_reach_tier", 0), 21);
-}
-
 TEST_F(AnalyticsEventsTest, MilestoneLaddersSendEachStepOnceInOrder) {
     StartSdks();
     // Play value waits for two hours of play; then each reached step, once.
@@ -272,6 +266,40 @@ TEST_F(AnalyticsEventsTest, AReferrerInInstallDataReportsTheInstallAndTheAccepta
     EXPECT_EQ(std::vector<std::string>(cloud.end() - 3, cloud.end()),
               (std::vector<std::string>{"C referral_invitation_install {}", "C referral_invitation_accept {}",
                                         "C referral_invitation_accept {}"}));
+}
+
+TEST_F(AnalyticsEventsTest, CrossPromotionRequestsGoOutWithTheSdkOffAndOnlyAnOkAnswerCounts) {
+    sdkConfig->AppsFlyerSDKConfig.IsAppsFlyerEnabled = false;
+    httplib::Server server;
+    std::vector<std::string> asked;
+    server.Get(R"(/(click|impression)/(.*))",
+               [&](const httplib::Request& request, httplib::Response& response) {
+                   asked.push_back(request.path + " pid=" + request.get_param_value("pid") +
+                                   " af_siteid=" + request.get_param_value("af_siteid"));
+                   response.status = request.matches[1] == "click" ? 302 : 200;
+               });
+    testing_support::HttpServer running(server);
+    AppsFlyerSDKConfig& config = sdkConfig->AppsFlyerSDKConfig;
+    config.AppsFlyerCrossPromotionClickAddress = running.Url("/click");
+    config.AppsFlyerCrossPromotionImpressionAddress = running.Url("/impression");
+    config.AppsFlyerCrossPromotionAttributeClickIosPromotedAppId = "id1";
+    config.AppsFlyerCrossPromotionAttributeImpressionPromotedAppId = "id2";
+
+    std::optional<bool> click, impression, unreachable;
+    appsFlyer->AttributeAndOpenStoreViaRequest([&](bool ok) { click = ok; });
+    appsFlyer->RecordCrossPromoteImpressionViaRequest([&](bool ok) { impression = ok; });
+    ASSERT_TRUE(RunUntil([&] { return click && impression; }));
+    EXPECT_FALSE(*click) << "a redirect is no success";
+    EXPECT_TRUE(*impression);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"/click/id1 pid=af_cross_promotion af_siteid=quintara",
+                                               "/impression/id2 pid=af_cross_promotion af_siteid=quintara"}));
+
+    config.AppsFlyerCrossPromotionImpressionAddress = ""; // no address configured: no answer at all
+    appsFlyer->RecordCrossPromoteImpressionViaRequest([&](bool ok) { unreachable = ok; });
+    ASSERT_TRUE(RunUntil([&] { return unreachable.has_value(); }));
+    EXPECT_FALSE(*unreachable);
+    EXPECT_FALSE(appsFlyer->IsInitialized());
 }
 
 struct ReferrerCase {
