@@ -1,5 +1,7 @@
 #include "live/ChallengeGameplay.h"
 
+#include <utility>
+
 #include "framework/registry/ControllerManager.h"
 #include "framework/session/SessionDataController.h"
 #include "framework/time/TimeController.h"
@@ -118,23 +120,18 @@ bool HandBackDailyWin() {
         return false;
     if (SessionDataController* session = registry->SessionDataController.Get())
         session->SetIsDailyChallengeCompleted(true);
+    // The month's 1st, 3rd, 10th and 24th win each have their event.
+    using Sender = void (AnalyticsController::*)();
+    static constexpr std::pair<int, Sender> kWinEvents[] = {
+        {1, &AnalyticsController::SendDailyChallengeWin1Event},
+        {3, &AnalyticsController::SendDailyChallengeWin3Event},
+        {10, &AnalyticsController::SendDailyChallengeWin10Event},
+        {24, &AnalyticsController::SendDailyChallengeWin24Event}};
     if (AnalyticsController* analytics = registry->AnalyticsController.Get()) {
-        switch (daily->GetDailyChallengeWinCount()) {
-        case 1:
-            analytics->SendDailyChallengeWin1Event();
-            break;
-        case 3:
-            analytics->SendDailyChallengeWin3Event();
-            break;
-        case 10:
-            analytics->SendDailyChallengeWin10Event();
-            break;
-        case 24:
-            analytics->SendDailyChallengeWin24Event();
-            break;
-        default:
-            break;
-        }
+        const int wins = daily->GetDailyChallengeWinCount();
+        for (const auto& [count, send] : kWinEvents)
+            if (wins == count)
+                (analytics->*send)();
     }
     return true;
 }

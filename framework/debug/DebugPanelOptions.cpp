@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/UrlOpener.h"
 #include "player/UserController.h"
+#include "services/AppsFlyerController.h"
 #include "services/CrossPromotionConfigController.h"
 
 namespace Assets::Scripts {
@@ -137,6 +138,33 @@ DebugPanelOptions::DebugPanelOptions(ConfigController& config, UserController& u
     _options.push_back(
         {"ShowNativeStoreBanner", "Misc", "Show App Store Banner", 40, 1, {}, {}, openCrossPromotion});
     _options.push_back({"HideNativeStoreBanner", "Misc", "Hide App Store Banner", 45, 1, {}, {}, [] {}});
+    // The attribution service's cross-promotion requests, as the promotion video sends them.
+    auto attribution = [] {
+        ControllerManager* registry = ControllerManager::Instance();
+        return registry != nullptr ? registry->AppsFlyerController.Get() : nullptr;
+    };
+    _options.push_back({"AttributeAndOpenStoreViaRequest",
+                        "Misc",
+                        "AttributeAndOpenStoreViaRequest",
+                        50,
+                        1,
+                        {},
+                        {},
+                        [attribution] {
+                            if (AppsFlyerController* controller = attribution())
+                                controller->AttributeAndOpenStoreViaRequest();
+                        }});
+    _options.push_back({"RecordCrossPromoteImpressionViaRequest",
+                        "Misc",
+                        "RecordCrossPromoteImpressionViaRequest",
+                        60,
+                        1,
+                        {},
+                        {},
+                        [attribution] {
+                            if (AppsFlyerController* controller = attribution())
+                                controller->RecordCrossPromoteImpressionViaRequest();
+                        }});
     AddLeaderboardViewOptions();
     _current = this;
 }

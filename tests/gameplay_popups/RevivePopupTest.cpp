@@ -11,6 +11,7 @@
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "gameplay_popups/RevivePopup.h"
+#include "services/AnalyticsController.h"
 #include "services/PurchaseController.h"
 
 namespace {
@@ -81,9 +82,17 @@ TEST(RevivePrice, GrowsByNineHundredPerTier) {
         EXPECT_EQ(GetReviveGoldPriceByTier(tier), price) << "tier " << tier;
 }
 
+// Counts the revives paid with gold that analytics hear of.
+struct GoldRevives : S::AnalyticsController {
+    int count = 0;
+    void RevivePopupReviveWithGoldClickedEvent() override { ++count; }
+};
+
 // A new game's first offer costs 900; gold equal to the price revives and leaves 0, the spend is queued
-// for the server, and the next offer of the game costs 1800.
+// for the server and reported, and the next offer of the game costs 1800.
 TEST_F(RevivePopupTest, GoldEqualToThePriceRevivesAndTheNextOfferCostsMore) {
+    auto& analytics = engine::GameObject::Create("AnalyticsController").AddComponent<GoldRevives>();
+    stage.registry->AnalyticsController = analytics;
     SetGold(900);
     Offer(0);
     ASSERT_NE(Popup(), nullptr);
@@ -97,6 +106,7 @@ TEST_F(RevivePopupTest, GoldEqualToThePriceRevivesAndTheNextOfferCostsMore) {
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].GoldTransactionType, S::CoinTransactionTypes::Consume);
     EXPECT_EQ(queued[0].GoldAmount, 900);
+    EXPECT_EQ(analytics.count, 1);
     EXPECT_EQ(heard.steps, (std::vector<std::string>{"open", "revive", "close"}));
     EXPECT_EQ(heard.revivedAt, 2);
     EXPECT_TRUE(heard.closedUsed);

@@ -14,6 +14,7 @@
 #include "platform/InAppReview.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UrlOpener.h"
+#include "services/AnalyticsController.h"
 #include "services/InAppReviewController.h"
 
 namespace {
@@ -58,6 +59,17 @@ TEST(SupportMail, LinkTextsAreEscapedWithSpacesAsPercentTwenty) {
     EXPECT_EQ(MailEscapeURL("safe-_.~09"), "safe-_.~09");
 }
 
+// The analytics events of the rating and settings popups, as "<event> <value>".
+class HeardAnalytics : public S::AnalyticsController {
+public:
+    std::vector<std::string> heard;
+    void SendRateUsStarAmountClickedEvent(float stars) override {
+        heard.push_back("rate_us_star_amount_clicked " + std::to_string(static_cast<int>(stars)));
+    }
+    void SendRateUsRateButtonClickedEvent() override { heard.push_back("rate_us_rate_button_clicked"); }
+    void SenButtonClicked(const std::string& name) override { heard.push_back("button_clicked " + name); }
+};
+
 class SettingsAndRateUsTest : public ::testing::Test {
 protected:
     SettingsAndRateUsTest() {
@@ -74,6 +86,8 @@ protected:
                       .AddComponent<S::AndroidInAppReviewController>();
         review->UseServices(reviewStore, urls);
         stage.registry->AndroidInAppReviewController = review;
+        analytics = &engine::GameObject::Create("AnalyticsController").AddComponent<HeardAnalytics>();
+        stage.registry->AnalyticsController = analytics;
         stage.view.Tick();
     }
     void RunWithStore(double seconds) {
@@ -97,11 +111,12 @@ protected:
     platform::InAppReview reviewStore{{.Available = true}};
     platform::UrlOpener urls{"true"};
     S::AndroidInAppReviewController* review = nullptr;
+    HeardAnalytics* analytics = nullptr;
 };
 
 // Each answer books what it should: a star or Rate rates the game for good, four or five stars and Rate
 // open the store's review card (prepared when the popup opened), later rates nothing; the close
-// reports the answer.
+// reports the answer, and analytics hear the star or the Rate button.
 TEST_F(SettingsAndRateUsTest, TheRatingAnswersAreBookedAndReported) {
     enum class Answer { OneStar, FourStars, Rate, Later };
     struct Case {
@@ -109,12 +124,14 @@ TEST_F(SettingsAndRateUsTest, TheRatingAnswersAreBookedAndReported) {
         bool rated;
         float stars;
         int reviews;
+        std::vector<std::string> events;
     };
-    const Case cases[] = {{Answer::OneStar, true, 1, 0},
-                          {Answer::FourStars, true, 4, 1},
-                          {Answer::Rate, true, 5, 1},
-                          {Answer::Later, false, 5, 0}};
+    const Case cases[] = {{Answer::OneStar, true, 1, 0, {"rate_us_star_amount_clicked 1"}},
+                          {Answer::FourStars, true, 4, 1, {"rate_us_star_amount_clicked 4"}},
+                          {Answer::Rate, true, 5, 1, {"rate_us_rate_button_clicked"}},
+                          {Answer::Later, false, 5, 0, {}}};
     for (const Case& c : cases) {
+        analytics->heard.clear();
         stage.user->SetIsGameRated(false);
         stage.user->SetIsFirstRateUsShown(false);
         stage.user->IncreaseMinigameTotalPlayCount();
@@ -154,6 +171,7 @@ TEST_F(SettingsAndRateUsTest, TheRatingAnswersAreBookedAndReported) {
             << "the card prepared at the opening is used";
         EXPECT_EQ(closes, (std::vector<std::pair<bool, float>>{{c.rated, c.stars}}));
         EXPECT_EQ(stage.user->GetIsGameRated(), c.rated);
+        EXPECT_EQ(analytics->heard, c.events);
         EXPECT_FALSE(stage.popups->IsPopupActive());
     }
 }
@@ -217,6 +235,7 @@ TEST_F(SettingsAndRateUsTest, HomeAndReplayActOnceAfterTheInterstitial) {
     popup->OnHomeButtonClicked();
     stage.BackKey();
     EXPECT_EQ(heard, (std::vector<std::string>{"replay"}));
+    EXPECT_EQ(analytics->heard, (std::vector<std::string>{"button_clicked settings_replay_button"}));
     EXPECT_TRUE(controller.IsOpen());
 }
 
