@@ -549,8 +549,9 @@ TEST(DataSafety, KilledAtRandomMomentsTheGameAlwaysComesBackWhole) {
                     std::chrono::steady_clock::now() - lineage.startedAt);
             if (child.framesToFirstRoad > 0)
                 startFrames = child.framesToFirstRoad;
-            // The first child of a folder plays until it has saved a game, which the others resume.
-            const bool due = lineage.kills == 0         ? child.committedSave
+            // The first child of a folder plays until it has saved a game, which the others resume (or,
+            // should a game never save, for as long as a few games take).
+            const bool due = lineage.kills == 0         ? child.committedSave || child.frames >= 20'000
                              : lineage.killAtFrame == 0 ? std::chrono::steady_clock::now() >= lineage.killAt
                                                         : child.frames >= lineage.killAtFrame;
             if (!lineage.killed && due) {
