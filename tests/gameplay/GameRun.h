@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "../support/LegalChain.h"
 #include "../support/TempFolder.h"
 #include "board/CalvixGameplayBoard.h"
 #include "board/InputGameplayController.h"
@@ -157,33 +158,8 @@ struct GameRun {
         return {screen.x, screen.y};
     }
 
-    // A legal chain: two equal neighbours, then equal or one higher, never revisiting a cell.
     std::vector<CalvixBlockHandle> PickChain() {
-        CalvixGameplayQuintaraController& board = Board();
-        auto pairs = board.FindAllMatches();
-        if (pairs.empty())
-            return {};
-        auto [first, second] = pairs[std::uniform_int_distribution<std::size_t>(0, pairs.size() - 1)(rng)];
-        std::vector<CalvixBlockHandle> chain{first, second};
-        const std::size_t length = 2 + rng() % 4;
-        VornGridController& grid = Scene()->GetBoard()->Grid();
-        while (chain.size() < length) {
-            const CalvixBlockState* last = board.Block(chain.back());
-            std::vector<CalvixBlockHandle> options;
-            for (const VornGridNode* node :
-                 grid.GetGridNodeFromGridPoint(last->BlockGridPoint)->EightSideAdjacents()) {
-                const CalvixBlockHandle next =
-                    board.GetBlockItemFromInstantiatedBoardBlockItemArray(node->GridPoint);
-                const CalvixBlockState* state = board.Block(next);
-                if (state != nullptr && std::find(chain.begin(), chain.end(), next) == chain.end() &&
-                    (state->BlockTier == last->BlockTier || state->BlockTier == last->BlockTier + 1))
-                    options.push_back(next);
-            }
-            if (options.empty())
-                break;
-            chain.push_back(options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(rng)]);
-        }
-        return chain;
+        return testing_support::PickLegalChain(*Scene()->GetBoard(), rng);
     }
     // Drags a chain with the finger and waits until the board takes touches again (or the game ends). An
     // interstitial that comes up over the board as the finger moves takes the drag: the player closes it
