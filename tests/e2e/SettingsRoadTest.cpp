@@ -26,7 +26,7 @@ std::vector<std::filesystem::path> Mails(const std::filesystem::path& data) {
 TEST(SettingsRoad, SwitchesAndASupportMailFromTheMenu) {
     const std::filesystem::path data = DataFolder("settings");
     {
-        GameDriver game({data});
+        GameDriver game(data);
         Player player(game, "settings");
         ASSERT_TRUE(player.ReachMenu());
         game.Tap(*game.runtime.FindObjectOfType<S::MenuUI>()->_settingsButton);
@@ -68,7 +68,7 @@ TEST(SettingsRoad, SwitchesAndASupportMailFromTheMenu) {
     EXPECT_NE(log.find("[GameInitializationController]"), std::string::npos) << log.substr(0, 400);
 
     // The switches hold when the player comes back.
-    GameDriver again({data});
+    GameDriver again(data);
     Player player(again, "settings");
     ASSERT_TRUE(player.ReachMenu());
     EXPECT_TRUE(player.Registry().SettingsController->IsAudioMuted());

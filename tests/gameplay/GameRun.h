@@ -222,11 +222,12 @@ struct GameRun {
     void PlayToTheReviveOffer(int chainsBeforeGameOver = 2000) {
         for (int chains = 0; !Scene()->IsGameFinished() && chains < chainsBeforeGameOver; ++chains)
             ASSERT_TRUE(PlayOneChain()) << "no chain on a board that is not over";
-        if (!Scene()->IsGameFinished())
+        if (!Scene()->IsGameFinished()) {
             ASSERT_TRUE(RunUntil([&] {
                 AnswerBlockPopups();
                 return Ready();
             }));
+        }
         if (!Scene()->IsGameFinished())
             Board().OnGameOver.Invoke();
         ASSERT_TRUE(RunUntil([&] {

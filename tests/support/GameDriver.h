@@ -48,7 +48,14 @@ public:
         // The device clock at the start; the headless app's manual clock starts at the same moment.
         std::int64_t startUtcMilliseconds = engine::ManualTimeSource::kDefaultUtcMilliseconds;
     };
+    static Options DefaultOptions(const std::filesystem::path& dataFolder) {
+        Options options;
+        options.dataFolder = dataFolder;
+        return options;
+    }
 
+    // The shipped configuration on a 540 x 960 screen.
+    explicit GameDriver(const std::filesystem::path& dataFolder) : GameDriver(DefaultOptions(dataFolder)) {}
     explicit GameDriver(Options options)
         : _options(std::move(options)),
           clock(std::make_shared<engine::ManualTimeSource>(_options.startUtcMilliseconds, 0)), runtime(clock),
