@@ -3,19 +3,12 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
+#include "framework/ui/views/TemplateSlot.h"
 #include "menu/MinigameResultPage.h"
 #include "menu/MinigameResultPopup.h"
 #include "menu/WeeklyTournamentRewardPopup.h"
 
 namespace Assets::Scripts {
-
-namespace {
-void Fill(engine::Template& slot, engine::Template (*make)()) {
-    if (!slot.IsValid()) {
-        slot = make();
-    }
-}
-} // namespace
 
 void InstallResultViewTemplates() {
     ControllerManager* registry = ControllerManager::Instance();
@@ -23,12 +16,13 @@ void InstallResultViewTemplates() {
         return;
     }
     if (PopupController* popups = registry->PopupController.Get()) {
-        Fill(popups->_weeklyMinigameTournamentRewardPopup, WeeklyMinigameTournamentRewardPopupTemplate);
-        Fill(popups->_minigameResultPopup, MinigameResultPopupTemplate);
-        Fill(popups->_minigameResultPopupAB, MinigameResultPopupABTemplate);
+        FillTemplateSlot(popups->_weeklyMinigameTournamentRewardPopup,
+                         WeeklyMinigameTournamentRewardPopupTemplate);
+        FillTemplateSlot(popups->_minigameResultPopup, MinigameResultPopupTemplate);
+        FillTemplateSlot(popups->_minigameResultPopupAB, MinigameResultPopupABTemplate);
     }
     if (PageController* pages = registry->PageController.Get()) {
-        Fill(pages->_minigameResultPageAB, MinigameResultPageABTemplate);
+        FillTemplateSlot(pages->_minigameResultPageAB, MinigameResultPageABTemplate);
     }
 }
 

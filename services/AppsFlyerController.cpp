@@ -21,6 +21,11 @@ ControllerManager* Registry() {
     return ControllerManager::Instance();
 }
 
+AnalyticsController* Analytics() {
+    ControllerManager* registry = Registry();
+    return registry != nullptr ? registry->AnalyticsController.Get() : nullptr;
+}
+
 // How the attribution SDK names the ad mediation the game uses.
 constexpr const char* kMediationNetwork = "ad_mediation";
 
@@ -252,9 +257,7 @@ void AppsFlyerController::onConversionDataSuccess(const std::string& conversionD
     if (GetAppropriateReferrerUserIdFromConversionData(conversionData).empty()) {
         return;
     }
-    ControllerManager* registry = Registry();
-    if (AnalyticsController* analytics =
-            registry != nullptr ? registry->AnalyticsController.Get() : nullptr) {
+    if (AnalyticsController* analytics = Analytics()) {
         analytics->SendReferralInvitationInstallEvent();
         analytics->SendReferralInvitationAcceptEvent();
     }
@@ -264,9 +267,7 @@ void AppsFlyerController::onAppOpenAttribution(const std::string& attributionDat
     if (GetAppropriateReferrerUserIdFromAttributionData(attributionData).empty()) {
         return;
     }
-    ControllerManager* registry = Registry();
-    if (AnalyticsController* analytics =
-            registry != nullptr ? registry->AnalyticsController.Get() : nullptr) {
+    if (AnalyticsController* analytics = Analytics()) {
         analytics->SendReferralInvitationAcceptEvent();
     }
 }

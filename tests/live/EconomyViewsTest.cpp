@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ScriptedRewardedAds.h"
 #include "EconomyViewStage.h"
 #include "live/CrystalPopup.h"
 #include "live/CrystalReward.h"
@@ -25,23 +26,7 @@ using Assets::VornGames::Common::Scripts::PowerUpTypes;
 
 namespace {
 
-// A rewarded video the test loads and closes itself.
-class ScriptedAds : public AdvertisementController {
-public:
-    bool loaded = false;
-    std::vector<std::string> placements;
-    BoolCallback pendingClose;
-    bool IsRewardedVideoLoaded() const override { return loaded; }
-    void ShowRewardedVideo(const std::string& placement, BoolCallback, BoolCallback onClosed) override {
-        placements.push_back(placement);
-        pendingClose = std::move(onClosed);
-    }
-    void Close(bool watched) {
-        auto close = std::move(pendingClose);
-        pendingClose = nullptr;
-        close(watched);
-    }
-};
+using ScriptedAds = testing_support::ScriptedRewardedAds;
 
 // The shop, as far as the economy's popups need it: the record it was opened with.
 class ShopPage : public Page {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ScriptedRewardedAds.h"
 #include "ResultViewStage.h"
 #include "menu/MinigameResultPage.h"
 #include "menu/MinigameResultPopup.h"
@@ -14,16 +15,8 @@ using namespace resultviewtest;
 namespace {
 
 // A rewarded video the test loads and closes itself; interstitials close at once.
-class ScriptedAds : public AdvertisementController {
+class ScriptedAds : public testing_support::ScriptedRewardedAds {
 public:
-    bool loaded = false;
-    std::vector<std::string> placements;
-    BoolCallback pendingClose;
-    bool IsRewardedVideoLoaded() const override { return loaded; }
-    void ShowRewardedVideo(const std::string& placement, BoolCallback, BoolCallback onClosed) override {
-        placements.push_back(placement);
-        pendingClose = std::move(onClosed);
-    }
     void ShowInterstitial(const std::string& placement, BoolCallback, BoolCallback onClosed, BaseGoldBarUI*,
                           BaseGameplaySceneController*) override {
         placements.push_back(placement);
