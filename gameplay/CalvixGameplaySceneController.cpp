@@ -256,8 +256,9 @@ void CalvixGameplaySceneController::ShowPowerUpTutorial(PowerUpTypes type) {
     if (type != PowerUpTypes::Type1 && type != PowerUpTypes::Type2 && type != PowerUpTypes::Type3)
         return;
     // Two power-ups unlocked close together: started at once, the second one's blackout would cover the
-    // block the first one asks for, and neither could be finished.
-    if (_tutorial->IsTutorialActive()) {
+    // block the first one asks for, and neither could be finished; its button takes no tap either while
+    // the first power-up is still at work.
+    if (_tutorial->IsTutorialActive() || _powerUpSystem->IsAnyPowerUpActive()) {
         StartRoutine(ShowPowerUpTutorialAfterTheCurrentOne(type));
         return;
     }
@@ -267,7 +268,8 @@ void CalvixGameplaySceneController::ShowPowerUpTutorial(PowerUpTypes type) {
 }
 
 engine::Routine CalvixGameplaySceneController::ShowPowerUpTutorialAfterTheCurrentOne(PowerUpTypes type) {
-    co_await engine::WaitWhile([this] { return _tutorial->IsTutorialActive(); });
+    co_await engine::WaitWhile(
+        [this] { return _tutorial->IsTutorialActive() || _powerUpSystem->IsAnyPowerUpActive(); });
     ShowPowerUpTutorial(type);
 }
 

@@ -24,6 +24,7 @@
 #include "gameplay/GameplayPowerUpUI.h"
 #include "gameplay_popups/CalvixBlockPopups.h"
 #include "gameplay_popups/GameResultPages.h"
+#include "gameplay_popups/RateUs.h"
 #include "gameplay_popups/RevivePopup.h"
 #include "gameplay_popups/RewardPopups.h"
 #include "live/StarChestQuestViews.h"
@@ -235,10 +236,19 @@ public:
         }
         const int before = Scene()->GetAllTimeScore();
         DragChain(chain);
+        bool taken = false;
         const bool settled = game.RunUntil([&] {
             AnswerGamePopups();
-            return Scene()->IsGameFinished() || (Scene()->GetAllTimeScore() > before && BoardReady());
+            taken = taken || Scene()->GetAllTimeScore() > before || !BoardReady();
+            // A chain the board did not take leaves it ready and the score as it was.
+            return Scene()->IsGameFinished() || (taken && BoardReady()) ||
+                   (!taken && game.Frames() % 120 == 0);
         });
+        if (settled && !taken && !Scene()->IsGameFinished()) {
+            ++refusedChains;
+            game.Screenshot("e2e/" + road + "/refused-chain");
+            return refusedChains < 5 && PlayOneChain();
+        }
         if (!settled)
             game.Screenshot("e2e/" + road + "/stuck");
         if (!settled)
@@ -267,6 +277,9 @@ public:
                    Settled(unlocked) && unlocked->_nextButton->IsInteractable()) {
             game.Screenshot("e2e/" + road + "/power-up-unlocked");
             game.Tap(*unlocked->_nextButton);
+        } else if (auto* rating = Popup<RateUsPopup>(); Settled(rating) && !rating->IsPopupClosed()) {
+            game.Screenshot("e2e/" + road + "/rate-us");
+            game.Back(); // not now
         } else {
             PlayPowerUpTutorial();
         }
@@ -355,6 +368,7 @@ public:
     int chestTaps = 0;
     int weeklyClaims = 0;
     int powerUpTutorials = 0;
+    int refusedChains = 0; // legal chains the board did not take
 
 private:
     std::size_t _tutorialTaps = 0;
