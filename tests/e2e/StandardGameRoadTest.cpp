@@ -60,3 +60,31 @@ TEST(FirstGame, ANewPlayerPlaysToGameOverAndComesBackToTheMenu) {
 }
 
 } // namespace
+
+namespace {
+
+// Checkpoint gold fills the star chest (a star for each coin); a first game with a high score multiplier
+// (a remote value a desktop player can set) passes checkpoints enough to fill one, and the menu opens it.
+TEST(StarChest, AChestFilledInAGameIsOpenedOnTheMenu) {
+    const std::filesystem::path data = DataFolder("star-chest");
+    std::ofstream(data / "remote_config.json") << R"({"score_multiplier": 30})";
+    int gold = 0;
+    {
+        GameDriver game({data});
+        Player player(game, "star-chest");
+        ASSERT_TRUE(player.ReachMenu());
+        ASSERT_TRUE(player.PlayAGameAndGoHome());
+        EXPECT_GE(player.chestTaps, 2) << "a full chest's page: one tap opens it, the next closes it";
+        EXPECT_EQ(player.chestTaps % 2, 0);
+        gold = player.User().GetGold();
+        game.Screenshot("e2e/star-chest/menu-after-the-chest");
+    }
+    const StoredRecords stored = ReadStoredRecords(data);
+    ASSERT_TRUE(stored.userRead);
+    EXPECT_EQ(stored.user.GoldAmount, gold);
+    EXPECT_GT(stored.user.HighestStarChestQuestTier, 1) << "each opened chest raises the tier";
+    EXPECT_LT(stored.user.StarChestQuestData.CurrentStarCollectAmount,
+              stored.user.StarChestQuestData.RequiredStarCollectAmount);
+}
+
+} // namespace
