@@ -25,6 +25,10 @@ void PowerUpInformationUI::Build(engine::GameObject& parent) {
                       engine::TextAnchor::MiddleLeft);
     _description = &Ui::Text(*_panel, Ui::Place::Center({700, 90}, {90, -45}), "", Ui::TextStyle::Body(),
                              engine::TextAnchor::MiddleLeft);
+    // The panel stands over the board's lowest row while a power-up is armed: it only names the power-up,
+    // and a tap on a block under it reaches the board.
+    for (engine::Graphic* part : _panel->GetComponentsInChildren<engine::Graphic>(true))
+        part->RaycastTarget = false;
     _panel->SetActive(false);
 }
 

@@ -103,6 +103,25 @@ TEST(PowerUpBar, ATapArmsAHeldPowerUpAndTheHammerTakesOneFromTheStock) {
         << "the board refilled the smashed block's cell";
 }
 
+// The information panel shows over the board's lowest row while a power-up is armed; a block under it
+// can still be picked.
+TEST(PowerUpBar, AnArmedHammerSmashesABlockUnderTheInformationPanel) {
+    PowerUpGame game(3, {2, 2, 2});
+    PowerUpInformationUI& information = *game.run.runtime.FindObjectOfType<PowerUpInformationUI>();
+    game.Button(PowerUpTypes::Type1).OnPowerUpButtonClicked();
+    ASSERT_TRUE(information.IsShown());
+    game.run.Frames(1);
+    const engine::Rect panel = information.Panel()->GetComponent<engine::RectTransform>()->WorldBounds();
+    CalvixBlockHandle covered;
+    for (CalvixBlockHandle block : *game.scene->GetBoard()->Generator().GetInstantiatedBlockList())
+        if (panel.Contains(game.run.PixelOf(block)))
+            covered = block;
+    ASSERT_TRUE(covered) << "no block lies under the panel on this screen";
+    game.TapBlock(covered);
+    ASSERT_TRUE(game.run.RunUntil([&] { return !game.Slots().IsAnyPowerUpActive() && game.run.Ready(); }));
+    EXPECT_EQ(game.Stock(PowerUpTypes::Type1), 1) << "the tap reached the block";
+}
+
 TEST(PowerUpBar, TapsThatMustNotArmAnything) {
     PowerUpGame game(2, {0, 2, 2});
     // No stock: the earn offer opens over the paused game; closing it lets the game go on.
