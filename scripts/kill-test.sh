@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Kills the game at random moments of scripted play, 1,000 times by default (the test suite does 60),
-# and checks every restart: the player record, the ledger, the sync queues and the saved games are
-# exactly what the last commit before the kill wrote, and whole. KILLS sets the number of kills.
+# Kills the game at random moments, 1,000 times by default (the test suite does 120), and checks every
+# restart: the player record, the ledger, the sync queues and the saved games are exactly what the
+# last commit before the kill wrote, and whole. Three kills in four land on the roads played by touch
+# (standard games with their revives and result pages, the star chest), the others on scripted
+# standard games and the menu's settings. KILLS sets the number of kills.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-CALVIX_KILL_COUNT="${KILLS:-1000}" "${BUILD_DIR:-build}/tests/gameplay_tests" \
+kills="${KILLS:-1000}"
+roads=$((kills * 3 / 4))
+CALVIX_KILL_COUNT="$roads" "${BUILD_DIR:-build}/tests/e2e_tests" \
+    --gtest_filter='KilledOnTheRoads.EveryRestartFindsWhatWasCommitted'
+CALVIX_KILL_COUNT="$((kills - roads))" "${BUILD_DIR:-build}/tests/gameplay_tests" \
     --gtest_filter='DataSafety.KilledAtRandomMomentsTheGameAlwaysComesBackWhole'
