@@ -190,6 +190,16 @@ public:
         }
         return found;
     }
+    // The button under `view` that shows the icon `shape` (a close cross, say); none when it is hidden.
+    static engine::Button* FindIconButton(const engine::Component& view, engine::IconShape shape) {
+        for (engine::Button* button : view.GetGameObject().GetComponentsInChildren<engine::Button>())
+            for (engine::Image* image : button->GetGameObject().GetComponentsInChildren<engine::Image>())
+                if (button->IsActiveAndEnabled() && image->ImageSprite &&
+                    image->ImageSprite->shape == engine::Sprite::Shape::Icon &&
+                    image->ImageSprite->icon == shape)
+                    return button;
+        return nullptr;
+    }
     // Whether some label on screen reads `text`.
     bool Shows(const std::string& text) {
         for (engine::Label* label : runtime.FindObjectsOfType<engine::Label>())
