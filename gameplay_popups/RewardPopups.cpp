@@ -23,7 +23,7 @@ using ::Assets::VornGames::Common::Scripts::CommonUtil;
 using ::Assets::VornGames::Common::Scripts::ScoreRewardProgressReward;
 using Plugins::Vorn::VornExtensions::VornActionExtension;
 
-RewardPopupLayout RewardPopupLayoutFor(int count) {
+RewardPopupLayout RewardPopupLayoutFor(int count, bool withStars) {
     const engine::Vector2 oneRow{1000, 927.1f}, twoRows{1000, 1112};
     RewardPopupLayout layout;
     if (count <= 1) {
@@ -36,21 +36,27 @@ RewardPopupLayout RewardPopupLayoutFor(int count) {
         layout.verticalSeparatorSize = {11, 160};
         layout.gold = {-196, 0};
         layout.stars = layout.firstPowerUp = layout.secondPowerUp = layout.thirdPowerUp = {196, 0};
-        return layout;
-    }
-    layout.frameSize = twoRows;
-    layout.verticalSeparator = true;
-    layout.horizontalSeparator = true;
-    layout.gold = {-196, 94};
-    layout.stars = {196, 94};
-    if (count == 3) {
-        layout.verticalSeparatorSize = {11, 172};
-        layout.verticalSeparatorPosition = {0, 83};
-        layout.firstPowerUp = layout.secondPowerUp = layout.thirdPowerUp = {0, -94};
     } else {
-        layout.verticalSeparatorSize = {11, 338};
-        layout.firstPowerUp = {-196, -94};
-        layout.secondPowerUp = layout.thirdPowerUp = {196, -94};
+        layout.frameSize = twoRows;
+        layout.verticalSeparator = true;
+        layout.horizontalSeparator = true;
+        layout.gold = {-196, 94};
+        layout.stars = {196, 94};
+        if (count == 3) {
+            layout.verticalSeparatorSize = {11, 172};
+            layout.verticalSeparatorPosition = {0, 83};
+            layout.firstPowerUp = layout.secondPowerUp = layout.thirdPowerUp = {0, -94};
+        } else {
+            layout.verticalSeparatorSize = {11, 338};
+            layout.firstPowerUp = {-196, -94};
+            layout.secondPowerUp = layout.thirdPowerUp = {196, -94};
+        }
+    }
+    if (!withStars) {
+        // The power-ups move up into the cell the stars leave free, so that no two of them share a cell.
+        layout.thirdPowerUp = layout.secondPowerUp;
+        layout.secondPowerUp = layout.firstPowerUp;
+        layout.firstPowerUp = layout.stars;
     }
     return layout;
 }
@@ -130,7 +136,7 @@ void RewardPopup::ArrangeAppropriateUI(const ScoreRewardProgressReward& reward) 
     ShowGoldBarForFlight();
     SetText(_claimX2ButtonText, "GET x2");
     SetText(_continueButtonText, "NO THANKS");
-    const RewardPopupLayout layout = RewardPopupLayoutFor(_totalRewardCount);
+    const RewardPopupLayout layout = RewardPopupLayoutFor(_totalRewardCount, reward.StarRewardAmount > 0);
     if (engine::RectTransform* border = _popupBorderRectTransform.Get())
         border->SetSizeDelta(layout.frameSize);
     if (engine::GameObject* separator = _verticalSeparator.Get()) {
@@ -312,12 +318,13 @@ namespace {
 engine::GameObject& Cell(engine::GameObject& parent, const char* name, engine::IconShape shape,
                          engine::Color color, engine::Handle<engine::Label>* amount,
                          engine::Handle<engine::Image>* icon = nullptr) {
+    // The icon over its amount, both inside the cell: two rows of cells lie only 18 apart.
     auto& cell = Ui::Node(parent, name, Ui::Place::Center({300, 170}));
-    engine::Image& image = Ui::Icon(cell, Ui::Place::Center({110, 110}, {0, 30}), shape, color);
+    engine::Image& image = Ui::Icon(cell, Ui::Place::Center({96, 96}, {0, 37}), shape, color);
     if (icon != nullptr)
         *icon = &image;
     engine::Label& text =
-        Ui::Text(cell, Ui::Place::Center({300, 70}, {0, -60}), "+0", Ui::TextStyle::Amount());
+        Ui::Text(cell, Ui::Place::Center({300, 70}, {0, -50}), "+0", Ui::TextStyle::Amount());
     if (amount != nullptr)
         *amount = &text;
     return cell;

@@ -26,7 +26,7 @@ class PowerUpController;
 namespace Assets::VornGames::Game::Scripts {
 
 // Where the reward cells of a reward popup go, by how many rewards it shows: gold always, stars when
-// there are some, then each power-up.
+// there are some, then each power-up; without stars the power-ups move up into the stars' cell, and on.
 struct RewardPopupLayout {
     engine::Vector2 frameSize;
     bool verticalSeparator = false;
@@ -34,7 +34,7 @@ struct RewardPopupLayout {
     bool horizontalSeparator = false;
     engine::Vector2 gold, stars, firstPowerUp, secondPowerUp, thirdPowerUp;
 };
-RewardPopupLayout RewardPopupLayoutFor(int totalRewardCount);
+RewardPopupLayout RewardPopupLayoutFor(int totalRewardCount, bool withStars = true);
 
 // What every reward popup does with the gold it pays: the bar is shown (drawn above the popups' dark
 // overlay) and frozen while the ledger is credited, the coins fly into it, and 0.2 s after they land the
