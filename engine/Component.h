@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class ComponentClass;
 class GameObject;
 class Runtime;
 class Time;
@@ -79,6 +80,7 @@ private:
     friend class RoutineScheduler;
 
     GameObject* _gameObject;
+    const ComponentClass* _class = nullptr; // set when attached
     std::shared_ptr<const int> _token;
     std::vector<RoutineState*> _routines;
     std::size_t _runtimeIndex = 0;

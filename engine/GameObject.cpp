@@ -38,6 +38,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& attached = *component;
+    attached._class = &ComponentClass::Of(attached);
     _components.push_back(std::move(component));
     _runtime->AttachComponent(*this, attached);
 }

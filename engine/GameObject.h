@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ComponentClass.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 
@@ -112,7 +113,7 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
 
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = component->_class->template Cast<T>(component.get())) {
             return typed;
         }
     }
@@ -122,7 +123,7 @@ template <class T> T* GameObject::GetComponent() const {
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = component->_class->template Cast<T>(component.get())) {
             out.push_back(typed);
         }
     }
@@ -135,7 +136,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
         return;
     }
     for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = component->_class->template Cast<T>(component.get())) {
             out.push_back(typed);
             if (firstOnly) {
                 return;

@@ -88,6 +88,7 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
 void Runtime::AttachComponent(GameObject& object, Component& component) {
     component._runtimeIndex = _components.size();
     _components.push_back(&component);
+    IndexAttached(component);
     if (_batchDepth > 0) {
         component._awaitingBatch = true;
         _awakeBatch.push_back(&component);
@@ -384,12 +385,14 @@ void Runtime::DestroyObjectNow(GameObject& root) {
         }
         object->_transform._children.clear();
     }
+    std::vector<Component*> gone;
     for (GameObject* object : all) {
         object->_token.reset();
         for (auto& component : object->_components) {
             _routines.StopAllOf(*component);
             component->_token.reset();
             _components[component->_runtimeIndex] = nullptr;
+            gone.push_back(component.get());
             if (component->_startQueued) {
                 std::erase(_startQueue, component.get());
             }
@@ -398,6 +401,8 @@ void Runtime::DestroyObjectNow(GameObject& root) {
             }
         }
     }
+    std::sort(gone.begin(), gone.end());
+    UnindexDestroyed(gone);
     for (GameObject* object : all) {
         _objects[object->_runtimeIndex].reset();
     }
@@ -414,6 +419,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     _routines.StopAllOf(component);
     component._token.reset();
     _components[component._runtimeIndex] = nullptr;
+    UnindexDestroyed({&component});
     if (component._startQueued) {
         std::erase(_startQueue, &component);
     }
@@ -444,6 +450,42 @@ void Runtime::DestroyScene(int sceneHandle) {
         }
     }
     CompactStorage();
+}
+
+Runtime::TypeIndex& Runtime::MakeIndex(std::size_t slot, bool (*matches)(Component&)) const {
+    if (slot >= _typeIndexes.size()) {
+        _typeIndexes.resize(slot + 1);
+    }
+    auto index = std::make_unique<TypeIndex>();
+    index->matches = matches;
+    for (Component* component : _components) {
+        if (component != nullptr && matches(*component)) {
+            index->members.push_back(component);
+        }
+    }
+    _typeIndexes[slot] = std::move(index);
+    return *_typeIndexes[slot];
+}
+
+void Runtime::IndexAttached(Component& component) {
+    for (const auto& index : _typeIndexes) {
+        if (index && index->matches(component)) {
+            index->members.push_back(&component);
+        }
+    }
+}
+
+void Runtime::UnindexDestroyed(const std::vector<Component*>& gone) {
+    if (gone.empty()) {
+        return;
+    }
+    for (const auto& index : _typeIndexes) {
+        if (index &&
+            std::any_of(gone.begin(), gone.end(), [&](Component* c) { return index->matches(*c); })) {
+            std::erase_if(index->members,
+                          [&](Component* c) { return std::binary_search(gone.begin(), gone.end(), c); });
+        }
+    }
 }
 
 void Runtime::CompactStorage() {

@@ -121,6 +121,19 @@ private:
     void CompactStorage();
     static void CollectTree(GameObject& root, std::vector<GameObject*>& out);
 
+    // The components of one searched-for type, in the order they were attached (the order of
+    // _components). Made on the first search for the type, then kept up to date as components are
+    // attached and destroyed, so a search walks its matches only.
+    struct TypeIndex {
+        bool (*matches)(Component&);
+        std::vector<Component*> members;
+    };
+    template <class T> const std::vector<Component*>& IndexOf() const;
+    TypeIndex& MakeIndex(std::size_t slot, bool (*matches)(Component&)) const;
+    void IndexAttached(Component& component);
+    // `gone` is sorted.
+    void UnindexDestroyed(const std::vector<Component*>& gone);
+
     Time _time;
     Random _random;
     ApplicationSettings _settings;
@@ -130,6 +143,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;
+    mutable std::vector<std::unique_ptr<TypeIndex>> _typeIndexes; // by ComponentClass::Slot
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startScratch;
     std::vector<Component*> _awakeBatch;
@@ -149,13 +163,18 @@ private:
     bool _shuttingDown = false;
 };
 
+template <class T> const std::vector<Component*>& Runtime::IndexOf() const {
+    const std::size_t slot = ComponentClass::Slot<T>();
+    if (slot < _typeIndexes.size() && _typeIndexes[slot]) {
+        return _typeIndexes[slot]->members;
+    }
+    return MakeIndex(slot, [](Component& c) { return c._class->template Cast<T>(&c) != nullptr; }).members;
+}
+
 template <class T> T* Runtime::FindObjectOfType(bool includeInactive) const {
-    for (Component* component : _components) {
-        if (component == nullptr || (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
-            continue;
-        }
-        if (auto* typed = dynamic_cast<T*>(component)) {
-            return typed;
+    for (Component* component : IndexOf<T>()) {
+        if (includeInactive || component->GetGameObject().ActiveInHierarchy()) {
+            return component->_class->template Cast<T>(component);
         }
     }
     return nullptr;
@@ -163,12 +182,9 @@ template <class T> T* Runtime::FindObjectOfType(bool includeInactive) const {
 
 template <class T> std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* component : _components) {
-        if (component == nullptr || (!includeInactive && !component->GetGameObject().ActiveInHierarchy())) {
-            continue;
-        }
-        if (auto* typed = dynamic_cast<T*>(component)) {
-            out.push_back(typed);
+    for (Component* component : IndexOf<T>()) {
+        if (includeInactive || component->GetGameObject().ActiveInHierarchy()) {
+            out.push_back(component->_class->template Cast<T>(component));
         }
     }
     return out;

@@ -102,3 +102,73 @@ TEST(Scenes, ComponentsAreFoundOnTheObjectItsParentsAndChildren) {
     EXPECT_EQ(runtime.FindObjectOfType<B>(true), &leafB);
     EXPECT_EQ(runtime.FindObjectsOfType<A>().size(), 1u);
 }
+
+namespace {
+
+struct Shape : Component {};
+struct Circle : Shape {};
+struct Tagged {
+    virtual ~Tagged() = default;
+};
+// The tag comes first, so the component part does not start where the object does.
+struct TaggedCircle : Tagged, Circle {};
+struct Shared : virtual Component {};
+
+template <class T> std::vector<std::string> NamesOf(const Runtime& runtime, bool includeInactive = false) {
+    std::vector<std::string> names;
+    for (T* found : runtime.FindObjectsOfType<T>(includeInactive)) {
+        names.push_back(dynamic_cast<Component*>(found)->GetGameObject().Name());
+    }
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+// Searches by type are answered from what was found before; every change in the scene must show in the
+// next answer, in the order the components were added.
+TEST(Scenes, SearchesByTypeFollowComponentsAsTheyComeAndGo) {
+    Runtime runtime;
+    GameObject& a = GameObject::Create("a");
+    a.AddComponent<Shape>();
+    GameObject& b = GameObject::Create("b");
+    Circle& bCircle = b.AddComponent<Circle>();
+    EXPECT_EQ(NamesOf<Shape>(runtime), (Names{"a", "b"}));
+    EXPECT_EQ(NamesOf<Circle>(runtime), (Names{"b"}));
+    EXPECT_EQ(NamesOf<Tagged>(runtime), Names{});
+
+    GameObject& holder = GameObject::Create("holder");
+    GameObject& c = GameObject::Create("c", &holder);
+    TaggedCircle& cCircle = c.AddComponent<TaggedCircle>();
+    GameObject& d = GameObject::Create("d");
+    d.AddComponent<Shared>();
+    EXPECT_EQ(NamesOf<Shape>(runtime), (Names{"a", "b", "c"}));
+    EXPECT_EQ(NamesOf<Tagged>(runtime), (Names{"c"}));
+    EXPECT_EQ(NamesOf<Shared>(runtime), (Names{"d"}));
+    EXPECT_EQ(runtime.FindObjectOfType<Circle>(), &bCircle);
+    EXPECT_EQ(c.GetComponent<Circle>(), &cCircle);
+    EXPECT_EQ(c.GetComponent<Tagged>(), static_cast<Tagged*>(&cCircle));
+    EXPECT_EQ(b.GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(d.GetComponent<Shape>(), nullptr);
+    EXPECT_NE(d.GetComponent<Shared>(), nullptr);
+
+    // Deactivated: found only when asked for inactive ones; moved under an active parent: found again.
+    holder.SetActive(false);
+    EXPECT_EQ(NamesOf<Circle>(runtime), (Names{"b"}));
+    EXPECT_EQ(NamesOf<Circle>(runtime, true), (Names{"b", "c"}));
+    c.GetTransform().SetParent(&a.GetTransform());
+    EXPECT_EQ(NamesOf<Circle>(runtime), (Names{"b", "c"}));
+
+    // Destroyed: still there until the end of the frame, then gone; later additions go last.
+    Destroy(bCircle);
+    Destroy(a);
+    EXPECT_EQ(NamesOf<Shape>(runtime), (Names{"a", "b", "c"}));
+    runtime.Tick(0.1);
+    EXPECT_EQ(NamesOf<Shape>(runtime), Names{});
+    EXPECT_EQ(runtime.FindObjectOfType<Tagged>(true), nullptr);
+    b.AddComponent<Circle>();
+    GameObject::Create("e").AddComponent<Shape>();
+    EXPECT_EQ(NamesOf<Shape>(runtime), (Names{"b", "e"}));
+    EXPECT_EQ(NamesOf<Shared>(runtime), (Names{"d"}));
+}
