@@ -65,9 +65,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions of the three frame steps do nothing and tell the runtime so: once one has run,
+    // the runtime stops calling that step on this component. An override need not (and should not)
+    // call them.
+    virtual void FixedUpdate() { _idleSteps |= kIdleFixedUpdate; }
+    virtual void Update() { _idleSteps |= kIdleUpdate; }
+    virtual void LateUpdate() { _idleSteps |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -83,7 +86,10 @@ private:
     const ComponentClass* _class = nullptr; // set when attached
     std::shared_ptr<const int> _token;
     std::vector<RoutineState*> _routines;
+    static constexpr unsigned char kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+
     std::size_t _runtimeIndex = 0;
+    unsigned char _idleSteps = 0;
     bool _enabled = true;
     bool _awoken = false;
     bool _enabledCalled = false;

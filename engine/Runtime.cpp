@@ -232,7 +232,8 @@ void Runtime::Tick(double unscaledDelta) {
     while (_time.BeginFixedStep()) {
         for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
             Component* c = _components[i];
-            if (c != nullptr && c->_started && c->_enabledCalled) {
+            if (c != nullptr && c->_started && c->_enabledCalled &&
+                (c->_idleSteps & Component::kIdleFixedUpdate) == 0) {
                 Call(
                     *c, [c] { c->FixedUpdate(); }, "FixedUpdate");
             }
@@ -244,7 +245,8 @@ void Runtime::Tick(double unscaledDelta) {
     RunStarts();
     for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
         Component* c = _components[i];
-        if (c != nullptr && c->_started && c->_enabledCalled) {
+        if (c != nullptr && c->_started && c->_enabledCalled &&
+            (c->_idleSteps & Component::kIdleUpdate) == 0) {
             Call(
                 *c, [c] { c->Update(); }, "Update");
         }
@@ -253,7 +255,8 @@ void Runtime::Tick(double unscaledDelta) {
     RaisePhase(FramePhase::Tweens);
     for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
         Component* c = _components[i];
-        if (c != nullptr && c->_started && c->_enabledCalled) {
+        if (c != nullptr && c->_started && c->_enabledCalled &&
+            (c->_idleSteps & Component::kIdleLateUpdate) == 0) {
             Call(
                 *c, [c] { c->LateUpdate(); }, "LateUpdate");
         }

@@ -247,3 +247,38 @@ TEST(Lifecycle, ChildrenAddedByDestroyCallbacksGoWithTheTree) {
     EXPECT_EQ(runtime.ObjectCount(), 0u);
     EXPECT_EQ(runtime.FindObjectOfType<Counter>(true), nullptr);
 }
+
+TEST(Lifecycle, EachFrameStepRunsForTheComponentsThatHaveIt) {
+    Runtime runtime;
+    struct Counts {
+        int fixed = 0, update = 0, late = 0;
+    };
+    struct Fixed : Component {
+        Counts* counts = nullptr;
+        void FixedUpdate() override { ++counts->fixed; }
+    };
+    struct Updating : Component {
+        Counts* counts = nullptr;
+        void Update() override { ++counts->update; }
+    };
+    struct Late : Component {
+        Counts* counts = nullptr;
+        void LateUpdate() override { ++counts->late; }
+    };
+    Counts counts;
+    GameObject& object = GameObject::Create("o");
+    object.AddComponent<Fixed>().counts = &counts;
+    object.AddComponent<Updating>().counts = &counts;
+    object.AddComponent<Late>().counts = &counts;
+    runtime.GetTime().SetFixedDeltaTime(0.02);
+    for (int i = 0; i < 3; ++i) {
+        runtime.Tick(0.02);
+    }
+    object.SetActive(false);
+    runtime.Tick(0.02);
+    object.SetActive(true);
+    runtime.Tick(0.02);
+    EXPECT_EQ(counts.fixed, 4);
+    EXPECT_EQ(counts.update, 4);
+    EXPECT_EQ(counts.late, 4);
+}
