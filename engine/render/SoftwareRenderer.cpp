@@ -1,149 +1,35 @@
 #include "engine/render/SoftwareRenderer.h"
 
+#include "engine/render/PixelRuns.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <numbers>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace engine {
+
+using pixels::Blend;
+using pixels::BlendCornerSpan;
+using pixels::BlendCoverage;
+using pixels::BlendSpan;
 
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-// Source-over blending of a straight-alpha colour; alpha is 0 to 255 (colour alpha times coverage).
-inline void Blend(Color32& d, const Color32& s, int alpha) {
-    if (alpha <= 0) {
-        return;
-    }
-    if (alpha >= 255) {
-        d = {s.r, s.g, s.b, 255};
-        return;
-    }
-    const int inv = 255 - alpha;
-    // x / 255, rounded, without a division.
-    auto div255 = [](int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
-    d.r = static_cast<std::uint8_t>(div255(s.r * alpha + d.r * inv));
-    d.g = static_cast<std::uint8_t>(div255(s.g * alpha + d.g * inv));
-    d.b = static_cast<std::uint8_t>(div255(s.b * alpha + d.b * inv));
-    d.a = static_cast<std::uint8_t>(alpha + div255(d.a * inv));
-}
-
-// Sets a run of pixels to one colour.
-void FillSpan(Color32* d, int count, const Color32& colour) {
-    int i = 0;
-#if defined(__SSE2__)
-    std::uint32_t bits;
-    std::memcpy(&bits, &colour, sizeof bits);
-    const __m128i four = _mm_set1_epi32(static_cast<int>(bits));
-    for (; i + 4 <= count; i += 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
-    }
-#endif
-    for (; i < count; ++i) {
-        d[i] = colour;
-    }
-}
-
-// Blend over a run of pixels at one alpha: the same arithmetic, four pixels at a time where SSE2 is there.
-void BlendSpan(Color32* d, int count, const Color32& s, int alpha) {
-    if (count <= 0 || alpha <= 0) {
-        return;
-    }
-    if (alpha >= 255) {
-        FillSpan(d, count, Color32{s.r, s.g, s.b, 255});
-        return;
-    }
-    int i = 0;
-#if defined(__SSE2__)
-    // Per channel: (source * alpha + destination * (255 - alpha)) / 255, rounded; the alpha channel takes
-    // 255 as its source, which gives alpha + destination * (255 - alpha) / 255 exactly as Blend does.
-    auto lane = [](int v) { return static_cast<short>(static_cast<std::uint16_t>(v)); };
-    const __m128i source =
-        _mm_setr_epi16(lane(s.r * alpha), lane(s.g * alpha), lane(s.b * alpha), lane(255 * alpha),
-                       lane(s.r * alpha), lane(s.g * alpha), lane(s.b * alpha), lane(255 * alpha));
-    const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - alpha));
-    const __m128i half = _mm_set1_epi16(128);
-    const __m128i zero = _mm_setzero_si128();
-    auto mix = [&](__m128i wide) {
-        const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(wide, inv), source), half);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; i + 4 <= count; i += 4) {
-        auto* p = reinterpret_cast<__m128i*>(d + i);
-        const __m128i px = _mm_loadu_si128(p);
-        _mm_storeu_si128(
-            p, _mm_packus_epi16(mix(_mm_unpacklo_epi8(px, zero)), mix(_mm_unpackhi_epi8(px, zero))));
-    }
-#endif
-    for (; i < count; ++i) {
-        Blend(d[i], s, alpha);
-    }
-}
-
-// Blend over a run of pixels, each at the colour's alpha times its coverage (0 to 255); the same results
-// as Blend pixel by pixel.
-void BlendCoverage(Color32* d, const std::uint8_t* coverage, int count, const Color32& s, int alpha) {
-    if (alpha <= 0) {
-        return;
-    }
-    int i = 0;
-#if defined(__SSE2__)
-    // Four at a time for alphas of a colour (a brighter-than-opaque one takes the pixel by pixel path).
-    const int wide = alpha <= 255 ? count : 0;
-    const __m128i source = _mm_setr_epi16(s.r, s.g, s.b, 255, s.r, s.g, s.b, 255);
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i colourAlpha = _mm_set1_epi16(static_cast<short>(alpha));
-    const __m128i round = _mm_set1_epi16(128);
-    const __m128i m257 = _mm_set1_epi16(257);
-    const __m128i zero = _mm_setzero_si128();
-    // Two pixels in eight 16-bit lanes, each pixel's alpha spread over its four.
-    auto mix = [&](__m128i wide, __m128i a) {
-        const __m128i x = _mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(source, a), _mm_mullo_epi16(wide, _mm_sub_epi16(full, a))), round);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; i + 4 <= wide; i += 4) {
-        std::uint32_t four;
-        std::memcpy(&four, coverage + i, 4);
-        if (four == 0) {
-            continue;
-        }
-        // alpha * coverage / 255 rounded to nearest: ((x + 128) * 257) >> 16 is exact for these values.
-        __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero); // 4 x 16 bits
-        a = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a, colourAlpha), round), m257);
-        a = _mm_unpacklo_epi16(a, a);                                                 // a0 a0 a1 a1 ...
-        const __m128i aLo = _mm_unpacklo_epi32(a, a), aHi = _mm_unpackhi_epi32(a, a); // each pixel x4
-        auto* p = reinterpret_cast<__m128i*>(d + i);
-        const __m128i px = _mm_loadu_si128(p);
-        _mm_storeu_si128(p, _mm_packus_epi16(mix(_mm_unpacklo_epi8(px, zero), aLo),
-                                             mix(_mm_unpackhi_epi8(px, zero), aHi)));
-    }
-#endif
-    for (; i < count; ++i) {
-        if (coverage[i]) {
-            Blend(d[i], s, (coverage[i] * alpha + 127) / 255);
-        }
-    }
-}
-
 // One row through a rounded corner, in terms of the distance qx past the corner's centre along the row
 // (qy is the row's distance past it): pixels with qx up to wholeUpTo are covered whole, those from
 // emptyFrom on not at all. Both bounds keep a margin, so that pixels between them are worked out exactly.
-struct CornerRow {
+struct ArcBounds {
     float wholeUpTo;
     float emptyFrom;
 };
 
-CornerRow CornerRowFor(float qy, float radius) {
+ArcBounds ArcBoundsFor(float qy, float radius) {
     constexpr float kNone = -1e30f, kMargin = 0.01f;
     const float inner = radius - 0.5f, outer = radius + 0.5f;
-    CornerRow row{kNone, kNone};
+    ArcBounds row{kNone, kNone};
     if (qy <= 0.0f) {
         row.wholeUpTo = qy <= inner ? inner : kNone;
         row.emptyFrom = outer;
@@ -518,49 +404,47 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
         // In a corner band, pixels clear of both corners are whole (when not swept).
         const int clear0 = c.fill >= 1.0f ? static_cast<int>(std::ceil(r.xMin() + radius)) : box.x1;
         const int clear1 = c.fill >= 1.0f ? static_cast<int>(std::floor(r.xMax() - radius)) : box.x1;
-        const int span0 = std::clamp(clear0, box.x0, box.x1), span1 = std::clamp(clear1, span0, box.x1);
+        int span0 = std::clamp(clear0, box.x0, box.x1), span1 = std::clamp(clear1, span0, box.x1);
         BlendSpan(line + span0, span1 - span0, src, static_cast<int>(alpha * cy + 0.5f));
-        auto pixel = [&](int x) {
-            const Vector2 p(static_cast<float>(x) + 0.5f, py);
-            if (!InSweep(p, centre, c.fill)) {
-                return;
+        const pixels::CornerRow corner{centre.x, half.x - radius, std::abs(py - centre.y) - (half.y - radius),
+                                       radius, alpha};
+        if (radius > 0.0f && c.fill >= 1.0f) {
+            if (clear0 >= clear1) {
+                // The corners meet (a circle, the round end of a pill): the left corner's pixels are those
+                // whose centres lie left of the rectangle's, the right corner's the rest.
+                span0 = span1 = ClampedPixel(std::ceil(centre.x - 0.5f), box.x0, box.x1);
             }
-            float coverage;
-            if (radius > 0.0f) {
-                const float qx = std::abs(p.x - centre.x) - (half.x - radius);
-                const float qy = std::abs(p.y - centre.y) - (half.y - radius);
-                const float outside = Vector2(std::max(qx, 0.0f), std::max(qy, 0.0f)).Magnitude();
-                const float d = outside + std::min(std::max(qx, qy), 0.0f) - radius;
-                coverage = Clamp01(0.5f - d);
-            } else {
-                const float cx = Clamp01(std::min(p.x + 0.5f, r.xMax()) - std::max(p.x - 0.5f, r.xMin()));
-                coverage = cx * cy;
-            }
-            Blend(line[x], src, static_cast<int>(alpha * coverage + 0.5f));
-        };
-        if (radius > 0.0f && clear0 < clear1) {
             // Along a corner's arc only a few pixels are partly covered: those well inside it are whole and
             // those well outside empty, so only the pixels near the arc are worked out one by one.
-            const CornerRow arc = CornerRowFor(std::abs(py - centre.y) - (half.y - radius), radius);
+            const ArcBounds arc = ArcBoundsFor(corner.qy, radius);
             const int whole = static_cast<int>(alpha + 0.5f);
             // Left corner: the distance past the arc's start falls as x grows.
             const float left = r.xMin() + radius - 0.5f;
             const int zeroEnd = ClampedPixel(std::floor(left - arc.emptyFrom) - 1.0f, box.x0, span0);
             const int wholeFrom = ClampedPixel(std::ceil(left - arc.wholeUpTo) + 1.0f, zeroEnd, span0);
-            for (int x = zeroEnd; x < wholeFrom; ++x) {
-                pixel(x);
-            }
+            BlendCornerSpan(line, zeroEnd, wholeFrom, corner, src);
             BlendSpan(line + wholeFrom, span0 - wholeFrom, src, whole);
             // Right corner: the distance grows with x.
             const float right = r.xMax() - radius - 0.5f;
             const int wholeEnd = ClampedPixel(std::floor(right + arc.wholeUpTo), span1, box.x1);
             const int zeroFrom = ClampedPixel(std::ceil(right + arc.emptyFrom) + 1.0f, wholeEnd, box.x1);
             BlendSpan(line + span1, wholeEnd - span1, src, whole);
-            for (int x = wholeEnd; x < zeroFrom; ++x) {
-                pixel(x);
-            }
+            BlendCornerSpan(line, wholeEnd, zeroFrom, corner, src);
             continue;
         }
+        // A radial sweep, or a square rectangle's corner band: pixel by pixel.
+        auto pixel = [&](int x) {
+            const Vector2 p(static_cast<float>(x) + 0.5f, py);
+            if (!InSweep(p, centre, c.fill)) {
+                return;
+            }
+            if (radius > 0.0f) {
+                Blend(line[x], src, pixels::CornerAlpha(corner, x));
+                return;
+            }
+            const float cx = Clamp01(std::min(p.x + 0.5f, r.xMax()) - std::max(p.x - 0.5f, r.xMin()));
+            Blend(line[x], src, static_cast<int>(alpha * cx * cy + 0.5f));
+        };
         for (int x = box.x0; x < box.x1; ++x) {
             if (x == span0 && span1 > span0) {
                 x = span1 - 1;

@@ -367,7 +367,10 @@ TEST(SoftwareRenderer, RoundedCornersCoverEachPixelByItsDistanceToTheArc) {
     };
     for (const Case& c : {Case{{10.3f, 7.6f, 50.2f, 30.5f}, 9.7f}, Case{{3, 4, 40, 40}, 20},
                           Case{{0.5f, 0.5f, 61, 23}, 11.5f}, Case{{5.25f, 2.75f, 70, 50}, 0.3f},
-                          Case{{-4.4f, 3, 40, 20}, 6}, Case{{20.5f, 30, 30.4f, 29.6f}, 14}}) {
+                          Case{{-4.4f, 3, 40, 20}, 6}, Case{{20.5f, 30, 30.4f, 29.6f}, 14},
+                          // corners that meet: circles and the round ends of pills, between pixels
+                          Case{{7.3f, 5.6f, 33.3f, 33.3f}, 16.65f}, Case{{40.6f, 2.2f, 21.5f, 50}, 10.75f},
+                          Case{{30.1f, 40.45f, 45, 17.1f}, 8.55f}, Case{{60.5f, 10.5f, 9, 9}, 4.5f}}) {
         DrawList list;
         list.FillRect(c.rect, Color(1, 1, 1), c.radius);
         const Bitmap image = Draw(list, 80, 60);

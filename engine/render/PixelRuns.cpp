@@ -1,0 +1,190 @@
+#include "engine/render/PixelRuns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::pixels {
+
+namespace {
+
+#if defined(__SSE2__)
+// Source-over of two pixels held in eight 16-bit lanes, each lane at its own alpha (0 to 255): per
+// channel (source * alpha + destination * (255 - alpha)) / 255 rounded, with 255 as the alpha channel's
+// source. That is Blend's arithmetic: the alpha channel comes to alpha + destination * (255 - alpha) / 255.
+inline __m128i MixTwo(__m128i wide, __m128i source, __m128i a) {
+    const __m128i x =
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(source, a),
+                                    _mm_mullo_epi16(wide, _mm_sub_epi16(_mm_set1_epi16(255), a))),
+                      _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Blends four pixels, each at its own alpha (four 16-bit alphas in the low half of `alphas`).
+inline void BlendFour(Color32* d, __m128i source, __m128i alphas) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_unpacklo_epi16(alphas, alphas);                         // a0 a0 a1 a1 ...
+    const __m128i aLo = _mm_unpacklo_epi32(a, a), aHi = _mm_unpackhi_epi32(a, a); // each pixel x4
+    auto* p = reinterpret_cast<__m128i*>(d);
+    const __m128i px = _mm_loadu_si128(p);
+    _mm_storeu_si128(p, _mm_packus_epi16(MixTwo(_mm_unpacklo_epi8(px, zero), source, aLo),
+                                         MixTwo(_mm_unpackhi_epi8(px, zero), source, aHi)));
+}
+#endif
+
+inline float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+} // namespace
+
+void Blend(Color32& d, const Color32& s, int alpha) {
+    if (alpha <= 0) {
+        return;
+    }
+    if (alpha >= 255) {
+        d = {s.r, s.g, s.b, 255};
+        return;
+    }
+    const int inv = 255 - alpha;
+    // x / 255, rounded, without a division.
+    auto div255 = [](int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    d.r = static_cast<std::uint8_t>(div255(s.r * alpha + d.r * inv));
+    d.g = static_cast<std::uint8_t>(div255(s.g * alpha + d.g * inv));
+    d.b = static_cast<std::uint8_t>(div255(s.b * alpha + d.b * inv));
+    d.a = static_cast<std::uint8_t>(alpha + div255(d.a * inv));
+}
+
+void FillSpan(Color32* d, int count, const Color32& colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    std::uint32_t bits;
+    std::memcpy(&bits, &colour, sizeof bits);
+    const __m128i four = _mm_set1_epi32(static_cast<int>(bits));
+    for (; i + 16 <= count; i += 16) {
+        auto* p = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(p, four);
+        _mm_storeu_si128(p + 1, four);
+        _mm_storeu_si128(p + 2, four);
+        _mm_storeu_si128(p + 3, four);
+    }
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+    }
+#endif
+    for (; i < count; ++i) {
+        d[i] = colour;
+    }
+}
+
+void BlendSpan(Color32* d, int count, const Color32& s, int alpha) {
+    if (count <= 0 || alpha <= 0) {
+        return;
+    }
+    if (alpha >= 255) {
+        FillSpan(d, count, Color32{s.r, s.g, s.b, 255});
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    // One alpha for the whole run: the source's share is worked out once.
+    auto lane = [](int v) { return static_cast<short>(static_cast<std::uint16_t>(v)); };
+    const __m128i source =
+        _mm_setr_epi16(lane(s.r * alpha), lane(s.g * alpha), lane(s.b * alpha), lane(255 * alpha),
+                       lane(s.r * alpha), lane(s.g * alpha), lane(s.b * alpha), lane(255 * alpha));
+    const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - alpha));
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    auto mix = [&](__m128i wide) {
+        const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(wide, inv), source), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        auto* p = reinterpret_cast<__m128i*>(d + i);
+        const __m128i px = _mm_loadu_si128(p);
+        _mm_storeu_si128(
+            p, _mm_packus_epi16(mix(_mm_unpacklo_epi8(px, zero)), mix(_mm_unpackhi_epi8(px, zero))));
+    }
+#endif
+    for (; i < count; ++i) {
+        Blend(d[i], s, alpha);
+    }
+}
+
+void BlendCoverage(Color32* d, const std::uint8_t* coverage, int count, const Color32& s, int alpha) {
+    if (alpha <= 0) {
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    // Four at a time for alphas of a colour (a brighter-than-opaque one takes the pixel by pixel path).
+    const int wide = alpha <= 255 ? count : 0;
+    const __m128i source = _mm_setr_epi16(s.r, s.g, s.b, 255, s.r, s.g, s.b, 255);
+    const __m128i colourAlpha = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i m257 = _mm_set1_epi16(257);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= wide; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, coverage + i, 4);
+        if (four == 0) {
+            continue;
+        }
+        // alpha * coverage / 255 rounded to nearest: ((x + 128) * 257) >> 16 is exact for these values.
+        __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero); // 4 x 16 bits
+        a = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a, colourAlpha), round), m257);
+        BlendFour(d + i, source, a);
+    }
+#endif
+    for (; i < count; ++i) {
+        if (coverage[i]) {
+            Blend(d[i], s, (coverage[i] * alpha + 127) / 255);
+        }
+    }
+}
+
+int CornerAlpha(const CornerRow& row, int x) {
+    const float qx = std::abs(static_cast<float>(x) + 0.5f - row.centreX) - row.straight;
+    const float ox = std::max(qx, 0.0f), oy = std::max(row.qy, 0.0f);
+    const float outside = std::sqrt(ox * ox + oy * oy);
+    const float d = outside + std::min(std::max(qx, row.qy), 0.0f) - row.radius;
+    return static_cast<int>(row.alpha * Clamp01(0.5f - d) + 0.5f);
+}
+
+void BlendCornerSpan(Color32* line, int x0, int x1, const CornerRow& row, const Color32& s) {
+    int x = x0;
+#if defined(__SSE2__)
+    // CornerAlpha four columns at a time, in the same single-precision steps, so every alpha is the same.
+    const __m128i source = _mm_setr_epi16(s.r, s.g, s.b, 255, s.r, s.g, s.b, 255);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+    const __m128 centre = _mm_set1_ps(row.centreX), straight = _mm_set1_ps(row.straight);
+    const __m128 qy = _mm_set1_ps(row.qy), radius = _mm_set1_ps(row.radius), alpha = _mm_set1_ps(row.alpha);
+    const float oyScalar = std::max(row.qy, 0.0f);
+    const __m128 oy2 = _mm_set1_ps(oyScalar * oyScalar);
+    const __m128 signBit = _mm_set1_ps(-0.0f), full = _mm_set1_ps(255.0f);
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    for (; x + 4 <= x1; x += 4) {
+        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps)), half);
+        const __m128 qx = _mm_sub_ps(_mm_andnot_ps(signBit, _mm_sub_ps(px, centre)), straight);
+        const __m128 ox = _mm_max_ps(qx, zero);
+        const __m128 outside = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ox, ox), oy2));
+        const __m128 d = _mm_sub_ps(_mm_add_ps(outside, _mm_min_ps(_mm_max_ps(qx, qy), zero)), radius);
+        const __m128 coverage = _mm_min_ps(_mm_max_ps(_mm_sub_ps(half, d), zero), one);
+        // A colour brighter than opaque blends at 255 as Blend takes any alpha above it.
+        const __m128i a = _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(alpha, coverage), half), full));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) {
+            continue; // all four outside the arc
+        }
+        BlendFour(line + x, source, _mm_packs_epi32(a, a));
+    }
+#endif
+    for (; x < x1; ++x) {
+        Blend(line[x], s, CornerAlpha(row, x));
+    }
+}
+
+} // namespace engine::pixels

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Color.h"
+
+// The software renderer's pixel kernels: source-over blending of one pixel and of runs of a row. The run
+// kernels work several pixels at a time where the processor allows it and give exactly what the one-pixel
+// forms give pixel by pixel.
+namespace engine::pixels {
+
+// Source-over blending of a straight-alpha colour; alpha is 0 to 255 (colour alpha times coverage).
+void Blend(Color32& d, const Color32& s, int alpha);
+
+// Sets a run of pixels to one colour.
+void FillSpan(Color32* d, int count, const Color32& colour);
+
+// Blends a run of pixels at one alpha.
+void BlendSpan(Color32* d, int count, const Color32& s, int alpha);
+
+// Blends a run of pixels, each at the colour's alpha times its coverage (0 to 255), rounded to nearest.
+void BlendCoverage(Color32* d, const std::uint8_t* coverage, int count, const Color32& s, int alpha);
+
+// One row through the rounded corners of a rectangle: the pixels' coverage by their distance to the arc.
+struct CornerRow {
+    float centreX;  // the rectangle's centre
+    float straight; // half the width less the radius: how far the straight part reaches from the centre
+    float qy;       // the row's distance past the corners' centres (negative between them)
+    float radius;
+    float alpha; // the colour's alpha, 0 to 255
+};
+
+// The alpha (0 to 255) the pixel in column x of the row is blended at.
+int CornerAlpha(const CornerRow& row, int x);
+
+// Blends columns [x0, x1) of the row (line points at its first column) at their corner alphas.
+void BlendCornerSpan(Color32* line, int x0, int x1, const CornerRow& row, const Color32& s);
+
+} // namespace engine::pixels
