@@ -4,9 +4,13 @@
 // reports and the check are the kill harness's (tests/support/KillHarness.h).
 //
 // The children of a folder carry one player on from kill to kill: a game under way is resumed, and
-// between games the player plays another standard game. Games are cut short after a few chains (the
-// board is declared over), so that kills land in the revive offer, the result page and the menu's
-// pages after a game as often as in play; the score multiplier fills the star chest in a few games.
+// between games the player plays another standard game, the day's challenge, or buys gold in the shop
+// (which later revives a game). Standard games are cut short after a few chains (the board is declared
+// over), so that kills land in the revive offer, the result page and the menu's pages after a game as
+// often as in play; remote values make the day's target and the star chest reachable in a few games.
+// Each start is three hours after the one before, so that a new day's challenge comes up now and then.
+// Some starts go to the shop first and are stopped inside the commit that grants the pack, after the
+// store has delivered it: the grant is then lost with the kill or on disk whole, never half or twice.
 //
 // CALVIX_KILL_COUNT sets the number of kills (60 by default, 30 under the sanitizers;
 // scripts/kill-test.sh runs more).
@@ -14,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/KillHarness.h"
-#include "Roads.h"
+#include "PlayerRoads.h"
 #include "player/model/User.h"
 
 namespace {
@@ -29,6 +33,9 @@ constexpr const char* kConfigFile = "kill-config.json";
 std::string Where(GameDriver& game, Player& player) {
     if (game.Registry() == nullptr)
         return "start";
+    if (const auto* sheet = game.runtime.FindObjectOfType<S::PurchaseConfirmSheet>();
+        sheet != nullptr && sheet->IsShown())
+        return "store sheet";
     if (player.Page<S::StarChestQuestRewardPage>() != nullptr)
         return "star chest";
     if (player.Page<S::WeeklyChallengeRewardPage>() != nullptr)
@@ -37,11 +44,20 @@ std::string Where(GameDriver& game, Player& player) {
         return "revive";
     const std::string scene = game.ActiveScene();
     if (scene == "GameplayScene") {
+        const bool daily =
+            player.Scene() != nullptr &&
+            player.Scene()->GetGameMode() == S::SessionDataController::GameModes::DailyChallenge;
         if (game.runtime.FindObjectOfType<BaseGameResultPage>() != nullptr)
-            return "result";
-        return "game";
+            return daily ? "daily result" : "result";
+        return daily ? "daily game" : "game";
     }
-    return scene == "MenuScene" ? "menu" : "start";
+    if (scene != "MenuScene")
+        return "start";
+    const S::MenuUI* pager = game.runtime.FindObjectOfType<S::MenuUI>();
+    const S::MenuPages page = pager != nullptr ? pager->CurrentMenuPage() : S::MenuPages::MainMenu;
+    return page == S::MenuPages::ShopMenu             ? "shop"
+           : page == S::MenuPages::DailyChallengeMenu ? "daily page"
+                                                      : "menu";
 }
 
 // A standard game from the menu's Play button: the saved one resumed, else a new one (the first-play
@@ -98,10 +114,12 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
     const std::filesystem::path folder = KillChild::Folder();
     GameDriver::Options options = GameDriver::DefaultOptions(folder);
     options.configFile = folder / kConfigFile;
+    options.startUtcMilliseconds += KillChild::StartNumber() * 3LL * 60 * 60 * 1000;
     GameDriver game(options);
     ASSERT_TRUE(game.services);
     KillChild::Watch(game.services->Store());
-    Player player(game, "kills/" + folder.filename().string());
+    // What the roads show, by folder: build/test-output/e2e/kills/folder-<n>/.
+    Player player(game, "kills/folder-" + std::to_string(KillChild::FolderNumber()));
     player.rng.seed(KillChild::Seed());
     std::mt19937 rng(KillChild::Seed());
     bool tracking = false;
@@ -115,24 +133,46 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
             KillChild::Road(where);
         }
     };
-    ASSERT_TRUE(player.ReachMenu());
+    if (!player.ReachMenu()) {
+        game.Screenshot("e2e/" + player.road + "/menu-not-reached");
+        FAIL() << "the menu never took input";
+    }
     if (KillChild::IsLast())
         return;
     tracking = true;
-    for (;;)
-        ASSERT_NO_FATAL_FAILURE(PlayAStandardGame(game, player, rng));
+    if (KillChild::StopsAtTheGrant()) {
+        ASSERT_NO_FATAL_FAILURE(BuyGoldOnTheShopPage(game, player));
+        FAIL() << "the grant of the pack never committed";
+    }
+    // A game under way goes on first.
+    for (;;) {
+        const bool saved = testing_support::ReadStoredState(game.services->Store()).StandardSaved();
+        const unsigned road = saved ? 0 : rng() % 4;
+        if (road == 2) {
+            ASSERT_NO_FATAL_FAILURE(BuyGoldOnTheShopPage(game, player));
+        } else if (road == 3 && S::DailyChallengePageStateOf(*player.Registry().DailyChallengeController) ==
+                                    S::DailyChallengePageState::Play) {
+            int today = 0;
+            ASSERT_NO_FATAL_FAILURE(PlayTheDaysChallenge(game, player, today));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(PlayAStandardGame(game, player, rng));
+        }
+    }
 }
 
 TEST(KilledOnTheRoads, EveryRestartFindsWhatWasCommitted) {
     testing_support::KillRunSettings settings;
     settings.childTest = "KilledOnTheRoadsChild.PlaysTheRoads";
     settings.kills = testing_support::KillCount(60);
+    settings.haltAtGrantOneIn = 6;
     settings.prepareFolder = [](const std::filesystem::path& folder) {
-        // The desktop counted as online, so that the store sells; remote values a player can set that
-        // fill the star chest in a few games.
+        // The desktop counted as online, so that the store sells; remote values a player can set: the
+        // day's challenge on and unlocked after a first game, a score multiplier that reaches the day's
+        // target and fills the star chest in a few games.
         std::ofstream(folder / kConfigFile)
             << R"({"StartupConfig": {"NetworkReachability": "AlwaysOnline"}})";
-        std::ofstream(folder / "remote_config.json") << R"({"score_multiplier": 30})";
+        std::ofstream(folder / "remote_config.json")
+            << R"({"daily_challenge_v2_ab": 1, "daily_challenge_unlock_score": 50, "score_multiplier": 60})";
     };
     const testing_support::KillRun run = testing_support::RunKills(settings);
     std::printf("%s\n", run.Summary().c_str());

@@ -30,6 +30,7 @@
 #include "live/StarChestQuestViews.h"
 #include "live/WeeklyChallengePopups.h"
 #include "live/WeeklyChallengeRewardPage.h"
+#include "live/WelcomeOfferViews.h"
 #include "menu/MenuUI.h"
 #include "menu/UtilityViews.h"
 #include "platform/JsonRecord.h"
@@ -130,7 +131,7 @@ public:
     }
     // The pages and popups the menu brings up after a game, answered once they have scaled in: a full
     // star chest is opened and its page closed, a collected weekly objective claimed, the weekly
-    // challenge's explanation and a power-up's unlock page read.
+    // challenge's explanation and a power-up's unlock page read, the welcome offer closed.
     void AnswerMenuViews() {
         if (auto* chest = Page<S::StarChestQuestRewardPage>();
             Settled(chest) && chest->_nextButton->IsInteractable()) {
@@ -150,6 +151,8 @@ public:
             game.Tap(*unlocked->_nextButton);
         } else if (auto* info = Popup<S::WeeklyChallengeInfoPopup>(); Settled(info)) {
             game.TapButton("Continue");
+        } else if (auto* offer = Popup<S::WelcomeOfferPopup>(); Settled(offer)) {
+            game.Tap(*offer->_closeButton); // a returning player's welcome offer, declined
         }
     }
 

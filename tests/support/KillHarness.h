@@ -46,6 +46,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -222,6 +223,8 @@ public:
     static constexpr const char* kSeedVariable = "CALVIX_KILL_CHILD_SEED";
     static constexpr const char* kLastVariable = "CALVIX_KILL_CHILD_LAST";
     static constexpr const char* kHaltVariable = "CALVIX_KILL_CHILD_HALT";
+    static constexpr const char* kStartVariable = "CALVIX_KILL_CHILD_START";
+    static constexpr const char* kLineageVariable = "CALVIX_KILL_CHILD_LINEAGE";
 
     // Whether this process is a child of a kill test; if so, reports what is on disk (before the game
     // opens the folder) and watches every SQLite connection opened from now on.
@@ -269,6 +272,12 @@ public:
     }
     static std::filesystem::path Folder() { return Get().folder; }
     static unsigned Seed() { return static_cast<unsigned>(std::atoi(std::getenv(kSeedVariable))); }
+    // How many children of the folder came before this one; which of the run's folders it is.
+    static int StartNumber() { return std::atoi(std::getenv(kStartVariable)); }
+    static int FolderNumber() { return std::atoi(std::getenv(kLineageVariable)); }
+    // This child is to stop inside the commit that grants a purchase, and is killed there, not at a
+    // frame: it goes to buy something first.
+    static bool StopsAtTheGrant() { return Get().halt == "grant"; }
     // The last child of a folder only starts, so that its start is checked too.
     static bool IsLast() { return std::strcmp(std::getenv(kLastVariable), "1") == 0; }
     static void Report(const std::string& line) {
@@ -363,7 +372,8 @@ struct KillRunSettings {
     std::function<void(const std::filesystem::path&)> prepareFolder;
     // Extra environment for every child ("NAME=value").
     std::vector<std::string> environment;
-    // One start in this many is asked to stop inside the commit that grants a purchase (0: none).
+    // One start in this many is asked to stop inside the commit that grants a purchase (0: none); it
+    // is killed there, or after `firstChildFrames` frames should it never buy.
     int haltAtGrantOneIn = 0;
 };
 
@@ -434,7 +444,29 @@ struct Child {
     }
 };
 
-inline Child StartChild(const std::string& test, const std::vector<std::string>& variables) {
+// The child's own output (the game's log and its test's failures), kept for the report of a child that
+// ended before its kill.
+inline std::filesystem::path ChildOutputFile(const std::filesystem::path& folder) {
+    return folder / "kill-child-output.txt";
+}
+// The failures a child's test printed, each with the lines after it.
+inline std::string ChildFailures(const std::filesystem::path& folder) {
+    std::ifstream in(ChildOutputFile(folder));
+    std::string failures;
+    int after = 0;
+    for (std::string line; std::getline(in, line) && failures.size() < 4000;) {
+        if (line.find("Failure") != std::string::npos)
+            after = 6;
+        if (after > 0) {
+            failures += line + "\n";
+            --after;
+        }
+    }
+    return failures;
+}
+
+inline Child StartChild(const std::string& test, const std::vector<std::string>& variables,
+                        const std::filesystem::path& output) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string filter = "--gtest_filter=" + test;
     std::vector<std::string> environment = variables;
@@ -456,9 +488,9 @@ inline Child StartChild(const std::string& test, const std::vector<std::string>&
             ::fcntl(KillChild::kReportDescriptor, F_SETFD, 0); // keep it open through exec
         else
             ::dup2(pipeEnds[1], KillChild::kReportDescriptor);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
+        const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -490,6 +522,7 @@ struct Lineage {
     bool done = false;
 
     void Check(const std::vector<std::string>& lines) {
+        road = "start";
         for (const std::string& line : lines) {
             SCOPED_TRACE(testing::Message() << "folder " << index << ", start " << kills << ": " << line);
             switch (line[0]) {
@@ -588,9 +621,12 @@ inline KillRun RunKills(const KillRunSettings& settings) {
         variables.push_back(std::string(KillChild::kSeedVariable) + "=" +
                             std::to_string(lineage.index * 100'000 + lineage.kills));
         variables.push_back(std::string(KillChild::kLastVariable) + "=" + (last ? "1" : "0"));
+        variables.push_back(std::string(KillChild::kStartVariable) + "=" + std::to_string(lineage.kills));
+        variables.push_back(std::string(KillChild::kLineageVariable) + "=" + std::to_string(lineage.index));
         if (lineage.haltAtGrant)
             variables.push_back(std::string(KillChild::kHaltVariable) + "=grant");
-        lineage.child = kills::StartChild(settings.childTest, variables);
+        lineage.child =
+            kills::StartChild(settings.childTest, variables, kills::ChildOutputFile(lineage.folder.Path()));
         lineage.killed = last;
         lineage.startedAt = std::chrono::steady_clock::now();
         // A kill in every tenth start before its first frame, the others at a frame of the start or of
@@ -636,11 +672,14 @@ inline KillRun RunKills(const KillRunSettings& settings) {
             ::close(child.out);
             lineage.Check(child.Lines());
             if (lineage.kills == lineage.killsWanted) {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the last start ends normally";
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                    << "the last start ends normally\n"
+                    << kills::ChildFailures(lineage.folder.Path());
                 lineage.done = true;
                 continue;
             }
-            EXPECT_TRUE(WIFSIGNALED(status)) << "a child ended before its kill";
+            EXPECT_TRUE(WIFSIGNALED(status)) << "a child ended before its kill\n"
+                                             << kills::ChildFailures(lineage.folder.Path());
             ++lineage.run.killsByRoad[lineage.road];
             ++lineage.kills;
             start(lineage);
