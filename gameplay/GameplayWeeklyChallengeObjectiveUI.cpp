@@ -78,6 +78,9 @@ void GameplayWeeklyChallengeObjectiveUI::Build(engine::GameObject& safeArea) {
     _objectiveCollectAmountText = &Ui::Text(*_root, Ui::Place::Center({150, 110}, {85, 0}), "0",
                                             Ui::TextStyle::Title(), engine::TextAnchor::MiddleLeft);
     _objectiveCollectAmountText->GetGameObject().SetActive(false);
+    // The counter stands over the board's top row: a press on a block under it reaches the board.
+    for (engine::Graphic* part : _root->GetComponentsInChildren<engine::Graphic>(true))
+        part->RaycastTarget = false;
     _root->SetActive(false);
 
     // The flying icons cross the whole display.

@@ -11,6 +11,7 @@
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
+#include "live/LifeController.h"
 #include "live/WeeklyChallengePopups.h"
 #include "live/WeeklyChallengeRewardPage.h"
 #include "live/WeeklyChallengeRules.h"
@@ -83,6 +84,7 @@ void WeeklyChallengeController::TakeControllers() {
     _popupController = registry->PopupController;
     _powerUpController = registry->PowerUpController;
     _currencyDataController = registry->CurrencyDataController;
+    _lifeController = registry->LifeController;
     _networkController = registry->NetworkController;
     // The challenge's own screens, for the queues that show them.
     if (PopupController* popups = _popupController.Get()) {
@@ -361,8 +363,16 @@ void WeeklyChallengeController::GrantReward(const WeeklyChallengeReward& reward)
         if (reward.RewardInfiniteMinutes >= 1)
             EarnWeeklyChallengeObjectiveX2(reward.RewardInfiniteMinutes);
         break;
-    // Lives are not part of this game; the other kinds grant nothing.
     case RT::Life:
+        // The lives are switched off in this game: the life controller takes the reward and keeps 5 of 5.
+        if (LifeController* lives = _lifeController.Get()) {
+            if (reward.RewardInfiniteMinutes > 0)
+                lives->InfiniteLifeWithoutFullLife(reward.RewardInfiniteMinutes);
+            else
+                lives->EarnLife(reward.RewardAmount);
+        }
+        break;
+    // The other kinds grant nothing.
     case RT::PowerUp3:
     case RT::PowerUp4:
     case RT::None:

@@ -28,6 +28,7 @@ class PageController;
 class PopupController;
 class PowerUpController;
 class CurrencyDataController;
+class LifeController;
 class NetworkController;
 
 // The themed weekly collect challenge. Each week ends on Friday 11:00 UTC by server time and has one
@@ -156,6 +157,7 @@ private:
     engine::Handle<PopupController> _popupController;
     engine::Handle<PowerUpController> _powerUpController;
     engine::Handle<CurrencyDataController> _currencyDataController;
+    engine::Handle<LifeController> _lifeController;
     engine::Handle<NetworkController> _networkController;
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "WeeklyChallengeController"};
 

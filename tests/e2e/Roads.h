@@ -263,21 +263,23 @@ public:
                           << ", touches reach the board " << TouchesReachTheBoard();
         return settled;
     }
-    // The popups of a game, answered by touch once they have scaled in: OK on the block popups, "No
-    // thanks" to the tier-up offer, "NO THANKS" to a checkpoint's reward.
+    // The popups of a game, answered by touch once they have scaled in, the frontmost first: OK on the
+    // block popups, "No thanks" to the tier-up offer, "NO THANKS" to a checkpoint's reward.
     void AnswerGamePopups() {
-        // The board's own popups come from the gameplay scene's queue, the rewards from the popup queue.
-        if (auto* block = game.runtime.FindObjectOfType<CalvixBlockPopup>();
-            Settled(block) && !block->IsPopupClosed())
-            game.Tap(*block->_okButton);
-        else if (auto* offer = game.runtime.FindObjectOfType<CalvixRewardedTierUpSecondPopup>();
-                 Settled(offer) && !offer->IsPopupClosed())
-            game.Tap(*offer->_continueButton);
-        else if (auto* reward = Popup<RewardPopup>(); Settled(reward) && !reward->IsAnswered()) {
+        // The board's own popups come from the gameplay scene's queue, the rewards from the popup queue;
+        // one of each may be up at once, the reward over the board's.
+        auto* block = game.runtime.FindObjectOfType<CalvixBlockPopup>();
+        auto* offer = game.runtime.FindObjectOfType<CalvixRewardedTierUpSecondPopup>();
+        auto* reward = Popup<RewardPopup>();
+        if (Settled(reward) && !reward->IsAnswered() && game.TakesTouch(*reward->_continueButton)) {
             ++rewardsTaken;
             game.Tap(*reward->_continueButton);
-        } else if (auto* unlocked = Page<S::PowerUpUnlockedPage>();
-                   Settled(unlocked) && unlocked->_nextButton->IsInteractable()) {
+        } else if (Settled(block) && !block->IsPopupClosed() && game.TakesTouch(*block->_okButton))
+            game.Tap(*block->_okButton);
+        else if (Settled(offer) && !offer->IsPopupClosed() && game.TakesTouch(*offer->_continueButton))
+            game.Tap(*offer->_continueButton);
+        else if (auto* unlocked = Page<S::PowerUpUnlockedPage>();
+                 Settled(unlocked) && unlocked->_nextButton->IsInteractable()) {
             game.Screenshot("e2e/" + road + "/power-up-unlocked");
             game.Tap(*unlocked->_nextButton);
         } else if (auto* rating = Popup<RateUsPopup>(); Settled(rating) && !rating->IsPopupClosed()) {
@@ -342,18 +344,31 @@ public:
     // game over, the revive offer declined, the result page's Next, the menu's opening chain answered.
     bool PlayAGameAndGoHome() {
         if (!MenuTakesInput())
-            return false;
+            return Stuck("the menu takes no input");
         game.TapButton("Play");
         if (!game.RunUntil([&] { return TouchesReachTheBoard(); }))
-            return false;
+            return Stuck("the board takes no touch");
         if (Scene()->GetTutorial() != nullptr && Scene()->GetTutorial()->IsTutorialActive() &&
             !PlayTutorial())
-            return false;
-        if (!PlayToTheReviveOffer() || !DeclineTheRevive())
-            return false;
+            return Stuck("the first-play tutorial");
+        if (!PlayToTheReviveOffer())
+            return Stuck("no revive offer at game over");
+        if (!DeclineTheRevive())
+            return Stuck("no result page after the offer");
         lastScore = Scene()->GetAllTimeScore();
         game.Tap(*ResultPage()->_nextButton);
-        return ReachMenu();
+        return ReachMenu() || Stuck("the menu after the result page");
+    }
+    // A road that cannot go on: what it waited for, and the screen as it stands.
+    bool Stuck(const std::string& waitedFor) {
+        game.Screenshot("e2e/" + road + "/stuck");
+        ADD_FAILURE() << "stuck: " << waitedFor << "; popup "
+                      << (CurrentPopup() ? CurrentPopup()->GetGameObject().Name() : std::string("none"))
+                      << ", page "
+                      << (CurrentPage() ? CurrentPage()->GetGameObject().Name() : std::string("none"))
+                      << ", scene " << game.ActiveScene() << " (build/test-output/e2e/" << road
+                      << "/stuck.png)";
+        return false;
     }
     // The close button of the offer, and of its "are you sure?", until the result page is up.
     bool DeclineTheRevive() {

@@ -2,6 +2,7 @@
 
 #include "framework/config/ConfigController.h"
 #include "gameplay/GameplayPowerUpUI.h"
+#include "gameplay/GameplayWeeklyChallengeObjectiveUI.h"
 #include "gameplay/PowerUpInformationUI.h"
 #include "live/EarnPowerUpViews.h"
 #include "player/PowerUpController.h"
@@ -103,20 +104,27 @@ TEST(PowerUpBar, ATapArmsAHeldPowerUpAndTheHammerTakesOneFromTheStock) {
         << "the board refilled the smashed block's cell";
 }
 
-// The information panel shows over the board's lowest row while a power-up is armed; a block under it
-// can still be picked.
-TEST(PowerUpBar, AnArmedHammerSmashesABlockUnderTheInformationPanel) {
+// The HUD's panels stand over the board's edge rows (the power-up's information panel while one is armed,
+// the week's objective counter once an objective is collected); every block can still be pressed, and an
+// armed hammer smashes one under a panel.
+TEST(PowerUpBar, EveryBlockTakesAPressWhileTheHudsPanelsShow) {
     PowerUpGame game(3, {2, 2, 2});
     PowerUpInformationUI& information = *game.run.runtime.FindObjectOfType<PowerUpInformationUI>();
+    game.run.runtime.FindObjectOfType<GameplayWeeklyChallengeObjectiveUI>()->ShowUI();
     game.Button(PowerUpTypes::Type1).OnPowerUpButtonClicked();
     ASSERT_TRUE(information.IsShown());
     game.run.Frames(1);
     const engine::Rect panel = information.Panel()->GetComponent<engine::RectTransform>()->WorldBounds();
     CalvixBlockHandle covered;
-    for (CalvixBlockHandle block : *game.scene->GetBoard()->Generator().GetInstantiatedBlockList())
-        if (panel.Contains(game.run.PixelOf(block)))
+    for (CalvixBlockHandle block : *game.scene->GetBoard()->Generator().GetInstantiatedBlockList()) {
+        const engine::Vector2 pixel = game.run.PixelOf(block);
+        const engine::Graphic* over = game.run.stage.Events().Raycast(pixel);
+        EXPECT_EQ(over, nullptr) << "a press at (" << pixel.x << ", " << pixel.y << ") is taken by "
+                                 << over->GetGameObject().Name();
+        if (panel.Contains(pixel))
             covered = block;
-    ASSERT_TRUE(covered) << "no block lies under the panel on this screen";
+    }
+    ASSERT_TRUE(covered) << "no block lies under the information panel on this screen";
     game.TapBlock(covered);
     ASSERT_TRUE(game.run.RunUntil([&] { return !game.Slots().IsAnyPowerUpActive() && game.run.Ready(); }));
     EXPECT_EQ(game.Stock(PowerUpTypes::Type1), 1) << "the tap reached the block";

@@ -133,10 +133,13 @@ public:
     void Tap(const engine::Component& view) {
         const engine::Vector2 at = CentreOf(view);
         ASSERT_TRUE(view.GetGameObject().ActiveInHierarchy()) << view.GetGameObject().Name() << " is hidden";
-        const engine::Graphic* hit = stage.Events().Raycast(at);
-        ASSERT_TRUE(hit != nullptr && IsInside(hit->GetTransform(), view.GetTransform()))
-            << view.GetGameObject().Name() << " is covered at (" << at.x << ", " << at.y << ") by "
-            << (hit ? hit->GetGameObject().Name() : std::string("nothing"));
+        if (!TakesTouch(view)) {
+            const engine::Graphic* hit = stage.Events().Raycast(at);
+            Screenshot("covered-button");
+            FAIL() << view.GetGameObject().Name() << " is covered at (" << at.x << ", " << at.y << ") by "
+                   << (hit ? PathOf(hit->GetTransform()) : std::string("nothing"))
+                   << " (build/test-output/covered-button.png)";
+        }
         Tap(at);
     }
     // A press on the button that reads `caption` (the frontmost one when several do); fails when none
@@ -190,6 +193,12 @@ public:
         }
         return found;
     }
+    // Whether a press on the middle of the view reaches it: it is shown and nothing lies over it there.
+    bool TakesTouch(const engine::Component& view) {
+        const engine::Graphic* hit = stage.Events().Raycast(CentreOf(view));
+        return view.GetGameObject().ActiveInHierarchy() && hit != nullptr &&
+               IsInside(hit->GetTransform(), view.GetTransform());
+    }
     // The button under `view` that shows the icon `shape` (a close cross, say); none when it is hidden.
     static engine::Button* FindIconButton(const engine::Component& view, engine::IconShape shape) {
         for (engine::Button* button : view.GetGameObject().GetComponentsInChildren<engine::Button>())
@@ -241,6 +250,13 @@ public:
     }
 
 private:
+    // The object's names from the scene's root down, for a failure's message.
+    static std::string PathOf(const engine::Transform& leaf) {
+        std::string path;
+        for (const engine::Transform* t = &leaf; t != nullptr; t = t->Parent())
+            path = "/" + t->GetGameObject().Name() + path;
+        return path;
+    }
     static bool IsInside(const engine::Transform& inner, const engine::Transform& outer) {
         for (const engine::Transform* t = &inner; t != nullptr; t = t->Parent())
             if (t == &outer)
