@@ -2,8 +2,9 @@
 # Kills the game at random moments, 1,000 times by default (the test suite does 120), and checks every
 # restart: the player record, the ledger, the sync queues and the saved games are exactly what the
 # last commit before the kill wrote, and whole. Three kills in four land on the roads played by touch
-# (standard games with their revives and result pages, the star chest), the others on scripted
-# standard games and the menu's settings. KILLS sets the number of kills.
+# (standard games with their revives and result pages, the day's challenge, the week's objectives and
+# the star chest claimed on the menu, gold bought in the shop, some of them inside the grant's commit),
+# the others on scripted standard games and the menu's settings. KILLS sets the number of kills.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh

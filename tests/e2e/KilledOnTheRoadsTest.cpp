@@ -5,9 +5,12 @@
 //
 // The children of a folder carry one player on from kill to kill: a game under way is resumed, and
 // between games the player plays another standard game, the day's challenge, or buys gold in the shop
-// (which later revives a game). Standard games are cut short after a few chains (the board is declared
-// over), so that kills land in the revive offer, the result page and the menu's pages after a game as
-// often as in play; remote values make the day's target and the star chest reachable in a few games.
+// (which later revives a game). The week runs on a loopback game server that the parent keeps for all
+// children, and every game merges the week's objective blocks when a chain can take one, so that the
+// filled objectives are claimed on the menu. Standard games are cut short after a few chains (the
+// board is declared over), so that kills land in the revive offer, the result page and the menu's
+// pages after a game as often as in play; remote values make the day's target and the star chest
+// reachable in a few games.
 // Each start is three hours after the one before, so that a new day's challenge comes up now and then.
 // Some starts go to the shop first and are stopped inside the commit that grants the pack, after the
 // store has delivered it: the grant is then lost with the kill or on disk whole, never half or twice.
@@ -18,7 +21,12 @@
 #include <gtest/gtest.h>
 
 #include "../support/KillHarness.h"
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
 #include "PlayerRoads.h"
+#include "WeeklyRoad.h"
 #include "player/model/User.h"
 
 namespace {
@@ -27,6 +35,44 @@ using namespace e2e;
 using testing_support::KillChild;
 
 constexpr const char* kConfigFile = "kill-config.json";
+constexpr const char* kServerVariable = "CALVIX_KILL_SERVER";
+// The loopback game server's path on which a child tells it the account behind its ID token.
+constexpr const char* kAccountPath = "kill-account";
+
+// The server outlives the children and knows the account behind each ID token: a child tells it, and
+// waits for the answer, as soon as its game has a token, before the game's next frame sends anything.
+void TellTheServerTheAccount(GameDriver& game, std::string& told) {
+    S::ControllerManager* registry = game.Registry();
+    S::FirebaseController* firebase = registry ? registry->FirebaseController.Get() : nullptr;
+    if (firebase == nullptr || firebase->Token().empty() || firebase->Token() == told)
+        return;
+    httplib::Client server(std::getenv(kServerVariable));
+    const auto answer =
+        server.Post(std::string("/") + kAccountPath, {{"Cookie", "__session=" + firebase->Token()}},
+                    firebase->GetFirebaseUserId(), "text/plain");
+    EXPECT_TRUE(answer && answer->status == 200) << "the game server was not told the account";
+    told = firebase->Token();
+}
+
+// One chain: through one of the week's objective blocks while the objective wants more, else any.
+bool PlayAChain(GameDriver& game, Player& player) {
+    const S::WeeklyChallengeController& weekly = *player.Registry().WeeklyChallengeController;
+    const std::vector<CalvixBlockHandle> chain =
+        weekly.IsWeeklyChallengeOnline() &&
+                weekly.GetWeeklyChallengeCurrentObjectiveCollectAmount() <
+                    weekly.GetWeeklyChallengeCurrentObjectiveRequiredCollectAmount()
+            ? ChainThroughAnObjective(player)
+            : std::vector<CalvixBlockHandle>{};
+    if (chain.empty())
+        return player.PlayOneChain();
+    const int score = player.Scene()->GetAllTimeScore();
+    player.DragChain(chain);
+    return game.RunUntil([&] {
+        player.AnswerGamePopups();
+        return player.Scene()->IsGameFinished() ||
+               (player.Scene()->GetAllTimeScore() > score && player.BoardReady());
+    }) || player.Stuck("a chain through an objective");
+}
 
 // Where the player is, as the screen shows it; reported whenever it changes, so that each kill is
 // counted where it landed.
@@ -61,7 +107,7 @@ std::string Where(GameDriver& game, Player& player) {
 }
 
 // A standard game from the menu's Play button: the saved one resumed, else a new one (the first-play
-// tutorial first when it is due); a few chains, then the board is over. At the revive offer the
+// tutorial first when it is due); a few chains, then the board is declared over. At the revive offer the
 // player revives with gold when they have enough and plays on, else declines; then the result page's
 // Next and back to the menu.
 void PlayAStandardGame(GameDriver& game, Player& player, std::mt19937& rng) {
@@ -80,11 +126,13 @@ void PlayAStandardGame(GameDriver& game, Player& player, std::mt19937& rng) {
                     player.Scene()->GetAllTimeScore());
     for (;;) {
         for (int chains = 2 + static_cast<int>(rng() % 12); !player.Scene()->IsGameFinished(); --chains) {
-            if (chains == 0) {
+            // Never in the middle of a power-up's tutorial, which the player finishes first.
+            const CalvixGameplayTutorialController* tutorial = player.Scene()->GetTutorial();
+            if (chains <= 0 && (tutorial == nullptr || !tutorial->IsTutorialActive())) {
                 player.Board().OnGameOver.Invoke();
                 break;
             }
-            ASSERT_TRUE(player.PlayOneChain());
+            ASSERT_TRUE(PlayAChain(game, player));
         }
         ASSERT_TRUE(game.RunUntil([&] {
             player.AnswerGamePopups();
@@ -122,10 +170,17 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
     Player player(game, "kills/folder-" + std::to_string(KillChild::FolderNumber()));
     player.rng.seed(KillChild::Seed());
     std::mt19937 rng(KillChild::Seed());
+    int failures = 0;
+    KillChild::OnFailure([&] {
+        if (++failures <= 3)
+            game.Screenshot("e2e/" + player.road + "/failure-" + std::to_string(failures));
+    });
     bool tracking = false;
     std::string where;
+    std::string told;
     game.afterFrame = [&] {
         KillChild::EndOfFrame();
+        TellTheServerTheAccount(game, told);
         if (!tracking)
             return;
         if (std::string now = Where(game, player); now != where) {
@@ -133,7 +188,7 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
             KillChild::Road(where);
         }
     };
-    if (!player.ReachMenu()) {
+    if (!ReachTheMenuOnTheServersTime(game, player)) {
         game.Screenshot("e2e/" + player.road + "/menu-not-reached");
         FAIL() << "the menu never took input";
     }
@@ -165,12 +220,21 @@ TEST(KilledOnTheRoads, EveryRestartFindsWhatWasCommitted) {
     settings.childTest = "KilledOnTheRoadsChild.PlaysTheRoads";
     settings.kills = testing_support::KillCount(60);
     settings.haltAtGrantOneIn = 6;
-    settings.prepareFolder = [](const std::filesystem::path& folder) {
-        // The desktop counted as online, so that the store sells; remote values a player can set: the
-        // day's challenge on and unlocked after a first game, a score multiplier that reaches the day's
-        // target and fills the star chest in a few games.
-        std::ofstream(folder / kConfigFile)
-            << R"({"StartupConfig": {"NetworkReachability": "AlwaysOnline"}})";
+    settings.playFrames = 1500;
+    // The game server of every child: the week runs on its time.
+    GameServerPeer server;
+    server.On(kAccountPath, [&server](const GameServerPeer::Received& request) {
+        server.AddAccount(request.token, request.body);
+        return GameServerPeer::Answer::Raw(200, "{}");
+    });
+    settings.environment.push_back(std::string(kServerVariable) + "=" + server.BaseUrl());
+    settings.prepareFolder = [&server](const std::filesystem::path& folder) {
+        // The game server, and the desktop counted as online so that the store sells; remote values a
+        // player can set: the day's challenge on and unlocked after a first game, a score multiplier
+        // that reaches the day's target, the week's unlock score and the star chest in a few games.
+        nlohmann::json config = nlohmann::json::parse(ReadFile(ServerConfig(folder, server)));
+        config["StartupConfig"]["NetworkReachability"] = "AlwaysOnline";
+        std::ofstream(folder / kConfigFile) << config.dump();
         std::ofstream(folder / "remote_config.json")
             << R"({"daily_challenge_v2_ab": 1, "daily_challenge_unlock_score": 50, "score_multiplier": 60})";
     };

@@ -14,7 +14,8 @@
 //   C  that the commit took place (SQLite's write-ahead-log hook, called once it is durable);
 //   H  that the child stopped where it was asked to, inside a commit, and waits for its kill;
 //   R  the road it sets out on;  G  the game that road opened;  F  a frame played;
-//   U  that the frame ended with changes that no commit has written.
+//   U  that the frame ended with changes that no commit has written;
+//   X  a failure of the child's own checks.
 // Whatever the kill cuts short, the next child's L must be the last committed state or the one whose
 // commit the kill caught. No check depends on timing: kills are placed by the frames a child has
 // reported, so a slow machine only takes longer.
@@ -250,8 +251,13 @@ public:
             Report("D " + damage + "\n");
         ReportUncoveredKeys(state.folder);
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchConnection));
+        // A failure of the child's own checks (a road that cannot go on, say) reaches the parent even
+        // when the kill ends the child before its test does.
+        testing::UnitTest::GetInstance()->listeners().Append(new FailureReporter);
         return true;
     }
+    // Runs when the child's test records a failure, after it is reported (a screenshot, say).
+    static void OnFailure(std::function<void()> action) { Get().onFailure = std::move(action); }
     // The game's store: its commits are the ones reported.
     static void Watch(platform::PreferenceStore& store) { Get().watched = &store; }
     // At the end of every frame: whatever the frame changed is on disk by now.
@@ -287,9 +293,22 @@ public:
     }
 
 private:
+    struct FailureReporter : testing::EmptyTestEventListener {
+        void OnTestPartResult(const testing::TestPartResult& result) override {
+            if (!result.failed())
+                return;
+            std::string text = std::string(result.file_name() ? result.file_name() : "") + ":" +
+                               std::to_string(result.line_number()) + ": " + result.message();
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            Report("X " + text.substr(0, 1000) + "\n");
+            if (Get().onFailure)
+                Get().onFailure();
+        }
+    };
     struct State {
         std::filesystem::path folder;
         std::string halt;
+        std::function<void()> onFailure;
         platform::PreferenceStore* watched = nullptr;
         StoredState committed; // the last commit that went through
         StoredState pending;   // the commit in flight
@@ -379,14 +398,19 @@ struct KillRunSettings {
 
 struct KillRun {
     std::map<std::string, int> killsByRoad;
+    std::map<std::string, int> visitsByRoad; // how often the children set out on each road
     int kills = 0;
     int commits = 0;
     int resumed = 0;
     int haltedAtGrant = 0;
     std::string Summary() const {
-        std::string roads;
-        for (const auto& [road, n] : killsByRoad)
-            roads += (roads.empty() ? "" : ", ") + road + " " + std::to_string(n);
+        auto list = [](const std::map<std::string, int>& counts) {
+            std::string text;
+            for (const auto& [road, n] : counts)
+                text += (text.empty() ? "" : ", ") + road + " " + std::to_string(n);
+            return text;
+        };
+        const std::string roads = list(killsByRoad) + "; roads set out on: " + list(visitsByRoad);
         return std::to_string(kills) + " kills (where they landed: " + roads + "; " +
                std::to_string(haltedAtGrant) + " inside a purchase's grant); " + std::to_string(commits) +
                " commits checked; " + std::to_string(resumed) + " games resumed a save";
@@ -556,6 +580,9 @@ struct Lineage {
             case 'U':
                 ADD_FAILURE() << "a frame ended with changes not on disk";
                 break;
+            case 'X':
+                ADD_FAILURE() << "the child failed: " << line.substr(2);
+                break;
             case 'P': {
                 const std::optional<StoredState> state = StoredState::Parse(line);
                 ASSERT_TRUE(state);
@@ -575,6 +602,7 @@ struct Lineage {
                 break;
             case 'R':
                 road = line.substr(2);
+                ++run.visitsByRoad[road];
                 break;
             case 'G': {
                 // The game resumes what was saved when it opened, exactly.
@@ -690,6 +718,8 @@ inline KillRun RunKills(const KillRunSettings& settings) {
     for (auto& lineage : lineages) {
         for (const auto& [road, n] : lineage->run.killsByRoad)
             total.killsByRoad[road] += n;
+        for (const auto& [road, n] : lineage->run.visitsByRoad)
+            total.visitsByRoad[road] += n;
         total.kills += lineage->kills;
         total.commits += lineage->run.commits;
         total.resumed += lineage->run.resumed;
