@@ -300,6 +300,104 @@ bool SoftwareRenderer::FindCover(const std::vector<DrawCommand>& commands, int w
     return found;
 }
 
+SoftwareRenderer::PixelBox SoftwareRenderer::ClipBox(const Rect& rect, const PixelBox& outer, int height) {
+    // Clips snap to whole pixels: a pixel is inside when its centre is.
+    PixelBox box{
+        static_cast<int>(std::lround(rect.xMin())), height - static_cast<int>(std::lround(rect.yMax())),
+        static_cast<int>(std::lround(rect.xMax())), height - static_cast<int>(std::lround(rect.yMin()))};
+    box.x0 = std::max(box.x0, outer.x0);
+    box.row0 = std::max(box.row0, outer.row0);
+    box.x1 = std::max(box.x0, std::min(box.x1, outer.x1));
+    box.row1 = std::max(box.row0, std::min(box.row1, outer.row1));
+    return box;
+}
+
+void SoftwareRenderer::FindHiders(const std::vector<DrawCommand>& commands) {
+    _hiders.clear();
+    const int h = _target->Height();
+    _clips.assign(1, PixelBox{0, 0, _target->Width(), h});
+    auto keep = [&](std::size_t command, int x0, int row0, int x1, int row1) {
+        const PixelBox& clip = _clips.back();
+        const PixelBox box{std::max(x0, clip.x0), std::max(row0, clip.row0), std::min(x1, clip.x1),
+                           std::min(row1, clip.row1)};
+        // Small rectangles (buttons, blocks, icons' plates) hide too little to pay for cutting runs.
+        constexpr int kHiderSide = 100;
+        if (box.x1 - box.x0 >= kHiderSide && box.row1 - box.row0 >= kHiderSide) {
+            _hiders.push_back({command, box});
+        }
+    };
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.kind == DrawKind::PushClip) {
+            _clips.push_back(ClipBox(c.rect, _clips.back(), h));
+            continue;
+        }
+        if (c.kind == DrawKind::PopClip) {
+            if (_clips.size() > 1) {
+                _clips.pop_back();
+            }
+            continue;
+        }
+        const Rect& r = c.rect;
+        if (c.kind != DrawKind::Rect || r.Empty() || c.fill < 1.0f ||
+            static_cast<int>(c.color.a * 255.0f + 0.5f) < 255) {
+            continue;
+        }
+        // The rows the rectangle covers whole, as DrawRect goes through them: straight rows set their inner
+        // pixels, corner rows the pixels clear of both corners.
+        const float radius = std::clamp(c.radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+        const int row0 = h - static_cast<int>(std::floor(r.yMax())),
+                  row1 = h - static_cast<int>(std::ceil(r.yMin()));
+        auto cornerBand = [&](int row) {
+            const float py = static_cast<float>(h - row) - 0.5f;
+            return radius > 0.0f && (py < r.yMin() + radius || py > r.yMax() - radius);
+        };
+        int straight0 = row0, straight1 = row1;
+        while (straight0 < straight1 && cornerBand(straight0)) {
+            ++straight0;
+        }
+        while (straight1 > straight0 && cornerBand(straight1 - 1)) {
+            --straight1;
+        }
+        keep(i, static_cast<int>(std::ceil(r.xMin())), straight0, static_cast<int>(std::floor(r.xMax())),
+             straight1);
+        if (radius > 0.0f) {
+            keep(i, static_cast<int>(std::ceil(r.xMin() + radius)), row0,
+                 static_cast<int>(std::floor(r.xMax() - radius)), row1);
+        }
+    }
+}
+
+void SoftwareRenderer::GatherHiders(std::size_t command, const PixelBox& box) {
+    while (_nextHider < _hiders.size() && _hiders[_nextHider].command <= command) {
+        ++_nextHider;
+    }
+    _hiding.clear();
+    _hidingRow.clear();
+    _nextHiding = 0;
+    for (std::size_t i = _nextHider; i < _hiders.size(); ++i) {
+        const PixelBox& b = _hiders[i].box;
+        if (b.x0 < box.x1 && box.x0 < b.x1 && b.row0 < box.row1 && box.row0 < b.row1) {
+            _hiding.push_back(b);
+        }
+    }
+    std::sort(_hiding.begin(), _hiding.end(),
+              [](const PixelBox& a, const PixelBox& b) { return a.row0 < b.row0; });
+}
+
+void SoftwareRenderer::HidersForRow(int row) {
+    std::erase_if(_hidingRow, [row](const PixelBox& b) { return b.row1 <= row; });
+    for (; _nextHiding < _hiding.size() && _hiding[_nextHiding].row0 <= row; ++_nextHiding) {
+        const PixelBox& b = _hiding[_nextHiding];
+        if (b.row1 > row) {
+            _hidingRow.insert(
+                std::upper_bound(_hidingRow.begin(), _hidingRow.end(), b,
+                                 [](const PixelBox& a, const PixelBox& c) { return a.x0 < c.x0; }),
+                b);
+        }
+    }
+}
+
 SoftwareRenderer::PixelBox SoftwareRenderer::Bounds(float xMin, float yMin, float xMax, float yMax) const {
     const int h = _target->Height();
     PixelBox box{static_cast<int>(std::floor(xMin)), h - static_cast<int>(std::ceil(yMax)),
@@ -312,6 +410,24 @@ SoftwareRenderer::PixelBox SoftwareRenderer::Bounds(float xMin, float yMin, floa
     return box;
 }
 
+void SoftwareRenderer::BlendUnhidden(Color32* line, int x0, int x1, const Color32& s, int alpha) const {
+    // A hidden stretch narrower than this is drawn over all the same: cutting the run costs more.
+    constexpr int kWorthLeavingOut = 8;
+    int from = x0, drawFrom = x0;
+    for (const PixelBox& b : _hidingRow) { // by first column
+        if (b.x0 >= x1) {
+            break;
+        }
+        const int hideFrom = std::max(b.x0, from), hideTo = std::min(b.x1, x1);
+        if (hideTo - hideFrom >= kWorthLeavingOut) {
+            BlendSpan(line + drawFrom, hideFrom - drawFrom, s, alpha);
+            drawFrom = hideTo;
+        }
+        from = std::max(from, b.x1);
+    }
+    BlendSpan(line + drawFrom, x1 - drawFrom, s, alpha);
+}
+
 void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearColor) {
     _target = &target;
     const std::vector<DrawCommand>& commands = list.Commands();
@@ -321,11 +437,15 @@ void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearC
     if (!FindCover(commands, target.Width(), target.Height(), first)) {
         target.Fill(Color32::From(clearColor));
     }
+    // Further down, rectangles leave out what later opaque rectangles cover.
+    FindHiders(commands);
+    _nextHider = 0;
     _clips.assign(1, PixelBox{0, 0, target.Width(), target.Height()});
     for (std::size_t i = first; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
         switch (c.kind) {
         case DrawKind::Rect:
+            GatherHiders(i, Bounds(c.rect.xMin(), c.rect.yMin(), c.rect.xMax(), c.rect.yMax()));
             DrawRect(c);
             break;
         case DrawKind::Ellipse:
@@ -340,21 +460,9 @@ void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearC
         case DrawKind::Text:
             DrawText(list, c);
             break;
-        case DrawKind::PushClip: {
-            // Clips snap to whole pixels: a pixel is inside when its centre is.
-            const int h = target.Height();
-            PixelBox box{static_cast<int>(std::lround(c.rect.xMin())),
-                         h - static_cast<int>(std::lround(c.rect.yMax())),
-                         static_cast<int>(std::lround(c.rect.xMax())),
-                         h - static_cast<int>(std::lround(c.rect.yMin()))};
-            const PixelBox& outer = _clips.back();
-            box.x0 = std::max(box.x0, outer.x0);
-            box.row0 = std::max(box.row0, outer.row0);
-            box.x1 = std::max(box.x0, std::min(box.x1, outer.x1));
-            box.row1 = std::max(box.row0, std::min(box.row1, outer.row1));
-            _clips.push_back(box);
+        case DrawKind::PushClip:
+            _clips.push_back(ClipBox(c.rect, _clips.back(), target.Height()));
             break;
-        }
         case DrawKind::PopClip:
             if (_clips.size() > 1) {
                 _clips.pop_back();
@@ -377,16 +485,29 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
     const float radius = std::clamp(c.radius, 0.0f, std::min(r.width, r.height) * 0.5f);
     const Vector2 centre = r.center();
     const Vector2 half = r.size() * 0.5f;
+    // Straight rows cover their inner pixels whole; corner rows those clear of both corners (when not swept).
+    const int inner0 = std::max(box.x0, static_cast<int>(std::ceil(r.xMin())));
+    const int inner1 = std::min(box.x1, static_cast<int>(std::floor(r.xMax())));
+    const int clear0 = c.fill >= 1.0f ? static_cast<int>(std::ceil(r.xMin() + radius)) : box.x1;
+    const int clear1 = c.fill >= 1.0f ? static_cast<int>(std::floor(r.xMax() - radius)) : box.x1;
 
     for (int row = box.row0; row < box.row1; ++row) {
         Color32* line = _target->Row(row);
+        if (!_hiding.empty()) {
+            HidersForRow(row);
+        }
+        auto run = [&](int x0, int x1, int runAlpha) {
+            if (_hidingRow.empty()) {
+                BlendSpan(line + x0, x1 - x0, src, runAlpha);
+            } else {
+                BlendUnhidden(line, x0, x1, src, runAlpha);
+            }
+        };
         const float py = static_cast<float>(h - row) - 0.5f;
         const float cy = Clamp01(std::min(py + 0.5f, r.yMax()) - std::max(py - 0.5f, r.yMin()));
         const bool cornerBand = radius > 0.0f && (py < r.yMin() + radius || py > r.yMax() - radius);
         if (!cornerBand && c.fill >= 1.0f) {
-            // Straight rows: the inner pixels are covered whole; only the two edge pixels are partial.
-            const int inner0 = std::max(box.x0, static_cast<int>(std::ceil(r.xMin())));
-            const int inner1 = std::min(box.x1, static_cast<int>(std::floor(r.xMax())));
+            // Straight rows: only the two edge pixels are partial.
             auto edge = [&](int x) {
                 const float px = static_cast<float>(x) + 0.5f;
                 const float cx = Clamp01(std::min(px + 0.5f, r.xMax()) - std::max(px - 0.5f, r.xMin()));
@@ -395,17 +516,15 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
             for (int x = box.x0; x < std::min(inner0, box.x1); ++x) {
                 edge(x);
             }
-            BlendSpan(line + inner0, inner1 - inner0, src, static_cast<int>(alpha * cy + 0.5f));
+            run(inner0, inner1, static_cast<int>(alpha * cy + 0.5f));
             for (int x = std::max(inner0, inner1); x < box.x1; ++x) {
                 edge(x);
             }
             continue;
         }
-        // In a corner band, pixels clear of both corners are whole (when not swept).
-        const int clear0 = c.fill >= 1.0f ? static_cast<int>(std::ceil(r.xMin() + radius)) : box.x1;
-        const int clear1 = c.fill >= 1.0f ? static_cast<int>(std::floor(r.xMax() - radius)) : box.x1;
+        // A corner band.
         int span0 = std::clamp(clear0, box.x0, box.x1), span1 = std::clamp(clear1, span0, box.x1);
-        BlendSpan(line + span0, span1 - span0, src, static_cast<int>(alpha * cy + 0.5f));
+        run(span0, span1, static_cast<int>(alpha * cy + 0.5f));
         const pixels::CornerRow corner{centre.x, half.x - radius, std::abs(py - centre.y) - (half.y - radius),
                                        radius, alpha};
         if (radius > 0.0f && c.fill >= 1.0f) {
@@ -423,16 +542,16 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
             const int zeroEnd = ClampedPixel(std::floor(left - arc.emptyFrom) - 1.0f, box.x0, span0);
             const int wholeFrom = ClampedPixel(std::ceil(left - arc.wholeUpTo) + 1.0f, zeroEnd, span0);
             BlendCornerSpan(line, zeroEnd, wholeFrom, corner, src);
-            BlendSpan(line + wholeFrom, span0 - wholeFrom, src, whole);
+            run(wholeFrom, span0, whole);
             // Right corner: the distance grows with x.
             const float right = r.xMax() - radius - 0.5f;
             const int wholeEnd = ClampedPixel(std::floor(right + arc.wholeUpTo), span1, box.x1);
             const int zeroFrom = ClampedPixel(std::ceil(right + arc.emptyFrom) + 1.0f, wholeEnd, box.x1);
-            BlendSpan(line + span1, wholeEnd - span1, src, whole);
+            run(span1, wholeEnd, whole);
             BlendCornerSpan(line, wholeEnd, zeroFrom, corner, src);
             continue;
         }
-        // A radial sweep, or a square rectangle's corner band: pixel by pixel.
+        // A radial sweep: pixel by pixel.
         auto pixel = [&](int x) {
             const Vector2 p(static_cast<float>(x) + 0.5f, py);
             if (!InSweep(p, centre, c.fill)) {

@@ -27,11 +27,26 @@ private:
         int x0, row0, x1, row1; // half-open
     };
 
+    // Pixels a command's opaque rectangle sets whole, whatever lies below.
+    struct Hider {
+        std::size_t command;
+        PixelBox box;
+    };
+
     // Finds the last command that covers the whole image with an opaque rectangle outside any clip:
     // nothing drawn before it can show.
     static bool FindCover(const std::vector<DrawCommand>& commands, int width, int height,
                           std::size_t& cover);
+    // Lists the boxes of whole pixels that the list's opaque rectangles set (inside their clips).
+    void FindHiders(const std::vector<DrawCommand>& commands);
+    // Keeps the hiders drawn after the given command that overlap its box.
+    void GatherHiders(std::size_t command, const PixelBox& box);
+    // Moves on to the hiders over the next row to draw (rows are drawn from the top down).
+    void HidersForRow(int row);
+    static PixelBox ClipBox(const Rect& rect, const PixelBox& outer, int height);
     PixelBox Bounds(float xMin, float yMin, float xMax, float yMax) const;
+    // Blends a run of the row at one alpha, leaving out the pixels a later opaque rectangle sets anyway.
+    void BlendUnhidden(Color32* line, int x0, int x1, const Color32& s, int alpha) const;
     void DrawRect(const DrawCommand& c);
     void DrawEllipse(const DrawCommand& c);
     void DrawIcon(const DrawCommand& c);
@@ -43,6 +58,11 @@ private:
     ITextRasterizer* _text = nullptr;
     Bitmap* _target = nullptr;
     std::vector<PixelBox> _clips;
+    std::vector<Hider> _hiders;       // the frame's, in drawing order
+    std::size_t _nextHider = 0;       // the first hider drawn after the command being drawn
+    std::vector<PixelBox> _hiding;    // the later hiders over the command being drawn, by first row
+    std::size_t _nextHiding = 0;      // the first of them below the row being drawn
+    std::vector<PixelBox> _hidingRow; // those over the row being drawn, by first column
     std::unordered_map<std::uint64_t, TextMask> _iconMasks;
 };
 

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/PixelRuns.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/TtfTextRasterizer.h"
@@ -393,5 +395,52 @@ TEST(SoftwareRenderer, RoundedCornersCoverEachPixelByItsDistanceToTheArc) {
         }
         EXPECT_GT(checked, 0);
         EXPECT_EQ(off, 0) << "rect at " << c.rect.x << ", " << c.rect.y << " radius " << c.radius;
+    }
+}
+
+// Below an opaque rectangle, earlier rectangles leave out the pixels it sets whole. That must never show:
+// the picture is what drawing everything below, then the rectangle over it, gives. The rectangle is white,
+// so drawn alone over black its pixels read back as its alpha at each pixel.
+TEST(SoftwareRenderer, WhatAnOpaqueRectangleHidesIsLeftOutOnlyWhereItIsWhole) {
+    std::mt19937 rng(1228);
+    auto u = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    constexpr int w = 240, h = 200;
+    for (int trial = 0; trial < 200; ++trial) {
+        DrawList below;
+        for (int k = 0; k < 4; ++k) {
+            const float rw = u(1, 250), rh = u(1, 200);
+            below.FillRect({u(-10, 230), u(-10, 190), rw, rh},
+                           Color(u(0, 1), u(0, 1), u(0, 1), u(0.3f, 1.0f)), u(0, 1) < 0.5f ? u(0, 40) : 0.0f);
+        }
+        // The hiding rectangle: between pixels or on them, rounded or square, translucent, swept or clipped.
+        const bool clipped = trial % 5 == 1;
+        const Rect clip{u(0, 60), u(0, 40), u(110, 180), u(110, 160)};
+        const Rect rect = trial % 4 == 0 ? Rect{std::floor(u(-5, 60)), std::floor(u(-5, 50)),
+                                                std::floor(u(90, 200)), std::floor(u(90, 160))}
+                                         : Rect{u(-5, 60), u(-5, 50), u(3, 200), u(3, 160)};
+        const float radius = trial % 3 == 0 ? 0.0f : u(0, 0.6f) * std::min(rect.width, rect.height);
+        const float alpha = trial % 7 == 3 ? 0.998f : 1.0f;
+        const float sweep = trial % 11 == 5 ? 0.7f : 1.0f;
+        auto cover = [&](DrawList& list) {
+            if (clipped) {
+                list.PushClip(clip);
+            }
+            list.FillRect(rect, Color(1, 1, 1, alpha), radius, sweep);
+            if (clipped) {
+                list.PopClip();
+            }
+        };
+        DrawList scene = below;
+        cover(scene);
+        DrawList alone;
+        cover(alone);
+        const Bitmap picture = Draw(scene, w, h), under = Draw(below, w, h), coverage = Draw(alone, w, h);
+        for (int row = 0; row < h; ++row) {
+            for (int x = 0; x < w; ++x) {
+                Color32 want = under.At(x, row);
+                pixels::Blend(want, {255, 255, 255, 255}, coverage.At(x, row).r);
+                ASSERT_EQ(picture.At(x, row), want) << "trial " << trial << " at " << x << ", row " << row;
+            }
+        }
     }
 }
