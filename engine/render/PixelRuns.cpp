@@ -187,4 +187,54 @@ void BlendCornerSpan(Color32* line, int x0, int x1, const CornerRow& row, const 
     }
 }
 
+float EllipseDepth(float centreX, float centreY, float radiusX, float radiusY, float x, float y) {
+    const float dx = x - centreX, dy = y - centreY;
+    const float qx = dx / radiusX, qy = dy / radiusY;
+    const float l = std::sqrt(qx * qx + qy * qy);
+    if (l < 1e-6f) {
+        return std::min(radiusX, radiusY);
+    }
+    return (1.0f - l) * std::sqrt(dx * dx + dy * dy) / l;
+}
+
+int EllipseAlpha(const EllipseRow& row, int x) {
+    const float depth =
+        EllipseDepth(row.centreX, row.centreY, row.radiusX, row.radiusY, static_cast<float>(x) + 0.5f, row.y);
+    return static_cast<int>(row.alpha * Clamp01(depth + 0.5f) + 0.5f);
+}
+
+void BlendEllipseSpan(Color32* line, int x0, int x1, const EllipseRow& row, const Color32& s) {
+    int x = x0;
+#if defined(__SSE2__)
+    // EllipseAlpha four columns at a time, in the same single-precision steps, so every alpha is the same.
+    const __m128i source = _mm_setr_epi16(s.r, s.g, s.b, 255, s.r, s.g, s.b, 255);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+    const __m128 full = _mm_set1_ps(255.0f), tiny = _mm_set1_ps(1e-6f);
+    const __m128 centre = _mm_set1_ps(row.centreX), radiusX = _mm_set1_ps(row.radiusX);
+    const float dy = row.y - row.centreY, qy = dy / row.radiusY;
+    const __m128 qy2 = _mm_set1_ps(qy * qy), dy2 = _mm_set1_ps(dy * dy);
+    const __m128 atCentre = _mm_set1_ps(std::min(row.radiusX, row.radiusY)), alpha = _mm_set1_ps(row.alpha);
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    for (; x + 4 <= x1; x += 4) {
+        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps)), half);
+        const __m128 dx = _mm_sub_ps(px, centre);
+        const __m128 qx = _mm_div_ps(dx, radiusX);
+        const __m128 l = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(qx, qx), qy2));
+        const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2));
+        const __m128 inside = _mm_div_ps(_mm_mul_ps(_mm_sub_ps(one, l), distance), l);
+        const __m128 centred = _mm_cmplt_ps(l, tiny); // the centre itself lies a whole radius deep
+        const __m128 depth = _mm_or_ps(_mm_and_ps(centred, atCentre), _mm_andnot_ps(centred, inside));
+        const __m128 coverage = _mm_min_ps(_mm_max_ps(_mm_add_ps(depth, half), zero), one);
+        const __m128i a = _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(alpha, coverage), half), full));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) {
+            continue; // all four outside
+        }
+        BlendFour(line + x, source, _mm_packs_epi32(a, a));
+    }
+#endif
+    for (; x < x1; ++x) {
+        Blend(line[x], s, EllipseAlpha(row, x));
+    }
+}
+
 } // namespace engine::pixels

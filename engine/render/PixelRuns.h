@@ -36,4 +36,22 @@ int CornerAlpha(const CornerRow& row, int x);
 // Blends columns [x0, x1) of the row (line points at its first column) at their corner alphas.
 void BlendCornerSpan(Color32* line, int x0, int x1, const CornerRow& row, const Color32& s);
 
+// How far a point lies inside an ellipse's boundary along the ray from its centre, in pixels (negative
+// outside).
+float EllipseDepth(float centreX, float centreY, float radiusX, float radiusY, float x, float y);
+
+// One row through an ellipse: the pixels' coverage by their depth inside it.
+struct EllipseRow {
+    float centreX, centreY;
+    float radiusX, radiusY;
+    float y;     // the row's pixel centres
+    float alpha; // the colour's alpha, 0 to 255
+};
+
+// The alpha (0 to 255) the pixel in column x of the row is blended at.
+int EllipseAlpha(const EllipseRow& row, int x);
+
+// Blends columns [x0, x1) of the row (line points at its first column) at their ellipse alphas.
+void BlendEllipseSpan(Color32* line, int x0, int x1, const EllipseRow& row, const Color32& s);
+
 } // namespace engine::pixels

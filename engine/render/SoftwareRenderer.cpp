@@ -96,13 +96,7 @@ float PolyCoverage(const Part& part, Vector2 p) {
 
 // Distance inside the ellipse boundary along the ray from its centre, in pixels (positive inside).
 float EllipseDepth(Vector2 centre, Vector2 radii, Vector2 p) {
-    Vector2 d = p - centre;
-    float qx = d.x / radii.x, qy = d.y / radii.y;
-    float l = std::sqrt(qx * qx + qy * qy);
-    if (l < 1e-6f) {
-        return std::min(radii.x, radii.y);
-    }
-    return (1.0f - l) * d.Magnitude() / l;
+    return pixels::EllipseDepth(centre.x, centre.y, radii.x, radii.y, p.x, p.y);
 }
 
 float PartCoverage(const Part& part, Vector2 p) {
@@ -587,13 +581,15 @@ void SoftwareRenderer::DrawEllipse(const DrawCommand& c) {
     for (int row = box.row0; row < box.row1; ++row) {
         Color32* line = _target->Row(row);
         const float py = static_cast<float>(h - row) - 0.5f;
+        const pixels::EllipseRow ellipse{centre.x, centre.y, radii.x, radii.y, py, alpha};
+        if (c.fill >= 1.0f) {
+            pixels::BlendEllipseSpan(line, box.x0, box.x1, ellipse, src);
+            continue;
+        }
         for (int x = box.x0; x < box.x1; ++x) {
-            const Vector2 p(static_cast<float>(x) + 0.5f, py);
-            if (!InSweep(p, centre, c.fill)) {
-                continue;
+            if (InSweep({static_cast<float>(x) + 0.5f, py}, centre, c.fill)) {
+                Blend(line[x], src, pixels::EllipseAlpha(ellipse, x));
             }
-            const float coverage = Clamp01(EllipseDepth(centre, radii, p) + 0.5f);
-            Blend(line[x], src, static_cast<int>(alpha * coverage + 0.5f));
         }
     }
 }

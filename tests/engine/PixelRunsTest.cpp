@@ -50,17 +50,42 @@ TEST(PixelRuns, RunsMatchTheOnePixelBlendOnRandomInputs) {
                  }
              }
          }},
+        // The shapes' edges: many rows over the same run, each blended at its own pixels' alphas.
         {"rounded corner",
          [](std::mt19937& g, Color32* line, Color32* expected, int x0, int x1, const Color32& s, int alpha) {
              auto u = [&](float low, float high) {
                  return std::uniform_real_distribution<float>(low, high)(g);
              };
-             const float radius = u(0.1f, 30.0f);
-             const CornerRow row{u(0.0f, 64.0f), u(0.0f, 20.0f), u(-2.0f, radius + 1.0f), radius,
-                                 static_cast<float>(alpha) + u(-0.5f, 0.5f)};
-             BlendCornerSpan(line, x0, x1, row, s);
-             for (int x = x0; x < x1; ++x) {
-                 Blend(expected[x], s, CornerAlpha(row, x));
+             const float radius = u(0.1f, 30.0f), centreX = u(0.0f, 64.0f), straight = u(0.0f, 20.0f);
+             for (int k = 0; k < 16; ++k) {
+                 const CornerRow row{centreX, straight, u(-2.0f, radius + 1.0f), radius,
+                                     static_cast<float>(alpha) + u(-0.5f, 0.5f)};
+                 BlendCornerSpan(line, x0, x1, row, s);
+                 for (int x = x0; x < x1; ++x) {
+                     Blend(expected[x], s, CornerAlpha(row, x));
+                 }
+             }
+         }},
+        {"ellipse",
+         [](std::mt19937& g, Color32* line, Color32* expected, int x0, int x1, const Color32& s, int alpha) {
+             auto u = [&](float low, float high) {
+                 return std::uniform_real_distribution<float>(low, high)(g);
+             };
+             // Rows through the middle, near the top and bottom, and past them; now and then the centre
+             // itself.
+             const float radiusX = u(0.5f, 60.0f), radiusY = u(0.5f, 40.0f);
+             const float centreX = g() % 8 == 0 ? 20.5f : u(0.0f, 64.0f);
+             for (int k = 0; k < 16; ++k) {
+                 const EllipseRow row{centreX,
+                                      10.5f,
+                                      radiusX,
+                                      radiusY,
+                                      g() % 8 == 0 ? 10.5f : 10.5f + u(-radiusY - 1.0f, radiusY + 1.0f),
+                                      static_cast<float>(alpha) + u(-0.5f, 0.5f)};
+                 BlendEllipseSpan(line, x0, x1, row, s);
+                 for (int x = x0; x < x1; ++x) {
+                     Blend(expected[x], s, EllipseAlpha(row, x));
+                 }
              }
          }},
     };
