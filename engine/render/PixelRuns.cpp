@@ -34,6 +34,31 @@ inline void BlendFour(Color32* d, __m128i source, __m128i alphas) {
     _mm_storeu_si128(p, _mm_packus_epi16(MixTwo(_mm_unpacklo_epi8(px, zero), source, aLo),
                                          MixTwo(_mm_unpackhi_epi8(px, zero), source, aHi)));
 }
+
+// Blends columns [x0, x1) four at a time, at the alphas (four 32-bit lanes, 0 to 255) that alphasOf gives
+// for four columns. A run's last few columns are blended as the four that end it, with the columns before
+// them at alpha 0, which leaves a pixel as it is; only a run ending in the row's first three columns is
+// left to the caller, from the column returned.
+template <typename AlphasOf>
+int BlendInFours(Color32* line, int x0, int x1, __m128i source, AlphasOf alphasOf) {
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3), none = _mm_setzero_si128();
+    auto blend = [&](int x, __m128i a) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, none)) != 0xFFFF) { // not all four empty
+            BlendFour(line + x, source, _mm_packs_epi32(a, a));
+        }
+    };
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        blend(x, alphasOf(_mm_add_epi32(_mm_set1_epi32(x), steps)));
+    }
+    if (x < x1 && x1 >= 4) {
+        const __m128i columns = _mm_add_epi32(_mm_set1_epi32(x1 - 4), steps);
+        const __m128i done = _mm_cmplt_epi32(columns, _mm_set1_epi32(x)); // blended already, or before x0
+        blend(x1 - 4, _mm_andnot_si128(done, alphasOf(columns)));
+        x = x1;
+    }
+    return x;
+}
 #endif
 
 inline float Clamp01(float v) {
@@ -166,21 +191,17 @@ void BlendCornerSpan(Color32* line, int x0, int x1, const CornerRow& row, const 
     const float oyScalar = std::max(row.qy, 0.0f);
     const __m128 oy2 = _mm_set1_ps(oyScalar * oyScalar);
     const __m128 signBit = _mm_set1_ps(-0.0f), full = _mm_set1_ps(255.0f);
-    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
-    for (; x + 4 <= x1; x += 4) {
-        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps)), half);
+    auto alphas = [&](__m128i columns) {
+        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(columns), half);
         const __m128 qx = _mm_sub_ps(_mm_andnot_ps(signBit, _mm_sub_ps(px, centre)), straight);
         const __m128 ox = _mm_max_ps(qx, zero);
         const __m128 outside = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ox, ox), oy2));
         const __m128 d = _mm_sub_ps(_mm_add_ps(outside, _mm_min_ps(_mm_max_ps(qx, qy), zero)), radius);
         const __m128 coverage = _mm_min_ps(_mm_max_ps(_mm_sub_ps(half, d), zero), one);
         // A colour brighter than opaque blends at 255 as Blend takes any alpha above it.
-        const __m128i a = _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(alpha, coverage), half), full));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) {
-            continue; // all four outside the arc
-        }
-        BlendFour(line + x, source, _mm_packs_epi32(a, a));
-    }
+        return _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(alpha, coverage), half), full));
+    };
+    x = BlendInFours(line, x0, x1, source, alphas);
 #endif
     for (; x < x1; ++x) {
         Blend(line[x], s, CornerAlpha(row, x));
@@ -214,9 +235,8 @@ void BlendEllipseSpan(Color32* line, int x0, int x1, const EllipseRow& row, cons
     const float dy = row.y - row.centreY, qy = dy / row.radiusY;
     const __m128 qy2 = _mm_set1_ps(qy * qy), dy2 = _mm_set1_ps(dy * dy);
     const __m128 atCentre = _mm_set1_ps(std::min(row.radiusX, row.radiusY)), alpha = _mm_set1_ps(row.alpha);
-    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
-    for (; x + 4 <= x1; x += 4) {
-        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps)), half);
+    auto alphas = [&](__m128i columns) {
+        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(columns), half);
         const __m128 dx = _mm_sub_ps(px, centre);
         const __m128 qx = _mm_div_ps(dx, radiusX);
         const __m128 l = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(qx, qx), qy2));
@@ -225,12 +245,9 @@ void BlendEllipseSpan(Color32* line, int x0, int x1, const EllipseRow& row, cons
         const __m128 centred = _mm_cmplt_ps(l, tiny); // the centre itself lies a whole radius deep
         const __m128 depth = _mm_or_ps(_mm_and_ps(centred, atCentre), _mm_andnot_ps(centred, inside));
         const __m128 coverage = _mm_min_ps(_mm_max_ps(_mm_add_ps(depth, half), zero), one);
-        const __m128i a = _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(alpha, coverage), half), full));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) {
-            continue; // all four outside
-        }
-        BlendFour(line + x, source, _mm_packs_epi32(a, a));
-    }
+        return _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(alpha, coverage), half), full));
+    };
+    x = BlendInFours(line, x0, x1, source, alphas);
 #endif
     for (; x < x1; ++x) {
         Blend(line[x], s, EllipseAlpha(row, x));
