@@ -44,6 +44,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::OnParentChanged() {
+    ++_runtime->_hierarchyVersion;
     if (const GameObject* parent = Parent()) {
         SetSceneRecursive(parent->_sceneHandle);
     }

@@ -88,6 +88,7 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
 void Runtime::AttachComponent(GameObject& object, Component& component) {
     component._runtimeIndex = _components.size();
     _components.push_back(&component);
+    ++_hierarchyVersion;
     IndexAttached(component);
     if (_batchDepth > 0) {
         component._awaitingBatch = true;
@@ -382,6 +383,7 @@ void Runtime::DestroyObjectNow(GameObject& root) {
         for (Transform* child : object->_transform._children) {
             if (!child->_gameObject->_tornDown) {
                 child->_parent = nullptr;
+                ++_hierarchyVersion;
                 child->MarkTreeStale();
                 RefreshActiveInHierarchy(*child->_gameObject);
             }
@@ -422,6 +424,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     _routines.StopAllOf(component);
     component._token.reset();
     _components[component._runtimeIndex] = nullptr;
+    ++_hierarchyVersion;
     UnindexDestroyed({&component});
     if (component._startQueued) {
         std::erase(_startQueue, &component);

@@ -69,6 +69,11 @@ public:
 
     std::size_t ObjectCount() const { return _objects.size(); }
 
+    // Moves on whenever the tree's shape or an object's components change: an object re-parented, a
+    // component attached, an object or a component destroyed. What follows only from these (an
+    // element's parent rectangle and canvas) can be kept while it stays the same.
+    std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
+
     Event<>& OnPhase(FramePhase phase) { return _phaseEvents[static_cast<std::size_t>(phase)]; }
     // Raised for every object of a tree that leaves play: destroyed at the end of the frame, or
     // returned to a pool. Systems that animate objects (tweens) drop what they hold for it.
@@ -154,6 +159,7 @@ private:
     Event<> _quitting;
     Runtime* _previous = nullptr;
     std::uint64_t _nextInstanceId = 1;
+    std::uint64_t _hierarchyVersion = 1;
     int _batchDepth = 0;
     int _sceneForNewObjects = 0;
     bool _storageDirty = false;

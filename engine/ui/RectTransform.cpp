@@ -4,39 +4,104 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
 
+namespace {
+// Moves on whenever an element's anchors or size delta change: kept sizes are good while it stands.
+std::uint64_t g_sizeChanges = 1;
+
+void SetSizeInput(Vector2& field, Vector2 value) {
+    if (!(field == value)) {
+        field = value;
+        ++g_sizeChanges;
+    }
+}
+} // namespace
+
+const RectTransform::Links& RectTransform::CurrentLinks() const {
+    const std::uint64_t version = GetGameObject().GetRuntime().HierarchyVersion();
+    if (_linksVersion == version) {
+        return _links;
+    }
+    const Transform* parent = GetTransform().Parent();
+    Links links;
+    links.own = GetComponent<Canvas>();
+    links.parent = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    // The canvases above, met one by one up to the nearest element, whose links hold the rest.
+    for (const Transform* t = parent; t; t = t->Parent()) {
+        const GameObject& object = t->GetGameObject();
+        if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+            const Links& up = rect->CurrentLinks();
+            if (!links.above) {
+                links.above = up.own ? up.own : up.above;
+            }
+            if (Canvas* outermost = up.topAbove ? up.topAbove : up.own) {
+                links.topAbove = outermost;
+            }
+            break;
+        }
+        if (Canvas* canvas = object.GetComponent<Canvas>()) {
+            if (!links.above) {
+                links.above = canvas;
+            }
+            links.topAbove = canvas;
+        }
+    }
+    links.sizeBase = links.own && !links.above ? links.own
+                     : links.parent            ? links.parent->CurrentLinks().sizeBase
+                                               : nullptr;
+    _links = links;
+    _linksVersion = version;
+    return _links;
+}
+
 RectTransform* RectTransform::ParentRect() const {
-    Transform* parent = GetTransform().Parent();
-    return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    return CurrentLinks().parent;
 }
 
 Canvas* RectTransform::GetCanvas() const {
-    return GetGameObject().GetComponentInParent<Canvas>(true);
+    const Links& links = CurrentLinks();
+    return links.own ? links.own : links.above;
 }
 
 Vector2 RectTransform::ParentSize() const {
-    if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
-        return canvas->CanvasSize();
+    const Links& links = CurrentLinks();
+    if (links.own && !links.above) {
+        return links.own->CanvasSize();
     }
-    const RectTransform* parent = ParentRect();
-    return parent ? parent->Size() : Vector2{};
+    return links.parent ? links.parent->Size() : Vector2{};
+}
+
+Vector2 RectTransform::Size() const {
+    const Links& links = CurrentLinks();
+    const Vector2 base = links.sizeBase ? links.sizeBase->CanvasSize() : Vector2{};
+    if (_keptLinksVersion == _linksVersion && _keptSizeChanges == g_sizeChanges && _keptBaseSize == base) {
+        return _keptSize;
+    }
+    const Vector2 parent = links.own && !links.above ? base : links.parent ? links.parent->Size() : Vector2{};
+    const Vector2 size = Vector2::Scale(parent, _anchorMax - _anchorMin) + _sizeDelta;
+    _keptSize = size;
+    _keptBaseSize = base;
+    _keptLinksVersion = _linksVersion;
+    _keptSizeChanges = g_sizeChanges;
+    return size;
 }
 
 Rect RectTransform::GetRect() const {
-    const Vector2 parent = ParentSize();
-    const Vector2 size = Vector2::Scale(parent, _anchorMax - _anchorMin) + _sizeDelta;
+    const Vector2 size = Size();
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
 // The point in the parent's local space that the anchored position is measured from.
 Vector2 RectTransform::ReferencePoint() const {
-    if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+    const Links& links = CurrentLinks();
+    if (links.own && !links.above) {
         return {};
     }
-    const RectTransform* parent = ParentRect();
+    const RectTransform* parent = links.parent;
     if (!parent) {
         return {};
     }
@@ -81,20 +146,20 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     Refresh();
-    _anchorMin = v;
+    SetSizeInput(_anchorMin, v);
     Refresh();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     Refresh();
-    _anchorMax = v;
+    SetSizeInput(_anchorMax, v);
     Refresh();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Refresh();
-    _anchorMin = min;
-    _anchorMax = max;
+    SetSizeInput(_anchorMin, min);
+    SetSizeInput(_anchorMax, max);
     Refresh();
 }
 
@@ -106,7 +171,7 @@ void RectTransform::SetPivot(Vector2 v) {
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     Refresh();
-    _sizeDelta = v;
+    SetSizeInput(_sizeDelta, v);
     Refresh();
 }
 
@@ -121,9 +186,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void RectTransform::Stretch() {
     Refresh();
-    _anchorMin = {0, 0};
-    _anchorMax = {1, 1};
-    _sizeDelta = {};
+    SetSizeInput(_anchorMin, {0, 0});
+    SetSizeInput(_anchorMax, {1, 1});
+    SetSizeInput(_sizeDelta, {});
     _anchoredPosition = {};
     Refresh();
 }

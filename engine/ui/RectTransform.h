@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -41,7 +42,7 @@ public:
 
     // The rectangle in its own local space (the pivot at the origin).
     Rect GetRect() const;
-    Vector2 Size() const { return GetRect().size(); }
+    Vector2 Size() const;
     // The parent's rectangle size, or the canvas's size for a canvas root.
     Vector2 ParentSize() const;
 
@@ -64,6 +65,20 @@ public:
     void Refresh() const;
 
 private:
+    friend class Canvas; // answers its root questions from the links below
+
+    // What the element's place in the tree gives it. Kept until the runtime's hierarchy version moves
+    // on, so the walks up the tree happen once per change of the tree rather than on every question.
+    struct Links {
+        RectTransform* parent = nullptr; // the parent object's rectangle
+        Canvas* own = nullptr;           // this object's canvas
+        Canvas* above = nullptr;         // the nearest canvas above this object
+        Canvas* topAbove = nullptr;      // the outermost canvas above this object
+        // The root canvas whose size the chain of parent sizes starts from; none when the chain ends at
+        // an element without a parent rectangle.
+        const Canvas* sizeBase = nullptr;
+    };
+    const Links& CurrentLinks() const;
     Vector2 ReferencePoint() const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
@@ -76,6 +91,14 @@ private:
     mutable bool _written = false;
     mutable Vector2 _lastSize;
     mutable bool _sized = false;
+    mutable Links _links;
+    mutable std::uint64_t _linksVersion = 0;
+    // The size last worked out, good while the links, every element's anchors and size delta and the
+    // base canvas's size are what they were then.
+    mutable Vector2 _keptSize;
+    mutable Vector2 _keptBaseSize;
+    mutable std::uint64_t _keptLinksVersion = 0;
+    mutable std::uint64_t _keptSizeChanges = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,9 @@
 #include "StageFixture.h"
 
+#include <random>
+#include <vector>
+
+#include "engine/Console.h"
 #include "engine/ui/InputField.h"
 #include "engine/world/Camera.h"
 
@@ -79,6 +83,170 @@ TEST_F(StageTest, StretchedRectangleReportsItsNewSizeWhenTheScreenChanges) {
     runtime.Tick(1.0 / 60.0);
     EXPECT_EQ(changes, settled + 1);
     EXPECT_EQ(rect.Size(), Vector2(300, 500));
+}
+
+namespace {
+// An element's links and parent size worked out from the tree itself on every call, with nothing kept.
+Canvas* NearestCanvasFrom(const GameObject* o) {
+    for (; o; o = o->Parent()) {
+        if (Canvas* c = o->GetComponent<Canvas>()) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+Canvas* OutermostCanvasFrom(const GameObject* o) {
+    Canvas* outermost = nullptr;
+    for (; o; o = o->Parent()) {
+        if (Canvas* c = o->GetComponent<Canvas>()) {
+            outermost = c;
+        }
+    }
+    return outermost;
+}
+
+Vector2 SizeFromTree(const RectTransform& r);
+
+Vector2 ParentSizeFromTree(const RectTransform& r) {
+    const GameObject& o = r.GetGameObject();
+    if (const Canvas* own = o.GetComponent<Canvas>(); own && !NearestCanvasFrom(o.Parent())) {
+        return own->CanvasSize();
+    }
+    const RectTransform* parent = o.Parent() ? o.Parent()->GetComponent<RectTransform>() : nullptr;
+    return parent ? SizeFromTree(*parent) : Vector2{};
+}
+
+Vector2 SizeFromTree(const RectTransform& r) {
+    return Vector2::Scale(ParentSizeFromTree(r), r.AnchorMax() - r.AnchorMin()) + r.SizeDelta();
+}
+} // namespace
+
+// Every change to the tree's shape or to the objects' components reaches the elements below at once:
+// their parent rectangle, their canvas, and the sizes that follow from them.
+TEST_F(StageTest, ElementsFollowEveryChangeOfTheTreeAndItsComponents) {
+    Console::SetEchoEnabled(false);
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto fraction = [&] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng); };
+    std::vector<Handle<GameObject>> objects;
+    auto make = [&] {
+        GameObject* parent = !objects.empty() && pick(5) != 0 ? objects[pick(objects.size())].Get() : nullptr;
+        GameObject& o = GameObject::Create("o" + std::to_string(objects.size()), parent);
+        if (pick(4) == 0) {
+            o.AddComponent<Canvas>();
+        } else if (pick(5) != 0) {
+            auto& r = o.AddComponent<RectTransform>();
+            const float a = fraction(), b = fraction();
+            r.SetAnchors({std::min(a, b), 0.25f}, {std::max(a, b), 0.75f});
+            r.SetSizeDelta({10.0f + pick(40), 5.0f + pick(40)});
+        }
+        objects.emplace_back(&o);
+    };
+    for (int i = 0; i < 14; ++i) {
+        make();
+    }
+    for (int step = 0; step < 300; ++step) {
+        std::erase_if(objects, [](const Handle<GameObject>& h) { return !h.Get(); });
+        while (objects.size() < 8) {
+            make();
+        }
+        GameObject& o = *objects[pick(objects.size())].Get();
+        GameObject& other = *objects[pick(objects.size())].Get();
+        bool endFrame = false;
+        switch (pick(9)) {
+        case 0:
+        case 1:
+            o.GetTransform().SetParent(
+                other.GetTransform().IsChildOf(o.GetTransform()) ? nullptr : &other.GetTransform(),
+                pick(2) == 0);
+            break;
+        case 2:
+            if (!o.GetComponent<RectTransform>()) {
+                o.AddComponent<RectTransform>().SetSizeDelta({7, 9});
+            }
+            break;
+        case 3:
+            if (!o.GetComponent<Canvas>()) {
+                o.AddComponent<Canvas>();
+            }
+            break;
+        case 4:
+            if (Canvas* c = o.GetComponent<Canvas>()) {
+                Destroy(*c);
+                endFrame = true;
+            }
+            break;
+        case 5:
+            if (RectTransform* r = o.GetComponent<RectTransform>(); r && !o.GetComponent<Canvas>()) {
+                Destroy(*r);
+                endFrame = true;
+            }
+            break;
+        case 6:
+            Destroy(o);
+            endFrame = pick(2) == 0; // still in the tree until the frame ends
+            break;
+        case 7:
+            o.SetActive(!o.ActiveSelf());
+            break;
+        case 8:
+            if (Canvas* c = o.GetComponent<Canvas>()) {
+                c->SetEnabled(!c->Enabled());
+            }
+            break;
+        }
+        if (endFrame) {
+            runtime.Tick(1.0 / 60.0);
+        }
+        for (const Handle<GameObject>& h : objects) {
+            const GameObject* each = h.Get();
+            SCOPED_TRACE("step " + std::to_string(step) + " " + (each ? each->Name() : ""));
+            if (Canvas* c = each ? each->GetComponent<Canvas>() : nullptr) {
+                EXPECT_EQ(c->IsRootCanvas(), NearestCanvasFrom(each->Parent()) == nullptr);
+                EXPECT_EQ(&c->RootCanvas(), OutermostCanvasFrom(each));
+            }
+            const RectTransform* r = each ? each->GetComponent<RectTransform>() : nullptr;
+            if (!r) {
+                continue;
+            }
+            EXPECT_EQ(r->ParentRect(),
+                      each->Parent() ? each->Parent()->GetComponent<RectTransform>() : nullptr);
+            EXPECT_EQ(r->GetCanvas(), NearestCanvasFrom(each));
+            EXPECT_EQ(r->ParentSize(), ParentSizeFromTree(*r));
+            EXPECT_EQ(r->Size(), SizeFromTree(*r));
+        }
+    }
+}
+
+namespace {
+int g_spawnsLeft = 0;
+} // namespace
+
+// A child that a destroy callback makes too late to go with its tree is left at the top level, and its
+// rectangle stops measuring itself against the parent that is gone.
+TEST_F(StageTest, AnElementLeftBehindByADestroyedTreeStandsOnItsOwn) {
+    struct Spawner : Component {
+        void OnDestroy() override {
+            if (g_spawnsLeft-- <= 0) {
+                return;
+            }
+            GameObject& child = GameObject::Create("late", &GetGameObject());
+            child.AddComponent<Spawner>();
+            child.AddComponent<RectTransform>().SetSizeDelta({10, 20}); // measured against its parent here
+        }
+    };
+    g_spawnsLeft = 8; // one more at each pass over the dying tree, so the last one is left behind
+    GameObject& canvas = MakeCanvas();
+    MakeElement("first", canvas, {0, 0}, {0, 0}, {0, 0}, {50, 50}).AddComponent<Spawner>();
+    Destroy(canvas);
+    runtime.Tick(1.0 / 60.0);
+    const std::vector<RectTransform*> left = runtime.FindObjectsOfType<RectTransform>(true);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->GetGameObject().Parent(), nullptr);
+    EXPECT_EQ(left[0]->ParentRect(), nullptr);
+    EXPECT_EQ(left[0]->GetCanvas(), nullptr);
+    EXPECT_EQ(left[0]->Size(), Vector2(10, 20));
 }
 
 TEST_F(StageTest, ScalerFitsTheReferenceResolutionAndSafeAreaInsetsTheScreen) {
