@@ -24,12 +24,20 @@ Canvas::Canvas() {
     }
 }
 
+// Both answers come from the canvas's rectangle, which keeps the canvases above it until the tree changes.
 bool Canvas::IsRootCanvas() const {
+    if (const RectTransform* rect = GetComponent<RectTransform>()) {
+        return rect->CurrentLinks().above == nullptr;
+    }
     const Transform* parent = GetTransform().Parent();
     return !parent || !parent->GetGameObject().GetComponentInParent<Canvas>(true);
 }
 
 Canvas& Canvas::RootCanvas() {
+    if (const RectTransform* rect = GetComponent<RectTransform>()) {
+        Canvas* top = rect->CurrentLinks().topAbove;
+        return top ? *top : *this;
+    }
     Canvas* root = this;
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
         if (Canvas* c = t->GetGameObject().GetComponent<Canvas>()) {
