@@ -103,8 +103,9 @@ inline void PlayAGameForTheWeeksObjective(GameDriver& game, Player& player) {
     ASSERT_TRUE(player.MenuTakesInput());
     game.TapButton("Play");
     ASSERT_TRUE(game.RunUntil([&] { return player.TouchesReachTheBoard(); }));
-    if (player.Scene()->GetTutorial() != nullptr && player.Scene()->GetTutorial()->IsTutorialActive())
+    if (player.Scene()->GetTutorial() != nullptr && player.Scene()->GetTutorial()->IsTutorialActive()) {
         ASSERT_TRUE(player.PlayTutorial());
+    }
     for (int chains = 0; chains < 3000 && !player.Scene()->IsGameFinished(); ++chains) {
         const std::vector<CalvixBlockHandle> chain = ChainThroughAnObjective(player);
         if (chain.empty() || !weekly.IsWeeklyChallengeOnline() ||
