@@ -111,7 +111,8 @@ inline void PlayTheDaysChallenge(GameDriver& game, Player& player, int& today) {
     ASSERT_TRUE(player.ReachMenu());
 }
 
-// A standard game from Play to game over with too little gold for the revive: the revive button opens
+// A standard game from Play (the first-play tutorial first when it is due) to game over with too
+// little gold for the revive: the revive button opens
 // the shop, a gold pack is bought, the shop's close brings the offer back, and its revive pays with the
 // gold bought. Then play on to the next offer, declined, the result page and the menu.
 struct ShopRevive {
@@ -122,10 +123,10 @@ inline void PlayReviveWithGoldBoughtInTheShop(GameDriver& game, Player& player, 
     const std::string& road = player.road;
     ASSERT_TRUE(player.MenuTakesInput());
     game.TapButton("Play");
-    ASSERT_TRUE(game.RunUntil([&] {
-        player.AnswerGamePopups();
-        return player.BoardReady() && player.CurrentPopup() == nullptr;
-    }));
+    ASSERT_TRUE(game.RunUntil([&] { return player.TouchesReachTheBoard(); }));
+    if (player.Scene()->GetTutorial() != nullptr && player.Scene()->GetTutorial()->IsTutorialActive()) {
+        ASSERT_TRUE(player.PlayTutorial());
+    }
     ASSERT_TRUE(player.PlayToTheReviveOffer());
     RevivePopup* offer = player.Revive();
     const int price = paid.price = offer->GetReviveGoldPriceByTier();

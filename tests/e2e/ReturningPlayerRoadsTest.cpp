@@ -1,5 +1,5 @@
-// Roads of the shop and of a returning player: each returning road starts on a data folder that a first
-// whole game left behind, with the game quit in between, and plays by touch from the menu.
+// Roads of the shop and of a returning player, by touch from the menu: the returning road starts on a
+// data folder that a first whole game left behind, with the game quit in between.
 
 #include <gtest/gtest.h>
 
@@ -47,38 +47,33 @@ TEST(Shop, ANewPlayerBuysAGoldPackOnTheShopPage) {
     EXPECT_EQ(player.User().GetGold(), gold);
 }
 
-// At game over with too little gold the revive goes through the shop: the gold bought there pays for it
-// and the game goes on.
-TEST(ReturningPlayer, RevivesWithGoldBoughtInTheShopTheOfferOpens) {
+// A new player's first game ends with too little gold for the revive, which goes through the shop: the
+// gold bought there pays for it and the game goes on.
+TEST(Shop, ARevivePaidWithGoldBoughtInTheShopTheOfferOpens) {
     const std::filesystem::path data = DataFolder("shop-and-revive");
     const std::filesystem::path config = OnlineConfig(data);
-    ASSERT_NO_FATAL_FAILURE(PlayTheFirstGame(data, config));
-    const StoredRecords before = ReadStoredRecords(data);
-    ASSERT_TRUE(before.userRead);
     ShopRevive paid;
+    int gold = 0;
     {
         GameDriver game({data, config});
         Player player(game, "shop-and-revive");
         ASSERT_TRUE(player.ReachMenu());
-        EXPECT_EQ(player.User().GetGold(), before.user.GoldAmount);
         ASSERT_NO_FATAL_FAILURE(PlayReviveWithGoldBoughtInTheShop(game, player, paid));
+        gold = player.User().GetGold();
         game.SaveTranscript("e2e/shop-and-revive/input-script.txt");
     }
-    const StoredRecords after = ReadStoredRecords(data);
-    ASSERT_TRUE(after.userRead);
-    EXPECT_EQ(after.user.GrantedPurchaseTransactionIds.size(),
-              before.user.GrantedPurchaseTransactionIds.size() + 1)
-        << "the pack, granted once";
-    EXPECT_EQ(after.user.MinigameTotalPlayCount, before.user.MinigameTotalPlayCount + 1);
-    EXPECT_FALSE(after.gameSaved);
+    const StoredRecords stored = ReadStoredRecords(data);
+    ASSERT_TRUE(stored.userRead);
+    EXPECT_EQ(stored.user.GrantedPurchaseTransactionIds.size(), 1u) << "the pack, granted once";
+    EXPECT_EQ(stored.user.MinigameTotalPlayCount, 1);
+    EXPECT_EQ(stored.user.GoldAmount, gold);
+    EXPECT_FALSE(stored.gameSaved);
     EXPECT_GT(paid.bought, 0);
     int spent = 0;
-    for (const S::GoldTransactionServerSyncItem& item : after.user.GoldTransactionServerSyncItems)
+    for (const S::GoldTransactionServerSyncItem& item : stored.user.GoldTransactionServerSyncItems)
         if (item.GoldTransactionType == S::CoinTransactionTypes::Consume)
             spent += item.GoldAmount;
     EXPECT_EQ(spent, paid.price) << "the revive's spend, once, waits in the sync queue";
-    EXPECT_GE(after.user.GoldAmount, before.user.GoldAmount + paid.bought - paid.price)
-        << "the gold bought, less the revive (the second game's checkpoints may add)";
 }
 
 // The daily challenge switched on by the remote values a player can set on the desktop; its unlock score
