@@ -54,8 +54,9 @@ void TellTheServerTheAccount(GameDriver& game, std::string& told) {
     told = firebase->Token();
 }
 
-// One chain: through one of the week's objective blocks while the objective wants more, else any.
-bool PlayAChain(GameDriver& game, Player& player) {
+// One chain: through one of the week's objective blocks while the objective wants more (then
+// `objective` is set), else any.
+bool PlayAChain(GameDriver& game, Player& player, bool& objective) {
     const S::WeeklyChallengeController& weekly = *player.Registry().WeeklyChallengeController;
     const std::vector<CalvixBlockHandle> chain =
         weekly.IsWeeklyChallengeOnline() &&
@@ -63,6 +64,7 @@ bool PlayAChain(GameDriver& game, Player& player) {
                     weekly.GetWeeklyChallengeCurrentObjectiveRequiredCollectAmount()
             ? ChainThroughAnObjective(player)
             : std::vector<CalvixBlockHandle>{};
+    objective = !chain.empty();
     if (chain.empty())
         return player.PlayOneChain();
     const int score = player.Scene()->GetAllTimeScore();
@@ -107,9 +109,9 @@ std::string Where(GameDriver& game, Player& player) {
 }
 
 // A standard game from the menu's Play button: the saved one resumed, else a new one (the first-play
-// tutorial first when it is due); a few chains, then the board is declared over. At the revive offer the
-// player revives with gold when they have enough and plays on, else declines; then the result page's
-// Next and back to the menu.
+// tutorial first when it is due); a few chains (and those through the week's objective), then the board
+// is declared over. At the revive offer the player revives with gold when they have enough and plays
+// on, else declines; then the result page's Next and back to the menu.
 void PlayAStandardGame(GameDriver& game, Player& player, std::mt19937& rng) {
     const testing_support::StoredState before = testing_support::ReadStoredState(game.services->Store());
     ASSERT_TRUE(player.MenuTakesInput());
@@ -132,7 +134,10 @@ void PlayAStandardGame(GameDriver& game, Player& player, std::mt19937& rng) {
                 player.Board().OnGameOver.Invoke();
                 break;
             }
-            ASSERT_TRUE(PlayAChain(game, player));
+            // Chains through the week's objective come on top: the player fills it before the end.
+            bool objective = false;
+            ASSERT_TRUE(PlayAChain(game, player, objective));
+            chains += objective ? 1 : 0;
         }
         ASSERT_TRUE(game.RunUntil([&] {
             player.AnswerGamePopups();
@@ -175,14 +180,11 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
         if (++failures <= 3)
             game.Screenshot("e2e/" + player.road + "/failure-" + std::to_string(failures));
     });
-    bool tracking = false;
     std::string where;
     std::string told;
     game.afterFrame = [&] {
         KillChild::EndOfFrame();
         TellTheServerTheAccount(game, told);
-        if (!tracking)
-            return;
         if (std::string now = Where(game, player); now != where) {
             where = std::move(now);
             KillChild::Road(where);
@@ -194,7 +196,6 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
     }
     if (KillChild::IsLast())
         return;
-    tracking = true;
     if (KillChild::StopsAtTheGrant()) {
         ASSERT_NO_FATAL_FAILURE(BuyGoldOnTheShopPage(game, player));
         FAIL() << "the grant of the pack never committed";
