@@ -88,6 +88,7 @@ inline std::vector<std::string> GameStoreKeys() {
                                   "UserPerformanceLevel",
                                   "PushToken",
                                   "dev_max_reach_tier",
+                                  "calvix_last_send_max_reach_tier",
                                   "AdvertisementFreezeStatus",
                                   "AdvertisementFreezeAdType",
                                   "AdvertisementFreezeNetworkName",
