@@ -53,8 +53,7 @@ void BuildHand(engine::GameObject& hand) {
         .GetGameObject()
         .SetName("Finger");
     // The hand only shows the way: a press where it points reaches the button or block under it.
-    for (engine::Graphic* part : hand.GetComponentsInChildren<engine::Graphic>(true))
-        part->RaycastTarget = false;
+    hand.AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;
 }
 } // namespace
 

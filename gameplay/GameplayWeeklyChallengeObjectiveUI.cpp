@@ -6,6 +6,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "framework/ui/ViewLayout.h"
 #include "live/ChallengeGameplay.h"
 
@@ -74,13 +75,11 @@ void GameplayWeeklyChallengeObjectiveUI::Build(engine::GameObject& safeArea) {
         Ui::Node(*_root, "ObjectiveIcon", Ui::Place::Center({190, 190}, {-70, 0}));
     _objectiveImage =
         &Ui::Node(iconPlace, "ObjectiveImage", Ui::Place::Center({0, 0})).AddComponent<engine::Image>();
-    _objectiveImage->RaycastTarget = false;
     _objectiveCollectAmountText = &Ui::Text(*_root, Ui::Place::Center({150, 110}, {85, 0}), "0",
                                             Ui::TextStyle::Title(), engine::TextAnchor::MiddleLeft);
     _objectiveCollectAmountText->GetGameObject().SetActive(false);
     // The counter stands over the board's top row: a press on a block under it reaches the board.
-    for (engine::Graphic* part : _root->GetComponentsInChildren<engine::Graphic>(true))
-        part->RaycastTarget = false;
+    _root->AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;
     _root->SetActive(false);
 
     // The flying icons cross the whole display.

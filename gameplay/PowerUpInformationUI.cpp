@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "framework/ui/ViewLayout.h"
 
@@ -27,8 +28,7 @@ void PowerUpInformationUI::Build(engine::GameObject& parent) {
                              engine::TextAnchor::MiddleLeft);
     // The panel stands over the board's lowest row while a power-up is armed: it only names the power-up,
     // and a tap on a block under it reaches the board.
-    for (engine::Graphic* part : _panel->GetComponentsInChildren<engine::Graphic>(true))
-        part->RaycastTarget = false;
+    _panel->AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;
     _panel->SetActive(false);
 }
 
