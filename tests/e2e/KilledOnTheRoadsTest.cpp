@@ -54,28 +54,6 @@ void TellTheServerTheAccount(GameDriver& game, std::string& told) {
     told = firebase->Token();
 }
 
-// One chain: through one of the week's objective blocks while the objective wants more (then
-// `objective` is set), else any.
-bool PlayAChain(GameDriver& game, Player& player, bool& objective) {
-    const S::WeeklyChallengeController& weekly = *player.Registry().WeeklyChallengeController;
-    const std::vector<CalvixBlockHandle> chain =
-        weekly.IsWeeklyChallengeOnline() &&
-                weekly.GetWeeklyChallengeCurrentObjectiveCollectAmount() <
-                    weekly.GetWeeklyChallengeCurrentObjectiveRequiredCollectAmount()
-            ? ChainThroughAnObjective(player)
-            : std::vector<CalvixBlockHandle>{};
-    objective = !chain.empty();
-    if (chain.empty())
-        return player.PlayOneChain();
-    const int score = player.Scene()->GetAllTimeScore();
-    player.DragChain(chain);
-    return game.RunUntil([&] {
-        player.AnswerGamePopups();
-        return player.Scene()->IsGameFinished() ||
-               (player.Scene()->GetAllTimeScore() > score && player.BoardReady());
-    }) || player.Stuck("a chain through an objective");
-}
-
 // Where the player is, as the screen shows it; reported whenever it changes, so that each kill is
 // counted where it landed.
 std::string Where(GameDriver& game, Player& player) {
@@ -136,7 +114,7 @@ void PlayAStandardGame(GameDriver& game, Player& player, std::mt19937& rng) {
             }
             // Chains through the week's objective come on top: the player fills it before the end.
             bool objective = false;
-            ASSERT_TRUE(PlayAChain(game, player, objective));
+            ASSERT_TRUE(PlayAChainForTheWeeksObjective(game, player, objective));
             chains += objective ? 1 : 0;
         }
         ASSERT_TRUE(game.RunUntil([&] {

@@ -84,6 +84,28 @@ inline std::vector<CalvixBlockHandle> ChainThroughAnObjective(Player& player) {
     return {};
 }
 
+// One chain: through one of the week's objective blocks while the objective wants more (then
+// `objective` is set), else any.
+inline bool PlayAChainForTheWeeksObjective(GameDriver& game, Player& player, bool& objective) {
+    const S::WeeklyChallengeController& weekly = *player.Registry().WeeklyChallengeController;
+    const std::vector<CalvixBlockHandle> chain =
+        weekly.IsWeeklyChallengeOnline() &&
+                weekly.GetWeeklyChallengeCurrentObjectiveCollectAmount() <
+                    weekly.GetWeeklyChallengeCurrentObjectiveRequiredCollectAmount()
+            ? ChainThroughAnObjective(player)
+            : std::vector<CalvixBlockHandle>{};
+    objective = !chain.empty();
+    if (chain.empty())
+        return player.PlayOneChain();
+    const int score = player.Scene()->GetAllTimeScore();
+    player.DragChain(chain);
+    return game.RunUntil([&] {
+        player.AnswerGamePopups();
+        return player.Scene()->IsGameFinished() ||
+               (player.Scene()->GetAllTimeScore() > score && player.BoardReady());
+    }) || player.Stuck("a chain through an objective");
+}
+
 // The server's time, awaited in real time (the loopback answers on its own threads), then the menu.
 inline bool ReachTheMenuOnTheServersTime(GameDriver& game, Player& player) {
     const bool timeKnown = RunUntilInRealTime(game, [&] {
@@ -99,7 +121,6 @@ inline bool ReachTheMenuOnTheServersTime(GameDriver& game, Player& player) {
 // then on to game over, the offer declined, the result page, and the menu, where the filled objectives'
 // reward pages are claimed.
 inline void PlayAGameForTheWeeksObjective(GameDriver& game, Player& player) {
-    S::WeeklyChallengeController& weekly = *player.Registry().WeeklyChallengeController;
     ASSERT_TRUE(player.MenuTakesInput());
     game.TapButton("Play");
     ASSERT_TRUE(game.RunUntil([&] { return player.TouchesReachTheBoard(); }));
@@ -107,20 +128,8 @@ inline void PlayAGameForTheWeeksObjective(GameDriver& game, Player& player) {
         ASSERT_TRUE(player.PlayTutorial());
     }
     for (int chains = 0; chains < 3000 && !player.Scene()->IsGameFinished(); ++chains) {
-        const std::vector<CalvixBlockHandle> chain = ChainThroughAnObjective(player);
-        if (chain.empty() || !weekly.IsWeeklyChallengeOnline() ||
-            weekly.GetWeeklyChallengeCurrentObjectiveCollectAmount() >=
-                weekly.GetWeeklyChallengeCurrentObjectiveRequiredCollectAmount()) {
-            ASSERT_TRUE(player.PlayOneChain());
-            continue;
-        }
-        const int score = player.Scene()->GetAllTimeScore();
-        player.DragChain(chain);
-        ASSERT_TRUE(game.RunUntil([&] {
-            player.AnswerGamePopups();
-            return player.Scene()->IsGameFinished() ||
-                   (player.Scene()->GetAllTimeScore() > score && player.BoardReady());
-        }) || player.Stuck("a chain through an objective"));
+        bool objective = false;
+        ASSERT_TRUE(PlayAChainForTheWeeksObjective(game, player, objective));
     }
     ASSERT_TRUE(game.RunUntil([&] {
         player.AnswerGamePopups();
