@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "../tests/support/TestPaths.h"
 #include "engine/Console.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
@@ -59,8 +60,8 @@ struct StartRun {
         : _cost(cost), stage(runtime) {
         engine::SetFontMetrics(&fonts);
         stage.SetScreenSize(kWidth, kHeight);
-        auto started = S::StartGame(
-            runtime, {folder, {}, std::filesystem::path(GAME_SOURCE_DIR_FOR_BENCH) / "config", false});
+        auto started =
+            S::StartGame(runtime, {folder, {}, std::filesystem::path(GameSourceDir()) / "config", false});
         if (started)
             services = std::move(started).Value();
         _cost.open += CpuMs() - startedAt;

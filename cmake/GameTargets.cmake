@@ -32,9 +32,7 @@ function(game_add_test_folder folder)
   endif()
   set(exe ${folder}_tests)
   add_executable(${exe} ${srcs})
-  target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${exe} PRIVATE GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                            GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${exe} PRIVATE ${ARGN} game_test_paths GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${GAME_TEST_TIMEOUT}
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/TestPaths.h"
 #include "engine/sdl/PngFile.h"
 
 extern char** environ;
@@ -24,10 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kExecutable = std::string(GAME_BINARY_DIR) + "/app/calvix";
+const std::string kExecutable = std::string(GameBinaryDir()) + "/app/calvix";
 
 fs::path OutputFolder() {
-    const fs::path dir = fs::path(GAME_BINARY_DIR) / "test-output";
+    const fs::path dir = fs::path(GameBinaryDir()) / "test-output";
     fs::create_directories(dir);
     return dir;
 }

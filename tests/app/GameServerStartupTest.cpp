@@ -10,6 +10,7 @@
 
 #include "../player/GameServerPeer.h"
 #include "../support/TempFolder.h"
+#include "../support/TestPaths.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
 #include "framework/registry/ControllerManager.h"
@@ -31,7 +32,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int64_t kStartMs = 1'798'389'829'000;
 
 std::filesystem::path ShippedConfiguration() {
-    return std::filesystem::path(GAME_SOURCE_DIR) / "config";
+    return std::filesystem::path(GameSourceDir()) / "config";
 }
 
 // The game started headless on a data folder, with an optional configuration file over the shipped

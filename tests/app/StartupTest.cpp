@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "../support/TempFolder.h"
+#include "../support/TestPaths.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
 #include "framework/config/ConfigController.h"
@@ -33,7 +34,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int64_t kFirstStartMs = 1'798'389'829'000; // 2026-12-27 16:43:49 UTC
 
 std::filesystem::path ShippedConfiguration() {
-    return std::filesystem::path(GAME_SOURCE_DIR) / "config";
+    return std::filesystem::path(GameSourceDir()) / "config";
 }
 
 // One run of the game on a data folder: the services, the scenes, and frames on a manual clock.

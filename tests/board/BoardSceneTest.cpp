@@ -1,4 +1,5 @@
 #include "../framework/FrameworkTestSupport.h"
+#include "../support/TestPaths.h"
 #include "BoardFixture.h"
 
 #include "board/CalvixGameplayBoard.h"
@@ -73,7 +74,7 @@ struct BoardScene : ::testing::Test {
         engine::Bitmap image(Width, Height);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, engine::Color::Black());
-        const std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
+        const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(engine::SavePng(image, (dir / name).string()));
     }

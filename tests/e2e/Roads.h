@@ -15,6 +15,7 @@
 
 #include "../support/GameDriver.h"
 #include "../support/LegalChain.h"
+#include "../support/TestPaths.h"
 #include "board/CalvixGameplayBoard.h"
 #include "board/InputGameplayController.h"
 #include "engine/world/Camera.h"
@@ -48,7 +49,7 @@ using testing_support::GameDriver;
 // A data folder under the test output, emptied first, kept afterwards for a person to look into.
 inline std::filesystem::path DataFolder(const std::string& name) {
     const std::filesystem::path folder =
-        std::filesystem::path(GAME_BINARY_DIR) / "test-output" / "e2e" / name / "data";
+        std::filesystem::path(GameBinaryDir()) / "test-output" / "e2e" / name / "data";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

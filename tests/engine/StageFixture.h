@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/TestPaths.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
@@ -64,7 +65,7 @@ protected:
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, engine::Color::Black());
         if (!pngName.empty()) {
-            const std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
+            const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
             std::filesystem::create_directories(dir);
             engine::SavePng(image, (dir / pngName).string());
         }

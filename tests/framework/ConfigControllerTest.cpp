@@ -1,5 +1,6 @@
 #include "framework/config/ConfigController.h"
 #include "../support/PollEachFrame.h"
+#include "../support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -426,7 +427,7 @@ TEST_F(ConfigControllerTest, TheFirstOpenPropertiesGoOutAndTheSignupEventOncePer
 
 TEST_F(ConfigControllerTest, TheShippedDefaultsLoadWithTheKeysTheGameReads) {
     platform::ConfigurationSources sources;
-    sources.folder = std::filesystem::path(GAME_SOURCE_DIR) / "config";
+    sources.folder = std::filesystem::path(GameSourceDir()) / "config";
     auto configuration = platform::Configuration::Load(sources);
     ASSERT_TRUE(configuration) << configuration.Error();
     config->ABTestingConfig = {};

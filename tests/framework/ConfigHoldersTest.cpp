@@ -1,3 +1,4 @@
+#include "../support/TestPaths.h"
 #include "framework/config/ProjectConfigController.h"
 #include "framework/config/SDKConfigController.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 platform::Configuration ShippedConfiguration() {
     platform::ConfigurationSources sources;
-    sources.folder = std::filesystem::path(GAME_SOURCE_DIR) / "config";
+    sources.folder = std::filesystem::path(GameSourceDir()) / "config";
     platform::Result<platform::Configuration> loaded = platform::Configuration::Load(sources);
     EXPECT_TRUE(loaded) << loaded.Error();
     return loaded ? std::move(loaded).Value() : platform::Configuration{};

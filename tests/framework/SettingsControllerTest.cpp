@@ -1,4 +1,5 @@
 #include "framework/settings/SettingsController.h"
+#include "../support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST_F(SettingsControllerTest, DamagedSettingsFallBackToTheDefaults) {
 
 TEST_F(SettingsControllerTest, TheCipherSettingsComeFromTheShippedConfiguration) {
     platform::ConfigurationSources sources;
-    sources.folder = std::filesystem::path(GAME_SOURCE_DIR) / "config";
+    sources.folder = std::filesystem::path(GameSourceDir()) / "config";
     auto configuration = platform::Configuration::Load(sources);
     ASSERT_TRUE(configuration) << configuration.Error();
     auto& settings = engine::GameObject::Create("SettingsController").AddComponent<SettingsController>();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/TestPaths.h"
 #include "FuzzTarget.h"
 #include "framework/config/SDKConfigs.h"
 #include "framework/config/ServerConfigs.h"
@@ -43,7 +44,7 @@ FUZZ_TARGET(Configuration) {
         ReadSections(config.Value());
     }
     platform::ConfigurationSources user;
-    user.folder = GAME_SOURCE_DIR "/config";
+    user.folder = std::filesystem::path(GameSourceDir()) / "config";
     user.userFile = Folder() / "user.json";
     user.environment = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
     if (auto config = platform::Configuration::Load(user)) {

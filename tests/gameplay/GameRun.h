@@ -12,6 +12,7 @@
 
 #include "../support/LegalChain.h"
 #include "../support/TempFolder.h"
+#include "../support/TestPaths.h"
 #include "board/CalvixGameplayBoard.h"
 #include "board/InputGameplayController.h"
 #include "engine/Runtime.h"
@@ -64,7 +65,7 @@ struct GameRun {
         engine::SetFontMetrics(&fonts);
         stage.SetScreenSize(kWidth, kHeight);
         auto started =
-            S::StartGame(runtime, {dataFolder, {}, std::filesystem::path(GAME_SOURCE_DIR) / "config", false});
+            S::StartGame(runtime, {dataFolder, {}, std::filesystem::path(GameSourceDir()) / "config", false});
         EXPECT_TRUE(started) << started.Error();
         if (started)
             services = std::move(started).Value();
@@ -258,7 +259,7 @@ struct GameRun {
         engine::Bitmap image(stage.GetScreen().width, stage.GetScreen().height);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, engine::Color::Black());
-        const std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
+        const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(engine::SavePng(image, (dir / name).string()));
     }

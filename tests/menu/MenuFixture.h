@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../support/TempFolder.h"
+#include "../support/TestPaths.h"
 #include "../support/ViewStage.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
@@ -41,7 +42,7 @@ public:
         engine::SetFontMetrics(&fonts);
         stage.SetScreenSize(shape.width, shape.height);
         auto started = S::StartGame(
-            runtime, {folder.Path(), {}, std::filesystem::path(GAME_SOURCE_DIR) / "config", false});
+            runtime, {folder.Path(), {}, std::filesystem::path(GameSourceDir()) / "config", false});
         EXPECT_TRUE(started) << started.Error();
         if (started) {
             services = std::move(started).Value();
@@ -105,7 +106,7 @@ public:
         return image;
     }
     void Save(const std::string& name) const {
-        const std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
+        const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
         std::filesystem::create_directories(dir);
         engine::SavePng(Draw(), (dir / (name + "-" + _shape.name + ".png")).string());
     }

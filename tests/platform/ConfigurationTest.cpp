@@ -1,4 +1,5 @@
 #include "platform/Configuration.h"
+#include "../support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,7 @@ TEST_F(ConfigurationFixture, DeeplyNestedFilesAreRefused) {
 
 TEST(ShippedConfiguration, EverySectionReadsIntoItsRecordAndTheServerIsLeftUnset) {
     ConfigurationSources sources;
-    sources.folder = std::filesystem::path(GAME_SOURCE_DIR) / "config";
+    sources.folder = std::filesystem::path(GameSourceDir()) / "config";
     auto loaded = Configuration::Load(sources);
     ASSERT_TRUE(loaded) << loaded.Error();
     const Configuration& config = loaded.Value();

@@ -1,3 +1,4 @@
+#include "../support/TestPaths.h"
 #include "services/CrossPromotionController.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ protected:
         engine::Bitmap image(540, 960);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, Ui::Palette::Backdrop);
-        const std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
+        const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
         std::filesystem::create_directories(dir);
         engine::SavePng(image, (dir / (name + "-phone-9x16.png")).string());
     }

@@ -1,4 +1,5 @@
 #include "services/InAppPurchaseRewardController.h"
+#include "../support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(InAppPurchaseRewardControllerTest, ANumberThatIsNoProductCostsNothingAndG
 TEST_F(InAppPurchaseRewardControllerTest, TheShippedCatalogueAndStoreAgreeWithTheTable) {
     frameworktest::ConsoleCapture console;
     platform::ConfigurationSources sources;
-    sources.folder = std::filesystem::path(GAME_SOURCE_DIR) / "config";
+    sources.folder = std::filesystem::path(GameSourceDir()) / "config";
     auto configuration = platform::Configuration::Load(sources);
     ASSERT_TRUE(configuration) << configuration.Error();
     auto& holders = engine::GameObject::Create("holders");

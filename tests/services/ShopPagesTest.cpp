@@ -1,4 +1,5 @@
 #include "services/ShopPages.h"
+#include "../support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ protected:
         engine::Bitmap image(540, 960);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, Ui::Palette::Backdrop);
-        const auto dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
+        const auto dir = std::filesystem::path(GameBinaryDir()) / "test-output";
         std::filesystem::create_directories(dir);
         engine::SavePng(image, (dir / (name + "-phone-9x16.png")).string());
     }

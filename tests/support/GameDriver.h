@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
 #include "engine/TimeSource.h"
@@ -64,7 +65,7 @@ public:
         stage.SetScreenSize(_options.width, _options.height);
         auto started =
             Assets::Scripts::StartGame(runtime, {_options.dataFolder, _options.configFile,
-                                                 std::filesystem::path(GAME_SOURCE_DIR) / "config", false});
+                                                 std::filesystem::path(GameSourceDir()) / "config", false});
         EXPECT_TRUE(started) << started.Error();
         if (started)
             services = std::move(started).Value();
@@ -229,14 +230,14 @@ public:
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, Assets::Scripts::Ui::Palette::Backdrop);
         const std::filesystem::path file =
-            std::filesystem::path(GAME_BINARY_DIR) / "test-output" / (path + ".png");
+            std::filesystem::path(GameBinaryDir()) / "test-output" / (path + ".png");
         std::filesystem::create_directories(file.parent_path());
         ASSERT_TRUE(engine::SavePng(image, file.string())) << file;
     }
     // The steps played so far, one line each in the input script's format.
     const std::string& Transcript() const { return _transcript; }
     void SaveTranscript(const std::string& path) const {
-        const std::filesystem::path file = std::filesystem::path(GAME_BINARY_DIR) / "test-output" / path;
+        const std::filesystem::path file = std::filesystem::path(GameBinaryDir()) / "test-output" / path;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << "# " << _options.width << "x" << _options.height << ", frames of 1/60 s\n"
                             << _transcript;

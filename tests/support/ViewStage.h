@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "TestPaths.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
 #include "engine/TimeSource.h"
@@ -49,7 +50,7 @@ public:
 
     // Writes the picture as build/test-output/<name>-<shape>.png and returns the path.
     std::filesystem::path Save(const engine::Bitmap& image, const std::string& name) const {
-        const std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "test-output";
+        const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
         std::filesystem::create_directories(dir);
         const std::filesystem::path file = dir / (name + "-" + _shape.name + ".png");
         engine::SavePng(image, file.string());
