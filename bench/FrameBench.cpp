@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bench/ReferenceFrame.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
@@ -75,11 +76,15 @@ struct FrameScene {
 // The whole frame: layout and draw list, then rasterising into the picture.
 void BM_SoftwareFrame40Sprites30Ui(benchmark::State& state) {
     FrameScene scene;
+    benchref::FrameClock clock;
     for (auto _ : state) {
+        clock.Start();
         const engine::DrawList& list = scene.stage.BuildFrame();
         scene.renderer.Render(list, scene.image);
         benchmark::DoNotOptimize(scene.image.Data());
+        clock.Stop(state);
     }
+    clock.Report(state);
     state.counters["commands"] = static_cast<double>(scene.stage.Frame().Commands().size());
 }
 BENCHMARK(BM_SoftwareFrame40Sprites30Ui)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 
 #include "tests/gameplay/GameRun.h"
 
+#include "bench/ReferenceFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include "framework/config/ConfigController.h"
@@ -53,14 +55,18 @@ void BM_GameplaySoftwareFrame720x1280(benchmark::State& state) {
     DroppingGame game(720, 1280);
     engine::SoftwareRenderer renderer(&game.run.fonts);
     engine::Bitmap image(720, 1280);
+    benchref::FrameClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         game.KeepDropping();
         state.ResumeTiming();
+        clock.Start();
         game.run.runtime.Tick(kFrame); // builds the frame's draw list in its render phase, as in the app
         renderer.Render(game.run.stage.Frame(), image, engine::Color::Black());
         benchmark::DoNotOptimize(image);
+        clock.Stop(state);
     }
+    clock.Report(state);
 }
 BENCHMARK(BM_GameplaySoftwareFrame720x1280)->Unit(benchmark::kMillisecond);
 

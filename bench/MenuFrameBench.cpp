@@ -3,6 +3,8 @@
 
 #include "tests/menu/MenuFixture.h"
 
+#include "bench/ReferenceFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include "engine/Console.h"
@@ -20,11 +22,15 @@ void BM_MenuSoftwareFrame720x1280(benchmark::State& state) {
     }
     engine::SoftwareRenderer renderer(&run.fonts);
     engine::Bitmap image(kBenchScreen.width, kBenchScreen.height);
+    benchref::FrameClock clock;
     for (auto _ : state) {
+        clock.Start();
         run.Tick();
         renderer.Render(run.stage.Frame(), image, Assets::Scripts::Ui::Palette::Backdrop);
         benchmark::DoNotOptimize(image);
+        clock.Stop(state);
     }
+    clock.Report(state);
     state.counters["commands"] = static_cast<double>(run.stage.Frame().Commands().size());
 }
 BENCHMARK(BM_MenuSoftwareFrame720x1280)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ReferenceFrame.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
@@ -87,8 +88,10 @@ struct PopupOverPage {
             Reopen();
             state.ResumeTiming();
         }
+        clock.Start();
         runtime.Tick(1.0 / 60.0);
     }
+    benchref::FrameClock clock{1080, 1920};
 };
 
 // Tweens, layout and the draw list of one frame.
@@ -109,7 +112,9 @@ void BM_PopupScaleInOverPage_SoftwareFrame(benchmark::State& state) {
         scene.Frame(state);
         scene.renderer.Render(scene.stage.Frame(), scene.image);
         benchmark::DoNotOptimize(scene.image.Data());
+        scene.clock.Stop(state);
     }
+    scene.clock.Report(state);
 }
 BENCHMARK(BM_PopupScaleInOverPage_SoftwareFrame)->Unit(benchmark::kMillisecond);
 
