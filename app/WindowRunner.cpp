@@ -10,6 +10,7 @@
 #include "engine/Stage.h"
 #include "engine/TimeSource.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/render/DrawnFrame.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/SdlAudioOutput.h"
@@ -51,7 +52,9 @@ int RunWindow(const AppOptions& options) {
             audio = std::make_unique<engine::SilentAudioOutput>();
         }
         engine::SoftwareRenderer renderer(fonts.Ok() ? &fonts : nullptr);
-        engine::Bitmap image;
+        // A frame that shows nothing new is neither drawn nor presented: an idle screen costs only its
+        // logic frame, while anything that moves is drawn every frame.
+        engine::DrawnFrame shown(renderer);
 
         auto started = Assets::Scripts::StartGame(runtime, ServiceOptionsOf(options));
         if (started) {
@@ -105,9 +108,10 @@ int RunWindow(const AppOptions& options) {
 
             runtime.Tick(delta);
             audio->Pump(stage.Audio(), delta);
-            image.Resize(stage.GetScreen().width, stage.GetScreen().height);
-            renderer.Render(stage.Frame(), image);
-            window.Present(image);
+            const bool drew = shown.Draw(stage.Frame(), stage.GetScreen().width, stage.GetScreen().height);
+            if (drew || events.shownAgain) {
+                window.Present(shown.Image());
+            }
 
             // Hold the frame rate when the display does not.
             const double budget = 1.0 / fps;

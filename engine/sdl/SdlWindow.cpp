@@ -95,6 +95,13 @@ SdlWindow::WindowEvents SdlWindow::PollEvents(Input& input) {
                 break;
             case SDL_WINDOWEVENT_RESTORED:
                 events.minimized = false;
+                events.shownAgain = true;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                events.shownAgain = true;
                 break;
             default:
                 break;

@@ -31,6 +31,7 @@ public:
         bool closeRequested = false;
         std::optional<bool> focused;   // set when the window gained or lost the keyboard focus
         std::optional<bool> minimized; // set when it was minimised or restored
+        bool shownAgain = false; // uncovered, restored or resized: what it shows must be presented again
     };
     // Hands the waiting touch and key events to input and reports the window's own.
     WindowEvents PollEvents(Input& input);
