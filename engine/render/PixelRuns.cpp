@@ -67,23 +67,6 @@ inline float Clamp01(float v) {
 
 } // namespace
 
-void Blend(Color32& d, const Color32& s, int alpha) {
-    if (alpha <= 0) {
-        return;
-    }
-    if (alpha >= 255) {
-        d = {s.r, s.g, s.b, 255};
-        return;
-    }
-    const int inv = 255 - alpha;
-    // x / 255, rounded, without a division.
-    auto div255 = [](int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
-    d.r = static_cast<std::uint8_t>(div255(s.r * alpha + d.r * inv));
-    d.g = static_cast<std::uint8_t>(div255(s.g * alpha + d.g * inv));
-    d.b = static_cast<std::uint8_t>(div255(s.b * alpha + d.b * inv));
-    d.a = static_cast<std::uint8_t>(alpha + div255(d.a * inv));
-}
-
 void FillSpan(Color32* d, int count, const Color32& colour) {
     int i = 0;
 #if defined(__SSE2__)

@@ -10,7 +10,22 @@
 namespace engine::pixels {
 
 // Source-over blending of a straight-alpha colour; alpha is 0 to 255 (colour alpha times coverage).
-void Blend(Color32& d, const Color32& s, int alpha);
+inline void Blend(Color32& d, const Color32& s, int alpha) {
+    if (alpha <= 0) {
+        return;
+    }
+    if (alpha >= 255) {
+        d = {s.r, s.g, s.b, 255};
+        return;
+    }
+    const int inv = 255 - alpha;
+    // x / 255, rounded, without a division.
+    auto div255 = [](int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    d.r = static_cast<std::uint8_t>(div255(s.r * alpha + d.r * inv));
+    d.g = static_cast<std::uint8_t>(div255(s.g * alpha + d.g * inv));
+    d.b = static_cast<std::uint8_t>(div255(s.b * alpha + d.b * inv));
+    d.a = static_cast<std::uint8_t>(alpha + div255(d.a * inv));
+}
 
 // Sets a run of pixels to one colour.
 void FillSpan(Color32* d, int count, const Color32& colour);

@@ -438,10 +438,14 @@ void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearC
     for (std::size_t i = first; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
         switch (c.kind) {
-        case DrawKind::Rect:
-            GatherHiders(i, Bounds(c.rect.xMin(), c.rect.yMin(), c.rect.xMax(), c.rect.yMax()));
-            DrawRect(c);
+        case DrawKind::Rect: {
+            const PixelBox box = Bounds(c.rect.xMin(), c.rect.yMin(), c.rect.xMax(), c.rect.yMax());
+            if (box.x0 < box.x1 && box.row0 < box.row1) {
+                GatherHiders(i, box);
+                DrawRect(c);
+            }
             break;
+        }
         case DrawKind::Ellipse:
             DrawEllipse(c);
             break;
@@ -473,7 +477,11 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
         return;
     }
     PixelBox box = Bounds(r.xMin(), r.yMin(), r.xMax(), r.yMax());
+    if (box.x0 >= box.x1 || box.row0 >= box.row1) {
+        return; // outside the picture or the clip, like the pages either side of a paged menu
+    }
     const Color32 src = Color32::From(c.color);
+    const Color32 opaque{src.r, src.g, src.b, 255};
     const float alpha = c.color.a * 255.0f;
     const int h = _target->Height();
     const float radius = std::clamp(c.radius, 0.0f, std::min(r.width, r.height) * 0.5f);
@@ -484,6 +492,16 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
     const int inner1 = std::min(box.x1, static_cast<int>(std::floor(r.xMax())));
     const int clear0 = c.fill >= 1.0f ? static_cast<int>(std::ceil(r.xMin() + radius)) : box.x1;
     const int clear1 = c.fill >= 1.0f ? static_cast<int>(std::floor(r.xMax() - radius)) : box.x1;
+    // A straight row has at most one partial pixel at either end, covered across the row by the same share
+    // in every row: the colour's alpha times that share is worked out once.
+    auto across = [&](int x) {
+        const float px = static_cast<float>(x) + 0.5f;
+        return alpha * Clamp01(std::min(px + 0.5f, r.xMax()) - std::max(px - 0.5f, r.xMin()));
+    };
+    const int leftEdge = box.x0, rightEdge = std::max(inner0, inner1);
+    const bool hasLeftEdge = leftEdge < std::min(inner0, box.x1), hasRightEdge = rightEdge < box.x1;
+    const float leftAlpha = hasLeftEdge ? across(leftEdge) : 0.0f;
+    const float rightAlpha = hasRightEdge ? across(rightEdge) : 0.0f;
 
     for (int row = box.row0; row < box.row1; ++row) {
         Color32* line = _target->Row(row);
@@ -492,7 +510,11 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
         }
         auto run = [&](int x0, int x1, int runAlpha) {
             if (_hidingRow.empty()) {
-                BlendSpan(line + x0, x1 - x0, src, runAlpha);
+                if (runAlpha >= 255) {
+                    pixels::FillSpan(line + x0, x1 - x0, opaque);
+                } else {
+                    BlendSpan(line + x0, x1 - x0, src, runAlpha);
+                }
             } else {
                 BlendUnhidden(line, x0, x1, src, runAlpha);
             }
@@ -502,17 +524,12 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
         const bool cornerBand = radius > 0.0f && (py < r.yMin() + radius || py > r.yMax() - radius);
         if (!cornerBand && c.fill >= 1.0f) {
             // Straight rows: only the two edge pixels are partial.
-            auto edge = [&](int x) {
-                const float px = static_cast<float>(x) + 0.5f;
-                const float cx = Clamp01(std::min(px + 0.5f, r.xMax()) - std::max(px - 0.5f, r.xMin()));
-                Blend(line[x], src, static_cast<int>(alpha * cx * cy + 0.5f));
-            };
-            for (int x = box.x0; x < std::min(inner0, box.x1); ++x) {
-                edge(x);
+            if (hasLeftEdge) {
+                Blend(line[leftEdge], src, static_cast<int>(leftAlpha * cy + 0.5f));
             }
             run(inner0, inner1, static_cast<int>(alpha * cy + 0.5f));
-            for (int x = std::max(inner0, inner1); x < box.x1; ++x) {
-                edge(x);
+            if (hasRightEdge) {
+                Blend(line[rightEdge], src, static_cast<int>(rightAlpha * cy + 0.5f));
             }
             continue;
         }
@@ -574,6 +591,9 @@ void SoftwareRenderer::DrawEllipse(const DrawCommand& c) {
         return;
     }
     PixelBox box = Bounds(r.xMin(), r.yMin(), r.xMax(), r.yMax());
+    if (box.x0 >= box.x1 || box.row0 >= box.row1) {
+        return;
+    }
     const Color32 src = Color32::From(c.color);
     const float alpha = c.color.a * 255.0f;
     const int h = _target->Height();
@@ -637,10 +657,13 @@ void SoftwareRenderer::DrawIcon(const DrawCommand& c) {
     // Icons are drawn from a mask made once per shape and pixel size, placed on whole pixels.
     const int width = std::max(1, static_cast<int>(std::lround(r.width)));
     const int height = std::max(1, static_cast<int>(std::lround(r.height)));
-    const TextMask& mask = IconMask(c.icon, width, height);
     const int x = static_cast<int>(std::lround(r.x)) - 1;
     const int row = _target->Height() - static_cast<int>(std::lround(r.y)) - height - 1;
-    BlitMask(mask, x, row, c.color);
+    const PixelBox& clip = _clips.back();
+    if (x >= clip.x1 || x + width + 2 <= clip.x0 || row >= clip.row1 || row + height + 2 <= clip.row0) {
+        return; // no mask is made for an icon that is not seen
+    }
+    BlitMask(IconMask(c.icon, width, height), x, row, c.color);
 }
 
 void SoftwareRenderer::DrawQuad(const DrawCommand& c) {
@@ -657,6 +680,9 @@ void SoftwareRenderer::DrawQuad(const DrawCommand& c) {
     }
     MakeCounterClockwise(part);
     PixelBox box = Bounds(xMin - 1, yMin - 1, xMax + 1, yMax + 1);
+    if (box.x0 >= box.x1 || box.row0 >= box.row1) {
+        return;
+    }
     const Color32 src = Color32::From(c.color);
     const float alpha = c.color.a * 255.0f;
     const int h = _target->Height();
@@ -696,6 +722,9 @@ void SoftwareRenderer::BlitMask(const TextMask& mask, int x, int row, const Colo
     const int alpha = static_cast<int>(color.a * 255.0f + 0.5f);
     const int r0 = std::max(row, clip.row0), r1 = std::min(row + mask.height, clip.row1);
     const int x0 = std::max(x, clip.x0), x1 = std::min(x + mask.width, clip.x1);
+    if (x0 >= x1) {
+        return;
+    }
     for (int rr = r0; rr < r1; ++rr) {
         const std::uint8_t* cov = mask.coverage.data() + static_cast<std::size_t>(rr - row) * mask.width;
         BlendCoverage(_target->Row(rr) + x0, cov + (x0 - x), x1 - x0, src, alpha);
