@@ -13,6 +13,7 @@ CalvixBoardViews BuildBoardViews(CalvixGameplayBoard& board, ICalvixBoardService
                                                [&services] { services.UnlockInput(); });
     views.FeedbackText = &BuildComboRankFeedbackText(root, board.Tweens());
     views.Pools = &BuildGameplayPoolController(root);
+    views.Swap = &BuildSwapPowerUpFeedback(root, board.Tweens());
     return views;
 }
 } // namespace Assets::VornGames::Game::Scripts

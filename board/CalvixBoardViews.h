@@ -16,12 +16,15 @@ class ICalvixBoardServices;
 //   information panel (SetInformationPanel).
 // - Animations: the hammer and the magnet, already hooked into the board.
 // - FeedbackText and Pools: the rising feedback label and the warmed effect pools.
+// - Swap: the swap's marker and sound; ICalvixPowerUpScene's ShowFirstSwapMarker, HideSwapMarkers and
+//   PlaySwapSound go to it.
 struct CalvixBoardViews {
     CalvixGameplayTutorialView* Tutorial = nullptr;
     CalvixBlackoutPowerUpController* Blackout = nullptr;
     CalvixSpineAnimationController* Animations = nullptr;
     ComboRankFeedbackTextController* FeedbackText = nullptr;
     GameplayPoolController* Pools = nullptr;
+    CalvixSwapPowerUpFeedback* Swap = nullptr;
 };
 
 // Builds the board's views over a built board. services is the scene's side of the board (the hammer

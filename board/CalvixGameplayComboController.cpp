@@ -158,6 +158,21 @@ void CalvixGameplayComboController::SideLights() {
     });
 }
 
+void CalvixGameplayComboController::CameraShake() {
+    _lastShow = "shake";
+    if (screenShakeController)
+        screenShakeController->Shake();
+}
+
+void CalvixGameplayComboController::HighestBlockUnlocked() {
+    CameraShake();
+    if (!_tweens || !leftScreenLight || !rightScreenLight)
+        return;
+    _lastShow = "shake lights";
+    lightSequence = _tweens->CreateSequence().SetLink(GetGameObject().LifeToken());
+    SideLights();
+}
+
 void CalvixGameplayComboController::BoardColorWave(CalvixGameplayBlockController& origin) {
     if (_colorWave)
         _colorWave(origin);

@@ -51,6 +51,13 @@ public:
     void ComboTextAnimation(std::function<void()> action);
     void SideLights();
     void BoardColorWave(CalvixGameplayBlockController& origin);
+    // The shake alone, and the shake with the edge lights, for a show of their own (nothing in the game
+    // asks for one yet). They play whatever the remote value says.
+    void CameraShake();
+    void HighestBlockUnlocked();
+    // The extra score and the show's own sound are not shown or played.
+    void WriteExtraScore(int) {}
+    void PlaySound() {}
 
     // What the latest show played, for the screen's own checks.
     const std::string& LastShow() const { return _lastShow; }

@@ -473,4 +473,63 @@ CalvixSpineAnimationController& BuildPowerUpAnimations(engine::GameObject& root,
         });
     return spine;
 }
+// ---- The swap's picks ----------------------------------------------------------------------------
+
+void CalvixSwapPowerUpFeedback::ShowFirstMarker(Vector3 worldPosition) {
+    if (_firstBlockSelectAnimator == nullptr)
+        return;
+    engine::Transform* t = &_firstBlockSelectAnimator->GetTransform();
+    t->SetPosition(worldPosition);
+    t->SetLocalScale({1.0f, 1.0f, 1.0f});
+    _firstBlockSelectAnimator->SetActive(true);
+    _pulse.Kill();
+    if (_tweens != nullptr)
+        _pulse = _tweens->FromTo<float>(
+                            [t](float s) {
+                                t->SetLocalScale({s, s, s});
+                            },
+                            1.0f, 1.12f, 0.35)
+                     .SetEase(engine::Ease::InOutSine)
+                     .SetLoops(-1, engine::LoopType::Yoyo)
+                     .SetLink(_firstBlockSelectAnimator->LifeToken());
+}
+
+void CalvixSwapPowerUpFeedback::HideMarkers() {
+    _pulse.Kill();
+    for (engine::GameObject* marker : {_firstBlockSelectAnimator, _secondBlockSelectAnimator})
+        if (marker != nullptr)
+            marker->SetActive(false);
+}
+
+bool CalvixSwapPowerUpFeedback::IsFirstMarkerShown() const {
+    return _firstBlockSelectAnimator != nullptr && _firstBlockSelectAnimator->ActiveSelf();
+}
+
+void CalvixSwapPowerUpFeedback::PlaySwapSound() {
+    ++_swapSoundCount;
+    if (_audioSource == nullptr)
+        return;
+    _audioSource->Stop();
+    _audioSource->Clip = _AudioClip;
+    _audioSource->PlayDelayed(delayTime);
+}
+
+CalvixSwapPowerUpFeedback& BuildSwapPowerUpFeedback(engine::GameObject& root, engine::TweenManager& tweens) {
+    engine::GameObject& object = engine::GameObject::Create("SwapPowerUpFeedback", &root);
+    auto& feedback = object.AddComponent<CalvixSwapPowerUpFeedback>();
+    for (engine::GameObject** marker :
+         {&feedback._firstBlockSelectAnimator, &feedback._secondBlockSelectAnimator}) {
+        auto& ring =
+            Part(object, "BlockSelectMarker", engine::Sprite::Icon("swap-marker", engine::IconShape::Ring),
+                 {1.3f, 1.3f}, Ui::Palette::Gold, {}, 0.0f, ToolSortingOrder - 2);
+        *marker = &ring.GetGameObject();
+        ring.GetGameObject().SetActive(false);
+    }
+    feedback._audioSource = &object.AddComponent<engine::AudioSource>();
+    feedback._AudioClip =
+        engine::AudioClip::Tone("swap-whoosh", 420.0f, 0.3f, engine::Waveform::Triangle, 0.3f, 840.0f);
+    feedback.Setup(tweens);
+    return feedback;
+}
+
 } // namespace Assets::VornGames::Game::Scripts

@@ -149,6 +149,33 @@ public:
                     std::function<void()> onMagnetPull, std::function<void()> onAnimationComplete);
 };
 
+// The swap's feedback: a marker that pulses on the first picked block until the second pick, and the
+// sound of the exchange, which starts `delayTime` seconds after it is asked for. The second marker is
+// hidden with the first and never shown.
+class CalvixSwapPowerUpFeedback : public engine::Component {
+public:
+    engine::GameObject* _firstBlockSelectAnimator = nullptr;
+    engine::GameObject* _secondBlockSelectAnimator = nullptr;
+    engine::AudioSource* _audioSource = nullptr;
+    std::shared_ptr<const engine::AudioClip> _AudioClip;
+    float delayTime = 0.05f;
+
+    void Setup(engine::TweenManager& tweens) { _tweens = &tweens; }
+    void ShowFirstMarker(Vector3 worldPosition);
+    void HideMarkers();
+    void PlaySwapSound();
+    bool IsFirstMarkerShown() const;
+    int SwapSoundCount() const { return _swapSoundCount; }
+
+protected:
+    void OnDestroy() override { _pulse.Kill(); }
+
+private:
+    engine::TweenManager* _tweens = nullptr;
+    engine::Tween _pulse;
+    int _swapSoundCount = 0;
+};
+
 // Builds the hammer and the magnet (hidden) under root and hooks them into the board: from then on the
 // board's hammer and magnet wait for their animations. unlockInput is the scene's input unlock.
 CalvixSpineAnimationController& BuildPowerUpAnimations(engine::GameObject& root,
@@ -156,4 +183,6 @@ CalvixSpineAnimationController& BuildPowerUpAnimations(engine::GameObject& root,
                                                        CalvixGameplayQuintaraController& board,
                                                        engine::TweenManager& tweens,
                                                        std::function<void()> unlockInput);
+// Builds the swap's markers (hidden) and its sound under root.
+CalvixSwapPowerUpFeedback& BuildSwapPowerUpFeedback(engine::GameObject& root, engine::TweenManager& tweens);
 } // namespace Assets::VornGames::Game::Scripts

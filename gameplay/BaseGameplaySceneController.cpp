@@ -347,12 +347,14 @@ void BaseGameplaySceneController::SetScoreFromProgress(int allTimeScore, int wee
         }
     }
     if (_hud != nullptr)
-        _hud->SetScore(_allTimeScore, _allTimeHighscore, false);
+        _hud->SetScore(_allTimeScore, _allTimeHighscore);
 }
 
 void BaseGameplaySceneController::IncreaseScore(int increaseScore, bool withAnimation) {
     if (increaseScore == 0)
         return;
+    const int oldScore = _allTimeScore;
+    const int oldHighscore = _allTimeHighscore;
     _allTimeScore += increaseScore;
     _weeklyScore += increaseScore;
     _lastSaveProgressScore += increaseScore;
@@ -367,18 +369,42 @@ void BaseGameplaySceneController::IncreaseScore(int increaseScore, bool withAnim
         if (_isWeeklyHighscorePassed)
             _weeklyHighscore = _weeklyScore;
     }
-    if (_hud != nullptr)
-        _hud->SetScore(_allTimeScore, _allTimeHighscore, withAnimation);
+    if (_hud != nullptr) {
+        // Every increase counts from where the score stood before it; the best counts only while it
+        // is being beaten.
+        _hud->StopChangeScoreTween();
+        if (withAnimation)
+            _hud->StartChangeScoreTween(oldScore, _allTimeScore);
+        else
+            _hud->UpdateScoreText(_allTimeScore);
+        if (_isAllTimeHighscorePassed) {
+            _hud->StopChangeHighscoreTween();
+            if (withAnimation)
+                _hud->StartChangeHighscoreTween(oldHighscore, _allTimeHighscore);
+            else
+                _hud->UpdateHighScoreText(_allTimeHighscore);
+        }
+    }
     FeedRewardTrackBar();
 }
 
 void BaseGameplaySceneController::FireIncreaseScore(int increaseScore, bool withAnimation) {
     IncreaseScore(increaseScore, withAnimation);
-    if (S::UserController* user = User()) {
-        user->SetAllTimeMinigameLeaderboardHighScore(_allTimeHighscore);
-        user->SetWeeklyMinigameLeaderboardHighScore(_weeklyScore);
-    }
+    FireSaveScoreDataToProgress();
     VornActionExtension::SafeInvoke(OnIncreaseScore, increaseScore, withAnimation);
+}
+
+void BaseGameplaySceneController::FireSaveScoreDataToProgress() {
+    S::UserController* user = User();
+    if (user == nullptr)
+        return;
+    // The merge that carries the best past the unlock score unlocks the weekly challenge: the best
+    // stored before this write tells.
+    const int bestBefore = user->GetAllTimeMinigameLeaderboardHighScore();
+    user->SetAllTimeMinigameLeaderboardHighScore(_allTimeHighscore);
+    user->SetWeeklyMinigameLeaderboardHighScore(_weeklyScore);
+    S::ChallengeGameplay::CheckWeek();
+    S::ChallengeGameplay::NoteUnlockingGame(bestBefore);
 }
 
 // ---- The life of a game ----------------------------------------------------------------------------
@@ -388,7 +414,7 @@ void BaseGameplaySceneController::FirePrepareGame() {
     if (_hud != nullptr) {
         _hud->ShowGameplayUI();
         _hud->SetHighScoreStatus(_gameMode == GameModes::Standard);
-        _hud->SetScore(_allTimeScore, _allTimeHighscore, false);
+        _hud->SetScore(_allTimeScore, _allTimeHighscore);
     }
     ShowPowerUpBarUnlessLightMode(true);
     ShowObjectiveCounter(0);
@@ -566,7 +592,7 @@ void BaseGameplaySceneController::ShowGameResultPage(bool isGameSuccess, bool sh
             BaseGameplaySceneController* scene = self.Get();
             if (scene == nullptr || scene->_gameResult == nullptr)
                 return;
-            if (scene->_gameMode == GameModes::DailyChallenge && !scene->IsLightModeActive())
+            if (scene->_gameMode == GameModes::DailyChallenge)
                 scene->_gameResult->ShowDailyChallengeGameResultPage(
                     scene->_allTimeScore, S::ChallengeGameplay::DailyTargetScore(scene->_levelStartTimestamp),
                     isGameSuccess, nullptr, nullptr);
@@ -678,10 +704,12 @@ void BaseGameplaySceneController::OnPowerUpPrepared(PowerUpTypes powerUpType) {
 
 void BaseGameplaySceneController::ShowEarnPowerUp(PowerUpTypes powerUpType, Action onEarnWithRewardedVideo,
                                                   Action onEarnWithGold, Action onOpen, Action onClose) {
+    HideBanner();
     SaveGameplayProgress();
     SetIsGamePaused(true);
     auto closed = [this, onClose = std::move(onClose)] {
         SetIsGamePaused(false);
+        ShowBanner();
         VornActionExtension::SafeInvoke(onClose);
     };
     S::PopupController* popups = _popupController.Get();

@@ -212,6 +212,9 @@ protected:
     void FireRestartGame();
     void FireReturnHome();
     void FireIncreaseScore(int increaseScore, bool withAnimation);
+    // Mirrors the game's bests into the player record after every increase, and notes the game that
+    // unlocked the weekly challenge.
+    void FireSaveScoreDataToProgress();
     void SetScoreFromProgress(int allTimeScore, int weeklyScore);
     // A new game's start at a checkpoint.
     void SetScore(int allTimeScore, int weeklyScore) { SetScoreFromProgress(allTimeScore, weeklyScore); }

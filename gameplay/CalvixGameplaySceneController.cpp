@@ -6,6 +6,7 @@
 
 #include "board/CalvixBlackoutPowerUpController.h"
 #include "board/CalvixGameplayBlockController.h"
+#include "board/CalvixPowerUpAnimations.h"
 #include "board/NumberUtils.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
@@ -379,6 +380,8 @@ void CalvixGameplaySceneController::CheckDailyChallengeTarget() {
     _isDailyChallengeTargetReached = true;
     LockInput();
     S::ChallengeGameplay::HandBackDailyWin();
+    if (GameplayDailyChallengeProgressBarUI* bar = GetRewardProgressBars().daily)
+        bar->PlayTargetReachedAnimations();
     InvokeActionAfterGivenTime(DailyChallengeWinFinishDelay, [this] { FinishGame(true); });
 }
 
@@ -480,6 +483,9 @@ void CalvixGameplaySceneController::OnGameOver() {
     // A passed checkpoint pays out first; the game finishes once its reward is claimed. The last merge
     // ended the game without completing, so its checkpoint is reported here.
     SendCheckpointEventIfNecessary();
+    // The chain that won the day left no move: the win already under way finishes the game.
+    if (_isDailyChallengeTargetReached)
+        return;
     engine::Handle<CalvixGameplaySceneController> self(this);
     if (StartRewardFillIfPassed([self] {
             if (CalvixGameplaySceneController* scene = self.Get())
@@ -561,9 +567,7 @@ void CalvixGameplaySceneController::ReviveGame() {
 void CalvixGameplaySceneController::CompleteGame(bool isSuccess, bool isReviveClosed) {
     const int bestBefore = User() != nullptr ? User()->GetAllTimeMinigameLeaderboardHighScore() : 0;
     FireCompleteGame(isSuccess, _allTimeScore, _allTimeHighscore, _weeklyScore, _weeklyHighscore);
-    S::ChallengeGameplay::HandOverGame(_weeklyChallengeObjectiveCollectAmount, bestBefore,
-                                       User() != nullptr ? User()->GetAllTimeMinigameLeaderboardHighScore()
-                                                         : 0);
+    S::ChallengeGameplay::HandOverGame(_weeklyChallengeObjectiveCollectAmount, bestBefore);
     InvokeActionAfterGivenTime(ShowGameResultPageDelay, [this, isSuccess, isReviveClosed] {
         ShowGameResultPage(isSuccess, !isReviveClosed);
     });
@@ -765,6 +769,33 @@ void CalvixGameplaySceneController::ReleaseTutorialBlockItems() {
         return;
     _tutorial->ActivateNonTutorialBlockItems();
     _tutorial->ActivateTutorialBlockItems();
+}
+
+void CalvixGameplaySceneController::PlayBlockSelectAudio() {
+    if (_board != nullptr)
+        _board->Board().PlayBlockSelectAudio();
+}
+
+void CalvixGameplaySceneController::StartDetectSequence(CalvixBlockHandle block) {
+    if (_board != nullptr)
+        _board->View().StartDetectSequence(block);
+}
+
+void CalvixGameplaySceneController::ShowFirstSwapMarker(CalvixBlockHandle block) {
+    if (_board == nullptr || _swapFeedback == nullptr)
+        return;
+    if (const CalvixGameplayBlockController* view = _board->View().ViewOf(block))
+        _swapFeedback->ShowFirstMarker(view->GetTransform().Position());
+}
+
+void CalvixGameplaySceneController::HideSwapMarkers() {
+    if (_swapFeedback != nullptr)
+        _swapFeedback->HideMarkers();
+}
+
+void CalvixGameplaySceneController::PlaySwapSound() {
+    if (_swapFeedback != nullptr)
+        _swapFeedback->PlaySwapSound();
 }
 
 // ---- What the tutorials ask of the scene -----------------------------------------------------------

@@ -24,6 +24,7 @@ class CalvixGameplayPopupController;
 class CalvixGameplayMergeScoreBarUI;
 class PowerUpInformationUI;
 class CalvixBlackoutPowerUpController;
+class CalvixSwapPowerUpFeedback;
 class ReviveGameplayController;
 class RateUsGameplayController;
 
@@ -76,6 +77,8 @@ public:
     void SetMergeScoreBar(CalvixGameplayMergeScoreBarUI* mergeScoreBar) { _mergeScoreBar = mergeScoreBar; }
     // The dark screen while a power-up is armed; without it only the information panel shows.
     void SetBlackout(CalvixBlackoutPowerUpController* blackout) { _blackout = blackout; }
+    // The swap's marker on its first pick and its sound; without it the picks show no marker.
+    void SetSwapFeedback(CalvixSwapPowerUpFeedback* swapFeedback) { _swapFeedback = swapFeedback; }
     PowerUpSystemGameplayController* GetPowerUpSystem() const { return _powerUpSystem; }
     // The revive offer at game over; without one a finished game completes.
     void SetRevive(ReviveGameplayController* revive) { _revive = revive; }
@@ -128,6 +131,11 @@ public:
                       bool showInformation) override;
     void HideBlackout(PowerUpTypes type) override;
     void ReleaseTutorialBlockItems() override;
+    void PlayBlockSelectAudio() override;
+    void StartDetectSequence(CalvixBlockHandle block) override;
+    void ShowFirstSwapMarker(CalvixBlockHandle block) override;
+    void HideSwapMarkers() override;
+    void PlaySwapSound() override;
 
     // ICalvixTutorialServices
     int GetTutorialABStatus() const override;
@@ -193,6 +201,7 @@ private:
     std::vector<std::shared_ptr<const engine::AudioClip>> _mergeBlockAudioClips;
     int _currentMergeAudioClipPlayIndex = 0;
     CalvixBlackoutPowerUpController* _blackout = nullptr;
+    CalvixSwapPowerUpFeedback* _swapFeedback = nullptr;
     // The three power-ups and their slots, made with the board.
     struct PowerUps;
     std::unique_ptr<PowerUps> _powerUps;

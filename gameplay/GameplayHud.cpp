@@ -1,6 +1,7 @@
 #include "gameplay/GameplayHud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/CalvixGameplayTutorialController.h"
@@ -113,13 +114,61 @@ bool GameplayHud::IsScoreShown() const {
     return _score != nullptr && _score->GetGameObject().ActiveSelf();
 }
 
-void GameplayHud::SetScore(int score, int highScore, bool) {
+void GameplayHud::SetScore(int score, int highScore) {
+    StopChangeScoreTween();
+    StopChangeHighscoreTween();
+    UpdateScoreText(score);
+    UpdateHighScoreText(highScore);
+}
+
+void GameplayHud::UpdateScoreText(int score) {
     _shownScore = score;
-    _shownHighScore = highScore;
     if (_score != nullptr)
         _score->SetText(std::to_string(score));
+}
+
+void GameplayHud::UpdateHighScoreText(int highScore) {
+    _shownHighScore = highScore;
     if (_highScore != nullptr)
         _highScore->SetText(std::to_string(highScore));
+}
+
+engine::Tween GameplayHud::CountUp(engine::Label* label, int& shown, int start, int end) {
+    shown = start;
+    if (label != nullptr)
+        label->SetText(std::to_string(start));
+    int* number = &shown;
+    return GetRuntime()
+        .Tweens()
+        .FromTo<float>(
+            [label, number](float value) {
+                *number = static_cast<int>(std::lround(value));
+                if (label != nullptr)
+                    label->SetText(std::to_string(*number));
+            },
+            static_cast<float>(start), static_cast<float>(end), ChangeScoreTweenDuration)
+        .SetEase(engine::Ease::Linear)
+        .SetLink(LifeToken());
+}
+
+void GameplayHud::StartChangeScoreTween(int startScore, int endScore) {
+    if (_changeScoreTween.IsAlive())
+        return;
+    _changeScoreTween = CountUp(_score, _shownScore, startScore, endScore);
+}
+
+void GameplayHud::StopChangeScoreTween() {
+    _changeScoreTween.Kill();
+}
+
+void GameplayHud::StartChangeHighscoreTween(int startHighScore, int endHighScore) {
+    if (_changeHighscoreTween.IsAlive())
+        return;
+    _changeHighscoreTween = CountUp(_highScore, _shownHighScore, startHighScore, endHighScore);
+}
+
+void GameplayHud::StopChangeHighscoreTween() {
+    _changeHighscoreTween.Kill();
 }
 
 // ---- Dark overlay ----------------------------------------------------------------------------------

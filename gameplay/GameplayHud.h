@@ -69,7 +69,19 @@ public:
 
     // The score bar: the best score shows only in standard games.
     void SetHighScoreStatus(bool status);
-    void SetScore(int score, int highScore, bool withAnimation);
+    // Both numbers at once, any count-up stopped.
+    void SetScore(int score, int highScore);
+    void UpdateScoreText(int score);
+    void UpdateHighScoreText(int highScore);
+    // A number counts from start to end in 0.25 s of game time, linear. A count asked for while one runs
+    // is ignored: the scene stops the running one first. A stop leaves the number where it got to.
+    static constexpr double ChangeScoreTweenDuration = 0.25;
+    void StartChangeScoreTween(int startScore, int endScore);
+    void StopChangeScoreTween();
+    void StartChangeHighscoreTween(int startHighScore, int endHighScore);
+    void StopChangeHighscoreTween();
+    bool IsScoreCountingUp() const { return _changeScoreTween.IsAlive(); }
+    bool IsHighscoreCountingUp() const { return _changeHighscoreTween.IsAlive(); }
     // Shows or hides the score's number (the merge preview stands in its place while a chain is dragged).
     void SetScoreStatus(bool status);
     bool IsScoreShown() const;
@@ -133,6 +145,7 @@ private:
     void LandStar(engine::GameObject* star);
     void FinishStarFlight();
     void ShowStarCollectAmountText(int starAmount, engine::Vector3 start);
+    engine::Tween CountUp(engine::Label* label, int& shown, int start, int end);
 
     const InputGameplayController* _input = nullptr;
     const CalvixGameplayTutorialController* _tutorial = nullptr;
@@ -158,6 +171,8 @@ private:
     bool _tearingDown = false;
     int _shownScore = 0;
     int _shownHighScore = 0;
+    engine::Tween _changeScoreTween;
+    engine::Tween _changeHighscoreTween;
 };
 
 } // namespace Assets::VornGames::Game::Scripts

@@ -100,6 +100,11 @@ void GameplayPowerUpItemUI::Build(engine::GameObject&, PowerUpTypes type, PowerU
     _tooltip = &Ui::Panel(root, Ui::Place::Center({420, 110}, {0, 200})).GetGameObject();
     Ui::Text(*_tooltip, Ui::Place::Fill(10), "Unlocks at a checkpoint", Ui::TextStyle::Caption());
     _tooltip->SetActive(false);
+    _powerUpCollectAmountText =
+        &Ui::Text(_parts.CollectItemContainer != nullptr ? *_parts.CollectItemContainer : root,
+                  Ui::Place::Center({240, 90}), "", Ui::TextStyle::Amount());
+    _powerUpCollectAmountText->RaycastTarget = false;
+    _powerUpCollectAmountText->GetGameObject().SetActive(false);
     root.SetActive(false);
     root.SetActive(true);
 }
@@ -298,8 +303,9 @@ void GameplayPowerUpItemUI::CloseDialogIfNotClicked(PowerUpTypes clicked) {
 
 // ---- The fly-in of earned power-ups ----------------------------------------------------------------
 
-void GameplayPowerUpItemUI::CollectPowerUp(int startPowerUpAmount, int powerUpAmount, bool,
-                                           engine::Vector2 collectStartPos, Action onCollectComplete) {
+void GameplayPowerUpItemUI::CollectPowerUp(int startPowerUpAmount, int powerUpAmount,
+                                           bool showCollectAmountText, engine::Vector2 collectStartPos,
+                                           Action onCollectComplete) {
     if (powerUpAmount < 1) {
         // Nothing flies; whoever waits on the flight goes on at once.
         _powerUpItemUIFreezed = false;
@@ -307,24 +313,31 @@ void GameplayPowerUpItemUI::CollectPowerUp(int startPowerUpAmount, int powerUpAm
         return;
     }
     CompleteCollectPowerUpAnimationsImmediately();
+    engine::GameObject* container = _parts.CollectItemContainer;
+    const engine::Vector3 origin =
+        (container != nullptr ? *container : GetGameObject()).GetTransform().Position();
     const engine::Vector3 start =
         collectStartPos.x * collectStartPos.x + collectStartPos.y * collectStartPos.y < 1e-10f
-            ? GetGameObject().GetTransform().Position()
+            ? origin
             : engine::Vector3{collectStartPos.x, collectStartPos.y, 0.0f};
     _flight = Flight{};
     _flight.active = true;
     _flight.onComplete = std::move(onCollectComplete);
-    _collectRoutine = StartRoutine(CollectRoutine(powerUpAmount, std::max(0, startPowerUpAmount), start));
+    _collectRoutine = StartRoutine(
+        CollectRoutine(powerUpAmount, std::max(0, startPowerUpAmount), start, showCollectAmountText));
 }
 
 engine::Routine GameplayPowerUpItemUI::CollectRoutine(int powerUpAmount, int startAmount,
-                                                      engine::Vector3 start) {
+                                                      engine::Vector3 start, bool showCollectAmountText) {
     co_await engine::WaitForSecondsRealtime(GetTime().FixedDeltaTime());
     SetActive(_amountGroup, true);
     SetActive(_addParent, false);
+    if (showCollectAmountText)
+        ShowCollectAmountText(powerUpAmount, start);
     _flight.icons = std::min(powerUpAmount, MaxFlyingIcons);
-    _flight.step = static_cast<float>(powerUpAmount) / static_cast<float>(_flight.icons);
-    _flight.running = static_cast<float>(startAmount);
+    // Six over five icons count 3, 4, 5, 6, 7 from 2, and the last landing shows the stock of 8.
+    _flight.step = powerUpAmount / _flight.icons;
+    _flight.running = startAmount;
     _flight.finalAmount = CurrentAmount();
     for (int i = 0; i < _flight.icons; ++i) {
         engine::GameObject& icon =
@@ -375,7 +388,7 @@ void GameplayPowerUpItemUI::LandIcon(engine::GameObject* icon) {
     ++_flight.landed;
     _flight.running += _flight.step;
     if (_amountText != nullptr)
-        _amountText->SetText(std::to_string(static_cast<int>(_flight.running)));
+        _amountText->SetText(std::to_string(_flight.running));
     if (_flight.landed < _flight.icons)
         return;
     _flight.active = false;
@@ -405,7 +418,59 @@ void GameplayPowerUpItemUI::CompleteCollectPowerUpAnimationsImmediately() {
     }
 }
 
+void GameplayPowerUpItemUI::ShowCollectAmountText(int powerUpAmount, engine::Vector3 start) {
+    engine::Label* label = _powerUpCollectAmountText;
+    if (label == nullptr)
+        return;
+    for (engine::Tween& tween : _collectAmountTextTweens)
+        tween.Kill();
+    _collectAmountTextTweens.clear();
+    label->SetText("+" + std::to_string(powerUpAmount));
+    label->SetAlpha(1.0f);
+    engine::Transform* t = &label->GetTransform();
+    t->SetPosition(start);
+    t->SetLocalScale(engine::Vector3::Zero());
+    label->GetGameObject().SetActive(true);
+
+    engine::TweenManager& tweens = GetRuntime().Tweens();
+    const auto link = label->GetGameObject().LifeToken();
+    const float risen = t->LocalPosition().y + 50.0f;
+    _collectAmountTextTweens.push_back(
+        tweens
+            .To<engine::Vector3>([t] { return t->LocalScale(); },
+                                 [t](engine::Vector3 s) { t->SetLocalScale(s); }, engine::Vector3::One(), 0.2)
+            .SetEase(engine::Ease::OutQuad)
+            .SetTimeMode(engine::TimeMode::Unscaled)
+            .SetLink(link));
+    _collectAmountTextTweens.push_back(tweens
+                                           .To<float>([t] { return t->LocalPosition().y; },
+                                                      [t](float y) {
+                                                          const engine::Vector3 p = t->LocalPosition();
+                                                          t->SetLocalPosition({p.x, y, p.z});
+                                                      },
+                                                      risen, _powerUpCollectAmountTextMoveUpDuration)
+                                           .SetEase(engine::Ease::InCubic)
+                                           .SetTimeMode(engine::TimeMode::Unscaled)
+                                           .SetLink(link));
+    engine::GameObject* labelObject = &label->GetGameObject();
+    _collectAmountTextTweens.push_back(tweens
+                                           .To<float>([label] { return label->GetAlpha(); },
+                                                      [label](float a) { label->SetAlpha(a); }, 0.0f, 0.25)
+                                           .SetDelay(_powerUpCollectAmountTextFadeOutDelay)
+                                           .SetEase(engine::Ease::InCubic)
+                                           .SetTimeMode(engine::TimeMode::Unscaled)
+                                           .SetLink(link)
+                                           .OnComplete([labelObject] { labelObject->SetActive(false); }));
+}
+
 // ---- What tests and the tutorial read ---------------------------------------------------------------
+
+bool GameplayPowerUpItemUI::IsCollectAmountTextShown() const {
+    return _powerUpCollectAmountText != nullptr && _powerUpCollectAmountText->GetGameObject().ActiveSelf();
+}
+std::string GameplayPowerUpItemUI::CollectAmountText() const {
+    return _powerUpCollectAmountText != nullptr ? _powerUpCollectAmountText->Text() : std::string();
+}
 
 bool GameplayPowerUpItemUI::IsLockShown() const {
     return _lockImage != nullptr && _lockImage->ActiveSelf();
@@ -456,6 +521,8 @@ PowerUpConfig GameplayPowerUpUI::DefaultConfig(PowerUpTypes type) {
 
 void GameplayPowerUpUI::Build(engine::GameObject& safeArea, GameplayPowerUpItemUI::Parts parts) {
     _powerUpCanvas = &Ui::Node(safeArea, "PowerUpCanvas", Ui::Place::Bottom({1000, 300}, 40));
+    // Earned power-ups fly in from the middle of the screen.
+    parts.CollectItemContainer = &Ui::Node(safeArea, "PowerUpCollectItemContainer", Ui::Place::Fill());
     const S::ConfigController* config = nullptr;
     if (S::ControllerManager* registry = S::ControllerManager::Instance())
         config = registry->ConfigController.Get();

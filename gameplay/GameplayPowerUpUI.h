@@ -57,6 +57,8 @@ public:
         InputGameplayController* Input = nullptr;
         // The score-reward target of a checkpoint tier, shown on a locked button; 0 when unknown.
         std::function<int(int tier)> TargetScoreOfTier;
+        // Where earned power-ups fly in from (its origin) and their "+N" rises; the bar makes it.
+        engine::GameObject* CollectItemContainer = nullptr;
     };
 
     // Builds the button's pictures under `parent` for its power-up.
@@ -90,6 +92,8 @@ public:
     bool IsAmountShown() const;
     bool IsUnlockScoreShown() const;
     bool IsTooltipShown() const;
+    bool IsCollectAmountTextShown() const;
+    std::string CollectAmountText() const;
     std::string AmountText() const;
     std::string UnlockScoreText() const;
     engine::Vector3 IconWorldPosition() const;
@@ -105,7 +109,9 @@ private:
     int ShowUnlockScoreStatus() const;
     void ApplyState();
     void PlayTooltip();
-    engine::Routine CollectRoutine(int powerUpAmount, int startAmount, engine::Vector3 start);
+    engine::Routine CollectRoutine(int powerUpAmount, int startAmount, engine::Vector3 start,
+                                   bool showCollectAmountText);
+    void ShowCollectAmountText(int powerUpAmount, engine::Vector3 start);
     void LandIcon(engine::GameObject* icon);
 
     engine::Handle<Assets::Scripts::UserController> _userController;
@@ -128,14 +134,19 @@ private:
     engine::GameObject* _icon = nullptr;
     engine::GameObject* _tooltip = nullptr;
     engine::Sequence _popUpSequence;
+    // The "+N" of a fly-in, rising from where the icons start.
+    engine::Label* _powerUpCollectAmountText = nullptr;
+    std::vector<engine::Tween> _collectAmountTextTweens;
+    double _powerUpCollectAmountTextMoveUpDuration = 1.5;
+    double _powerUpCollectAmountTextFadeOutDelay = 1.25;
 
     // The fly-in under way.
     struct Flight {
         bool active = false;
         int icons = 0;
         int landed = 0;
-        float step = 0.0f;
-        float running = 0.0f;
+        int step = 0; // what each landing adds, rounded down; the last one shows the stock
+        int running = 0;
         int finalAmount = 0;
         Action onComplete;
     };

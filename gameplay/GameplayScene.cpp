@@ -108,6 +108,7 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     controller.SetInput(&input);
     const CalvixBoardViews views = BuildBoardViews(board, controller);
     controller.SetBoard(board, views.Tutorial);
+    controller.SetSwapFeedback(views.Swap);
 
     Ui::ScreenCanvas hudScreen = Ui::MakeScreenCanvas("GameplayCanvas", kHudSortingOrder);
     auto& hud = hudScreen.canvas->GetGameObject().AddComponent<GameplayHud>();
@@ -129,7 +130,13 @@ CalvixGameplaySceneController& BuildGameplaySceneContent(engine::Runtime& runtim
     information.Build(hudArea);
     controller.SetPowerUpInformation(&information);
     auto& powerUps = hudScreen.canvas->GetGameObject().AddComponent<GameplayPowerUpUI>();
-    powerUps.Build(hudArea, {&controller, &information, controller.GetTutorial(), &input, {}});
+    // A locked button's unlock score is the target of the checkpoint of its number on the game's
+    // checkpoint bar (the bars are set on the controller before any button is prepared).
+    auto targetOfTier = [&controller](int tier) {
+        const GameplayScoreRewardProgressBarUI* bar = controller.GetRewardProgressBars().score;
+        return bar != nullptr ? bar->GetCurrentTargetScoreFromTier(tier) : 0;
+    };
+    powerUps.Build(hudArea, {&controller, &information, controller.GetTutorial(), &input, targetOfTier});
     controller.SetPowerUpUI(&powerUps);
     if (views.Blackout != nullptr) {
         for (auto type : {PowerUpTypes::Type1, PowerUpTypes::Type2, PowerUpTypes::Type3})

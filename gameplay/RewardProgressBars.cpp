@@ -234,6 +234,9 @@ void GameplayStageRewardProgressBarUI::UpdateProgressBar() {
         flag->SetActive(tier % 5 == 0);
     if (engine::GameObject* flag = _nextStageIndicatorCheckpointFlag.Get())
         flag->SetActive((tier + 1) % 5 == 0);
+    // The checkpoint ahead always carries its flag.
+    if (engine::GameObject* flag = _checkpointStageIndicatorCheckpointFlag.Get())
+        flag->SetActive(true);
     const float p =
         _targetCollectScore <= 0
             ? 0.0f
@@ -348,6 +351,8 @@ RewardProgressBars BuildRewardProgressBars() {
         &Ui::Icon(stageRoot, Ui::Place::Center({40, 40}, {330, 50}), engine::IconShape::Star).GetGameObject();
     stage._checkpointStageIndicatorStageIdText =
         &Ui::Text(stageRoot, Ui::Place::Center({90, 60}, {410, 0}), "5", Ui::TextStyle::Amount());
+    stage._checkpointStageIndicatorCheckpointFlag =
+        &Ui::Icon(stageRoot, Ui::Place::Center({40, 40}, {410, 50}), engine::IconShape::Star).GetGameObject();
     bars.stage = &stage;
 
     auto& daily = BuildBar<GameplayDailyChallengeProgressBarUI>("DailyChallengeProgressBarCanvas", track);

@@ -30,6 +30,7 @@ public:
     bool IsRaisedOverPopups() const;
     void PlayTargetReachedAnimations();
     void PlayConfettiParticle() { PlayTargetReachedAnimations(); }
+    bool IsConfettiPlaying() const { return _confetti.Get() != nullptr && _confetti->ActiveSelf(); }
     void Show();
     void Hide();
     bool IsShown() const;
@@ -101,7 +102,7 @@ public:
     engine::Handle<engine::Label> _currentStageIndicatorStageIdText, _nextStageIndicatorStageIdText,
         _checkpointStageIndicatorStageIdText;
     engine::Handle<engine::GameObject> _currentStageIndicatorCheckpointFlag,
-        _nextStageIndicatorCheckpointFlag;
+        _nextStageIndicatorCheckpointFlag, _checkpointStageIndicatorCheckpointFlag;
 
     void UseConfig(const StageRewardProgressConfig* config) { _stageRewardProgressConfig = config; }
     const StageRewardProgressConfig* GetConfig() const { return _stageRewardProgressConfig; }

@@ -6,6 +6,7 @@
 #include "framework/config/ConfigController.h"
 #include "framework/registry/ControllerManager.h"
 #include "platform/JsonRecord.h"
+#include "plugins/VornLog/VornLogController.h"
 
 namespace Assets::VornGames::Game::Scripts {
 
@@ -268,28 +269,52 @@ std::string ScoreRewardProgressConfigController::GetRemoteScoreRewardProgressCon
     return config != nullptr ? config->GetStringConfigDefaultValue(kConfigKey) : std::string();
 }
 
+namespace {
+
+const VornLog::VornLogController kLog{VornLog::VornLogLevels::Log, "ScoreRewardProgressConfigController"};
+
+// Writes the remote targets over the shipped entries by position; the entries past the remote list
+// keep their targets. False when the merged list does not rise from entry to entry.
+template <class TConfig, class TList>
+bool WriteTargets(TConfig& config, TList& list, const G::ScoreRewardProgressConfigJSON& record) {
+    const auto& targets = record.checkpointProgressDataList;
+    config.GeneratedProgressDataTargetScoreOffset = record.checkpointFrequencyAfterLastElement;
+    for (std::size_t i = 0; i < list.size() && i < targets.size(); ++i)
+        list[i].TargetScore = targets[i];
+    for (std::size_t i = 1; i < list.size(); ++i)
+        if (list[i].TargetScore <= list[i - 1].TargetScore)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ScoreRewardProgressConfigController::ApplyCheckpointConfig(
+    const G::ScoreRewardProgressConfigJSON& record) {
+    MenuScoreProgressConfig menu = _checkpointABMenuScoreProgressConfig;
+    G::ScoreRewardProgressConfig gameplay = _checkpointABScoreRewardProgressConfig;
+    if (!WriteTargets(menu, menu.MenuScoreProgressDataList, record) ||
+        !WriteTargets(gameplay, gameplay.ScoreRewardProgressDataList, record)) {
+        kLog.Log(VornLog::VornLogLevels::Warning,
+                 "checkpoint targets refused: over the shipped ones they would not rise");
+        return false;
+    }
+    _checkpointMenuScoreProgressConfig = std::move(menu);
+    _checkpointScoreRewardProgressConfig = std::move(gameplay);
+    return true;
+}
+
 void ScoreRewardProgressConfigController::FetchScoreRewardProgressConfig() {
-    std::optional<G::ScoreRewardProgressConfigJSON> record =
-        G::ParseCheckpointConfig(GetRemoteScoreRewardProgressConfigJson());
-    if (!record)
-        record = G::ParseCheckpointConfig(GetRemoteScoreRewardProgressConfigJsonDefaultValue());
     _checkpointMenuScoreProgressConfig = _checkpointABMenuScoreProgressConfig;
     _checkpointScoreRewardProgressConfig = _checkpointABScoreRewardProgressConfig;
-    if (record) {
-        const auto& targets = record->checkpointProgressDataList;
-        _checkpointMenuScoreProgressConfig.GeneratedProgressDataTargetScoreOffset =
-            record->checkpointFrequencyAfterLastElement;
-        for (std::size_t i = 0;
-             i < _checkpointMenuScoreProgressConfig.MenuScoreProgressDataList.size() && i < targets.size();
-             ++i)
-            _checkpointMenuScoreProgressConfig.MenuScoreProgressDataList[i].TargetScore = targets[i];
-        _checkpointScoreRewardProgressConfig.GeneratedProgressDataTargetScoreOffset =
-            record->checkpointFrequencyAfterLastElement;
-        for (std::size_t i = 0; i < _checkpointScoreRewardProgressConfig.ScoreRewardProgressDataList.size() &&
-                                i < targets.size();
-             ++i)
-            _checkpointScoreRewardProgressConfig.ScoreRewardProgressDataList[i].TargetScore = targets[i];
-    }
+    // The remote targets, else the default text's; a list that is not usable over the shipped tables
+    // counts as none, and without any the shipped tables are handed out as they are.
+    const std::optional<G::ScoreRewardProgressConfigJSON> remote =
+        G::ParseCheckpointConfig(GetRemoteScoreRewardProgressConfigJson());
+    if (!remote || !ApplyCheckpointConfig(*remote))
+        if (const auto fallback =
+                G::ParseCheckpointConfig(GetRemoteScoreRewardProgressConfigJsonDefaultValue()))
+            ApplyCheckpointConfig(*fallback);
     _handedOut = true;
 }
 

@@ -108,6 +108,10 @@ protected:
 private:
     void ClearVariables();
     void OnRemoteConfigFetched();
+    // Hands out the shipped tables with the record's targets over them, unless the merged targets
+    // would not rise from checkpoint to checkpoint (then nothing changes and a warning is logged).
+    bool
+    ApplyCheckpointConfig(const ::Assets::VornGames::Game::Scripts::ScoreRewardProgressConfigJSON& record);
 
     // The tables handed out: the shipped ones with the remote targets written over them.
     ::Assets::VornGames::Game::Scripts::ScoreRewardProgressConfig _checkpointScoreRewardProgressConfig;

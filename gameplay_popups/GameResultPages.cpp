@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/Runtime.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/scenes/SceneConstants.h"
 #include "framework/scenes/SceneLoadingController.h"
@@ -90,6 +92,11 @@ void BaseGameResultPage::StopMinigameResultSequence() {
 void BaseGameResultPage::ShowButtons(engine::Sequence& sequence) {
     engine::TweenManager& tweens = GetRuntime().Tweens();
     sequence.AppendInterval(_nextButtonScaleUpInterval);
+    engine::Handle<engine::AudioSource> showButton = _showButtonAudioSource;
+    sequence.AppendCallback([showButton] {
+        if (engine::AudioSource* source = showButton.Get())
+            source->Play();
+    });
     bool first = true;
     for (engine::Button* button : Buttons()) {
         if (button == nullptr)
@@ -143,12 +150,7 @@ engine::Sequence BaseGameResultPage::GameOverSequence(int score) {
                                 0.0f, 1.0f, _gameOverSequenceScoreTextScaleUpDuration)
                             .SetEase(engine::Ease::OutBack));
         if (score > 0)
-            sequence.Insert(
-                _gameOverSequenceScoreIncreaseAnimationPosition,
-                tweens
-                    .FromTo<float>([text](float v) { text->SetText(std::to_string(static_cast<int>(v))); },
-                                   0.0f, static_cast<float>(score), GameResultCountUpDuration(score))
-                    .SetEase(engine::Ease::Linear));
+            sequence.Insert(_gameOverSequenceScoreIncreaseAnimationPosition, CountUp(*text, score, score));
     }
     ShowButtons(sequence);
     return sequence;
@@ -179,12 +181,7 @@ engine::Sequence BaseGameResultPage::BestSequence(int guard, int countTo) {
                                 0.0f, 1.0f, _bestSequenceTrophyScaleUpDuration)
                             .SetEase(engine::Ease::OutBack, 2.5));
     }
-    sequence.InsertCallback(_bestSequenceConfettiParticlePlayPosition, [this] {
-        if (engine::GameObject* confetti = _confetti.Get()) {
-            confetti->SetActive(false);
-            confetti->SetActive(true);
-        }
-    });
+    sequence.InsertCallback(_bestSequenceConfettiParticlePlayPosition, [this] { PlayConfettiParticle(); });
     if (engine::Label* title = _titleText.Get())
         sequence.Insert(_bestSequenceTitleTextFadeInPosition,
                         tweens
@@ -202,16 +199,108 @@ engine::Sequence BaseGameResultPage::BestSequence(int guard, int countTo) {
                                 0.0f, 1.0f, _bestSequenceNumberTextScaleUpDuration)
                             .SetEase(engine::Ease::OutBack));
         if (guard > 0)
-            sequence.Insert(
-                _bestSequenceScoreIncreaseAnimationPosition,
-                tweens
-                    .FromTo<float>(
-                        [number](float v) { number->SetText(std::to_string(static_cast<int>(v))); }, 0.0f,
-                        static_cast<float>(countTo), GameResultCountUpDuration(guard))
-                    .SetEase(engine::Ease::Linear));
+            sequence.Insert(_bestSequenceScoreIncreaseAnimationPosition, CountUp(*number, countTo, guard));
     }
     ShowButtons(sequence);
     return sequence;
+}
+
+engine::Tween BaseGameResultPage::CountUp(engine::Label& label, int countTo, int guard) {
+    engine::Label* text = &label;
+    return GetRuntime()
+        .Tweens()
+        .FromTo<float>([text](float v) { text->SetText(std::to_string(static_cast<int>(v))); }, 0.0f,
+                       static_cast<float>(countTo), GameResultCountUpDuration(guard))
+        .SetEase(engine::Ease::Linear)
+        .OnStart([this] { StartIncreaseScoreTick(); })
+        .OnComplete([this] { StopIncreaseScoreTick(); });
+}
+
+// The tick repeats, one clip after the other, for as long as the number counts.
+void BaseGameResultPage::StartIncreaseScoreTick() {
+    engine::AudioSource* source = _increaseScoreAudioSource.Get();
+    if (source == nullptr || source->Clip == nullptr || _increaseScoreTickSequence.IsAlive())
+        return;
+    engine::Handle<engine::AudioSource> tick(source);
+    _increaseScoreTickSequence = GetRuntime()
+                                     .Tweens()
+                                     .CreateSequence()
+                                     .AppendCallback([tick] {
+                                         if (engine::AudioSource* s = tick.Get())
+                                             s->Play();
+                                     })
+                                     .AppendInterval(source->Clip->Length())
+                                     .SetLoops(-1)
+                                     .SetLink(GetGameObject().LifeToken());
+}
+
+void BaseGameResultPage::StopIncreaseScoreTick() {
+    _increaseScoreTickSequence.Kill();
+}
+
+void BaseGameResultPage::OnDisable() {
+    StopIncreaseScoreTick();
+    _confettiSequence.Kill();
+}
+
+// The confetti bursts from the top of the page: every piece flies out from the middle to its own side,
+// falls, turns and fades out, 1.6 s in all; a new burst stops and clears the one before.
+void BaseGameResultPage::PlayConfettiParticle() {
+    engine::GameObject* confetti = _confetti.Get();
+    if (confetti == nullptr)
+        return;
+    _confettiSequence.Kill();
+    engine::Transform& node = confetti->GetTransform();
+    if (_confettiRestPositions.empty())
+        for (engine::Transform* piece : node.Children())
+            if (auto* rect = piece->GetGameObject().GetComponent<engine::RectTransform>())
+                _confettiRestPositions.push_back(rect->AnchoredPosition());
+    confetti->SetActive(true);
+    engine::TweenManager& tweens = GetRuntime().Tweens();
+    engine::Sequence burst = tweens.CreateSequence();
+    constexpr double kFlight = 1.6;
+    for (std::size_t i = 0; i < node.ChildCount() && i < _confettiRestPositions.size(); ++i) {
+        engine::GameObject& piece = node.GetChild(i).GetGameObject();
+        auto* rect = piece.GetComponent<engine::RectTransform>();
+        auto* image = piece.GetComponent<engine::Image>();
+        if (rect == nullptr || image == nullptr)
+            continue;
+        const engine::Vector2 rest = _confettiRestPositions[i];
+        const float fall = 260.0f + 70.0f * static_cast<float>(i % 4);
+        const float spin = (i % 2 == 0 ? 1.0f : -1.0f) * (200.0f + 40.0f * static_cast<float>(i % 3));
+        rect->SetAnchoredPosition({0.0f, 0.0f});
+        image->SetAlpha(1.0f);
+        engine::Transform* t = &piece.GetTransform();
+        burst.Insert(
+            0.0,
+            tweens
+                .FromTo<float>(
+                    [rect, rest, fall](float k) {
+                        // Out to its side at once, then down ever faster.
+                        const float out = 1.0f - (1.0f - k) * (1.0f - k);
+                        rect->SetAnchoredPosition({rest.x * out, rest.y * out + 120.0f * out - fall * k * k});
+                    },
+                    0.0f, 1.0f, kFlight)
+                .SetEase(engine::Ease::Linear));
+        burst.Insert(0.0, tweens
+                              .FromTo<float>(
+                                  [t](float a) {
+                                      t->SetLocalEulerAngles({0.0f, 0.0f, a});
+                                  },
+                                  0.0f, spin, kFlight)
+                              .SetEase(engine::Ease::Linear));
+        burst.Insert(kFlight - 0.6,
+                     tweens.FromTo<float>([image](float a) { image->SetAlpha(a); }, 1.0f, 0.0f, 0.6)
+                         .SetEase(engine::Ease::InQuad));
+    }
+    engine::Handle<engine::GameObject> held(confetti);
+    burst.SetLink(confetti->LifeToken()).OnComplete([held] {
+        if (engine::GameObject* c = held.Get())
+            c->SetActive(false);
+    });
+    _confettiSequence = burst;
+    if (engine::AudioSource* source = _confettiParticleAudioSource.Get())
+        source->Play();
 }
 
 void BaseGameResultPage::ArrangeLayout(bool best, const char* bestTitle, const char* numberHeader) {
@@ -224,8 +313,9 @@ void BaseGameResultPage::ArrangeLayout(bool best, const char* bestTitle, const c
     show(_scoreHeaderText.Get(), !best);
     if (engine::GameObject* trophy = _trophyImage.Get())
         trophy->SetActive(best);
+    // The confetti shows only while its burst flies.
     if (engine::GameObject* confetti = _confetti.Get())
-        confetti->SetActive(best);
+        confetti->SetActive(false);
     if (engine::Graphic* background = _backgroundImage.Get())
         background->SetColor(best ? Ui::Hex(0xD9CCFF) : engine::Color::White());
     if (engine::Label* title = _titleText.Get()) {
@@ -392,6 +482,20 @@ template <class TPage> TPage& BuildResultPage(engine::GameObject& root, const ch
         Ui::Icon(confetti, Ui::Place::Center({44, 44}, {-420.0f + 76.0f * i, (i % 3) * 70.0f - 70.0f}),
                  i % 2 == 0 ? engine::IconShape::Star : engine::IconShape::Diamond, colours[i % 4]);
     page._confetti = &confetti;
+    // The page's sounds are generated: a short tick, a rising chime for the buttons, a burst of noise.
+    auto sound = [&f](const char* name, std::shared_ptr<const engine::AudioClip> clip) {
+        auto& source = engine::GameObject::Create(name, &f).AddComponent<engine::AudioSource>();
+        source.Clip = std::move(clip);
+        return &source;
+    };
+    page._increaseScoreAudioSource =
+        sound("IncreaseScoreAudio",
+              engine::AudioClip::Tone("count-tick", 1320.0f, 0.045f, engine::Waveform::Square, 0.12f));
+    page._showButtonAudioSource =
+        sound("ShowButtonAudio",
+              engine::AudioClip::Tone("show-button", 660.0f, 0.14f, engine::Waveform::Sine, 0.3f, 990.0f));
+    page._confettiParticleAudioSource =
+        sound("ConfettiAudio", engine::AudioClip::Noise("confetti-burst", 0.45f, 0.22f, 7));
     page._trophyImage =
         &Ui::Icon(f, Ui::Place::Center({260, 260}, {0, 673.7f}), engine::IconShape::Star, Ui::Palette::Gold)
              .GetGameObject();

@@ -5,6 +5,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Template.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -53,6 +54,9 @@ public:
     engine::Handle<engine::Graphic> _backgroundImage;
     engine::Handle<engine::GameObject> _trophyImage, _confetti;
     engine::Handle<engine::Button> _nextButton;
+    // The tick under a counting number, the sound of the buttons coming in and the confetti's burst.
+    engine::Handle<engine::AudioSource> _increaseScoreAudioSource, _showButtonAudioSource,
+        _confettiParticleAudioSource;
 
     float _gameOverSequenceFadeInTextsDuration = 0.5f;
     float _gameOverSequenceScoreTextScaleUpPosition = 0.28f;
@@ -76,6 +80,10 @@ public:
     void SetNextButtonInteractableStatus(bool status);
     bool IsSequenceRunning() const { return _gameResultSequence.IsAlive(); }
     int ShownNumber() const;
+    bool IsCountUpTickRunning() const { return _increaseScoreTickSequence.IsAlive(); }
+    // The confetti pieces still flying (they fade out as they fall).
+    bool IsConfettiFlying() const { return _confettiSequence.IsAlive(); }
+    void PlayConfettiParticle();
 
 protected:
     virtual engine::Sequence StartLayoutSequence() = 0;
@@ -87,8 +95,16 @@ protected:
     void ShowButtons(engine::Sequence& sequence);
     virtual std::vector<engine::Button*> Buttons() const;
     void OpenScene(const char* sceneName);
+    // A number counting from 0 to `countTo` over the time of `guard`, with its tick.
+    engine::Tween CountUp(engine::Label& label, int countTo, int guard);
+    void StartIncreaseScoreTick();
+    void StopIncreaseScoreTick();
+    void OnDisable() override;
 
     engine::Sequence _gameResultSequence;
+    engine::Sequence _increaseScoreTickSequence;
+    engine::Sequence _confettiSequence;
+    std::vector<engine::Vector2> _confettiRestPositions;
 };
 
 // The result page of a standard game: the best-score layout when the game passed the best, else the

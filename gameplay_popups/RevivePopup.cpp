@@ -16,6 +16,7 @@
 #include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
+#include "live/ChallengeGameplay.h"
 #include "live/DailyReviveWithAdController.h"
 #include "player/CurrencyDataController.h"
 #include "player/ServerSyncController.h"
@@ -256,6 +257,13 @@ void BaseRevivePopup::ArrangeAppropriateUI() {
     SetActive(_rewardSeparator, gold > 0 && stars > 0);
     if (engine::Label* text = _weeklyChallengeObjectiveCollectAmountText.Get())
         text->SetText(std::to_string(_collectedWeeklyChallengeObjectiveAmount));
+    // The week's own objective; the template's icon while no week is known.
+    if (engine::Image* image = _weeklyChallengeObjectiveImage.Get())
+        if (std::optional<engine::Sprite> icon =
+                S::ChallengeGameplay::GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite()) {
+            image->SetSprite(*icon);
+            image->SetColor(engine::Color::White());
+        }
 }
 
 void BaseRevivePopup::SetGoldBarUIStatus(bool status) {
@@ -785,8 +793,8 @@ engine::GameObject& BuildRevivePopupPanels(BaseRevivePopup& popup, engine::GameO
     auto& weekly = PanelNode(box, "WeeklyPanel");
     Ui::Text(weekly, Ui::Place::Center({800, 120}, {0, 200}), "Your weekly objectives will be lost",
              Ui::TextStyle::Heading());
-    Ui::Icon(weekly, Ui::Place::Center({160, 160}, {0, 20}), engine::IconShape::Diamond,
-             Ui::Palette::Secondary);
+    popup._weeklyChallengeObjectiveImage = &Ui::Icon(weekly, Ui::Place::Center({160, 160}, {0, 20}),
+                                                     engine::IconShape::Diamond, Ui::Palette::Secondary);
     popup._weeklyChallengeObjectiveCollectAmountText =
         &Ui::Text(weekly, Ui::Place::Center({400, 90}, {0, -130}), "0", Ui::TextStyle::Amount());
     popup._weeklyPanel = &weekly;

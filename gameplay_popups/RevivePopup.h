@@ -159,6 +159,7 @@ public:
     engine::Handle<engine::GameObject> _goldRewardGroup, _starRewardGroup, _rewardSeparator;
     engine::Handle<engine::Label> _goldRewardAmountText, _starRewardAmountText;
     engine::Handle<engine::Label> _weeklyChallengeObjectiveCollectAmountText;
+    engine::Handle<engine::Image> _weeklyChallengeObjectiveImage;
     engine::Handle<ReviveStageRewardProgressBarUI> _stageBar;
     engine::Handle<engine::Button> _closeButton;
 

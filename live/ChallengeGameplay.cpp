@@ -81,7 +81,16 @@ void CheckWeek() {
     }
 }
 
-void HandOverGame(int collectedObjectives, int bestBefore, int bestAfter) {
+void NoteUnlockingGame(int bestBefore) {
+    const WeeklyChallengeController* weekly = Weekly();
+    ControllerManager* registry = Registry();
+    SessionDataController* session = registry != nullptr ? registry->SessionDataController.Get() : nullptr;
+    if (weekly != nullptr && session != nullptr && bestBefore < weekly->GetWeeklyChallengeUnlockScore() &&
+        weekly->IsWeeklyChallengeUnlocked())
+        session->SetIsWeeklyChallengeAfterUnlockLevel(true);
+}
+
+void HandOverGame(int collectedObjectives, int bestBefore) {
     WeeklyChallengeController* weekly = Weekly();
     if (weekly == nullptr)
         return;
@@ -96,9 +105,7 @@ void HandOverGame(int collectedObjectives, int bestBefore, int bestAfter) {
         }
         weekly->IncreaseWeeklyChallengeObjectivesCollectAmount(collectedObjectives);
     }
-    if (session != nullptr && bestBefore < weekly->GetWeeklyChallengeUnlockScore() &&
-        bestAfter >= weekly->GetWeeklyChallengeUnlockScore())
-        session->SetIsWeeklyChallengeAfterUnlockLevel(true);
+    NoteUnlockingGame(bestBefore);
 }
 
 int DailyTargetScore(int64_t levelStartLocalSeconds) {

@@ -23,10 +23,12 @@ void SetIsWeeklyChallengeAfterUnlockLevel(bool value);
 int ObjectiveBlockValue();
 // Notices an ended week and starts the next one when it may.
 void CheckWeek();
+// After the best was written: when the best before it was below the unlock score and the challenge
+// is unlocked now, this game unlocked it, and the next board shows an objective block at once.
+void NoteUnlockingGame(int bestBefore);
 // A completed game: its objectives go to the week's ladder, and the menu is told the amount before
-// and the game's count; a game whose best first passed the unlock score is remembered, so that the
-// next board shows an objective block at once.
-void HandOverGame(int collectedObjectives, int bestBefore, int bestAfter);
+// and the game's count; then the unlock is noted as above.
+void HandOverGame(int collectedObjectives, int bestBefore);
 
 // The daily game's target of a game started at `levelStartLocalSeconds` (device local seconds).
 int DailyTargetScore(int64_t levelStartLocalSeconds);

@@ -348,6 +348,26 @@ TEST_F(BoardScene, TheComboShowGrowsWithTheChainAndItsWaveCrossesTheBoard) {
     config->SetIntConfig("combo_animation_ab", 0);
     board->Combo().CheckForCombo(7, corner);
     EXPECT_EQ(board->Combo().LastShow(), "label lights shake wave") << "nothing new played";
+
+    // The two shows of their own: the shake alone, and the shake with the edge lights.
+    Frames(75);
+    engine::GameObject& shaken = *board->Combo().screenShakeController->transformsToShake.front().Get();
+    const Vector3 rest = shaken.GetTransform().Position();
+    for (const bool withLights : {false, true}) {
+        SCOPED_TRACE(withLights ? "highest block unlocked" : "camera shake");
+        if (withLights)
+            board->Combo().HighestBlockUnlocked();
+        else
+            board->Combo().CameraShake();
+        EXPECT_EQ(board->Combo().LastShow(), withLights ? "shake lights" : "shake");
+        Frames(3);
+        EXPECT_NE(shaken.GetTransform().Position(), rest);
+        EXPECT_EQ(board->Combo().leftScreenLight->GetGameObject().ActiveSelf(), withLights);
+        EXPECT_EQ(board->Combo().rightScreenLight->GetGameObject().ActiveSelf(), withLights);
+        Frames(60);
+        EXPECT_EQ(shaken.GetTransform().Position(), rest);
+        EXPECT_FALSE(board->Combo().leftScreenLight->GetGameObject().ActiveSelf());
+    }
 }
 } // namespace
 

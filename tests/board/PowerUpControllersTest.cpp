@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 using namespace boardtest;
 
@@ -24,6 +25,13 @@ struct Scene : ICalvixPowerUpScene {
     }
     void ShowBlackout(PowerUpTypes, bool, bool, bool) override { ++blackouts; }
     void HideBlackout(PowerUpTypes) override { blackouts = 0; }
+    // What the player sees and hears of the picks, in order, with the block each is about.
+    std::vector<std::pair<std::string, CalvixBlockHandle>> feedback;
+    void PlayBlockSelectAudio() override { feedback.emplace_back("select sound", CalvixBlockHandle{}); }
+    void StartDetectSequence(CalvixBlockHandle block) override { feedback.emplace_back("detect", block); }
+    void ShowFirstSwapMarker(CalvixBlockHandle block) override { feedback.emplace_back("marker", block); }
+    void HideSwapMarkers() override { feedback.emplace_back("markers hidden", CalvixBlockHandle{}); }
+    void PlaySwapSound() override { feedback.emplace_back("swap sound", CalvixBlockHandle{}); }
 };
 
 //   row 2: 9 2 6
@@ -121,6 +129,33 @@ TEST_F(PowerUpSlots, TheSwapUsesOneOnlyForTwoDifferentTiersAndWaitsBeforeTheExch
         EXPECT_EQ(scene.used.size(), c.uses ? 1u : 0u);
         EXPECT_FALSE(swap.IsActive());
     }
+}
+
+// Each pick is heard and shows on its block: the first one's marker stays until the second pick, and the
+// exchange sounds when it starts, 0.4 s later.
+TEST_F(PowerUpSlots, TheSwapsPicksAreHeardAndShownOnTheirBlocks) {
+    using Feedback = std::vector<std::pair<std::string, CalvixBlockHandle>>;
+    const CalvixBlockHandle first = b.At(1, 0), second = b.At(2, 0);
+    slots.UseType2PowerUp();
+    scene.feedback.clear();
+    Tap(1, 0);
+    EXPECT_EQ(scene.feedback, (Feedback{{"select sound", {}}, {"marker", first}, {"detect", first}}));
+    scene.feedback.clear();
+    Tap(2, 0);
+    EXPECT_EQ(scene.feedback, (Feedback{{"select sound", {}}, {"markers hidden", {}}, {"detect", second}}));
+    b.tweens.Update(0.39, 0.39);
+    EXPECT_EQ(scene.feedback.size(), 3u) << "no sound before the exchange";
+    b.tweens.Update(0.02, 0.02);
+    EXPECT_EQ(scene.feedback.back(), (Feedback::value_type{"swap sound", {}}));
+    b.Play();
+
+    // A tap beside the board puts the swap away: the marker of a first pick goes with it.
+    slots.UseType2PowerUp();
+    Tap(1, 1);
+    scene.feedback.clear();
+    Tap(-1, -1);
+    EXPECT_FALSE(swap.IsActive());
+    EXPECT_EQ(scene.feedback, (Feedback{{"markers hidden", {}}}));
 }
 
 TEST_F(PowerUpSlots, TheMagnetPullsTheTierAndTheGameEndPutsEverythingAway) {

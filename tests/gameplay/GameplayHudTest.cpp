@@ -88,3 +88,30 @@ TEST(GameplayHudStars, ANewFlyInEndsTheRunningOneAndEachCallsBackOnce) {
         EXPECT_EQ(second, 1);
     }
 }
+
+// A count runs 0.25 s; one asked for while it runs is ignored, and a stopped count keeps its number.
+TEST(GameplayHudScore, ACountUpRunsAQuarterSecondAndAStopKeepsTheNumber) {
+    HudStage s;
+    s.hud->SetScore(100, 400);
+    s.hud->StartChangeScoreTween(100, 160);
+    s.hud->StartChangeHighscoreTween(400, 460);
+    s.Play(0.125);
+    EXPECT_GT(s.hud->ShownScore(), 100);
+    EXPECT_LT(s.hud->ShownScore(), 160);
+    EXPECT_GT(s.hud->ShownHighScore(), 400);
+    EXPECT_LT(s.hud->ShownHighScore(), 460);
+    s.Screenshot("gameplay-hud-score-count-up");
+    s.hud->StartChangeScoreTween(0, 999);
+    s.Play(0.15);
+    EXPECT_EQ(s.hud->ShownScore(), 160);
+    EXPECT_EQ(s.hud->ShownHighScore(), 460);
+    EXPECT_FALSE(s.hud->IsScoreCountingUp());
+
+    s.hud->StartChangeScoreTween(160, 220);
+    s.Play(0.1);
+    s.hud->StopChangeScoreTween();
+    const int stopped = s.hud->ShownScore();
+    EXPECT_LT(stopped, 220);
+    s.Play(0.3);
+    EXPECT_EQ(s.hud->ShownScore(), stopped);
+}

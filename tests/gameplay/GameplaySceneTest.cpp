@@ -74,6 +74,35 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
 
 // At game over the player revives with gold: the board makes room and play goes on from the same score;
 // at the next game over the offer costs more, the player gives up, and the game ends on its result page.
+// A merge's points count up on the display from the score before it, and the best with them while the
+// game beats it.
+TEST(GameplayScene, TheScoreAndTheBeatenBestCountUpAtEachMerge) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    CalvixGameplaySceneController& scene = run.OpenGame();
+    const GameplayHud& hud = *run.runtime.FindObjectOfType<GameplayHud>();
+    ASSERT_TRUE(run.PlayOneChain());
+    ASSERT_TRUE(run.RunUntil([&] { return !hud.IsScoreCountingUp() && run.Ready(); }));
+    const int before = scene.GetAllTimeScore();
+    std::vector<int> shown, best;
+    run.afterFrame = [&] {
+        if (shown.empty() || shown.back() != hud.ShownScore())
+            shown.push_back(hud.ShownScore());
+        if (best.empty() || best.back() != hud.ShownHighScore())
+            best.push_back(hud.ShownHighScore());
+    };
+    ASSERT_TRUE(run.PlayOneChain());
+    ASSERT_TRUE(run.RunUntil([&] { return !hud.IsScoreCountingUp(); }));
+    run.afterFrame = nullptr;
+    const int after = scene.GetAllTimeScore();
+    ASSERT_GT(after - before, 2);
+    EXPECT_EQ(shown.front(), before);
+    EXPECT_EQ(shown.back(), after);
+    EXPECT_GT(shown.size(), 2u) << "numbers between " << before << " and " << after;
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(best, shown) << "a first game beats the best of 0 all the way";
+}
+
 TEST(GameplayScene, AGameRevivedWithGoldPlaysOnAndEndsWhenTheNextOfferIsDeclined) {
     testing_support::TempFolder folder;
     GameRun run(folder.Path());

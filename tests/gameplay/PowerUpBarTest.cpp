@@ -1,5 +1,6 @@
 #include "GameRun.h"
 
+#include "board/CalvixPowerUpAnimations.h"
 #include "framework/config/ConfigController.h"
 #include "gameplay/GameplayPowerUpUI.h"
 #include "gameplay/GameplayWeeklyChallengeObjectiveUI.h"
@@ -79,6 +80,16 @@ TEST(PowerUpBar, EachButtonUnlocksOnceTheCheckpointOfItsNumberWasPassed) {
     game.Bar().PreparePowerUpUI();
     EXPECT_TRUE(game.Button(PowerUpTypes::Type3).IsUnlockScoreShown());
     EXPECT_FALSE(game.Button(PowerUpTypes::Type2).IsUnlockScoreShown());
+    // It is the target of the checkpoint of the power-up's number (500, 1000, 2000 on the shipped table).
+    game.run.Registry().UserController->SetMaxPassedScoreRewardProgressTier(0);
+    game.Bar().PreparePowerUpUI();
+    const char* unlockScores[] = {"500", "1000", "2000"};
+    for (int i = 0; i < 3; ++i) {
+        GameplayPowerUpItemUI& button = game.Button(static_cast<PowerUpTypes>(i + 1));
+        EXPECT_TRUE(button.IsUnlockScoreShown()) << "power-up " << i + 1;
+        EXPECT_EQ(button.UnlockScoreText(), unlockScores[i]) << "power-up " << i + 1;
+    }
+    game.run.Screenshot("gameplay-power-up-bar-unlock-scores.png");
 }
 
 TEST(PowerUpBar, ATapArmsAHeldPowerUpAndTheHammerTakesOneFromTheStock) {
@@ -102,6 +113,37 @@ TEST(PowerUpBar, ATapArmsAHeldPowerUpAndTheHammerTakesOneFromTheStock) {
     EXPECT_EQ(game.Button(PowerUpTypes::Type1).AmountText(), "1");
     EXPECT_EQ(game.scene->GetBoard()->Generator().GetInstantiatedBlockList()->size(), blocks)
         << "the board refilled the smashed block's cell";
+}
+
+// The swap's picks are heard and seen: each pick plays the select sound and its block's pick animation,
+// the first one's marker shows until the second pick, and the exchange has a sound of its own.
+TEST(PowerUpBar, TheSwapsPicksShowTheirMarkerAndSoundTheExchange) {
+    PowerUpGame game(3, {2, 2, 2});
+    CalvixSwapPowerUpFeedback& feedback = *game.run.runtime.FindObjectOfType<CalvixSwapPowerUpFeedback>();
+    CalvixGameplayBoardView& view = game.scene->GetBoard()->View();
+    const CalvixBlockHandle first = game.run.Board().GetBlockItemFromInstantiatedBoardBlockItemArray({1, 2});
+    CalvixBlockHandle second;
+    for (int x = 0; x < 5 && !second; ++x) {
+        const CalvixBlockHandle other =
+            game.run.Board().GetBlockItemFromInstantiatedBoardBlockItemArray({x, 4});
+        if (game.run.Board().Block(other)->BlockTier != game.run.Board().Block(first)->BlockTier)
+            second = other;
+    }
+    ASSERT_TRUE(second);
+    game.Button(PowerUpTypes::Type2).OnPowerUpButtonClicked();
+    const int selects = view.SelectSoundCount();
+    game.TapBlock(first);
+    EXPECT_EQ(view.SelectSoundCount(), selects + 1);
+    ASSERT_TRUE(feedback.IsFirstMarkerShown());
+    game.run.Frames(10);
+    game.run.Screenshot("gameplay-swap-first-pick.png");
+    game.TapBlock(second);
+    EXPECT_EQ(view.SelectSoundCount(), selects + 2);
+    EXPECT_FALSE(feedback.IsFirstMarkerShown());
+    EXPECT_EQ(feedback.SwapSoundCount(), 0);
+    ASSERT_TRUE(game.run.RunUntil([&] { return !game.Slots().IsAnyPowerUpActive() && game.run.Ready(); }));
+    EXPECT_EQ(feedback.SwapSoundCount(), 1);
+    EXPECT_EQ(game.Stock(PowerUpTypes::Type2), 1);
 }
 
 // The HUD's panels stand over the board's edge rows (the power-up's information panel while one is armed,
@@ -132,16 +174,21 @@ TEST(PowerUpBar, EveryBlockTakesAPressWhileTheHudsPanelsShow) {
 
 TEST(PowerUpBar, TapsThatMustNotArmAnything) {
     PowerUpGame game(2, {0, 2, 2});
-    // No stock: the earn offer opens over the paused game; closing it lets the game go on.
+    const S::AdvertisementController& ads = *game.run.Registry().AdvertisementController;
+    ASSERT_TRUE(ads.IsBannerShown);
+    // No stock: the earn offer opens over the paused game, the banner gone; closing it lets the game go
+    // on with the banner back.
     game.Button(PowerUpTypes::Type1).OnPowerUpButtonClicked();
     EXPECT_FALSE(game.Slots().IsAnyPowerUpActive());
     EXPECT_TRUE(game.scene->IsGamePaused());
+    EXPECT_FALSE(ads.IsBannerShown);
     auto* offer =
         dynamic_cast<S::EarnPowerUpPopup*>(game.run.Registry().PopupController->GetCurrentActivePopup());
     ASSERT_NE(offer, nullptr);
     offer->OnCloseButtonClicked();
     game.run.Frames(2);
     EXPECT_FALSE(game.scene->IsGamePaused());
+    EXPECT_TRUE(ads.IsBannerShown);
     EXPECT_TRUE(game.run.Ready());
 
     // Locked: a tooltip grows, holds and goes, 2 s in all; a touch on the board closes it early.
@@ -163,6 +210,42 @@ TEST(PowerUpBar, TapsThatMustNotArmAnything) {
     game.scene->LockInput();
     game.Button(PowerUpTypes::Type2).OnPowerUpButtonClicked();
     EXPECT_FALSE(game.Slots().IsAnyPowerUpActive());
+}
+
+// Earned power-ups fly in as at most five icons under a rising "+N"; each landing adds the amount over
+// the icons, rounded down, and the last one shows the stock (in the same frame as its own count).
+TEST(PowerUpBar, EarnedPowerUpsFlyInAsFiveAndCountUpToTheStock) {
+    struct Case {
+        int start, amount;
+        std::vector<std::string> counts; // as the frames show them
+    };
+    const Case cases[] = {{2, 6, {"2", "3", "4", "5", "6", "8"}}, {0, 8, {"0", "1", "2", "3", "4", "8"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << " from " << c.start);
+        PowerUpGame game(3, {c.start, 2, 2});
+        GameplayPowerUpItemUI& hammer = game.Button(PowerUpTypes::Type1);
+        hammer._powerUpItemUIFreezed = true; // the reward flow freezes the button before it credits
+        game.run.Registry().UserController->SetPowerUpAmount(PowerUpTypes::Type1, c.start + c.amount);
+        int landed = 0;
+        hammer.CollectPowerUp(c.start, c.amount, true, {0, 0}, [&] { ++landed; });
+        std::vector<std::string> counts{hammer.AmountText()};
+        for (int frame = 0; frame < 150; ++frame) {
+            game.run.Frame();
+            if (counts.back() != hammer.AmountText())
+                counts.push_back(hammer.AmountText());
+            if (frame == 20) {
+                EXPECT_TRUE(hammer.IsCollectAmountTextShown());
+                EXPECT_EQ(hammer.CollectAmountText(), "+" + std::to_string(c.amount));
+                if (c.amount == 6) {
+                    game.run.Screenshot("gameplay-power-up-fly-in.png");
+                }
+            }
+        }
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(landed, 1);
+        EXPECT_FALSE(hammer._powerUpItemUIFreezed);
+        EXPECT_FALSE(hammer.IsCollectAmountTextShown()) << "the label has faded out";
+    }
 }
 
 TEST(PowerUpBar, GameOverPutsAnArmedPowerUpAwayAndHidesTheBar) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "../support/ConsoleCapture.h"
 #include "../support/TempFolder.h"
 #include "GameRun.h"
 #include "engine/GameObject.h"
@@ -13,6 +14,7 @@
 #include "gameplay/RewardProgressConfigs.h"
 #include "menu/MenuPlugIns.h"
 #include "platform/PreferenceStore.h"
+#include "plugins/VornLog/VornLogController.h"
 
 using namespace Assets::VornGames::Game::Scripts;
 namespace S = ::Assets::Scripts;
@@ -198,6 +200,14 @@ TEST_F(CheckpointConfigTest, WhichTextRewritesTheTables) {
         {"remote step not positive", fallback,
          R"({"checkpointProgressDataList":[700],"checkpointFrequencyAfterLastElement":0})", 600, 7000},
         {"default not JSON either", "{oops", "plainword", shipped[0], 50000},
+        // Written over the shipped 500, 1000, 2000, 3000, ... the list would fall from 4000 to 3000.
+        {"merged table falls", fallback,
+         R"({"checkpointProgressDataList":[1000,2500,4000],"checkpointFrequencyAfterLastElement":9000})", 600,
+         7000},
+        {"merged default falls too",
+         R"({"checkpointProgressDataList":[900,2500,4000],"checkpointFrequencyAfterLastElement":7000})",
+         R"({"checkpointProgressDataList":[1000,2500,4000],"checkpointFrequencyAfterLastElement":9000})",
+         shipped[0], 50000},
     };
     for (const Case& c : cases) {
         const S::ScoreRewardProgressConfigController& tables = Fetch(c.defaultText, c.remote);
@@ -215,6 +225,45 @@ TEST_F(CheckpointConfigTest, WhichTextRewritesTheTables) {
     expected[0] = 700, expected[1] = 1400, expected[2] = 2100;
     EXPECT_EQ(Targets(*tables.GetScoreRewardProgressConfig()), expected);
     EXPECT_EQ(tables.GetScoreRewardProgressConfig()->ScoreRewardProgressDataList[3].Index, 4);
+}
+
+TEST_F(CheckpointConfigTest, ARefusedListIsLogged) {
+    VornLog::VornLogController::IsLoggingEnabled = true;
+    testing_support::ConsoleCapture console;
+    Fetch("",
+          R"({"checkpointProgressDataList":[1000,2500,4000],"checkpointFrequencyAfterLastElement":9000})");
+    VornLog::VornLogController::IsLoggingEnabled = false;
+    ASSERT_EQ(console.Count(engine::LogType::Warning), 1u);
+    EXPECT_NE(console.Texts(engine::LogType::Warning).front().find("checkpoint"), std::string::npos);
+}
+
+// A stage-track game shows the stage bar: this stage, the next and the checkpoint ahead, which always
+// carries its flag; a stage that is a checkpoint carries one too.
+TEST(StageBar, ShowsTheStagesAheadWithTheCheckpointsFlags) {
+    testing_support::TempFolder folder;
+    gameplaytest::GameRun run(folder.Path());
+    ASSERT_TRUE(run.RunUntilScene("MenuScene"));
+    run.Registry().ConfigController->SetIntConfig("stage_reward_progress_ab", 1);
+    run.OpenGame();
+    GameplayStageRewardProgressBarUI& bar = *run.Scene()->GetRewardProgressBars().stage;
+    ASSERT_TRUE(bar.IsShown());
+    run.Screenshot("gameplay-stage-bar.png");
+    struct Case {
+        int tier;
+        const char *current, *next, *checkpoint;
+        bool currentFlag, nextFlag;
+    };
+    for (const Case& c : {Case{1, "1", "2", "5", false, false}, Case{4, "4", "5", "10", false, true},
+                          Case{5, "5", "6", "10", true, false}}) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.tier);
+        bar.PrepareStageRewardProgressBarUI(c.tier, 0);
+        EXPECT_EQ(bar._currentStageIndicatorStageIdText->Text(), c.current);
+        EXPECT_EQ(bar._nextStageIndicatorStageIdText->Text(), c.next);
+        EXPECT_EQ(bar._checkpointStageIndicatorStageIdText->Text(), c.checkpoint);
+        EXPECT_EQ(bar._currentStageIndicatorCheckpointFlag->ActiveSelf(), c.currentFlag);
+        EXPECT_EQ(bar._nextStageIndicatorCheckpointFlag->ActiveSelf(), c.nextFlag);
+        EXPECT_TRUE(bar._checkpointStageIndicatorCheckpointFlag->ActiveSelf());
+    }
 }
 
 // The menu's score gauge of a checkpoint player takes its targets from the same tables as the game's bar.

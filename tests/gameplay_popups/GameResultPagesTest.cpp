@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "PopupStage.h"
 #include "engine/Runtime.h"
+#include "engine/audio/AudioSource.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay_popups/GameResultPages.h"
@@ -99,6 +101,49 @@ TEST_F(GameResultPagesTest, APassedBestShowsTheTrophyAndCountsTheBest) {
     EXPECT_NEAR(NextWorksAfter(*page), 1.013 + 2.0775 + 0.4, 0.02);
     EXPECT_EQ(page->_numberText->Text(), "1500");
     stage.Shot("game-result-page-best-score");
+}
+
+// The pages are heard: a tick under the counting number for exactly as long as it counts, a chime as
+// the buttons come in; the best-score page also bursts its confetti with a sound of its own at 0.4 s.
+TEST_F(GameResultPagesTest, TheCountTicksTheButtonsChimeAndTheBestBurstsItsConfetti) {
+    struct Case {
+        int score;
+        bool best;
+        double confettiAt, countFrom, countFor; // confettiAt < 0: none
+        const char* shot;
+    };
+    const Case cases[] = {{1000, false, -1.0, 0.48, 1.8467, "game-result-page-counting"},
+                          {1500, true, 0.4, 1.013, 2.0775, "game-result-page-best-score-confetti"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        result->ShowGameResultPage(c.score, c.best ? c.score : 5000, c.best, false, {}, {});
+        GameResultPage* page = Page<GameResultPage>();
+        ASSERT_NE(page, nullptr);
+        double confettiAt = -1, tickFrom = -1, tickTo = -1, chimeAt = -1;
+        bool flew = false;
+        for (double t = 0.005; t < 4.0; t += 0.005) {
+            stage.view.Tick(0.005);
+            if (confettiAt < 0 && page->_confettiParticleAudioSource->IsPlaying())
+                confettiAt = t;
+            if (page->IsCountUpTickRunning()) {
+                tickFrom = tickFrom < 0 ? t : tickFrom;
+                tickTo = t;
+            }
+            if (chimeAt < 0 && page->_showButtonAudioSource->IsPlaying())
+                chimeAt = t;
+            flew = flew || page->IsConfettiFlying();
+            if (std::abs(t - 1.2) < 0.0025)
+                stage.Shot(c.shot); // mid-count, and for the best mid-burst
+        }
+        EXPECT_NEAR(confettiAt, c.confettiAt, 0.01);
+        EXPECT_EQ(flew, c.best);
+        EXPECT_FALSE(page->IsConfettiFlying()) << "the burst has played out";
+        EXPECT_NEAR(tickFrom, c.countFrom, 0.01);
+        EXPECT_NEAR(tickTo, c.countFrom + c.countFor, 0.025);
+        EXPECT_NEAR(chimeAt, c.countFrom + c.countFor + 0.2, 0.025);
+        stage.presenters.pages->CloseActivePageImmediate({});
+        stage.view.Tick();
+    }
 }
 
 // Next goes to the menu; in light mode straight into a new game. A press during the sequence does

@@ -8,6 +8,7 @@
 #include "framework/ui/views/PopupController.h"
 #include "gameplay/GameplayWeeklyChallengeObjectiveUI.h"
 #include "gameplay_popups/GameResultPages.h"
+#include "gameplay_popups/RateUs.h"
 #include "live/DailyChallengeController.h"
 #include "live/DailyChallengeViews.h"
 #include "live/WeeklyChallengeController.h"
@@ -26,13 +27,13 @@ using S::DailyChallengeDayStatusTypes;
 // has passed both unlock scores.
 class ChallengeGameTest : public ::testing::Test {
 protected:
-    ChallengeGameTest()
+    explicit ChallengeGameTest(int best = 25000)
         : online(std::make_unique<platform::Reachability>(Online(), [] { return 0.0; })), run(folder.Path()) {
         EXPECT_TRUE(run.RunUntilScene("MenuScene"));
         run.Registry().NetworkController->UseReachability(*online);
         run.Registry().TimeController->SetServerTimestampInSeconds(
             run.Registry().TimeController->GetClientUTCTimestampInSeconds());
-        run.Registry().UserController->SetAllTimeMinigameLeaderboardHighScore(25000);
+        run.Registry().UserController->SetAllTimeMinigameLeaderboardHighScore(best);
         run.Registry().UserController->SetIsTutorialCompleted(true);
     }
     static platform::Reachability::Settings Online() {
@@ -79,6 +80,54 @@ protected:
     GameRun run;
 };
 
+// A player who has never reached the weekly challenge's unlock score.
+class FirstUnlockGameTest : public ChallengeGameTest {
+protected:
+    FirstUnlockGameTest() : ChallengeGameTest(0) {}
+};
+
+// The game whose merges first carry the best past the unlock score is the unlocking game, though every
+// merge has written the best by the time it ends: the next board brings an objective block at once.
+TEST_F(FirstUnlockGameTest, TheGameThatPassesTheUnlockScoreBringsAnObjectiveBlockOnTheNextBoard) {
+    ASSERT_FALSE(Weekly().IsWeeklyChallengeUnlocked());
+    // A game left at 990 points, a chain or two short of the unlock score.
+    CalvixGameplayProgress saved;
+    saved.AllTimeScore = saved.WeeklyScore = 990;
+    saved.BoardWidth = 5;
+    saved.BoardHeight = 7;
+    saved.MaxReachTier = 6;
+    for (int i = 0; i < 35; ++i)
+        saved.BlockItemList.emplace_back(CalvixBlockTypes::Standard, 2 + (i / 5) % 2,
+                                         VornGridPoint{i % 5, i / 5});
+    run.Registry().GameplayProgressController->SaveGameplayProgress(
+        "calvix", S::GameplayProgressController::GameModes::Standard, saved);
+    run.Registry().SceneLoadingController->OpenScene("GameplayScene", true);
+    ASSERT_TRUE(run.RunUntil([&] { return GameReady(); }));
+    ASSERT_TRUE(run.Scene()->IsProgressLevel());
+    while (run.Scene()->GetAllTimeScore() < 1000)
+        ASSERT_TRUE(run.PlayOneChain());
+    EXPECT_TRUE(Weekly().IsWeeklyChallengeUnlocked());
+    EXPECT_TRUE(run.Registry().SessionDataController->IsWeeklyChallengeAfterUnlockLevel());
+
+    run.Board().OnGameOver.Invoke();
+    ASSERT_TRUE(run.RunUntil([&] {
+        run.AnswerBlockPopups();
+        if (run.Revive() != nullptr)
+            run.Revive()->OnCloseButtonClicked();
+        return run.ResultPage() != nullptr;
+    }));
+    EXPECT_TRUE(run.Registry().SessionDataController->IsWeeklyChallengeAfterUnlockLevel());
+    run.Registry().SceneLoadingController->OpenScene("GameplayScene", true);
+    // The rating ask that a second game brings is put off.
+    ASSERT_TRUE(run.RunUntil([&] {
+        if (auto* ask = dynamic_cast<RateUsPopup*>(run.Registry().PopupController->GetCurrentActivePopup()))
+            ask->OnCloseButtonClicked();
+        return run.Scene() != nullptr && !run.Scene()->IsGameFinished() && GameReady();
+    }));
+    EXPECT_TRUE(ObjectiveBlock()) << "the game after the unlock shows an objective block at once";
+    EXPECT_FALSE(run.Registry().SessionDataController->IsWeeklyChallengeAfterUnlockLevel());
+}
+
 TEST_F(ChallengeGameTest, AnObjectiveMergedInAGameFillsTheLadderAndIsClaimedOnceFromTheMenu) {
     Weekly().ResetWeeklyChallengeDataIfNecessary();
     ASSERT_TRUE(Weekly().IsWeeklyChallengeOnline());
@@ -111,12 +160,24 @@ TEST_F(ChallengeGameTest, AnObjectiveMergedInAGameFillsTheLadderAndIsClaimedOnce
     EXPECT_EQ(run.Scene()->GetWeeklyChallengeObjectiveCollectAmount(), 1);
     run.Screenshot("gameplay-weekly-objective-counter.png");
     run.Board().OnGameOver.Invoke();
+    // Giving up the revive passes the step that shows the week's objective and the amount to lose.
+    bool weeklyStep = false;
     ASSERT_TRUE(run.RunUntil([&] {
         run.AnswerBlockPopups();
-        if (run.Revive() != nullptr)
-            run.Revive()->OnCloseButtonClicked();
+        if (RevivePopup* revive = run.Revive()) {
+            if (revive->CurrentStep() == 2 && !weeklyStep) {
+                weeklyStep = true;
+                EXPECT_EQ(revive->_weeklyChallengeObjectiveImage->ImageSprite,
+                          Weekly().GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite());
+                EXPECT_EQ(revive->_weeklyChallengeObjectiveCollectAmountText->Text(), "1");
+                run.Frames(40);
+                run.Screenshot("revive-popup-weekly-objectives.png");
+            }
+            revive->OnCloseButtonClicked();
+        }
         return run.ResultPage() != nullptr;
     }));
+    EXPECT_TRUE(weeklyStep);
     EXPECT_GE(Weekly().GetWeeklyChallengeCurrentObjectiveCollectAmount(), 3);
     const int gold = run.Registry().UserController->GetGold();
     run.ResultPage()->OnNextButtonClicked();
@@ -215,6 +276,74 @@ TEST_F(ChallengeGameTest, ADailyGameIsLostReplayedAndWonFromTheDailyPage) {
     EXPECT_EQ(page->State(), S::DailyChallengePageState::Claim) << "the first win's chest";
     run.Frames(60);
     run.Screenshot("daily-page-after-a-won-game.png");
+}
+
+// Light mode shows no daily bar, but a daily game still ends on the daily page with the day's target.
+TEST_F(ChallengeGameTest, ALightModeDailyGameEndsOnTheDailyResultPage) {
+    run.Registry().ConfigController->SetIntConfig("daily_challenge_v2_ab", 1);
+    run.Registry().UserController->SetIsLightModeActive(true);
+    run.Registry().SessionDataController->SetLastSelectedGameMode(
+        S::SessionDataController::GameModes::DailyChallenge);
+    run.Registry().SceneLoadingController->OpenScene("GameplayScene", true);
+    ASSERT_TRUE(run.RunUntil([&] { return GameReady(); }));
+    run.Board().OnGameOver.Invoke();
+    ASSERT_TRUE(run.RunUntil([&] {
+        if (run.Revive() != nullptr)
+            run.Revive()->OnCloseButtonClicked();
+        auto* daily = run.runtime.FindObjectOfType<DailyChallengeGameResultPage>();
+        return run.ResultPage() != nullptr || (daily != nullptr && !daily->IsSequenceRunning());
+    }));
+    ASSERT_EQ(run.ResultPage(), nullptr) << "the standard page";
+    auto& page = *run.runtime.FindObjectOfType<DailyChallengeGameResultPage>();
+    const int target = std::stoi(page._numberText->Text()); // the day's target: 1000 to 2000
+    EXPECT_GE(target, 1000);
+    EXPECT_LE(target, 2000);
+    run.Screenshot("daily-result-page-light-mode.png");
+}
+
+// The chain that reaches the day's target also leaves no move: the board reports the game over before
+// the win has finished the game. The day was won, and the game ends as a win: no revive, no Game Over.
+TEST_F(ChallengeGameTest, ADailyGameWonByAChainThatLeavesNoMoveEndsAsAWin) {
+    S::ConfigController& config = *run.Registry().ConfigController;
+    config.SetIntConfig("daily_challenge_v2_ab", 1);
+    config.SetIntConfig("score_multiplier", 60);
+    Daily().UpdateDailyChallengeData();
+    const int today = Daily().GetTodayDayOfMonth();
+    run.Registry().SessionDataController->SetLastSelectedGameMode(
+        S::SessionDataController::GameModes::DailyChallenge);
+    run.Registry().SceneLoadingController->OpenScene("GameplayScene", true);
+    ASSERT_TRUE(run.RunUntil([&] { return GameReady(); }));
+    ASSERT_EQ(run.Scene()->GetGameMode(), S::SessionDataController::GameModes::DailyChallenge);
+
+    bool boardOver = false;
+    bool offered = false;
+    int framesSinceWin = -1;
+    run.afterFrame = [&] {
+        if (!boardOver &&
+            Daily().GetCurrentDailyChallengeDayStatus(today) == DailyChallengeDayStatusTypes::Completed) {
+            boardOver = true;
+            framesSinceWin = 0;
+            // The daily bar celebrates the won day.
+            EXPECT_TRUE(run.Scene()->GetRewardProgressBars().daily->IsConfettiPlaying());
+            run.Board().OnGameOver.Invoke();
+        }
+        if (framesSinceWin >= 0 && ++framesSinceWin == 20)
+            run.Screenshot("daily-bar-win-confetti.png");
+        offered = offered || run.Revive() != nullptr;
+    };
+    for (int chains = 0; chains < 60 && !run.Scene()->IsGameFinished(); ++chains)
+        ASSERT_TRUE(run.PlayOneChain());
+    ASSERT_TRUE(boardOver);
+    ASSERT_TRUE(run.RunUntil([&] {
+        if (run.Revive() != nullptr)
+            run.Revive()->OnCloseButtonClicked();
+        auto* result = run.runtime.FindObjectOfType<DailyChallengeGameResultPage>();
+        return result != nullptr && !result->IsSequenceRunning();
+    }));
+    run.afterFrame = nullptr;
+    EXPECT_FALSE(offered) << "a won day is offered no revive";
+    EXPECT_EQ(run.runtime.FindObjectOfType<DailyChallengeGameResultPage>()->_titleText->Text(), "Success");
+    EXPECT_EQ(Daily().GetCurrentDailyChallengeDayStatus(today), DailyChallengeDayStatusTypes::Completed);
 }
 
 } // namespace
