@@ -17,6 +17,7 @@
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/TtfTextRasterizer.h"
 #include "framework/startup/GameStart.h"
+#include "platform/PreferenceStore.h"
 
 namespace calvix {
 
@@ -82,6 +83,10 @@ int RunWindow(const AppOptions& options) {
                 // A minimised window is a game in the background: paused, with no frames.
                 minimized = *events.minimized;
                 runtime.SetApplicationPaused(minimized);
+                if (minimized) {
+                    // No frame ends while it stays down: what the pause saved is written now.
+                    (void)game->Store().Save();
+                }
             }
             if (minimized) {
                 SDL_Delay(50);

@@ -192,6 +192,17 @@ void BaseGameplaySceneController::OnApplicationPause(bool paused) {
         ShowReturnGameplayInterstitial(nullptr, nullptr);
 }
 
+// On the desktop a window that loses focus or closes is the game going to the background: it may be
+// killed next, so the game in progress is kept as when the application pauses.
+void BaseGameplaySceneController::OnApplicationFocus(bool focused) {
+    if (!focused)
+        SaveGameplayProgress();
+}
+
+void BaseGameplaySceneController::OnApplicationQuit() {
+    SaveGameplayProgress();
+}
+
 void BaseGameplaySceneController::OnPauseButtonClick() {
     if (S::AudioController* audio = _audioController.Get())
         audio->PlayButtonClickSound();

@@ -171,6 +171,8 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
 
     virtual void InitializeVariables();
     virtual void PrepareGame() = 0;

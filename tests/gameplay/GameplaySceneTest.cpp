@@ -155,12 +155,19 @@ TEST(GameplayScene, AGameLeftMidwayResumesWithItsBoardScoreAndTiers) {
         ASSERT_GT(saved.AllTimeScore, 100);
         // No objective block was collected: the counter stays hidden.
         EXPECT_FALSE(run.runtime.FindObjectOfType<GameplayWeeklyChallengeObjectiveUI>()->IsShown());
+    } // the player quits mid-game, which saves the game as it stands
+    {
         // Say the game had collected seven.
-        saved.WeeklyChallengeObjectiveCollectAmount = 7;
-        run.Registry().GameplayProgressController->SaveGameplayProgress(
-            "calvix", S::GameplayProgressController::GameModes::Standard, saved);
-        run.Frames(1);
-    } // the player quits mid-game
+        auto store = platform::PreferenceStore::Open(folder.Path(), [](std::string_view) {});
+        ASSERT_TRUE(store);
+        const std::string counter = "\"WeeklyChallengeObjectiveCollectAmount\":";
+        std::string text = store.Value()->Secure().GetString("minigame-progress-calvix");
+        const std::size_t at = text.find(counter + "0,");
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, counter.size() + 1, counter + "7");
+        store.Value()->Secure().SetString("minigame-progress-calvix", text);
+        ASSERT_TRUE(store.Value()->Save());
+    }
 
     GameRun run(folder.Path());
     CalvixGameplaySceneController& scene = run.OpenGame();
@@ -178,6 +185,53 @@ TEST(GameplayScene, AGameLeftMidwayResumesWithItsBoardScoreAndTiers) {
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->BlockTier, item.BlockTier)
             << "cell " << item.GridPoint.X << ", " << item.GridPoint.Y;
+    }
+}
+
+// Every cell's tier, by column and row.
+std::map<std::pair<int, int>, int> BoardTiers(GameRun& run) {
+    std::map<std::pair<int, int>, int> tiers;
+    for (CalvixBlockHandle block : *run.Scene()->GetBoard()->Generator().GetInstantiatedBlockList()) {
+        if (const CalvixBlockState* state = run.Board().Block(block))
+            tiers[{state->BlockGridPoint.X, state->BlockGridPoint.Y}] = state->BlockTier;
+    }
+    return tiers;
+}
+
+// Closing the window quits the game, and a window that loses focus may be closed or killed next: both
+// keep the game under way at whatever score it stands, between checkpoints too.
+TEST(GameplayScene, AQuitOrALostFocusMidGameKeepsTheBoardAndTheScore) {
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit" : "focus lost");
+        testing_support::TempFolder folder;
+        int score = 0;
+        std::map<std::pair<int, int>, int> tiers;
+        {
+            GameRun run(folder.Path());
+            CalvixGameplaySceneController& scene = run.OpenGame();
+            ASSERT_TRUE(run.PlayOneChain());
+            ASSERT_FALSE(run.Saved()) << "a checkpoint saved the game";
+            score = scene.GetAllTimeScore();
+            tiers = BoardTiers(run);
+            ASSERT_EQ(tiers.size(), 35u);
+            if (!quit) {
+                run.runtime.SetApplicationFocused(false);
+                run.Frames(1);
+                // Written by the end of that frame: a kill now would find it.
+                auto disk = platform::PreferenceStore::Open(folder.Path(), [](std::string_view) {});
+                ASSERT_TRUE(disk);
+                const std::string saved = disk.Value()->Secure().GetString("minigame-progress-calvix");
+                EXPECT_NE(saved.find("\"AllTimeScore\":" + std::to_string(score) + ","), std::string::npos)
+                    << saved;
+                run.runtime.SetApplicationFocused(true);
+                run.Frames(1);
+            }
+        }
+        GameRun run(folder.Path());
+        CalvixGameplaySceneController& scene = run.OpenGame();
+        EXPECT_TRUE(scene.IsProgressLevel());
+        EXPECT_EQ(scene.GetAllTimeScore(), score);
+        EXPECT_EQ(BoardTiers(run), tiers);
     }
 }
 
