@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -64,6 +65,56 @@ bool IsRunning(pid_t pid) {
 }
 
 } // namespace
+
+fs::path DamagedAsideName(const fs::path& path) {
+    for (int n = 1;; ++n) {
+        fs::path aside = path.string() + ".damaged-" + std::to_string(n);
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(aside, error))) {
+            return aside;
+        }
+    }
+}
+
+Result<FolderLock> FolderLock::Take(const fs::path& folder) {
+    FolderLock lock;
+    lock._fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock._fd < 0) {
+        return Result<FolderLock>::Fail("cannot open the data folder " + folder.string() + ": " +
+                                        std::strerror(errno));
+    }
+    int result = 0;
+    do {
+        result = ::flock(lock._fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        if (errno == EWOULDBLOCK) {
+            return Result<FolderLock>::Fail("the data folder " + folder.string() +
+                                            " is in use by another running game; close that game first, "
+                                            "or give this one another data folder");
+        }
+        return Result<FolderLock>::Fail("cannot lock the data folder " + folder.string() + ": " +
+                                        std::strerror(errno));
+    }
+    return Result<FolderLock>::Ok(std::move(lock));
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+        _fd = other._fd;
+        other._fd = -1;
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (_fd >= 0) {
+        ::close(_fd); // closing the last descriptor releases the lock
+    }
+}
 
 Status CreatePrivateFolder(const fs::path& folder) {
     if (folder.empty()) {

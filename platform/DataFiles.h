@@ -36,11 +36,36 @@ Status CreatePrivateFolder(const std::filesystem::path& folder);
 // The descriptor, or -1 with errno set.
 int OpenPrivateFile(const std::filesystem::path& path, int flags);
 
+// "<name>.damaged-<n>" with the first n that is free: where a damaged file of the data folder is kept
+// aside, beside the original, so that nothing the player had is deleted.
+std::filesystem::path DamagedAsideName(const std::filesystem::path& path);
+
 // Whole-file writes go through "<name>.tmp-<process id>" and a rename; a process killed in between
 // leaves that temporary behind. Removes those of processes that no longer run, in the folder and the
 // folders below it (symbolic links are not followed), and gives how many were removed. Call it where
 // the data folder is opened, before anything writes there.
 int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+// The one game that may use a data folder: an exclusive lock on the folder itself, held while this
+// object lives. The system releases it when the process ends in any way (a kill included), so no
+// stale lock is ever left behind.
+class FolderLock {
+public:
+    // Fails with a message that says so when another process holds the folder.
+    static Result<FolderLock> Take(const std::filesystem::path& folder);
+
+    FolderLock() = default;
+    FolderLock(FolderLock&& other) noexcept : _fd(other._fd) { other._fd = -1; }
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    bool IsHeld() const { return _fd >= 0; }
+
+private:
+    int _fd = -1;
+};
 
 class DataFiles {
 public:

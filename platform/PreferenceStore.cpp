@@ -57,6 +57,7 @@ public:
                           static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     }
     void BindInt(int index, int value) { sqlite3_bind_int(_statement, index, value); }
+    void BindInt64(int index, std::int64_t value) { sqlite3_bind_int64(_statement, index, value); }
     // Runs a statement that returns no rows.
     bool Run() {
         int result = sqlite3_step(_statement);
@@ -115,6 +116,21 @@ std::string AssociatedData(int kind, std::string_view key) {
     return out;
 }
 
+// A secure value's bytes opened with the key, or nothing when they fail authentication.
+std::optional<std::string> OpenSealed(std::string_view cipherKey, std::string_view key, int kind,
+                                      std::string_view sealed) {
+    if (sealed.size() < kGcmNonceSize) {
+        return std::nullopt;
+    }
+    Result<Bytes> opened =
+        AesGcmOpen(SpanOf(cipherKey), SpanOf(sealed.substr(0, kGcmNonceSize)),
+                   SpanOf(sealed.substr(kGcmNonceSize)), SpanOf(AssociatedData(kind, key)));
+    if (!opened) {
+        return std::nullopt;
+    }
+    return TextOf(opened.Value());
+}
+
 Result<std::string> WriteNewKeyFile(const std::filesystem::path& path) {
     const std::string temporary = path.string() + ".new";
     ::unlink(temporary.c_str());
@@ -138,21 +154,17 @@ Result<std::string> WriteNewKeyFile(const std::filesystem::path& path) {
     return Result<std::string>::Ok(TextOf(key));
 }
 
-// "<name>.damaged-<n>" with the first n that is free.
-std::filesystem::path AsideName(const std::filesystem::path& path) {
-    for (int n = 1;; ++n) {
-        std::filesystem::path aside = path.string() + ".damaged-" + std::to_string(n);
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
-            return aside;
-        }
-    }
-}
-
 // The per-install key: read when present and whole, otherwise made anew.
-Result<std::string> LoadOrCreateKey(const std::filesystem::path& folder,
-                                    const PreferenceStore::LogSink& log) {
+struct KeyFile {
+    enum class Origin { Read, Made, Replaced };
+    std::string key;
+    Origin origin = Origin::Read;
+    std::string keptAs; // Replaced: the name the damaged file was kept under; empty when it could not be
+};
+
+Result<KeyFile> LoadOrCreateKey(const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / PreferenceStore::kKeyFileName;
+    KeyFile file;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
         // One byte more than a key, so that a longer file shows. A read that fails says nothing about
@@ -176,25 +188,105 @@ Result<std::string> LoadOrCreateKey(const std::filesystem::path& folder,
         }
         ::close(fd);
         if (readError != 0) {
-            return Result<std::string>::Fail("cannot read " + path.string() + ": " +
-                                             std::strerror(readError));
+            return Result<KeyFile>::Fail("cannot read " + path.string() + ": " + std::strerror(readError));
         }
         if (got == kAesKeySize) {
             key.resize(kAesKeySize);
-            return Result<std::string>::Ok(std::move(key));
+            file.key = std::move(key);
+            return Result<KeyFile>::Ok(std::move(file));
         }
         // Kept, not overwritten: with it, the secure values kept aside can still be read.
-        const std::filesystem::path aside = AsideName(path);
-        const bool kept = ::rename(path.c_str(), aside.c_str()) == 0;
-        log("The preference key file is damaged; " +
-            (kept ? "it is kept aside as " + aside.filename().string() + ", and " : std::string()) +
-            "a new key replaces it. Secure preferences written under the old key read as absent; their "
-            "stored "
-            "bytes are kept aside.");
+        const std::filesystem::path aside = DamagedAsideName(path);
+        if (::rename(path.c_str(), aside.c_str()) == 0) {
+            file.keptAs = aside.filename().string();
+        }
+        file.origin = KeyFile::Origin::Replaced;
     } else if (errno != ENOENT) {
-        return Result<std::string>::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
+        return Result<KeyFile>::Fail("cannot read " + path.string() + ": " + std::strerror(errno));
+    } else {
+        file.origin = KeyFile::Origin::Made;
     }
-    return WriteNewKeyFile(path);
+    Result<std::string> made = WriteNewKeyFile(path);
+    if (!made) {
+        return Result<KeyFile>::Fail(made.Error());
+    }
+    file.key = std::move(made).Value();
+    return Result<KeyFile>::Ok(std::move(file));
+}
+
+// "a", "b" and "c"
+std::string QuotedList(const std::vector<std::string>& keys) {
+    std::string out;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0) {
+            out += i + 1 == keys.size() ? " and " : ", ";
+        }
+        out += "\"" + keys[i] + "\"";
+    }
+    return out;
+}
+
+std::string Count(std::size_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+struct SecureOpeningFound {
+    std::size_t readable;
+    const std::vector<std::string>& unreadable;
+    const std::vector<std::string>& restored;
+    const std::string& keepError;
+};
+
+// One line for whatever opening the secure preferences found: a key file that was missing, damaged or
+// does not match, values restored from aside, values that failed authentication. Never a value's content.
+std::string SecureOpeningMessage(const KeyFile& keyFile, const SecureOpeningFound& found) {
+    const std::string keyName = PreferenceStore::kKeyFileName;
+    const std::string database = PreferenceStore::kDatabaseFileName;
+    const std::string asideTable = "the table secure_unreadable of " + database;
+    const std::string kept = found.keepError.empty()
+                                 ? "kept in " + asideTable
+                                 : "not kept aside (" + found.keepError + "), but still stored in " +
+                                       database + " until they are written again";
+    const std::size_t lost = found.unreadable.size();
+    std::string message;
+    if (keyFile.origin == KeyFile::Origin::Replaced) {
+        message = "The preference key file " + keyName + " is damaged; " +
+                  (keyFile.keptAs.empty() ? std::string("it could not be kept aside, and ")
+                                          : "it is kept aside as " + keyFile.keptAs + ", and ") +
+                  "a new key replaces it.";
+        if (lost > 0) {
+            message += " " + Count(lost, "secure preference", "secure preferences") +
+                       " written under the old key read as absent (" + QuotedList(found.unreadable) +
+                       "); their stored bytes are " + kept + ".";
+        }
+        return message;
+    }
+    if (!found.restored.empty()) {
+        message = "The preference key file " + keyName + " is the one that sealed " +
+                  Count(found.restored.size(), "secure preference", "secure preferences") + " kept aside (" +
+                  QuotedList(found.restored) + "): they are restored.";
+        if (lost > 0) {
+            message += " The " + Count(lost, "value", "values") + " that this key cannot open (" +
+                       QuotedList(found.unreadable) + ") are " + kept + " in their turn.";
+        }
+        return message;
+    }
+    if (lost == 0) {
+        return message;
+    }
+    if (found.readable == 0) {
+        message = "The preference key file " + keyName +
+                  (keyFile.origin == KeyFile::Origin::Made ? " is missing, and a new key was made: "
+                                                           : " does not match the secure preferences: ") +
+                  Count(lost, "secure preference", "secure preferences") + " read as absent (" +
+                  QuotedList(found.unreadable) + "). Their stored bytes are " + kept +
+                  ", and they come back when the key file that sealed them is put back.";
+        return message;
+    }
+    return (lost == 1 ? "The secure preference " : "The secure preferences ") + QuotedList(found.unreadable) +
+           (lost == 1 ? " failed authentication and reads as absent; its stored bytes are "
+                      : " failed authentication and read as absent; their stored bytes are ") +
+           kept + ".";
 }
 
 } // namespace
@@ -294,25 +386,33 @@ Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesy
     }
     // Whole-file writes of an earlier run that was killed half-way.
     RemoveStaleTemporaries(folder);
-    Result<std::string> key = LoadOrCreateKey(folder, log);
+    Result<KeyFile> key = LoadOrCreateKey(folder);
     if (!key) {
         return Opened::Fail(key.Error());
     }
     const std::filesystem::path path = folder / kDatabaseFileName;
     int code = SQLITE_OK;
-    Opened opened = OpenDatabase(path, key.Value(), log, code);
-    if (opened || !IsDamaged(code)) {
-        return opened;
+    Opened opened = OpenDatabase(path, key.Value().key, log, code);
+    if (!opened && IsDamaged(code)) {
+        // Without this the game would play every later start without saving anything.
+        const std::filesystem::path aside = DamagedAsideName(path);
+        for (const std::filesystem::path& file : DatabaseFiles(path)) {
+            std::error_code error;
+            std::filesystem::rename(file, aside.string() + file.string().substr(path.string().size()), error);
+        }
+        log("The preference database is damaged (" + opened.Error() + "); it is kept aside as " +
+            aside.filename().string() + " and a new one is started.");
+        opened = OpenDatabase(path, key.Value().key, log, code);
     }
-    // Without this the game would play every later start without saving anything.
-    const std::filesystem::path aside = AsideName(path);
-    for (const std::filesystem::path& file : DatabaseFiles(path)) {
-        std::error_code error;
-        std::filesystem::rename(file, aside.string() + file.string().substr(path.string().size()), error);
+    if (opened) {
+        const SecureOpening& secure = opened.Value()->_secureOpening;
+        const std::string message = SecureOpeningMessage(
+            key.Value(), {secure.readable, secure.unreadable, secure.restored, secure.keepError});
+        if (!message.empty()) {
+            log(message);
+        }
     }
-    log("The preference database is damaged (" + opened.Error() + "); it is kept aside as " +
-        aside.filename().string() + " and a new one is started.");
-    return OpenDatabase(path, key.Value(), log, code);
+    return opened;
 }
 
 Result<std::unique_ptr<PreferenceStore>> PreferenceStore::OpenDatabase(const std::filesystem::path& path,
@@ -411,29 +511,19 @@ Status PreferenceStore::Load(Preferences& into, int table) {
     if (Status status = select.Prepare(_db, sql); !status) {
         return status;
     }
-    struct Row {
-        std::string key;
-        int kind;
-        std::string bytes;
-    };
-    std::vector<Row> unreadable;
+    std::vector<SealedRow> unreadable;
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(select.Get())) == SQLITE_ROW) {
         std::string key = ColumnBytes(select.Get(), 0);
         const int kind = sqlite3_column_int(select.Get(), 1);
         std::string bytes = ColumnBytes(select.Get(), 2);
         if (table == kSecureTable) {
-            Result<Bytes> opened =
-                bytes.size() < kGcmNonceSize
-                    ? Result<Bytes>::Fail("too short")
-                    : AesGcmOpen(SpanOf(_cipherKey), SpanOf(std::string_view(bytes).substr(0, kGcmNonceSize)),
-                                 SpanOf(std::string_view(bytes).substr(kGcmNonceSize)),
-                                 SpanOf(AssociatedData(kind, key)));
+            std::optional<std::string> opened = OpenSealed(_cipherKey, key, kind, bytes);
             if (!opened) {
-                unreadable.push_back({key, kind, bytes});
+                unreadable.push_back({std::move(key), kind, std::move(bytes)});
                 continue;
             }
-            bytes = TextOf(opened.Value());
+            bytes = std::move(*opened);
         }
         auto value = Decode(kind, std::move(bytes));
         if (!value) {
@@ -441,33 +531,99 @@ Status PreferenceStore::Load(Preferences& into, int table) {
             continue;
         }
         into._values.insert_or_assign(std::move(key), std::move(*value));
+        if (table == kSecureTable) {
+            ++_secureOpening.readable;
+        }
     }
     if (result != SQLITE_DONE) {
         return Status::Fail(
             SqliteError(_db, "reading the " + std::string(kTableNames[table]) + " preferences"));
     }
-    // A value that fails authentication (a damaged key file is enough) would be lost at its next
-    // write. Its stored bytes are copied aside first, so that it can still be read with the right key.
-    Statement keep;
-    bool kept =
-        !unreadable.empty() &&
+    return table == kSecureTable ? SettleUnreadable(into, unreadable) : Status::Ok();
+}
+
+// A value that fails authentication (a key file that does not match is enough) would be lost at its
+// next write: its stored bytes move to the aside table first. And a value kept there that the current
+// key opens, while the live one does not open or is gone, is put back: the key that sealed it has come
+// back (a restored backup of the key file). Both moves are one transaction, so a kill in between loses
+// neither side.
+Status PreferenceStore::SettleUnreadable(Preferences& into, const std::vector<SealedRow>& unreadable) {
+    struct Restore {
+        std::int64_t rowid;
+        SealedRow row;
+        Preferences::Value value;
+    };
+    std::map<std::string, Restore> restores;
+    {
+        Statement aside;
+        if (Status status =
+                aside.Prepare(_db, "SELECT rowid, key, kind, value FROM secure_unreadable ORDER BY rowid");
+            !status) {
+            return status;
+        }
+        int result = SQLITE_ROW;
+        while ((result = sqlite3_step(aside.Get())) == SQLITE_ROW) {
+            std::string key = ColumnBytes(aside.Get(), 1);
+            if (into.HasKey(key)) {
+                continue; // the live value opens: it stands
+            }
+            const int kind = sqlite3_column_int(aside.Get(), 2);
+            std::string bytes = ColumnBytes(aside.Get(), 3);
+            std::optional<std::string> opened = OpenSealed(_cipherKey, key, kind, bytes);
+            auto value = opened ? Decode(kind, std::move(*opened)) : std::nullopt;
+            if (!value) {
+                continue;
+            }
+            // Of two kept values that the key opens, the one kept last is the newer.
+            restores.insert_or_assign(key,
+                                      Restore{sqlite3_column_int64(aside.Get(), 0),
+                                              SealedRow{key, kind, std::move(bytes)}, std::move(*value)});
+        }
+        if (result != SQLITE_DONE) {
+            return Status::Fail(SqliteError(_db, "reading the secure preferences kept aside"));
+        }
+    }
+    if (unreadable.empty() && restores.empty()) {
+        return Status::Ok();
+    }
+    Statement keep, drop, put, unkeep;
+    bool ok =
         keep.Prepare(_db, "INSERT OR IGNORE INTO secure_unreadable (key, kind, value) VALUES (?1, ?2, ?3)") &&
-        Exec(_db, "BEGIN IMMEDIATE");
-    for (const Row& row : unreadable) {
+        drop.Prepare(_db, "DELETE FROM secure WHERE key = ?1") &&
+        put.Prepare(_db, "INSERT OR REPLACE INTO secure (key, kind, value) VALUES (?1, ?2, ?3)") &&
+        unkeep.Prepare(_db, "DELETE FROM secure_unreadable WHERE rowid = ?1") && Exec(_db, "BEGIN IMMEDIATE");
+    for (const SealedRow& row : unreadable) {
+        if (!ok)
+            break;
         keep.BindBytes(1, row.key);
         keep.BindInt(2, row.kind);
         keep.BindBytes(3, row.bytes);
-        kept = kept && keep.Run();
+        drop.BindBytes(1, row.key);
+        ok = keep.Run() && drop.Run();
     }
-    if (!unreadable.empty()) {
-        kept = kept && Exec(_db, "COMMIT");
-        if (!kept && !sqlite3_get_autocommit(_db)) {
+    for (const auto& [key, restore] : restores) {
+        if (!ok)
+            break;
+        put.BindBytes(1, key);
+        put.BindInt(2, restore.row.kind);
+        put.BindBytes(3, restore.row.bytes);
+        unkeep.BindInt64(1, restore.rowid);
+        ok = put.Run() && unkeep.Run();
+    }
+    ok = ok && Exec(_db, "COMMIT");
+    if (!ok) {
+        _secureOpening.keepError = sqlite3_errmsg(_db);
+        if (!sqlite3_get_autocommit(_db)) {
             (void)Exec(_db, "ROLLBACK");
         }
+        restores.clear(); // nothing moved: the live values stay where they were
     }
-    for (const Row& row : unreadable) {
-        _log("The secure preference \"" + row.key + "\" failed authentication and reads as absent; " +
-             (kept ? "its stored bytes are kept aside." : "its stored bytes could not be kept aside."));
+    for (const SealedRow& row : unreadable) {
+        _secureOpening.unreadable.push_back(row.key);
+    }
+    for (auto& [key, restore] : restores) {
+        _secureOpening.restored.push_back(key);
+        into._values.insert_or_assign(key, std::move(restore.value));
     }
     return Status::Ok();
 }

@@ -23,9 +23,12 @@
 // The secure preferences encipher each value with AES-256-GCM under a per-install key kept in its own
 // file ("preferences.key", mode 0600). The key, the value's kind and the table are authenticated with
 // the value, so a value edited on disk or moved to another key fails authentication; such a value
-// reads as absent and is reported through the log sink (never its content). Its stored bytes are
-// first copied to the table "secure_unreadable" (key, kind, sealed value), so that nothing written
-// later over the key loses them: with the right key file they can still be read.
+// reads as absent. Its stored bytes move to the table "secure_unreadable" (key, kind, sealed value),
+// so that nothing written later over the key loses them. A value kept there that the current key
+// opens, while the live value of its key does not open or is gone, is put back at the next opening
+// (the live one moves aside in its turn): putting back the key file that sealed the values brings
+// them back. What an opening found (a key file missing, damaged or not matching, values kept aside or
+// put back) is reported in one line through the log sink, by key name, never a value's content.
 //
 // Damage is kept aside, never overwritten, and reported through the log sink: a key file that is not
 // a key becomes "preferences.key.damaged-<n>" (a new key replaces it), and a database file that is no
@@ -50,6 +53,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -141,8 +145,23 @@ private:
     // `code` receives SQLite's error code of a failure.
     static Result<std::unique_ptr<PreferenceStore>>
     OpenDatabase(const std::filesystem::path& path, const std::string& key, const LogSink& log, int& code);
+    // A secure value as it is stored: sealed under the key that wrote it.
+    struct SealedRow {
+        std::string key;
+        int kind;
+        std::string bytes;
+    };
+    // What opening the secure preferences found, reported in one line by Open.
+    struct SecureOpening {
+        std::size_t readable = 0;
+        std::vector<std::string> unreadable; // keys whose stored value failed authentication
+        std::vector<std::string> restored;   // keys whose value kept aside came back
+        std::string keepError;               // why nothing could be moved, when it could not
+    };
+
     Status CommitFailed();
     Status Load(Preferences& into, int table);
+    Status SettleUnreadable(Preferences& into, const std::vector<SealedRow>& unreadable);
     void Enqueue(int table, std::string_view key, const Preferences::Value* value);
     void EnqueueClear(int table);
 
@@ -157,6 +176,7 @@ private:
     bool _clearPlain = false;
     bool _clearSecure = false;
     std::string _lastCommitError; // empty while commits succeed
+    SecureOpening _secureOpening;
     // What end-of-frame listeners hold, so that a store that is gone is skipped.
     std::shared_ptr<PreferenceStore*> _self;
 };

@@ -118,6 +118,12 @@ platform::Result<std::unique_ptr<GameServices>> GameServices::Open(engine::Runti
     if (platform::Status folder = PrepareDataFolder(options.dataFolder); !folder) {
         return Opened::Fail(folder.Error());
     }
+    // Before anything reads the folder: two games on one folder would each overwrite the other's saves.
+    auto lock = platform::FolderLock::Take(options.dataFolder);
+    if (!lock) {
+        return Opened::Fail(lock.Error());
+    }
+    services->_folderLock = std::move(lock).Value();
     GameServices* self = services.get();
     auto store = platform::PreferenceStore::Open(options.dataFolder, [self](std::string_view line) {
         self->_storeReports.emplace_back(line);

@@ -8,6 +8,7 @@
 #include "engine/Event.h"
 #include "framework/startup/StartupConfig.h"
 #include "platform/Configuration.h"
+#include "platform/DataFiles.h"
 #include "platform/Result.h"
 
 namespace engine {
@@ -52,8 +53,9 @@ struct GameServiceOptions {
 // Controllers are handed what they need by the starter scene; none opens a service of its own.
 class GameServices {
 public:
-    // Fails with one clear message when the data folder cannot be made or written, or when the
-    // configuration cannot be read. A damaged preference database or key file is no failure: the
+    // Fails with one clear message when the data folder cannot be made or written, when another
+    // running game uses it (the folder is locked while the services live), or when the configuration
+    // cannot be read. A damaged preference database or key file is no failure: the
     // store starts on what it can read and reports the damage through `onStoreDamage`.
     static platform::Result<std::unique_ptr<GameServices>> Open(engine::Runtime& runtime,
                                                                 const GameServiceOptions& options);
@@ -95,6 +97,8 @@ public:
 private:
     GameServices();
 
+    // First, so that it goes last: the folder stays locked until the store has written and closed.
+    platform::FolderLock _folderLock;
     std::filesystem::path _dataFolder;
     platform::Configuration _configuration;
     StartupConfig _startup;

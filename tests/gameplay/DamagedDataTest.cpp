@@ -199,15 +199,15 @@ TEST(DamagedData, ADamagedPreferenceDatabaseIsKeptAsideAndTheGamePlays) {
 TEST(DamagedData, ADamagedKeyFileIsKeptAsideAndTheGamePlays) {
     const Damage damages[] = {
         {"truncated", Rewrite("preferences.key", [](const std::string& b) { return b.substr(0, 16); }),
-         "preference key file is damaged", "preferences.key.damaged-1", false, true, false},
+         "preference key file preferences.key is damaged", "preferences.key.damaged-1", false, true, false},
         {"garbage", Rewrite("preferences.key", [](const std::string&) { return Garbage(64); }),
-         "preference key file is damaged", "preferences.key.damaged-1", false, true, false},
+         "preference key file preferences.key is damaged", "preferences.key.damaged-1", false, true, false},
         {"empty", Rewrite("preferences.key", [](const std::string&) { return std::string(); }),
-         "preference key file is damaged", "preferences.key.damaged-1", false, true, false},
+         "preference key file preferences.key is damaged", "preferences.key.damaged-1", false, true, false},
         // A key of the right size cannot be told from the right key: the values it cannot open are
         // kept in the database, where the right key can still read them.
         {"wrong key", Rewrite("preferences.key", [](const std::string& b) { return Garbage(b.size()); }),
-         "failed authentication", nullptr, false, true, false},
+         "preference key file preferences.key does not match", nullptr, false, true, false},
     };
     for (const Damage& damage : damages)
         Check(damage);
@@ -248,4 +248,43 @@ TEST(DamagedData, ADamagedSavedGameIsKeptAsideAndANewGamePlays) {
     };
     for (const Damage& damage : damages)
         Check(damage);
+}
+
+// A key file with one bit changed reads as a stranger's: the player starts anew and plays. When the
+// original file comes back (a restored backup), so does everything it sealed: the record and the game
+// that was under way.
+TEST(DamagedData, PuttingBackTheOriginalKeyFileBringsBackTheOldProgress) {
+    const ReturningPlayer& returning = Returning();
+    testing_support::TempFolder folder;
+    fs::copy(returning.folder.Path(), folder.Path(), fs::copy_options::recursive);
+    const fs::path keyFile = folder.Path() / platform::PreferenceStore::kKeyFileName;
+    const std::string original = FileBytes(keyFile);
+    std::string flipped = original;
+    flipped[0] ^= 0x01;
+    WriteBytes(keyFile, flipped);
+    {
+        testing_support::ConsoleCapture console;
+        GameRun run(folder.Path());
+        ASSERT_TRUE(run.RunUntilScene("MenuScene"));
+        EXPECT_EQ(run.Registry().UserController->GetAllTimeMinigameLeaderboardHighScore(), 0);
+        CalvixGameplaySceneController& scene = run.OpenGame();
+        EXPECT_FALSE(scene.IsProgressLevel());
+        run.SkipPowerUpTutorials();
+        ASSERT_TRUE(run.PlayOneChain());
+        scene.SaveGameplayProgress();
+        run.Frames(1);
+        int keyLines = 0;
+        for (const auto& message : console.messages)
+            keyLines += message.text.find("preferences.key") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(keyLines, 1) << "one line names the key file";
+    }
+    WriteBytes(keyFile, original);
+    GameRun run(folder.Path());
+    ASSERT_TRUE(run.RunUntilScene("MenuScene"));
+    S::UserController& user = *run.Registry().UserController;
+    EXPECT_EQ(user.GetGold(), returning.gold);
+    EXPECT_EQ(user.GetAllTimeMinigameLeaderboardHighScore(), returning.best);
+    CalvixGameplaySceneController& scene = run.OpenGame();
+    EXPECT_TRUE(scene.IsProgressLevel());
+    EXPECT_EQ(scene.GetAllTimeScore(), returning.savedScore);
 }

@@ -264,11 +264,12 @@ TEST_F(Fixture, SecureValuesAreEncipheredAndATamperedValueReadsAsAbsent) {
     EXPECT_EQ(store->Secure().GetInt("gold", -1), -1);
     EXPECT_EQ(store->Secure().GetString("current_user"), secret);
     EXPECT_EQ(store->Plain().GetString("settings"), "plain");
-    ASSERT_EQ(log.size(), 3u);
-    for (const std::string& line : log) {
-        EXPECT_NE(line.find("failed authentication"), std::string::npos) << line;
-        EXPECT_EQ(line.find(secret), std::string::npos);
-    }
+    // One line for the three, by name; the key file opens the others, so it is not blamed.
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\"edited\", \"gems\" and \"gold\" failed authentication"), std::string::npos)
+        << log[0];
+    EXPECT_EQ(log[0].find("key file"), std::string::npos) << log[0];
+    EXPECT_EQ(log[0].find(secret), std::string::npos);
 }
 
 TEST_F(Fixture, ADamagedKeyFileIsReplacedAndOnlySecureValuesAreLost) {
@@ -282,7 +283,9 @@ TEST_F(Fixture, ADamagedKeyFileIsReplacedAndOnlySecureValuesAreLost) {
         auto store = Open();
         EXPECT_FALSE(store->Secure().HasKey("gold"));
         EXPECT_EQ(store->Plain().GetInt("plain"), 6);
-        EXPECT_EQ(log.size(), 2u); // the key file, then the value
+        ASSERT_EQ(log.size(), 1u); // the key file and the value it lost, in one line
+        EXPECT_NE(log[0].find("preferences.key is damaged"), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("(\"gold\")"), std::string::npos) << log[0];
         store->Secure().SetInt("gold", 8);
     }
     log.clear();
@@ -326,8 +329,10 @@ TEST_F(Fixture, ValuesThatFailAuthenticationAreKeptAsideBeforeAnythingReplacesTh
     {
         auto store = Open();
         EXPECT_FALSE(store->Secure().HasKey("current_user"));
-        ASSERT_EQ(log.size(), 2u);
-        EXPECT_NE(log[0].find("kept aside"), std::string::npos) << log[0];
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("preferences.key does not match"), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("kept in the table secure_unreadable of preferences.db"), std::string::npos)
+            << log[0];
         store->Secure().SetString("current_user", "a new player"); // what a first start does
         store->Secure().SetInt("gold", 0);
         ASSERT_TRUE(store->Save());
@@ -344,6 +349,87 @@ TEST_F(Fixture, ValuesThatFailAuthenticationAreKeptAsideBeforeAnythingReplacesTh
     EXPECT_EQ(RowCount("secure_unreadable"), 4);
     Open();
     EXPECT_EQ(RowCount("secure_unreadable"), 4);
+}
+
+// The key file swapped for another (a flipped bit, a lost file) and then put back, as a restored backup
+// does: whatever either key sealed comes back with that key, in both directions, and a value that came
+// back once is not brought back again after the game deletes it.
+TEST_F(Fixture, PuttingBackTheKeyFileThatSealedTheValuesBringsThemBack) {
+    const auto keyFile = folder.Path() / PreferenceStore::kKeyFileName;
+    {
+        auto store = Open();
+        store->Secure().SetString("current_user", "weeks of progress");
+        store->Secure().SetInt("gold", 500);
+        store->Secure().SetString("saved_game", "a board at 231 points");
+    }
+    const std::string original = FileBytes(keyFile);
+    std::string flipped = original;
+    flipped[3] ^= 0x01;
+    auto putKey = [&](const std::string& bytes) {
+        std::ofstream(keyFile, std::ios::trunc | std::ios::binary) << bytes;
+        log.clear();
+    };
+    auto onlyLine = [&] { return log.size() == 1 ? log[0] : "lines: " + std::to_string(log.size()); };
+
+    putKey(flipped);
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->Secure().HasKey("current_user"));
+        EXPECT_FALSE(store->Secure().HasKey("saved_game"));
+        EXPECT_NE(onlyLine().find("The preference key file preferences.key does not match the secure "
+                                  "preferences: 3 secure preferences read as absent"),
+                  std::string::npos)
+            << onlyLine();
+        EXPECT_NE(onlyLine().find("kept in the table secure_unreadable of preferences.db"),
+                  std::string::npos);
+        store->Secure().SetString("current_user", "a new player"); // what a first start does
+        store->Secure().SetInt("gold", 10);
+    }
+    log.clear();
+    Open();
+    EXPECT_TRUE(log.empty()) << "reported once, not at every start: " << onlyLine();
+
+    putKey(original);
+    {
+        auto store = Open();
+        EXPECT_EQ(store->Secure().GetString("current_user"), "weeks of progress");
+        EXPECT_EQ(store->Secure().GetInt("gold"), 500);
+        EXPECT_EQ(store->Secure().GetString("saved_game"), "a board at 231 points");
+        EXPECT_NE(onlyLine().find("preferences.key is the one that sealed 3 secure preferences kept aside "
+                                  "(\"current_user\", \"gold\" and \"saved_game\"): they are restored"),
+                  std::string::npos)
+            << onlyLine();
+        EXPECT_NE(onlyLine().find("The 2 values that this key cannot open"), std::string::npos) << onlyLine();
+        store->Secure().SetInt("gold", 520);
+    }
+
+    // The other key's values were kept in their turn.
+    putKey(flipped);
+    {
+        auto store = Open();
+        EXPECT_EQ(store->Secure().GetString("current_user"), "a new player");
+        EXPECT_EQ(store->Secure().GetInt("gold"), 10);
+        EXPECT_FALSE(store->Secure().HasKey("saved_game"));
+    }
+
+    // A lost key file: a new key, and the values come back with the old file.
+    std::filesystem::remove(keyFile);
+    log.clear();
+    Open();
+    EXPECT_NE(onlyLine().find("preferences.key is missing, and a new key was made: 2 secure preferences"),
+              std::string::npos)
+        << onlyLine();
+    putKey(original);
+    {
+        auto store = Open();
+        EXPECT_EQ(store->Secure().GetString("current_user"), "weeks of progress");
+        EXPECT_EQ(store->Secure().GetInt("gold"), 520);
+        EXPECT_EQ(store->Secure().GetString("saved_game"), "a board at 231 points");
+        store->Secure().DeleteKey("saved_game"); // the game finished
+    }
+    log.clear();
+    EXPECT_FALSE(Open()->Secure().HasKey("saved_game"));
+    EXPECT_TRUE(log.empty()) << onlyLine();
 }
 
 // A database that can't be read would otherwise leave every later start without a store: nothing
