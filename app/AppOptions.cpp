@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/input/InputScript.h"
 #include "platform/DataFiles.h"
 
 namespace calvix {
@@ -38,7 +39,8 @@ std::string AppUsage() {
            "  <seconds> back              the back key\n"
            "  <seconds> text <words...>   typed text\n"
            "  <seconds> screenshot <path> a PNG of that frame\n"
-           "'#' starts a comment. Every step must fall within the run (--frames or --seconds).\n";
+           "'#' starts a comment. Steps come in time order, every step must fall within the run (--frames\n"
+           "or --seconds), and every touch on the screen.\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {
@@ -91,6 +93,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) {
                 return fail("--screenshot needs a file path");
+            }
+            if (!engine::HasPngExtension(o.screenshot)) {
+                return fail("--screenshot writes a PNG file: its name must end in .png, not '" +
+                            o.screenshot + "'");
             }
         } else if (a == "--input-script") {
             if (!value(o.inputScript) || o.inputScript.empty()) {

@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include <signal.h>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -16,13 +18,39 @@
 
 namespace calvix {
 
+namespace {
+
+volatile sig_atomic_t g_stopRequested = 0;
+
+void RequestStop(int) {
+    g_stopRequested = 1;
+}
+
+// SIGTERM and SIGINT end the run after the frame under way, through the same quit as its last frame,
+// so that what the game keeps is saved.
+void StopOnTermination() {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
+
 int RunHeadless(const AppOptions& options) {
+    StopOnTermination();
     std::optional<engine::InputScript> script;
     if (!options.inputScript.empty()) {
         std::string error;
         script = engine::InputScript::Load(options.inputScript, &error);
         if (!script) {
             std::fprintf(stderr, "calvix: %s\n", error.c_str());
+            return 2;
+        }
+        const engine::Vector2 screen(static_cast<float>(options.width), static_cast<float>(options.height));
+        if (const std::optional<std::string> outside = script->CheckWithin(screen)) {
+            std::fprintf(stderr, "calvix: %s: %s\n", options.inputScript.c_str(), outside->c_str());
             return 2;
         }
     }
@@ -38,9 +66,9 @@ int RunHeadless(const AppOptions& options) {
     // Frame n runs at n steps; a step later than the last frame would never be played.
     const double lastFrameTime = static_cast<double>(frames - 1) * options.step;
     if (script && script->LastStepTime() > lastFrameTime + 1e-9) {
-        std::fprintf(stderr,
-                     "calvix: the input script has a step at %g s, after the run's last frame at %g s\n",
-                     script->LastStepTime(), lastFrameTime);
+        std::fprintf(
+            stderr, "calvix: %s: line %d: the step at %g s comes after the run's last frame at %g s\n",
+            options.inputScript.c_str(), script->LastStep()->line, script->LastStepTime(), lastFrameTime);
         return 2;
     }
 
@@ -77,7 +105,8 @@ int RunHeadless(const AppOptions& options) {
             std::fprintf(stderr, "calvix: %s\n", started.Error().c_str());
             status = 2;
         }
-        for (long frame = 0; game && frame < frames && !runtime.IsQuitRequested(); ++frame) {
+        for (long frame = 0; game && frame < frames && !runtime.IsQuitRequested() && !g_stopRequested;
+             ++frame) {
             std::vector<std::string> shots;
             if (script) {
                 shots = script->Feed(static_cast<double>(frame) * options.step, stage.GetInput());

@@ -66,7 +66,8 @@ void Console::LogException(const std::exception_ptr& exception, std::string_view
 }
 
 void Console::Write(LogType type, std::string message, std::string stackTrace) {
-    if (g_echo) {
+    // Plain messages are debug lines: they would bury the warnings a player should read.
+    if (g_echo && type != LogType::Log) {
         std::fprintf(stderr, "%s%s\n", Prefix(type), message.c_str());
         if (!stackTrace.empty()) {
             std::fprintf(stderr, "  at %s\n", stackTrace.c_str());

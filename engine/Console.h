@@ -18,7 +18,8 @@ enum class LogType : int {
 };
 
 // The developer console. Every message goes to the log-message notification (text, stack trace,
-// type) and, unless echo is off, to standard error.
+// type). Warnings, errors, asserts and exceptions are also echoed to standard error unless echo is
+// off; plain messages (Log) are debug lines, for the listeners (the support log) only.
 class Console {
 public:
     using MessageEvent = Event<const std::string&, const std::string&, LogType>;

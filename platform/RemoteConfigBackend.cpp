@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/Console.h"
+#include "platform/DataFiles.h"
 #include "platform/JsonRecord.h"
 
 namespace platform {
@@ -115,8 +117,12 @@ Result<bool> RemoteConfigValue::BooleanValue() const {
 
 // --- Service --------------------------------------------------------------------------------------
 
-RemoteConfigBackend::RemoteConfigBackend(std::filesystem::path remoteValuesFile, Clock clock)
-    : _file(std::move(remoteValuesFile)), _clock(std::move(clock)) {}
+RemoteConfigBackend::RemoteConfigBackend(std::filesystem::path remoteValuesFile, Clock clock, LogSink log)
+    : _file(std::move(remoteValuesFile)), _clock(std::move(clock)), _log(std::move(log)) {
+    if (!_log) {
+        _log = [](std::string_view message) { engine::Console::LogWarning(message); };
+    }
+}
 
 std::string RemoteConfigBackend::TextOf(const DefaultValue& value) {
     return std::visit(
@@ -189,7 +195,18 @@ void RemoteConfigBackend::SetDefaults(std::map<std::string, DefaultValue> defaul
     });
 }
 
-Result<std::map<std::string, std::string>> RemoteConfigBackend::ReadRemoteValues() const {
+// A player may have edited the file by hand: it is reported by name and kept, never deleted.
+void RemoteConfigBackend::KeepDamagedFileAside(const std::string& why) {
+    const std::filesystem::path aside = DamagedAsideName(_file);
+    std::error_code error;
+    std::filesystem::rename(_file, aside, error);
+    _log("The remote values file " + _file.filename().string() + " " + why + "; " +
+         (error ? "it could not be kept aside (" + error.message() + ")"
+                : "it is kept aside as " + aside.filename().string()) +
+         ", and the game plays with its default values.");
+}
+
+Result<std::map<std::string, std::string>> RemoteConfigBackend::ReadRemoteValues() {
     using Values = std::map<std::string, std::string>;
     std::error_code error;
     if (!std::filesystem::exists(_file, error))
@@ -200,10 +217,14 @@ Result<std::map<std::string, std::string>> RemoteConfigBackend::ReadRemoteValues
     std::stringstream text;
     text << in.rdbuf();
     Result<Json> parsed = ParseJson(text.str());
-    if (!parsed)
+    if (!parsed) {
+        KeepDamagedFileAside("is not JSON (" + parsed.Error() + ")");
         return Result<Values>::Fail("the remote values file is not JSON: " + parsed.Error());
-    if (!parsed.Value().is_object())
+    }
+    if (!parsed.Value().is_object()) {
+        KeepDamagedFileAside("is not a JSON object with one member per key");
         return Result<Values>::Fail("the remote values file is not a JSON object");
+    }
     Values values;
     for (const auto& [key, value] : parsed.Value().items()) {
         values[key] = value.is_string() ? value.get<std::string>() : DumpJson(value);

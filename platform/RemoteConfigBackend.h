@@ -10,7 +10,9 @@
 //
 // A string is taken as it stands; any other JSON value as its compact JSON text ("5", "true", ...).
 // A fetch reads the file (a missing file means no remote values); the values it read take effect
-// only when activated.
+// only when activated. A file that is no JSON object fails its fetch, is kept aside as
+// "remote_config.json.damaged-<n>" and is reported through the log sink, once: the next fetch finds
+// no remote values.
 //
 //   RemoteConfigBackend remote(RemoteConfigBackend::DefaultFile(DefaultDataFolder()), clock);
 //   remote.SetDefaults({{"score_multiplier", std::int32_t{3}}}, [](CloudTask<bool>) {});
@@ -89,7 +91,10 @@ public:
         return dataFolder / kRemoteValuesFileName;
     }
 
-    RemoteConfigBackend(std::filesystem::path remoteValuesFile, Clock clock);
+    // Receives the report of a damaged file; the default writes it to the engine console as a warning.
+    using LogSink = std::function<void(std::string_view)>;
+
+    RemoteConfigBackend(std::filesystem::path remoteValuesFile, Clock clock, LogSink log = {});
 
     // Delivers every answer whose time has come, in the order of the calls.
     void Poll();
@@ -143,10 +148,12 @@ private:
     };
     void Enqueue(Operation operation, std::function<void()> deliver);
     std::optional<ScriptedAnswer> TakeScripted(Operation operation);
-    Result<std::map<std::string, std::string>> ReadRemoteValues() const;
+    Result<std::map<std::string, std::string>> ReadRemoteValues();
+    void KeepDamagedFileAside(const std::string& why);
 
     std::filesystem::path _file;
     Clock _clock;
+    LogSink _log;
 
     std::map<std::string, std::string, std::less<>> _defaults;
     std::map<std::string, std::string, std::less<>> _active;

@@ -7,6 +7,7 @@
 #include "framework/config/ConfigController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/time/TimeController.h"
+#include "platform/Crypto.h"
 #include "platform/Reachability.h"
 #include "player/Cipher.h"
 #include "player/FirebaseController.h"
@@ -243,6 +244,19 @@ std::optional<platform::HttpRequest> NetworkController::PrepareRequest(const Env
                                                                        std::string_view path,
                                                                        std::string_view salt,
                                                                        const std::string& json) const {
+    if (envelope.BaseAddress.empty()) {
+        // Nothing can answer. Said once; the request fails as it would anyway (an unconfigured key
+        // too, as the shipped configuration has it, without one more line per request).
+        if (!envelope.NoServerReported) {
+            envelope.NoServerReported = true;
+            engine::Console::LogWarning(std::string("NetworkController: no server is configured (") +
+                                        envelope.ConfigSection +
+                                        ".ProductionServerUrl is empty); every request to it fails.");
+        }
+        if (envelope.Key.size() != platform::kAesKeySize || envelope.Iv.size() != platform::kAesBlockSize) {
+            return std::nullopt;
+        }
+    }
     platform::HttpRequest request;
     request.method = method;
     request.url = envelope.BaseAddress + "/" + std::string(path);

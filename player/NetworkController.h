@@ -264,6 +264,8 @@ private:
         std::optional<std::string> HashSaltId; // the AI server signs with this instead of the user id
         bool SetsServerClock = true;
         const char* ExceptionLogName = "ValidateAndParseGameServerResponse";
+        const char* ConfigSection = "GameServerConfig";
+        mutable bool NoServerReported = false; // the missing address is said once, not per request
     };
 
     // What the envelope found in an answer before the record was read.
@@ -354,7 +356,8 @@ private:
     bool _isStatusCheckInitialized = false;
     engine::RoutineHandle _statusCheckRoutine;
     Envelope _gameServer;
-    Envelope _aiServer{{}, {}, {}, {}, std::string(), false, "ValidateAndParseAIServerResponse"};
+    Envelope _aiServer{
+        {}, {}, {}, {}, std::string(), false, "ValidateAndParseAIServerResponse", "AIServerConfig"};
     std::vector<std::function<void()>> _deferred;
     std::size_t _pendingRequests = 0;
 };

@@ -1,12 +1,50 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
+
+namespace {
+
+enum class Number { Ok, NotANumber, NotFinite };
+
+// A whole token as a number of the script: finite, nothing after it.
+Number ReadNumber(const std::string& token, double& out) {
+    const char* end = token.data() + token.size();
+    auto [ptr, ec] = std::from_chars(token.data(), end, out);
+    if (ptr != end || token.empty()) {
+        return Number::NotANumber;
+    }
+    if (ec == std::errc::result_out_of_range || !std::isfinite(out)) {
+        return Number::NotFinite;
+    }
+    return ec == std::errc() ? Number::Ok : Number::NotANumber;
+}
+
+std::string FormatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+} // namespace
+
+bool HasPngExtension(std::string_view path) {
+    constexpr std::string_view png = ".png";
+    if (path.size() <= png.size()) {
+        return false;
+    }
+    const std::string_view end = path.substr(path.size() - png.size());
+    return std::equal(end.begin(), end.end(), png.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string* error) {
     InputScript script;
@@ -26,15 +64,27 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         }
         std::istringstream in(line);
         InputStep step;
+        step.line = number;
         std::string verb;
-        if (!(in >> step.time)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) {
-                continue;
-            }
-            return fail("expected a time in seconds");
+        std::string time;
+        if (!(in >> time)) {
+            continue; // a blank line or a comment
         }
-        if (!std::isfinite(step.time) || step.time < 0.0) {
+        switch (ReadNumber(time, step.time)) {
+        case Number::NotANumber:
+            return fail("expected a time in seconds, not '" + time + "'");
+        case Number::NotFinite:
+            return fail("the time must be a finite number of seconds, not '" + time + "'");
+        case Number::Ok:
+            break;
+        }
+        if (step.time < 0.0) {
             return fail("the time must be a number of seconds, 0 or more");
+        }
+        if (!script._steps.empty() && step.time < script._steps.back().time) {
+            return fail("the step at " + time + " s comes before the step of line " +
+                        std::to_string(script._steps.back().line) + " at " +
+                        FormatSeconds(script._steps.back().time) + " s: steps must be in time order");
         }
         if (!(in >> verb)) {
             return fail("expected a step after the time");
@@ -43,9 +93,20 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             step.kind = verb == "down"   ? InputStep::Kind::Down
                         : verb == "move" ? InputStep::Kind::Move
                                          : InputStep::Kind::Up;
-            if (!(in >> step.position.x >> step.position.y)) {
+            std::string x, y;
+            if (!(in >> x >> y)) {
                 return fail("'" + verb + "' needs x and y");
             }
+            double px = 0, py = 0;
+            const Number rx = ReadNumber(x, px);
+            const Number ry = ReadNumber(y, py);
+            if (rx == Number::NotANumber || ry == Number::NotANumber) {
+                return fail("'" + verb + "' needs x and y as numbers, not '" + x + " " + y + "'");
+            }
+            if (rx == Number::NotFinite || ry == Number::NotFinite) {
+                return fail("'" + verb + "' needs finite numbers for x and y, not '" + x + " " + y + "'");
+            }
+            step.position = Vector2(static_cast<float>(px), static_cast<float>(py));
         } else if (verb == "back") {
             step.kind = InputStep::Kind::Back;
         } else if (verb == "text" || verb == "screenshot") {
@@ -57,6 +118,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             if (step.text.empty()) {
                 return fail("'" + verb + "' needs an argument");
             }
+            if (step.kind == InputStep::Kind::Screenshot && !HasPngExtension(step.text)) {
+                return fail("a screenshot is a PNG file: its name must end in .png, not '" + step.text + "'");
+            }
         } else {
             return fail("unknown step '" + verb + "'");
         }
@@ -66,8 +130,6 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         }
         script._steps.push_back(std::move(step));
     }
-    std::stable_sort(script._steps.begin(), script._steps.end(),
-                     [](const InputStep& a, const InputStep& b) { return a.time < b.time; });
     return script;
 }
 
@@ -94,6 +156,21 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         *error = path + ": " + why;
     }
     return script;
+}
+
+std::optional<std::string> InputScript::CheckWithin(Vector2 screen) const {
+    for (const InputStep& step : _steps) {
+        const bool pointer = step.kind == InputStep::Kind::Down || step.kind == InputStep::Kind::Move ||
+                             step.kind == InputStep::Kind::Up;
+        const Vector2 p = step.position;
+        if (pointer && (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)) {
+            char text[160];
+            std::snprintf(text, sizeof text, "line %d: the point (%g, %g) is outside the %gx%g screen",
+                          step.line, p.x, p.y, screen.x, screen.y);
+            return std::string(text);
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> InputScript::Feed(double time, Input& input) {

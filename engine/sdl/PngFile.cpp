@@ -3,9 +3,35 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace engine {
+
+namespace {
+
+// Why a file cannot be made at `path`, in the player's words.
+std::string WhyNotWritable(const std::string& path, int error) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (error == EISDIR || fs::is_directory(file, ec)) {
+        return path + " is a folder, not a file name";
+    }
+    if (error == ENOENT && !fs::exists(folder, ec)) {
+        return "the folder " + folder.string() + " does not exist";
+    }
+    if (error == ENOTDIR) {
+        return "a part of " + folder.string() + " is a file, not a folder";
+    }
+    return std::strerror(error);
+}
+
+} // namespace
 
 bool SavePng(const Bitmap& image, const std::string& path, std::string* error) {
     SDL_Surface* surface =
@@ -17,10 +43,14 @@ bool SavePng(const Bitmap& image, const std::string& path, std::string* error) {
         }
         return false;
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    std::FILE* opened = std::fopen(path.c_str(), "wb");
+    SDL_RWops* file = opened ? SDL_RWFromFP(opened, SDL_TRUE) : nullptr;
     if (!file) {
         if (error) {
-            *error = SDL_GetError();
+            *error = opened ? std::string(SDL_GetError()) : WhyNotWritable(path, errno);
+        }
+        if (opened) {
+            std::fclose(opened);
         }
         SDL_FreeSurface(surface);
         return false;

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -8,7 +9,48 @@ namespace engine {
 
 namespace {
 constexpr double kLeadSeconds = 0.08; // how far ahead of the device the queue is kept
-}
+
+// The sound library of the desktop writes a line of its own to the error output for every device it
+// tries and does not find (about eight on a machine without a sound card), before SDL gives up with one
+// reason. Those lines go to a handler that drops them while the device opens; the game says "no sound"
+// once, with SDL's reason. The library is the one SDL loads itself, so a machine without it has
+// nothing to quiet.
+void DropSoundLibraryMessage(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietSoundLibrary {
+public:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+
+    QuietSoundLibrary() {
+        _library = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+        if (_library == nullptr) {
+            _library = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        }
+        if (_library != nullptr) {
+            _set = reinterpret_cast<SetHandler>(::dlsym(_library, "snd_lib_error_set_handler"));
+        }
+        if (_set != nullptr) {
+            _set(&DropSoundLibraryMessage);
+        }
+    }
+    ~QuietSoundLibrary() {
+        if (_set != nullptr) {
+            _set(nullptr); // the library's own handler again
+        }
+        if (_library != nullptr) {
+            ::dlclose(_library);
+        }
+    }
+    QuietSoundLibrary(const QuietSoundLibrary&) = delete;
+    QuietSoundLibrary& operator=(const QuietSoundLibrary&) = delete;
+
+private:
+    void* _library = nullptr;
+    SetHandler _set = nullptr;
+};
+
+} // namespace
 
 SdlAudioOutput::~SdlAudioOutput() {
     if (_device) {
@@ -18,6 +60,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 bool SdlAudioOutput::Open(int sampleRate, std::string* error) {
+    QuietSoundLibrary quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) {
             *error = SDL_GetError();

@@ -71,6 +71,20 @@ int Wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The exit code, or -1 when the program is still running after `seconds` (it is killed then).
+int WaitAtMost(pid_t pid, double seconds) {
+    for (double waited = 0; waited < seconds; waited += 0.02) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    Wait(pid);
+    return -1;
+}
+
 int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
     const pid_t pid = Spawn(args, extraEnv);
     return pid < 0 ? -1 : Wait(pid);
@@ -211,6 +225,11 @@ TEST(Executable, BadInputGivesOneClearMessage) {
     std::ofstream(dir / "garbage.json") << "this is not a configuration";
     std::ofstream(dir / "extra.txt") << "0.1 back now\n";
     std::ofstream(dir / "late.txt") << "5 back\n";
+    std::ofstream(dir / "nan.txt") << "0.1 down nan 5\n";
+    std::ofstream(dir / "order.txt") << "0.2 back\n0.1 back\n";
+    std::ofstream(dir / "outside.txt") << "0.1 down 100 100\n0.1 move 5000 10\n";
+    fs::create_directories(dir / "shots.png");
+    fs::create_symlink("/dev/full", dir / "full.png"); // a disk that is full
     std::ofstream(dir / "a-file") << "x";
     fs::create_directories(dir / "damaged");
     std::ofstream(dir / "damaged" / "preferences.db") << std::string(4096, 'x');
@@ -233,7 +252,23 @@ TEST(Executable, BadInputGivesOneClearMessage) {
         {{"--headless", "--frames", "10", "--input-script", (dir / "late.txt").string()},
          2,
          "after the run's last frame"},
-        {{"--headless", "--frames", "2", "--screenshot", "/dev/full"}, 1, "cannot write /dev/full"},
+        {{"--headless", "--input-script", (dir / "nan.txt").string()},
+         2,
+         "line 1: 'down' needs finite numbers"},
+        {{"--headless", "--input-script", (dir / "order.txt").string()},
+         2,
+         "line 2: the step at 0.1 s comes before the step of line 1"},
+        {{"--headless", "--frames", "10", "--input-script", (dir / "outside.txt").string()},
+         2,
+         "line 2: the point (5000, 10) is outside the 720x1280 screen"},
+        {{"--headless", "--screenshot", "shot.jpg"}, 2, "its name must end in .png, not 'shot.jpg'"},
+        {{"--headless", "--frames", "2", "--screenshot", (dir / "full.png").string()},
+         1,
+         "cannot write " + (dir / "full.png").string()},
+        {{"--headless", "--frames", "2", "--screenshot", (dir / "no-folder" / "a.png").string()},
+         1,
+         "the folder " + (dir / "no-folder").string() + " does not exist"},
+        {{"--headless", "--frames", "2", "--screenshot", (dir / "shots.png").string()}, 1, "is a folder"},
         {{"--headless", "--frames", "2", "--data-dir", (dir / "a-file" / "data").string()},
          2,
          "cannot make the data folder"},
@@ -287,4 +322,99 @@ TEST(Executable, OpensItsWindowUnderAVirtualDisplayAndTakesAScreenshot) {
     const engine::Color32 centre = image->At(225, 400);
     EXPECT_EQ(centre, image->At(5, 5));
     EXPECT_LT(centre.r, 60);
+}
+
+// One data folder, one game: a second start on it refuses and says why. The lock goes with the game
+// however it ends: a SIGTERM ends the run as its last frame would, and a SIGKILL leaves no stale lock.
+TEST(Executable, ASecondGameOnTheSameDataFolderRefusesToStart) {
+    const fs::path data = OutputFolder() / "locked-data";
+    fs::remove_all(data);
+    const std::vector<std::string> probe{kExecutable, "--headless", "--frames",
+                                         "2",         "--data-dir", data.string()};
+    auto startLong = [&](const fs::path& out) {
+        return Spawn(
+            {kExecutable, "--headless", "--seconds", "3600", "--step", "0.05", "--data-dir", data.string()},
+            {}, out.string());
+    };
+    // Until the kernel lists the run's lock on the folder (a probe start could take it first).
+    auto holdsTheFolder = [](pid_t pid) {
+        const std::string owner = " " + std::to_string(pid) + " ";
+        for (int attempt = 0; attempt < 1500; ++attempt) {
+            std::ifstream locks("/proc/locks");
+            for (std::string line; std::getline(locks, line);) {
+                if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos)
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+
+    const fs::path firstOut = OutputFolder() / "locked-first.out";
+    const pid_t first = startLong(firstOut);
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(holdsTheFolder(first));
+    const RunResult second = RunCapturing(probe);
+    EXPECT_EQ(second.code, 2) << second.err;
+    EXPECT_NE(second.err.find("calvix: the data folder " + data.string() +
+                              " is in use by another running game; close that game first"),
+              std::string::npos)
+        << second.err;
+    kill(first, SIGTERM);
+    EXPECT_EQ(WaitAtMost(first, 30), 0);
+    EXPECT_NE(ReadText(firstOut).find("calvix: active scene"), std::string::npos) << ReadText(firstOut);
+
+    const pid_t killed = startLong("/dev/null");
+    ASSERT_GT(killed, 0);
+    ASSERT_TRUE(holdsTheFolder(killed));
+    EXPECT_EQ(RunCapturing(probe).code, 2);
+    kill(killed, SIGKILL);
+    Wait(killed);
+    const RunResult next = RunCapturing(probe);
+    EXPECT_EQ(next.code, 0) << next.err;
+}
+
+// A start says what the player needs to know and nothing more: no debug lines, and with the game
+// counted as online but no server configured, one line that says so instead of one per request.
+TEST(Executable, AStartWithoutAServerSaysSoOnce) {
+    const fs::path dir = OutputFolder() / "quiet-start";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path config = dir / "online.json";
+    std::ofstream(config) << R"({"StartupConfig": {"NetworkReachability": "AlwaysOnline"}})";
+    const RunResult run = RunCapturing({kExecutable, "--headless", "--seconds", "120", "--step", "0.05",
+                                        "--config", config.string(), "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    auto count = [&](const std::string& text) {
+        int n = 0;
+        for (std::size_t at = run.err.find(text); at != std::string::npos; at = run.err.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("no server is configured (GameServerConfig.ProductionServerUrl is empty)"), 1) << run.err;
+    EXPECT_EQ(count("key must be"), 0) << run.err;
+    EXPECT_EQ(count("Original Resolution"), 0) << run.err;
+    EXPECT_EQ(count("Starter Scene Loading!"), 0) << run.err;
+}
+
+// The window's start says nothing of the sound library's own search for a device: at most the one
+// "no sound" line, on a machine that has none.
+TEST(Executable, TheWindowStartsWithoutTheSoundLibrarysOwnLines) {
+    VirtualDisplay display;
+    std::string why;
+    if (!display.Start(&why)) {
+        GTEST_SKIP() << "no virtual display: " << why;
+    }
+    const fs::path dir = OutputFolder() / "window-sound";
+    fs::remove_all(dir);
+    const RunResult run =
+        RunCapturing({kExecutable, "--frames", "5", "--data-dir", (dir / "data").string()},
+                     {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=", "ASAN_OPTIONS=detect_leaks=0"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    std::size_t noSound = 0;
+    for (std::size_t at = run.err.find("no sound"); at != std::string::npos;
+         at = run.err.find("no sound", at + 1))
+        ++noSound;
+    EXPECT_LE(noSound, 1u) << run.err;
 }

@@ -16,7 +16,9 @@ using platform::RemoteConfigValueSource;
 struct RemoteConfigBackendTest : ::testing::Test {
     testing_support::TempFolder folder;
     int64_t nowMs = 1'000'000;
-    RemoteConfigBackend remote{RemoteConfigBackend::DefaultFile(folder.Path()), [this] { return nowMs; }};
+    std::vector<std::string> log;
+    RemoteConfigBackend remote{RemoteConfigBackend::DefaultFile(folder.Path()), [this] { return nowMs; },
+                               [this](std::string_view line) { log.emplace_back(line); }};
 
     void Write(const std::string& text) { std::ofstream(remote.RemoteValuesFile()) << text; }
 
@@ -75,17 +77,32 @@ TEST_F(RemoteConfigBackendTest, FetchedValuesTakeEffectWhenActivatedAndWinOverDe
     EXPECT_EQ(remote.GetValue("missing").LongValue().Value(), 0);
 }
 
-TEST_F(RemoteConfigBackendTest, AnUnreadableFileIsAFailedFetchAndAMissingOneHasNoValues) {
-    Write("[1, 2]");
-    EXPECT_TRUE(Fetch().IsFaulted());
-    EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Failure);
-    EXPECT_EQ(remote.Info().LastFetchFailureReason, platform::RemoteConfigFailureReason::Error);
+// The file is the player's to edit: one that is no JSON object fails its fetch with one line that names
+// it, and is kept aside as it was; the next fetch finds no file and no values.
+TEST_F(RemoteConfigBackendTest, AFileThatIsNoJsonObjectIsKeptAsideAndAMissingOneHasNoValues) {
+    const std::filesystem::path aside = folder.Path() / "remote_config.json.damaged-1";
+    for (const std::string text : {"score_multiplier = 5", "[1, 2]"}) {
+        SCOPED_TRACE(text);
+        log.clear();
+        std::filesystem::remove(aside);
+        Write(text);
+        EXPECT_TRUE(Fetch().IsFaulted());
+        EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Failure);
+        EXPECT_EQ(remote.Info().LastFetchFailureReason, platform::RemoteConfigFailureReason::Error);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("The remote values file remote_config.json is not"), std::string::npos)
+            << log[0];
+        EXPECT_NE(log[0].find("it is kept aside as remote_config.json.damaged-1"), std::string::npos)
+            << log[0];
+        std::ifstream kept(aside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
 
-    std::filesystem::remove(remote.RemoteValuesFile());
-    EXPECT_TRUE(Fetch().IsCompleted());
-    EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Success);
-    Activate();
-    EXPECT_TRUE(remote.GetKeys().empty());
+        EXPECT_TRUE(Fetch().IsCompleted());
+        EXPECT_EQ(remote.Info().LastFetchStatus, RemoteConfigFetchStatus::Success);
+        Activate();
+        EXPECT_TRUE(remote.GetKeys().empty());
+        EXPECT_EQ(log.size(), 1u);
+    }
 }
 
 // The remote values are outside data: a number must be a finite one, and a file nested too deep to
