@@ -357,6 +357,10 @@ void BaseGameplaySceneController::SetScoreFromProgress(int allTimeScore, int wee
             _weeklyHighscore = _weeklyScore;
         }
     }
+    UpdateScoreBar();
+}
+
+void BaseGameplaySceneController::UpdateScoreBar() {
     if (_hud != nullptr)
         _hud->SetScore(_allTimeScore, _allTimeHighscore);
 }
@@ -425,8 +429,8 @@ void BaseGameplaySceneController::FirePrepareGame() {
     if (_hud != nullptr) {
         _hud->ShowGameplayUI();
         _hud->SetHighScoreStatus(_gameMode == GameModes::Standard);
-        _hud->SetScore(_allTimeScore, _allTimeHighscore);
     }
+    UpdateScoreBar();
     ShowPowerUpBarUnlessLightMode(true);
     ShowObjectiveCounter(0);
     ShowRewardTrackBar();

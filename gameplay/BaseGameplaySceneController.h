@@ -218,6 +218,8 @@ protected:
     // unlocked the weekly challenge.
     void FireSaveScoreDataToProgress();
     void SetScoreFromProgress(int allTimeScore, int weeklyScore);
+    // The display's score and best at once (the all-time pair; the weekly pair is kept, not shown).
+    void UpdateScoreBar();
     // A new game's start at a checkpoint.
     void SetScore(int allTimeScore, int weeklyScore) { SetScoreFromProgress(allTimeScore, weeklyScore); }
 

@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "framework/audio/AudioController.h"
 #include "framework/config/ConfigController.h"
@@ -100,11 +101,16 @@ void GameplayPowerUpItemUI::Build(engine::GameObject&, PowerUpTypes type, PowerU
     _tooltip = &Ui::Panel(root, Ui::Place::Center({420, 110}, {0, 200})).GetGameObject();
     Ui::Text(*_tooltip, Ui::Place::Fill(10), "Unlocks at a checkpoint", Ui::TextStyle::Caption());
     _tooltip->SetActive(false);
-    _powerUpCollectAmountText =
-        &Ui::Text(_parts.CollectItemContainer != nullptr ? *_parts.CollectItemContainer : root,
-                  Ui::Place::Center({240, 90}), "", Ui::TextStyle::Amount());
+    // The "+N" rides on a dark badge, so that it reads over the icons it rises from.
+    auto& panel = Ui::Panel(_parts.CollectItemContainer != nullptr ? *_parts.CollectItemContainer : root,
+                            Ui::Place::Center({170, 90}), Ui::PanelStyle::Inset());
+    panel.RaycastTarget = false;
+    engine::GameObject& badge = panel.GetGameObject();
+    _powerUpCollectAmount = &badge.AddComponent<engine::CanvasGroup>();
+    _powerUpCollectAmount->BlocksRaycasts = false;
+    _powerUpCollectAmountText = &Ui::Text(badge, Ui::Place::Fill(), "", Ui::TextStyle::Amount());
     _powerUpCollectAmountText->RaycastTarget = false;
-    _powerUpCollectAmountText->GetGameObject().SetActive(false);
+    badge.SetActive(false);
     root.SetActive(false);
     root.SetActive(true);
 }
@@ -419,21 +425,22 @@ void GameplayPowerUpItemUI::CompleteCollectPowerUpAnimationsImmediately() {
 }
 
 void GameplayPowerUpItemUI::ShowCollectAmountText(int powerUpAmount, engine::Vector3 start) {
-    engine::Label* label = _powerUpCollectAmountText;
-    if (label == nullptr)
+    engine::CanvasGroup* group = _powerUpCollectAmount;
+    if (group == nullptr || _powerUpCollectAmountText == nullptr)
         return;
     for (engine::Tween& tween : _collectAmountTextTweens)
         tween.Kill();
     _collectAmountTextTweens.clear();
-    label->SetText("+" + std::to_string(powerUpAmount));
-    label->SetAlpha(1.0f);
-    engine::Transform* t = &label->GetTransform();
+    _powerUpCollectAmountText->SetText("+" + std::to_string(powerUpAmount));
+    group->Alpha = 1.0f;
+    engine::GameObject* badge = &group->GetGameObject();
+    engine::Transform* t = &badge->GetTransform();
     t->SetPosition(start);
     t->SetLocalScale(engine::Vector3::Zero());
-    label->GetGameObject().SetActive(true);
+    badge->SetActive(true);
 
     engine::TweenManager& tweens = GetRuntime().Tweens();
-    const auto link = label->GetGameObject().LifeToken();
+    const auto link = badge->LifeToken();
     const float risen = t->LocalPosition().y + 50.0f;
     _collectAmountTextTweens.push_back(
         tweens
@@ -452,21 +459,19 @@ void GameplayPowerUpItemUI::ShowCollectAmountText(int powerUpAmount, engine::Vec
                                            .SetEase(engine::Ease::InCubic)
                                            .SetTimeMode(engine::TimeMode::Unscaled)
                                            .SetLink(link));
-    engine::GameObject* labelObject = &label->GetGameObject();
-    _collectAmountTextTweens.push_back(tweens
-                                           .To<float>([label] { return label->GetAlpha(); },
-                                                      [label](float a) { label->SetAlpha(a); }, 0.0f, 0.25)
-                                           .SetDelay(_powerUpCollectAmountTextFadeOutDelay)
-                                           .SetEase(engine::Ease::InCubic)
-                                           .SetTimeMode(engine::TimeMode::Unscaled)
-                                           .SetLink(link)
-                                           .OnComplete([labelObject] { labelObject->SetActive(false); }));
+    _collectAmountTextTweens.push_back(
+        tweens.To<float>([group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, 0.0f, 0.25)
+            .SetDelay(_powerUpCollectAmountTextFadeOutDelay)
+            .SetEase(engine::Ease::InCubic)
+            .SetTimeMode(engine::TimeMode::Unscaled)
+            .SetLink(link)
+            .OnComplete([badge] { badge->SetActive(false); }));
 }
 
 // ---- What tests and the tutorial read ---------------------------------------------------------------
 
 bool GameplayPowerUpItemUI::IsCollectAmountTextShown() const {
-    return _powerUpCollectAmountText != nullptr && _powerUpCollectAmountText->GetGameObject().ActiveSelf();
+    return _powerUpCollectAmount != nullptr && _powerUpCollectAmount->GetGameObject().ActiveSelf();
 }
 std::string GameplayPowerUpItemUI::CollectAmountText() const {
     return _powerUpCollectAmountText != nullptr ? _powerUpCollectAmountText->Text() : std::string();

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class Image;
 class Label;
 } // namespace engine
@@ -135,6 +136,7 @@ private:
     engine::GameObject* _tooltip = nullptr;
     engine::Sequence _popUpSequence;
     // The "+N" of a fly-in, rising from where the icons start.
+    engine::CanvasGroup* _powerUpCollectAmount = nullptr;
     engine::Label* _powerUpCollectAmountText = nullptr;
     std::vector<engine::Tween> _collectAmountTextTweens;
     double _powerUpCollectAmountTextMoveUpDuration = 1.5;

@@ -119,7 +119,7 @@ void BaseGameResultPage::ShowButtons(engine::Sequence& sequence) {
     sequence.SetLink(GetGameObject().LifeToken());
 }
 
-engine::Sequence BaseGameResultPage::GameOverSequence(int score) {
+engine::Sequence BaseGameResultPage::StartGameOverSequence(int score) {
     engine::TweenManager& tweens = GetRuntime().Tweens();
     SetInteractableStatus(false);
     if (engine::Label* text = _scoreText.Get())
@@ -156,7 +156,7 @@ engine::Sequence BaseGameResultPage::GameOverSequence(int score) {
     return sequence;
 }
 
-engine::Sequence BaseGameResultPage::BestSequence(int guard, int countTo) {
+engine::Sequence BaseGameResultPage::StartBestScoreSequence(int guard, int countTo) {
     engine::TweenManager& tweens = GetRuntime().Tweens();
     SetInteractableStatus(false);
     if (engine::Label* text = _numberText.Get())
@@ -303,7 +303,7 @@ void BaseGameResultPage::PlayConfettiParticle() {
         source->Play();
 }
 
-void BaseGameResultPage::ArrangeLayout(bool best, const char* bestTitle, const char* numberHeader) {
+void BaseGameResultPage::ArrangeLayout(bool best, const std::string& bestTitle, const char* numberHeader) {
     const bool tablet = ::Assets::VornGames::Common::Scripts::CommonUtil::IsTablet();
     auto show = [](const engine::Component* c, bool on) {
         if (engine::GameObject* o = ObjectOf(c))
@@ -354,7 +354,7 @@ void GameResultPage::ArrangePage(const std::shared_ptr<GameplayPageArgs>& args) 
         score->SetText(std::to_string(_allTimeScore));
     if (engine::Label* best = _numberText.Get())
         best->SetText(std::to_string(_allTimeHighscore));
-    ArrangeLayout(_isAllTimeHighscorePassed, "Best Score!", "Highest Score");
+    ArrangeLayout(_isAllTimeHighscorePassed, _bestScoreUITitleString, "Highest Score");
     const bool tablet = ::Assets::VornGames::Common::Scripts::CommonUtil::IsTablet();
     SetY(ObjectOf(_nextButton.Get()), 0,
          _isAllTimeHighscorePassed ? (tablet ? -431.4f : -614.4f) : (tablet ? -477.6f : -660.6f));
@@ -363,8 +363,8 @@ void GameResultPage::ArrangePage(const std::shared_ptr<GameplayPageArgs>& args) 
 
 engine::Sequence GameResultPage::StartLayoutSequence() {
     if (_isAllTimeHighscorePassed)
-        return BestSequence(_allTimeHighscore, _allTimeHighscore);
-    engine::Sequence sequence = GameOverSequence(_allTimeScore);
+        return StartBestScoreSequence(_allTimeHighscore, _allTimeHighscore);
+    engine::Sequence sequence = StartGameOverSequence(_allTimeScore);
     if (engine::Label* best = _numberText.Get())
         best->SetText(std::to_string(_allTimeHighscore));
     return sequence;
@@ -395,10 +395,18 @@ std::vector<engine::Button*> DailyChallengeGameResultPage::Buttons() const {
     return {_nextButton.Get(), _homeButton.Get()};
 }
 
-void DailyChallengeGameResultPage::SetInteractableStatus(bool status) {
-    SetNextButtonInteractableStatus(status);
+engine::Sequence DailyChallengeGameResultPage::StartSuccessSequence() {
+    return StartBestScoreSequence(_targetScore, _allTimeScore);
+}
+
+void DailyChallengeGameResultPage::SetHomeButtonInteractableStatus(bool status) {
     if (engine::Button* home = _homeButton.Get())
         home->SetInteractable(status);
+}
+
+void DailyChallengeGameResultPage::SetInteractableStatus(bool status) {
+    SetNextButtonInteractableStatus(status);
+    SetHomeButtonInteractableStatus(status);
 }
 
 void DailyChallengeGameResultPage::ArrangePage(const std::shared_ptr<GameplayPageArgs>& args) {
@@ -411,7 +419,7 @@ void DailyChallengeGameResultPage::ArrangePage(const std::shared_ptr<GameplayPag
         score->SetText(std::to_string(_allTimeScore));
     if (engine::Label* target = _numberText.Get())
         target->SetText(std::to_string(_targetScore));
-    ArrangeLayout(_isSuccess, "Success", "Target Score");
+    ArrangeLayout(_isSuccess, _successUITitleString, "Target Score");
     if (_isSuccess) {
         if (engine::Label* header = _numberHeaderText.Get())
             header->GetGameObject().SetActive(false);
@@ -430,8 +438,8 @@ void DailyChallengeGameResultPage::ArrangePage(const std::shared_ptr<GameplayPag
 
 engine::Sequence DailyChallengeGameResultPage::StartLayoutSequence() {
     if (_isSuccess)
-        return BestSequence(_targetScore, _allTimeScore);
-    engine::Sequence sequence = GameOverSequence(_allTimeScore);
+        return StartSuccessSequence();
+    engine::Sequence sequence = StartGameOverSequence(_allTimeScore);
     if (engine::Label* target = _numberText.Get())
         target->SetText(std::to_string(_targetScore));
     return sequence;

@@ -73,6 +73,8 @@ public:
     float _nextButtonScaleUpInterval = 0.2f;
     float _nextButtonScaleUpDuration = 0.2f;
     std::string _gameOverUITitleString = "Game Over";
+    std::string _bestScoreUITitleString = "Best Score!";
+    std::string _successUITitleString = "Success";
 
     void StartGameResultSequence();
     void StopMinigameResultSequence();
@@ -88,10 +90,11 @@ public:
 protected:
     virtual engine::Sequence StartLayoutSequence() = 0;
     // The game-over timeline: texts fade in, the score pops up and counts to `score`, then the buttons.
-    engine::Sequence GameOverSequence(int score);
-    // The best-score and success timeline: trophy and confetti, the title, the big number counting up.
-    engine::Sequence BestSequence(int guard, int countTo);
-    void ArrangeLayout(bool best, const char* bestTitle, const char* numberHeader);
+    engine::Sequence StartGameOverSequence(int score);
+    // The best-score timeline (the daily page's success timeline too): trophy and confetti, the title,
+    // the big number counting to `countTo` over the time of `guard`.
+    engine::Sequence StartBestScoreSequence(int guard, int countTo);
+    void ArrangeLayout(bool best, const std::string& bestTitle, const char* numberHeader);
     void ShowButtons(engine::Sequence& sequence);
     virtual std::vector<engine::Button*> Buttons() const;
     void OpenScene(const char* sceneName);
@@ -139,9 +142,12 @@ public:
     void OnHomeButtonClicked();
     void RestartGame();
     void SetInteractableStatus(bool status) override;
+    void SetHomeButtonInteractableStatus(bool status);
 
 protected:
     engine::Sequence StartLayoutSequence() override;
+    // The best-score timeline with the tick for the trophy, counting to the score over the target's time.
+    engine::Sequence StartSuccessSequence();
     std::vector<engine::Button*> Buttons() const override;
 
 private:
