@@ -53,8 +53,8 @@ int RunWindow(const AppOptions& options) {
             audio = std::make_unique<engine::SilentAudioOutput>();
         }
         engine::SoftwareRenderer renderer(fonts.Ok() ? &fonts : nullptr);
-        // A frame that shows nothing new is neither drawn nor presented: an idle screen costs only its
-        // logic frame, while anything that moves is drawn every frame.
+        // Only what changed is drawn and presented: an idle screen costs its logic frame alone, a drifting
+        // icon the area around it, while anything that moves is drawn every frame.
         engine::DrawnFrame shown(renderer);
 
         auto started = Assets::Scripts::StartGame(runtime, ServiceOptionsOf(options));
@@ -113,9 +113,11 @@ int RunWindow(const AppOptions& options) {
 
             runtime.Tick(delta);
             audio->Pump(stage.Audio(), delta);
-            const bool drew = shown.Draw(stage.Frame(), stage.GetScreen().width, stage.GetScreen().height);
-            if (drew || events.shownAgain) {
+            shown.Draw(stage.Frame(), stage.GetScreen().width, stage.GetScreen().height);
+            if (events.shownAgain) {
                 window.Present(shown.Image());
+            } else if (!shown.Changed().empty()) {
+                window.Present(shown.Image(), shown.Changed());
             }
 
             // Hold the frame rate when the display does not.

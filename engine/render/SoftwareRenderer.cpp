@@ -273,6 +273,49 @@ std::vector<Part> BuildIcon(IconShape shape, const Rect& r) {
 
 } // namespace
 
+bool SoftwareRenderer::Reach(const DrawCommand& c, int height, PixelArea& area) {
+    float x0 = c.rect.xMin(), y0 = c.rect.yMin(), x1 = c.rect.xMax(), y1 = c.rect.yMax();
+    constexpr float kMargin = 3.0f; // soft edges, and an icon's placing on whole pixels with its margin
+    float margin = kMargin;
+    switch (c.kind) {
+    case DrawKind::Rect:
+    case DrawKind::Ellipse:
+    case DrawKind::Icon:
+        break;
+    case DrawKind::Quad:
+        x0 = y0 = 1e30f, x1 = y1 = -1e30f;
+        for (const Vector2& p : c.quad) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        break;
+    case DrawKind::Text: {
+        // A run hangs down from its top-left corner. Its mask, whatever size it was measured at, is at
+        // most one and a half font sizes wide per byte and two font sizes high; the outline goes round it.
+        const float size = std::abs(c.radius);
+        y1 = c.rect.y;
+        y0 = y1 - std::max(c.rect.height, 2.0f * size);
+        x1 = std::max(x1, x0 + 1.5f * size * static_cast<float>(c.textLength + 1));
+        margin += std::abs(c.outlineWidth);
+        break;
+    }
+    case DrawKind::PushClip:
+    case DrawKind::PopClip:
+        return false;
+    }
+    // Screen space runs up from the bottom; the picture's rows run down from the top.
+    const float left = std::floor(x0 - margin), right = std::ceil(x1 + margin);
+    const float top = std::floor(static_cast<float>(height) - y1 - margin);
+    const float bottom = std::ceil(static_cast<float>(height) - y0 + margin);
+    constexpr float kFar = 1e7f;
+    if (!(left <= right && top <= bottom) || !(std::abs(left) < kFar && std::abs(right) < kFar &&
+                                               std::abs(top) < kFar && std::abs(bottom) < kFar)) {
+        return false;
+    }
+    area = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+    return true;
+}
+
 bool SoftwareRenderer::FindCover(const std::vector<DrawCommand>& commands, int width, int height,
                                  std::size_t& cover) {
     bool found = false;
@@ -306,10 +349,10 @@ SoftwareRenderer::PixelBox SoftwareRenderer::ClipBox(const Rect& rect, const Pix
     return box;
 }
 
-void SoftwareRenderer::FindHiders(const std::vector<DrawCommand>& commands) {
+void SoftwareRenderer::FindHiders(const std::vector<DrawCommand>& commands, const PixelBox& area) {
     _hiders.clear();
     const int h = _target->Height();
-    _clips.assign(1, PixelBox{0, 0, _target->Width(), h});
+    _clips.assign(1, area);
     auto keep = [&](std::size_t command, int x0, int row0, int x1, int row1) {
         const PixelBox& clip = _clips.back();
         const PixelBox box{std::max(x0, clip.x0), std::max(row0, clip.row0), std::min(x1, clip.x1),
@@ -423,18 +466,31 @@ void SoftwareRenderer::BlendUnhidden(Color32* line, int x0, int x1, const Color3
 }
 
 void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearColor) {
+    Render(list, target, clearColor, PixelArea{0, 0, target.Width(), target.Height()});
+}
+
+void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearColor, const PixelArea& area) {
+    // The area is the outermost clip: every command is drawn inside it exactly as in the whole picture.
+    const PixelBox outer{std::max(area.x0, 0), std::max(area.row0, 0), std::min(area.x1, target.Width()),
+                         std::min(area.row1, target.Height())};
+    if (outer.x0 >= outer.x1 || outer.row0 >= outer.row1) {
+        return;
+    }
     _target = &target;
     const std::vector<DrawCommand>& commands = list.Commands();
     // Whatever comes before the last opaque rectangle over the whole image (a camera's clear, a page's
     // backdrop) is covered by it, and so is the clear colour: drawing starts there.
     std::size_t first = 0;
     if (!FindCover(commands, target.Width(), target.Height(), first)) {
-        target.Fill(Color32::From(clearColor));
+        const Color32 clear = Color32::From(clearColor);
+        for (int row = outer.row0; row < outer.row1; ++row) {
+            pixels::FillSpan(target.Row(row) + outer.x0, outer.x1 - outer.x0, clear);
+        }
     }
     // Further down, rectangles leave out what later opaque rectangles cover.
-    FindHiders(commands);
+    FindHiders(commands, outer);
     _nextHider = 0;
-    _clips.assign(1, PixelBox{0, 0, target.Width(), target.Height()});
+    _clips.assign(1, outer);
     for (std::size_t i = first; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
         switch (c.kind) {
@@ -703,6 +759,13 @@ void SoftwareRenderer::DrawText(const DrawList& list, const DrawCommand& c) {
     const std::string_view text = list.TextOf(c);
     const int x = static_cast<int>(std::lround(c.rect.x));
     const int row = _target->Height() - static_cast<int>(std::lround(c.rect.y));
+    // A run wholly outside the clip is not looked up.
+    const PixelBox& clip = _clips.back();
+    PixelArea reach;
+    if (Reach(c, _target->Height(), reach) &&
+        (reach.x0 >= clip.x1 || reach.x1 <= clip.x0 || reach.row0 >= clip.row1 || reach.row1 <= clip.row0)) {
+        return;
+    }
     if (c.outlineWidth > 0.0f && c.outlineColor.a > 0.0f) {
         if (const TextMask* outline = _text->Rasterize(text, c.radius, c.bold, c.outlineWidth)) {
             const int w = static_cast<int>(std::lround(c.outlineWidth));

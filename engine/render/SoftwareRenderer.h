@@ -11,6 +11,15 @@
 
 namespace engine {
 
+// A box of whole pixels of a picture, rows from the top; half-open.
+struct PixelArea {
+    int x0 = 0, row0 = 0, x1 = 0, row1 = 0;
+
+    bool Empty() const { return x0 >= x1 || row0 >= row1; }
+    long Pixels() const { return Empty() ? 0 : static_cast<long>(x1 - x0) * (row1 - row0); }
+    constexpr bool operator==(const PixelArea&) const = default;
+};
+
 // Draws a draw list into an image on the CPU, with anti-aliased edges. The window shows the same image,
 // so what the tests see is what the player sees.
 class SoftwareRenderer {
@@ -21,6 +30,12 @@ public:
 
     // Fills the target with the clear colour, then draws every command in order.
     void Render(const DrawList& list, Bitmap& target, Color clearColor = Color::Black());
+    // Draws only the pixels inside the area; the rest of the target keeps what it holds. Every pixel
+    // inside comes out as drawing the whole picture gives it.
+    void Render(const DrawList& list, Bitmap& target, Color clearColor, const PixelArea& area);
+    // A box around every pixel the command can reach in a picture of the given height, with room to
+    // spare; false for a clip, whose reach is what it holds, and for a shape too far out to say.
+    static bool Reach(const DrawCommand& command, int height, PixelArea& area);
 
 private:
     struct PixelBox {
@@ -38,7 +53,7 @@ private:
     static bool FindCover(const std::vector<DrawCommand>& commands, int width, int height,
                           std::size_t& cover);
     // Lists the boxes of whole pixels that the list's opaque rectangles set (inside their clips).
-    void FindHiders(const std::vector<DrawCommand>& commands);
+    void FindHiders(const std::vector<DrawCommand>& commands, const PixelBox& area);
     // Keeps the hiders drawn after the given command that overlap its box.
     void GatherHiders(std::size_t command, const PixelBox& box);
     // Moves on to the hiders over the next row to draw (rows are drawn from the top down).

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace engine {
 
 SdlWindow::~SdlWindow() {
@@ -169,6 +171,33 @@ void SdlWindow::Present(const Bitmap& frame) {
         }
     }
     SDL_UpdateWindowSurface(_window);
+}
+
+void SdlWindow::Present(const Bitmap& frame, const std::vector<PixelArea>& areas) {
+    SDL_Surface* target = _window ? SDL_GetWindowSurface(_window) : nullptr;
+    if (!target || target->w != frame.Width() || target->h != frame.Height()) {
+        Present(frame); // a window of another size takes the frame whole
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    const int bytes = target->format->BytesPerPixel;
+    for (const PixelArea& a : areas) {
+        const int x0 = std::max(a.x0, 0), row0 = std::max(a.row0, 0);
+        const int x1 = std::min(a.x1, frame.Width()), row1 = std::min(a.row1, frame.Height());
+        if (x0 >= x1 || row0 >= row1) {
+            continue;
+        }
+        SDL_ConvertPixels(x1 - x0, row1 - row0, SDL_PIXELFORMAT_RGBA32, &frame.At(x0, row0),
+                          static_cast<int>(frame.PitchBytes()), target->format->format,
+                          static_cast<Uint8*>(target->pixels) +
+                              static_cast<std::ptrdiff_t>(row0) * target->pitch +
+                              static_cast<std::ptrdiff_t>(x0) * bytes,
+                          target->pitch);
+        rects.push_back({x0, row0, x1 - x0, row1 - row0});
+    }
+    if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size()));
+    }
 }
 
 bool SdlWindow::ReadPixels(Bitmap& out) {

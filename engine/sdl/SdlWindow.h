@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Vector2.h"
 #include "engine/input/Input.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/SoftwareRenderer.h"
 
 struct SDL_Window;
 
@@ -40,6 +42,8 @@ public:
     // The display's density as it reports it; 0 when it reports none.
     float DotsPerInch() const;
     void Present(const Bitmap& frame);
+    // Presents only the given areas of the frame; the rest of the window keeps what it shows.
+    void Present(const Bitmap& frame, const std::vector<PixelArea>& areas);
     // Reads back what the window shows now (after Present).
     bool ReadPixels(Bitmap& out);
 

@@ -26,7 +26,8 @@ bool SamePixels(const Bitmap& a, const Bitmap& b) {
 } // namespace
 
 // A screen where nothing moves is drawn once; each kind of change draws again for as long as it lasts,
-// and the kept picture is always the one a fresh drawing of the frame gives.
+// only around what changed unless the picture changed whole, and the kept picture is always the one a
+// fresh drawing of the frame gives.
 TEST_F(StageTest, AFrameIsDrawnAgainOnlyWhileSomethingChanges) {
     GameObject& canvas = MakeCanvas();
     Image& face = MakeImage("button", canvas, {0.5f, 0.5f}, {0, 0}, {80, 40}, {1, 1, 1});
@@ -37,6 +38,9 @@ TEST_F(StageTest, AFrameIsDrawnAgainOnlyWhileSomethingChanges) {
     auto& label =
         MakeElement("label", canvas, {0.5f, 0}, {0.5f, 0}, {0, 20}, {180, 40}).AddComponent<Label>();
     label.SetText("Level 1");
+    Image& star = MakeImage("star", canvas, {0, 0}, {30.2f, 30.2f}, {24, 24}, {1, 0.8f, 0.2f});
+    star.SetSprite(Sprite::Icon("star", IconShape::Star));
+    RectTransform& starRect = star.GetRectTransform();
     label.FontSize = 24;
 
     SoftwareRenderer renderer(&fonts);
@@ -61,6 +65,7 @@ TEST_F(StageTest, AFrameIsDrawnAgainOnlyWhileSomethingChanges) {
         const char* what;
         std::function<void()> start;
         int changingFrames; // frames in a row that must be drawn again
+        bool whole;         // the whole picture changes
     };
     const Change changes[] = {
         {"a tween moves the box",
@@ -73,31 +78,48 @@ TEST_F(StageTest, AFrameIsDrawnAgainOnlyWhileSomethingChanges) {
                             50.0f, 0.1)
                  .SetEase(Ease::Linear);
          },
-         6},
+         6, false},
         {"a press tints the button",
          [&] {
              stage.GetInput().PointerDown(0, {100, 150});
          },
-         5},
+         5, false},
         {"the release fades it back",
          [&] {
              stage.GetInput().PointerUp(0, {100, 150});
          },
-         5},
-        {"the label's text changes", [&] { label.SetText("Level 2"); }, 1},
+         5, false},
+        // An icon sits on whole pixels: a drift within the rounding leaves its pixels as they are.
+        {"an icon drifts a fifth of a pixel",
+         [&] {
+             starRect.SetAnchoredPosition({30.4f, 30.2f});
+         },
+         0, false},
+        {"an icon moves past the rounding",
+         [&] {
+             starRect.SetAnchoredPosition({30.6f, 30.2f});
+         },
+         1, false},
+        {"the label's text changes", [&] { label.SetText("Level 2"); }, 1, false},
         {"the screen changes size",
          [&] {
              width = 240;
              stage.SetScreenSize(width, height);
          },
-         1},
-        {"the front end asks for a new drawing", [&] { shown.Invalidate(); }, 1},
+         1, true},
+        {"the front end asks for a new drawing", [&] { shown.Invalidate(); }, 1, true},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         change.start();
         for (int i = 0; i < change.changingFrames; ++i) {
             EXPECT_TRUE(frame()) << "frame " << i << " of the change";
+            long drawn = 0;
+            for (const PixelArea& area : shown.Changed()) {
+                drawn += area.Pixels();
+            }
+            const long picture = static_cast<long>(width) * height;
+            EXPECT_EQ(drawn == picture, change.whole) << drawn << " of " << picture << " pixels drawn";
         }
         int settleFrames = 0;
         while (frame() && settleFrames < 30) {

@@ -444,3 +444,59 @@ TEST(SoftwareRenderer, WhatAnOpaqueRectangleHidesIsLeftOutOnlyWhereItIsWhole) {
         }
     }
 }
+
+// Drawing one area of the picture gives there exactly the pixels of the whole picture, however the area
+// cuts through rows, corners, arcs, masks and clips, and leaves every pixel outside it as it was.
+TEST(SoftwareRenderer, AnAreaIsDrawnAsInTheWholePictureAndTheRestIsLeftAsItWas) {
+    TtfTextRasterizer fonts;
+    std::mt19937 rng(4040);
+    auto u = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    auto n = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    constexpr int w = 160, h = 140;
+    constexpr Color32 kUntouched{1, 2, 3, 4};
+    for (int trial = 0; trial < 150; ++trial) {
+        DrawList list;
+        for (int k = 0; k < 12; ++k) {
+            const Rect r{u(-20, w), u(-20, h), u(1, 120), u(1, 100)};
+            const Color c(u(0, 1), u(0, 1), u(0, 1), n(0, 2) == 0 ? 1.0f : u(0.1f, 1));
+            switch (n(0, 6)) {
+            case 0:
+                list.FillRect(r, c, n(0, 1) ? 0.0f : u(0, 50), n(0, 4) ? 1.0f : u(0, 1));
+                break;
+            case 1:
+                list.FillEllipse(r, c, n(0, 4) ? 1.0f : u(0, 1));
+                break;
+            case 2:
+                list.FillIcon(static_cast<IconShape>(n(0, 15)), {r.x, r.y, u(4, 50), u(4, 50)}, c);
+                break;
+            case 3:
+                list.Line({r.x, r.y}, {r.xMax(), r.yMax()}, u(1, 12), c);
+                break;
+            case 4:
+                list.Text({r.x, r.yMax()}, {60, 20}, "Score 2048", u(10, 30), n(0, 1) == 1, c,
+                          n(0, 1) ? 0.0f : u(1, 3), Color(0, 0, 0, 0.8f));
+                break;
+            case 5:
+                list.PushClip(r);
+                break;
+            default:
+                list.PopClip();
+                break;
+            }
+        }
+        const Color clear(u(0, 1), u(0, 1), u(0, 1));
+        Bitmap whole(w, h);
+        SoftwareRenderer(&fonts).Render(list, whole, clear);
+        const int x0 = n(-10, w), row0 = n(-10, h);
+        const PixelArea area{x0, row0, x0 + n(0, 90), row0 + n(0, 90)};
+        Bitmap part(w, h, kUntouched);
+        SoftwareRenderer(&fonts).Render(list, part, clear, area);
+        for (int row = 0; row < h; ++row) {
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= area.x0 && x < area.x1 && row >= area.row0 && row < area.row1;
+                ASSERT_EQ(part.At(x, row), inside ? whole.At(x, row) : kUntouched)
+                    << "trial " << trial << " at " << x << ", row " << row;
+            }
+        }
+    }
+}
