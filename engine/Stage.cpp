@@ -28,6 +28,14 @@ std::vector<std::pair<const Runtime*, Stage*>>& Registry() {
     return stages;
 }
 
+// The last answer of Stage::Of, asked many times a frame for the same runtime; forgotten whenever a
+// stage comes or goes.
+struct LastFound {
+    const Runtime* runtime = nullptr;
+    Stage* stage = nullptr;
+};
+LastFound g_lastFound;
+
 void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alpha) {
     if (!object.ActiveInHierarchy()) {
         return;
@@ -80,6 +88,7 @@ void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alp
 Stage::Stage(Runtime& runtime, Screen screen)
     : _runtime(runtime), _screen(screen), _events(std::make_unique<EventSystem>(runtime)) {
     Registry().emplace_back(&runtime, this);
+    g_lastFound = {};
     _input.SetScreenSize(_screen.Size());
     _inputHook = runtime.OnPhase(FramePhase::Input).Add([this] {
         _input.BeginFrame();
@@ -93,11 +102,17 @@ Stage::~Stage() {
     _runtime.OnPhase(FramePhase::Input).Remove(_inputHook);
     _runtime.OnPhase(FramePhase::Render).Remove(_renderHook);
     std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
+    g_lastFound = {};
 }
 
 Stage* Stage::Of(const Runtime& runtime) {
-    for (auto it = Registry().rbegin(); it != Registry().rend(); ++it) {
+    if (g_lastFound.runtime == &runtime) {
+        return g_lastFound.stage;
+    }
+    const auto& stages = Registry();
+    for (auto it = stages.rbegin(); it != stages.rend(); ++it) {
         if (it->first == &runtime) {
+            g_lastFound = {&runtime, it->second};
             return it->second;
         }
     }

@@ -60,10 +60,12 @@ Camera* Canvas::WorldCamera() const {
 }
 
 Vector2 Canvas::CanvasSize() const {
-    if (IsRootCanvas() && _renderMode == RenderMode::ScreenSpaceOverlay) {
+    // Asked for every element's size: the rectangle is looked up once.
+    const RectTransform* rect = GetComponent<RectTransform>();
+    if (_renderMode == RenderMode::ScreenSpaceOverlay &&
+        (rect ? rect->CurrentLinks().above == nullptr : IsRootCanvas())) {
         return ScreenOf(*this).Size() / _scaleFactor;
     }
-    const RectTransform* rect = GetComponent<RectTransform>();
     return rect ? rect->SizeDelta() : Vector2{};
 }
 
