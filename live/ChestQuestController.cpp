@@ -35,6 +35,13 @@ int StarChestQuestRules::RemainingCount(const StarChestQuestData& data) {
     return data.CurrentStarCollectAmount % data.RequiredStarCollectAmount;
 }
 
+int StarChestQuestRules::CountAfterOneChestOpened(const StarChestQuestData& data) {
+    if (IsInitialized(data) && IsFinished(data)) {
+        return data.CurrentStarCollectAmount - data.RequiredStarCollectAmount;
+    }
+    return RemainingCount(data);
+}
+
 ChestQuestReward StarChestQuestRules::RewardOfTier(int tier, float draw) {
     switch (tier) {
     case 1:
@@ -188,7 +195,7 @@ void ChestQuestController::ShowStarChestQuestRewardPage(std::function<void()> on
 }
 
 void ChestQuestController::OnStarChestQuestPageChestOpenCallback(const ChestQuestReward& chestQuestReward) {
-    ResetStarChestQuest(GetStarChestQuestRemainingCount());
+    ResetStarChestQuest(StarChestQuestRules::CountAfterOneChestOpened(Record()));
     VornActionExtension::SafeInvoke(OnStarChestQuestRewardChestOpen, chestQuestReward);
     ClaimStarChestQuestReward(chestQuestReward);
 }

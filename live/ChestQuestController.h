@@ -33,6 +33,9 @@ struct StarChestQuestRules {
     // The stars past the full chests, which the next chest starts with. A chest without a size keeps
     // every star it was given (a new record's -1 counts as none).
     static int RemainingCount(const StarChestQuestData& data);
+    // The stars kept when one chest's page opens it: that chest's stars go, the full chests still
+    // waiting for their pages stay in the record, so a restart between two pages finds them again.
+    static int CountAfterOneChestOpened(const StarChestQuestData& data);
     // The chest of `tier`: 100 gold at tier 1, 200 at tier 2, and from tier 3 on 100 gold and one
     // hammer (draw <= 0.5) or swap; `draw` is uniform over [0, 1].
     static ::Assets::VornGames::Common::Scripts::ChestQuestReward RewardOfTier(int tier, float draw);
@@ -48,7 +51,7 @@ public:
     engine::Event<> OnStarChestQuestInfoContinue;
     engine::Event<> OnStarChestQuestInfoPopupOpen;
     engine::Event<> OnStarChestQuestInfoPopupClose;
-    // After the chest restarted with the stars left over, before its reward is granted.
+    // After the opened chest's stars left the record, before its reward is granted.
     engine::Event<ChestQuestReward> OnStarChestQuestRewardChestOpen;
     engine::Event<> OnStarChestQuestRewardPageOpen;
     // Before the opener's own close callback.
@@ -76,7 +79,7 @@ public:
     // chest in a row, so every page of such a batch pays the same tier.
     void ShowStarChestQuestRewardPage(std::function<void()> onClose);
 
-    // The reward page's tap on the closed chest: restart with the leftover stars, tell the bar, grant.
+    // The reward page's tap on the closed chest: take this chest's stars out, tell the bar, grant.
     void OnStarChestQuestPageChestOpenCallback(const ChestQuestReward& chestQuestReward);
 
 protected:

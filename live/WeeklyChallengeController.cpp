@@ -338,6 +338,15 @@ bool WeeklyChallengeController::ClaimWeeklyChallengeReward(const WeeklyChallenge
     return true;
 }
 
+bool WeeklyChallengeController::ClaimObjectiveOfEndedWeek(const WeeklyChallengeObjective& objective,
+                                                          bool& paid) {
+    if (paid || objective.IsRewardClaimed || objective.CollectAmount < objective.RequiredCollectAmount)
+        return false;
+    paid = true;
+    GrantReward(objective.Reward);
+    return true;
+}
+
 void WeeklyChallengeController::GrantReward(const WeeklyChallengeReward& reward) {
     switch (reward.RewardType) {
     case RT::Gold:
@@ -416,8 +425,10 @@ void WeeklyChallengeController::SetAllObjectivesRequiredCollectAmount(int requir
 
 bool WeeklyChallengeController::ShouldShowWeeklyChallengeInfoPopupAutomatic() const {
     const UserController* user = _userController.Get();
+    // It waits for a week to show: offline no week is ever made, and the popup would explain none.
     return user != nullptr && !user->GetIsWeeklyChallengeInfoPopupAutomaticShown() &&
-           IsWeeklyChallengeUnlockScorePassed() && !AreWeeklyChallengeObjectivesCompleted();
+           IsWeeklyChallengeAvailable() && IsWeeklyChallengeUnlockScorePassed() &&
+           !AreWeeklyChallengeObjectivesCompleted();
 }
 
 void WeeklyChallengeController::ShowWeeklyChallengeInfoPopupAutomatic(Action onClose) {
@@ -447,10 +458,17 @@ void WeeklyChallengeController::ShowWeeklyChallengeRewardPage(Action onClose) {
     auto life = LifeToken();
     pages->ShowWeeklyChallengeRewardPage(std::make_shared<PageArgs::WeeklyChallengeRewardPageArgs>(
         std::move(current), std::move(next),
-        [this, life](const WeeklyChallengeObjective& objective) {
-            if (life.expired() || !ClaimWeeklyChallengeReward(objective))
+        [this, life, week = GetWeeklyChallengeFinishTimestamp(),
+         paid = std::make_shared<bool>(false)](const WeeklyChallengeObjective& objective) {
+            if (life.expired())
                 return;
-            VornActionExtension::SafeInvoke(OnWeeklyChallengeRewardClaim, objective);
+            // A page left open over the end of its week: the objective it shows was filled in the old
+            // week and is paid as it stands, once; the new week's objectives are not touched.
+            const bool granted = GetWeeklyChallengeFinishTimestamp() == week
+                                     ? ClaimWeeklyChallengeReward(objective)
+                                     : ClaimObjectiveOfEndedWeek(objective, *paid);
+            if (granted)
+                VornActionExtension::SafeInvoke(OnWeeklyChallengeRewardClaim, objective);
         },
         [this, life] {
             if (!life.expired())

@@ -113,6 +113,7 @@ public:
     void SetAllObjectivesRequiredCollectAmount(int requiredCollectAmount);
 
     // --- Screens -----------------------------------------------------------------------------------
+    // Once for good, while a week runs, the challenge is unlocked and its ladder is not done.
     bool ShouldShowWeeklyChallengeInfoPopupAutomatic() const;
     void ShowWeeklyChallengeInfoPopupAutomatic(Action onClose);
     bool ShouldShowWeeklyChallengeRewardPage() const { return IsWeeklyChallengeCurrentObjectiveCollected(); }
@@ -148,6 +149,8 @@ private:
     WeeklyChallengeObjective* CurrentObjective() const;
     void Save() const;
     void GrantReward(const WeeklyChallengeReward& reward);
+    // Pays a collected, unclaimed objective of a week that has since been replaced, unless `paid`.
+    bool ClaimObjectiveOfEndedWeek(const WeeklyChallengeObjective& objective, bool& paid);
     void RaiseOnlineStatus();
     const ThemeArt* ArtOf(WeeklyChallengeTypes type) const;
 

@@ -169,9 +169,50 @@ void ChangeNicknamePopup::OnCloseButtonClicked() {
     ClosePopup(true, _onClose);
 }
 
+std::optional<int> ChangeNicknamePopup::CountCharacters(std::string_view text) {
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t value = 0;
+        if (lead < 0x80) {
+            length = 1;
+            value = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            value = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            value = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            value = lead & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (i + length > text.size()) {
+            return std::nullopt;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return std::nullopt;
+            }
+            value = (value << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+            return std::nullopt;
+        }
+        i += length;
+    }
+    return count;
+}
+
 void ChangeNicknamePopup::Toast(const std::string& message) {
+    // Every message of this popup tells of a name that was not taken; a new name shows for itself.
     if (InformationTextController* toast = _informationTextController.Get()) {
-        toast->ShowInfoText(message, InformationTextTypes::Success, -80.0f, 30.0f, false);
+        toast->ShowInfoText(message, InformationTextTypes::Error, -80.0f, 30.0f, false);
     }
 }
 
@@ -200,7 +241,12 @@ void ChangeNicknamePopup::OnContinueButtonClicked() {
     if (input == _currentNickname) {
         return;
     }
-    if (static_cast<int>(input.size()) < kMinimumNicknameLength) {
+    const std::optional<int> characters = CountCharacters(input);
+    if (!characters) {
+        Failure(kChangeNicknameError);
+        return;
+    }
+    if (*characters < kMinimumNicknameLength) {
         Failure(kNotEnoughCharacter);
         return;
     }

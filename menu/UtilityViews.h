@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -61,8 +63,8 @@ public:
 };
 
 // Changes the player's nickname on the game server. Continue with the unchanged name does nothing; a name
-// under 3 characters, no connection or a refusal by the server show a toast and put the old name back;
-// the server's answer replaces the name and closes the popup.
+// under 3 characters (letters, not bytes), no connection or a refusal by the server show an error toast
+// and put the old name back; the server's answer replaces the name and closes the popup.
 class ChangeNicknamePopup : public Popup {
 public:
     static constexpr int kMinimumNicknameLength = 3;
@@ -80,6 +82,9 @@ public:
     void OnCloseButtonClicked() override;
     void OnContinueButtonClicked();
     const std::string& CurrentNickname() const { return _currentNickname; }
+    // The characters of a UTF-8 text, or none when the bytes are not valid UTF-8 (a stray continuation
+    // byte, a cut or over-long sequence, a surrogate or a value past U+10FFFF).
+    static std::optional<int> CountCharacters(std::string_view text);
 
 protected:
     void Awake() override;

@@ -184,6 +184,14 @@ void AppsFlyerController::SendCrossPromotionRequest(const std::string& address,
                                                     const std::string& promotedAppId,
                                                     Completion AppsFlyerController::*completion,
                                                     ResponseLogs logs) {
+    // The configuration's switch keeps the attribution service out of the game altogether, these two
+    // requests too: they fail at once, and nothing is sent.
+    if (!Config().IsAppsFlyerEnabled) {
+        if (this->*completion) {
+            (this->*completion)(false);
+        }
+        return;
+    }
     engine::Handle<AppsFlyerController> self(this);
     SendAppsFlyerRequest(PrepareAppsFlyerRequestUri(address, promotedAppId),
                          [self, completion, logs](const platform::HttpResponse& response) {

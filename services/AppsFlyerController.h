@@ -62,8 +62,9 @@ public:
                              const std::map<std::string, std::string>& values);
 
     // The cross promotion's store click and impression, each one GET to the attribution service's
-    // address for the promoted app, sent whether or not the SDK runs. The completion (may be empty)
-    // hears true only for status 200; nothing is retried.
+    // address for the promoted app, sent whether or not the SDK has started yet, but never while the
+    // configuration switches the SDK off (the completion then hears false at once). The completion (may
+    // be empty) hears true only for status 200; nothing is retried.
     using Completion = std::function<void(bool)>;
     void AttributeAndOpenStoreViaRequest(Completion onComplete = {});
     void RecordCrossPromoteImpressionViaRequest(Completion onComplete = {});

@@ -1,6 +1,7 @@
 #include "services/GoogleSignInController.h"
 
 #include "framework/registry/ControllerManager.h"
+#include "framework/ui/views/PopupController.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 
@@ -65,8 +66,13 @@ void GoogleSignInController::OnGetUserFromGoogleIdCompleted(
                        "OnGetUserFromGoogleIdCompleted Code -> " + ToString(response.returnCode));
     switch (response.returnCode) {
     case ReturnCodes::UserNotExist:
+        break; // nobody owns the id: what to offer is not decided, so the caller is not answered
     case ReturnCodes::OK:
-        break; // nobody, or another account, owns the id: what to do then is not decided
+        // Another account owns the id; switching to it is not decided, so the caller is not answered.
+        if (PopupController* popups = _popupController.Get()) {
+            popups->CloseActivePopup(false, {});
+        }
+        break;
     case ReturnCodes::LinkedUserSameWithCurrent:
         Link();
         break;

@@ -4,6 +4,7 @@
 #include "engine/ui/Layout.h"
 #include "framework/audio/AudioController.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/support_log/SupportLogController.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
@@ -12,7 +13,10 @@
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "framework/utils/CommonUtil.h"
+#include "player/CurrencyDataController.h"
 #include "player/UserController.h"
+#include "services/AdvertisementController.h"
+#include "services/AnalyticsController.h"
 #include "services/PurchaseController.h"
 
 namespace Assets::Scripts {
@@ -32,6 +36,10 @@ void ShopContentUI::Start() {
         _userController = registry->UserController;
         _informationTextController = registry->InformationTextController;
         _audioController = registry->AudioController;
+        _advertisementController = registry->AdvertisementController;
+        _analyticsController = registry->AnalyticsController;
+        _currencyDataController = registry->CurrencyDataController;
+        _supportLogController = registry->SupportLogController;
     }
     RegisterEvents();
     UpdatePriceTexts();
@@ -281,6 +289,111 @@ void ShopContentUI::OnWelcomeOfferFinish() {
     ArrangeAppropriateWelcomeOfferUI();
 }
 
+// --- Free gold ---------------------------------------------------------------------------------------------
+
+void ShopContentUI::OnDestroy() {
+    StopAdCheckCoroutine();
+}
+
+void ShopContentUI::SetInteractable(bool status) {
+    if (OnInteractableStatusChanged) {
+        OnInteractableStatusChanged(status);
+    }
+}
+
+void ShopContentUI::ShowFreeGoldPreloader() {
+    if (engine::GameObject* preloader = _freeGoldPreloader.Get()) {
+        preloader->SetActive(true);
+    }
+}
+
+void ShopContentUI::HideFreeGoldPreloader() {
+    if (engine::GameObject* preloader = _freeGoldPreloader.Get()) {
+        preloader->SetActive(false);
+    }
+}
+
+bool ShopContentUI::IsFreeGoldPreloaderShown() const {
+    const engine::GameObject* preloader = _freeGoldPreloader.Get();
+    return preloader != nullptr && preloader->ActiveSelf();
+}
+
+void ShopContentUI::SetFreeGoldAdButtonInteractableStatus(bool status) {
+    if (engine::Button* button = _itemButtons[static_cast<int>(ShopItems::FreeGold)].Get()) {
+        button->SetInteractable(status);
+    }
+    if (engine::Image* icon = _freeGoldAdIcon.Get()) {
+        icon->SetAlpha(status ? 1.0f : 160.0f / 255.0f);
+    }
+}
+
+void ShopContentUI::StartAdCheckCoroutine() {
+    StopAdCheckCoroutine();
+    _adCheck = StartRoutine(AdCheck());
+}
+
+void ShopContentUI::StopAdCheckCoroutine() {
+    StopRoutine(_adCheck);
+}
+
+engine::Routine ShopContentUI::AdCheck() {
+    for (;;) {
+        const AdvertisementController* ads = _advertisementController.Get();
+        if (ads != nullptr && ads->IsRewardedVideoLoaded()) {
+            HideFreeGoldPreloader();
+            SetFreeGoldAdButtonInteractableStatus(true);
+            co_return;
+        }
+        co_await engine::WaitForSecondsRealtime(1.0);
+    }
+}
+
+void ShopContentUI::OnFreeGoldItemClicked() {
+    PlayClick();
+    AdvertisementController* ads = _advertisementController.Get();
+    if (ads == nullptr || !ads->IsRewardedVideoLoaded()) {
+        ShowFreeGoldPreloader();
+        SetFreeGoldAdButtonInteractableStatus(false);
+        StartAdCheckCoroutine();
+        return;
+    }
+    if (AnalyticsController* analytics = _analyticsController.Get()) {
+        analytics->ShopPageEarnFreeGoldClickedEvent();
+    }
+    ShowFreeGoldPreloader();
+    SetFreeGoldAdButtonInteractableStatus(false);
+    SetInteractable(false);
+    engine::Handle<ShopContentUI> self(this);
+    ads->ShowRewardedVideo(kFreeGoldPlacement, {}, [self](bool isSuccessful) {
+        // A close that comes after the page has gone is not heard.
+        if (ShopContentUI* content = self.Get()) {
+            content->OnRewardedClosed(isSuccessful);
+        }
+    });
+}
+
+void ShopContentUI::OnRewardedClosed(bool isSuccessful) {
+    if (isSuccessful) {
+        if (SupportLogController* log = _supportLogController.Get()) {
+            const UserController* user = _userController.Get();
+            log->Log("Shop Page Rewarded Success -> User Gold Amount: " +
+                         std::to_string(user != nullptr ? user->GetGold() : 0),
+                     typeid(ShopContentUI), SupportLogType::INFO);
+        }
+    }
+    HideFreeGoldPreloader();
+    SetFreeGoldAdButtonInteractableStatus(true);
+    SetInteractable(true);
+    if (!isSuccessful) {
+        return;
+    }
+    SetMinigameGoldBarFreezeStatus(true);
+    if (CurrencyDataController* currency = _currencyDataController.Get()) {
+        currency->EarnGoldFromRewarded(kFreeGoldAmount);
+    }
+    CollectGoldToGoldBar();
+}
+
 // --- ShopPage --------------------------------------------------------------------------------------------
 
 void ShopPage::ArrangePage(const std::shared_ptr<PageArgs>& pageArgs) {
@@ -424,15 +537,34 @@ void BuildItem(engine::GameObject& column, ShopContentUI& content, const ItemLoo
              engine::TextAnchor::MiddleLeft);
     const int index = static_cast<int>(look.item);
     const bool free = look.item == ShopItems::FreeGold;
-    engine::Button& button =
-        Ui::TextButton(item, Ui::Place::Center({kPriceButtonWidth, 130}, {kItemWidth / 2 - 170, 0}),
-                       free ? "Watch" : "Buy", free ? Ui::ButtonStyle::Gold : Ui::ButtonStyle::Primary,
-                       [&content, item = look.item] { content.OnProductItemClicked(item); });
+    engine::Button& button = Ui::TextButton(
+        item, Ui::Place::Center({kPriceButtonWidth, 130}, {kItemWidth / 2 - 170, 0}), free ? "Watch" : "Buy",
+        free ? Ui::ButtonStyle::Gold : Ui::ButtonStyle::Primary, [&content, item = look.item] {
+            if (item == ShopItems::FreeGold) {
+                content.OnFreeGoldItemClicked();
+            } else {
+                content.OnProductItemClicked(item);
+            }
+        });
     content._items[index] = &item;
     content._itemButtons[index] = &button;
     if (!free) {
         content._priceTexts[index] = button.GetGameObject().GetComponentInChildren<engine::Label>(true);
+        return;
     }
+    // The advertisement's mark on the button, and a small wait ring over it while no video is ready.
+    engine::GameObject& face = button.GetGameObject();
+    if (engine::Label* label = face.GetComponentInChildren<engine::Label>(true)) {
+        label->GetComponent<engine::RectTransform>()->SetAnchoredPosition({26.0f, 0.0f});
+    }
+    content._freeGoldAdIcon = &Ui::Icon(face, Ui::Place::Center({56, 56}, {-kPriceButtonWidth / 2 + 52, 0}),
+                                        engine::IconShape::Play, Ui::Palette::TextDark);
+    engine::GameObject& wait = Ui::Node(
+        item, "FreeGoldPreloader", Ui::Place::Center({kPriceButtonWidth, 130}, {kItemWidth / 2 - 170, 0}));
+    Ui::Panel(wait, Ui::Place::Fill(), Ui::PanelStyle::Inset());
+    Ui::Icon(wait, Ui::Place::Center({80, 80}), engine::IconShape::Ring, Ui::Palette::Gold);
+    wait.SetActive(false);
+    content._freeGoldPreloader = &wait;
 }
 
 } // namespace

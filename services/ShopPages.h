@@ -10,6 +10,7 @@
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +28,10 @@ class PurchaseController;
 class UserController;
 class InformationTextController;
 class AudioController;
+class AdvertisementController;
+class AnalyticsController;
+class CurrencyDataController;
+class SupportLogController;
 
 // The body both shops share: the bundles, gold packs and remove-ads items in their two layouts, the
 // price labels, the restore and more-offers buttons and the full-screen preloader. Its page builds it,
@@ -54,6 +59,9 @@ public:
     std::array<engine::Handle<engine::Button>, kShopItemCount> _itemButtons;
     engine::Handle<engine::GameObject> _moreOfferButton;
     engine::Handle<engine::GameObject> _preloader;
+    // The free-gold item's own parts: its small preloader and the advertisement icon on its button.
+    engine::Handle<engine::GameObject> _freeGoldPreloader;
+    engine::Handle<engine::Image> _freeGoldAdIcon;
     engine::Handle<engine::ScrollRect> _scrollRect;
     engine::Handle<engine::RectTransform> _scrollContent;
 
@@ -82,10 +90,23 @@ public:
     void SetMinigameGoldBarUIStatus(bool status);
     void SetMinigameGoldBarFreezeStatus(bool status);
     void CollectGoldToGoldBar();
+    void ShowFreeGoldPreloader();
+    void HideFreeGoldPreloader();
+    bool IsFreeGoldPreloaderShown() const;
+    // The free-gold button, its advertisement icon dimmed to 160/255 while it is off.
+    void SetFreeGoldAdButtonInteractableStatus(bool status);
+    // Looks at once, then every second of real time, for a loaded rewarded advertisement; when one is
+    // there the free-gold button comes back and the check ends.
+    void StartAdCheckCoroutine();
+    void StopAdCheckCoroutine();
 
     void OnProductItemClicked(ShopItems item);
     void OnRestorePurchaseClicked();
     void OnMoreOfferClicked();
+    // 100 gold for a rewarded advertisement; with none loaded the button waits for one. Both layouts
+    // hide the item, so only a layout that shows it reaches here.
+    void OnFreeGoldItemClicked();
+    void OnRewardedClosed(bool isSuccessful);
 
     void OnPurchaseInitialized();
     void OnPurchaseItemStarted(ProductTypes product);
@@ -98,16 +119,29 @@ public:
     ShopState CurrentState() const;
     bool IsItemShown(ShopItems item) const;
 
+    static constexpr int kFreeGoldAmount = 100;
+    static constexpr const char* kFreeGoldPlacement = "ShopFreeGold";
+
+protected:
+    void OnDestroy() override;
+
 private:
     void RegisterEvents();
     void ApplyArrangement();
     void ShowErrorToast(const char* text);
     void PlayClick();
+    void SetInteractable(bool status);
+    engine::Routine AdCheck();
 
     engine::Handle<PurchaseController> _purchaseController;
     engine::Handle<UserController> _userController;
     engine::Handle<InformationTextController> _informationTextController;
     engine::Handle<AudioController> _audioController;
+    engine::Handle<AdvertisementController> _advertisementController;
+    engine::Handle<AnalyticsController> _analyticsController;
+    engine::Handle<CurrencyDataController> _currencyDataController;
+    engine::Handle<SupportLogController> _supportLogController;
+    engine::RoutineHandle _adCheck;
     std::array<engine::Subscription, 5> _purchaseEvents;
     bool _isRegistered = false;
     bool _startFailureShown = false;

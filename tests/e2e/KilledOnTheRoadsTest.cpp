@@ -1,7 +1,9 @@
 // The game killed at random moments of the player's roads, played by touch: every restart finds the
 // player record (gold, ledger, granted purchases, daily, weekly and star-chest records, sync queues) and
 // the saved games exactly as the last commit before the kill left them, and whole. The kills, the
-// reports and the check are the kill harness's (tests/support/KillHarness.h).
+// reports and the check are the kill harness's (tests/support/KillHarness.h). The child checks too that
+// no commit lets a full star chest go before its page has paid it, so that a restart between two pages
+// of one batch finds the chests not opened yet.
 //
 // The children of a folder carry one player on from kill to kill: a game under way is resumed, and
 // between games the player plays another standard game, the day's challenge, or buys gold in the shop
@@ -86,6 +88,20 @@ std::string Where(GameDriver& game, Player& player) {
                                                       : "menu";
 }
 
+// Every star the player has dropped into the star chest, as the store holds them: 100 for each chest
+// opened (the tier counts them) and the stars in the record, full chests that wait for their pages
+// included. Opening a chest moves its stars into the tier, so the figure never falls; a commit that let
+// a chest go before its page paid it (a kill between two pages of one batch) would show as a fall.
+int StarsDroppedIntoChests(platform::PreferenceStore& store) {
+    platform::Preferences& secure = store.Secure();
+    S::User user;
+    if (!secure.HasKey(S::UserController::kUserDataKey) ||
+        !platform::ReadJson(secure.GetString(S::UserController::kUserDataKey), user))
+        return 0;
+    return (user.HighestStarChestQuestTier - 1) * 100 +
+           std::max(user.StarChestQuestData.CurrentStarCollectAmount, 0);
+}
+
 // A standard game from the menu's Play button: the saved one resumed, else a new one (the first-play
 // tutorial first when it is due); a few chains (and those through the week's objective), then the board
 // is declared over. At the revive offer the player revives with gold when they have enough and plays
@@ -160,8 +176,13 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
     });
     std::string where;
     std::string told;
+    int stars = StarsDroppedIntoChests(game.services->Store());
     game.afterFrame = [&] {
         KillChild::EndOfFrame();
+        if (const int now = StarsDroppedIntoChests(game.services->Store()); now != stars) {
+            EXPECT_GT(now, stars) << "a star chest left the record before its page paid it";
+            stars = now;
+        }
         TellTheServerTheAccount(game, told);
         if (std::string now = Where(game, player); now != where) {
             where = std::move(now);
@@ -188,6 +209,10 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
                                     S::DailyChallengePageState::Play) {
             int today = 0;
             ASSERT_NO_FATAL_FAILURE(PlayTheDaysChallenge(game, player, today));
+        } else if (KillChild::FolderNumber() == 0) {
+            // The first folder's player plays every game to its end, so that the checkpoints of one game
+            // fill several star chests and the menu opens their pages one after another.
+            ASSERT_TRUE(player.PlayAGameAndGoHome());
         } else {
             ASSERT_NO_FATAL_FAILURE(PlayAStandardGame(game, player, rng));
         }
@@ -207,15 +232,20 @@ TEST(KilledOnTheRoads, EveryRestartFindsWhatWasCommitted) {
         return GameServerPeer::Answer::Raw(200, "{}");
     });
     settings.environment.push_back(std::string(kServerVariable) + "=" + server.BaseUrl());
-    settings.prepareFolder = [&server](const std::filesystem::path& folder) {
+    int folders = 0;
+    settings.prepareFolder = [&server, &folders](const std::filesystem::path& folder) {
         // The game server, and the desktop counted as online so that the store sells; remote values a
         // player can set: the day's challenge on and unlocked after a first game, a score multiplier
-        // that reaches the day's target, the week's unlock score and the star chest in a few games.
+        // that reaches the day's target, the week's unlock score and the star chest in a few games. The
+        // first folder's player, who plays whole games, scores more still, so that one game fills
+        // several chests.
         nlohmann::json config = nlohmann::json::parse(ReadFile(ServerConfig(folder, server)));
         config["StartupConfig"]["NetworkReachability"] = "AlwaysOnline";
         std::ofstream(folder / kConfigFile) << config.dump();
+        const int multiplier = folders++ == 0 ? 300 : 60;
         std::ofstream(folder / "remote_config.json")
-            << R"({"daily_challenge_v2_ab": 1, "daily_challenge_unlock_score": 50, "score_multiplier": 60})";
+            << R"({"daily_challenge_v2_ab": 1, "daily_challenge_unlock_score": 50, "score_multiplier": )"
+            << multiplier << "}";
     };
     const testing_support::KillRun run = testing_support::RunKills(settings);
     std::printf("%s\n", run.Summary().c_str());

@@ -74,6 +74,9 @@ TEST_F(QuestTest, EveryPageOfABatchPaysTheTierCurrentWhenTheBatchWasQueued) {
         const auto& args = ChestPage::opened[i];
         EXPECT_EQ(args->ChestQuestReward, (ChestQuestReward{100, {}})) << "page " << i;
         args->OnRewardChestOpen(args->ChestQuestReward);
+        // The chests whose pages have not opened them yet are still in the stored record: a restart
+        // here shows their pages again.
+        EXPECT_EQ(Stored().StarChestQuestData, (StarChestQuestData{150 - 100 * i, 100})) << "page " << i;
         pages->CloseActivePage(true, {});
         runtime.Tick(1.0 / 60.0);
     }

@@ -290,11 +290,19 @@ TEST_F(WeeklyChallengeControllerTest, AClaimedLadderCompletesTheWeekUntilTheNext
 }
 
 TEST_F(WeeklyChallengeControllerTest, TheChallengeUnlocksAtABestOfAThousand) {
+    StartWeek();
     SetBestScore(999);
     EXPECT_FALSE(weekly->IsWeeklyChallengeUnlocked());
     EXPECT_FALSE(weekly->ShouldShowWeeklyChallengeInfoPopupAutomatic());
     SetBestScore(1000);
     EXPECT_TRUE(weekly->IsWeeklyChallengeUnlocked());
+
+    // Offline the server time never comes, so a new player's record never holds a week: the explanation
+    // waits for one, and is not used up meanwhile.
+    const WeeklyChallengeData week = user->GetWeeklyChallengeData();
+    user->GetWeeklyChallengeData() = {};
+    EXPECT_FALSE(weekly->ShouldShowWeeklyChallengeInfoPopupAutomatic()) << "no week yet";
+    user->GetWeeklyChallengeData() = week;
     EXPECT_TRUE(weekly->ShouldShowWeeklyChallengeInfoPopupAutomatic());
     weekly->ShowWeeklyChallengeInfoPopupAutomatic({});
     EXPECT_FALSE(weekly->ShouldShowWeeklyChallengeInfoPopupAutomatic()) << "once, for good";

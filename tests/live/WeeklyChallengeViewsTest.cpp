@@ -281,6 +281,32 @@ TEST_F(WeeklyRewardPageTest, TheLastObjectiveAndARewardWithoutWidgetBothClose) {
     EXPECT_TRUE(user->GetWeeklyChallengeData().WeeklyChallengeObjectives[0].IsRewardClaimed);
 }
 
+TEST_F(WeeklyRewardPageTest, APageLeftOpenOverTheWeeksEndStillPaysTheFilledObjectiveOnce) {
+    weekly->IncreaseWeeklyChallengeObjectivesCollectAmount(3);
+    const int gold = user->GetGold();
+    int claims = 0;
+    auto counted =
+        weekly->OnWeeklyChallengeRewardClaim.Subscribe([&](const WeeklyChallengeObjective&) { ++claims; });
+    auto* page = OpenRewardPage();
+    ASSERT_NE(page, nullptr);
+    // The week ends while the page waits for its tap, and the next check starts a new one.
+    const int64_t finish = weekly->GetWeeklyChallengeFinishTimestamp();
+    SetClock(finish + 60, 3 * 3600);
+    EXPECT_TRUE(weekly->IsWeeklyChallengeFinished());
+    ASSERT_NE(weekly->GetWeeklyChallengeFinishTimestamp(), finish);
+
+    page->OnNextButtonClicked();
+    page->OnNextButtonClicked();
+    EXPECT_EQ(user->GetGold(), gold + 100);
+    EXPECT_EQ(claims, 1);
+    const WeeklyChallengeObjective& first = user->GetWeeklyChallengeData().WeeklyChallengeObjectives.at(0);
+    EXPECT_FALSE(first.IsRewardClaimed) << "the new week starts untouched";
+    EXPECT_EQ(first.CollectAmount, 0);
+    RunFor(3.0);
+    EXPECT_EQ(pageClosed, 1);
+    EXPECT_EQ(user->GetGold(), gold + 100);
+}
+
 TEST_F(WeeklyRewardPageTest, APageFlushedMidClaimKeepsTheClaimAndCallsNothingBack) {
     weekly->IncreaseWeeklyChallengeObjectivesCollectAmount(3);
     auto* page = OpenRewardPage();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../player/GameServerFixture.h"
@@ -34,10 +35,16 @@ protected:
         user->SetNickname("Calla");
     }
 
+    // The toast on screen, marked "(error)" when its outline has the error colour.
     std::string Toast() const {
-        return toast->IsShowing() && !toast->_informationTexts.empty() ? toast->_informationTexts[0]->Text()
-                                                                       : "";
+        if (!toast->IsShowing() || toast->_informationTexts.size() < 2)
+            return "";
+        const auto* rim = toast->_informationTexts[1]->GetComponent<engine::Outline>();
+        const bool error =
+            rim != nullptr && rim->EffectColor == toast->SecondLayerColor(S::InformationTextTypes::Error);
+        return toast->_informationTexts[0]->Text() + (error ? " (error)" : "");
     }
+    static std::string Error(const char* message) { return std::string(message) + " (error)"; }
     // Frames until the popup has had its answer (the preloader is gone) or 5 s have passed.
     bool AwaitAnswer(const engine::Handle<engine::GameObject>& preloader) {
         return RunUntil([&] { return preloader.Get() == nullptr || !preloader->ActiveSelf(); });
@@ -76,7 +83,18 @@ TEST_F(AccountPopups, ChangeNicknameKeepsTheOldNameUnlessTheServerTakesTheNewOne
     Frame();
     EXPECT_EQ(field.Text(), "Bo");
     popup->OnContinueButtonClicked();
-    EXPECT_EQ(Toast(), S::ChangeNicknamePopup::kNotEnoughCharacter);
+    EXPECT_EQ(Toast(), Error(S::ChangeNicknamePopup::kNotEnoughCharacter));
+    EXPECT_EQ(field.Text(), "Calla");
+    // Letters count, not bytes: two letters are too short however many bytes they take, and bytes that
+    // are not text are refused before anything is sent.
+    for (const char* name : {"\xC3\x89l", "\xE5\xA4\xA7\xE5\xB1\xB1"}) {
+        field.SetText(name);
+        popup->OnContinueButtonClicked();
+        EXPECT_EQ(Toast(), Error(S::ChangeNicknamePopup::kNotEnoughCharacter)) << name;
+    }
+    field.SetText("Bo\xFF\xFE");
+    popup->OnContinueButtonClicked();
+    EXPECT_EQ(Toast(), Error(S::ChangeNicknamePopup::kChangeNicknameError));
     EXPECT_EQ(field.Text(), "Calla");
 
     // The unchanged name does nothing at all.
@@ -91,7 +109,7 @@ TEST_F(AccountPopups, ChangeNicknameKeepsTheOldNameUnlessTheServerTakesTheNewOne
     network->UseReachability(unreachable);
     field.SetText("Borealis");
     popup->OnContinueButtonClicked();
-    EXPECT_EQ(Toast(), S::ChangeNicknamePopup::kNoConnection);
+    EXPECT_EQ(Toast(), Error(S::ChangeNicknamePopup::kNoConnection));
     network->UseReachability(reachability);
     EXPECT_EQ(RequestsTo("user/setNicknameWithCheck"), 0u);
 
@@ -110,7 +128,7 @@ TEST_F(AccountPopups, ChangeNicknameKeepsTheOldNameUnlessTheServerTakesTheNewOne
         EXPECT_TRUE(popup->_preloader->ActiveSelf());
         EXPECT_FALSE(popup->_continueButton->IsInteractable());
         ASSERT_TRUE(AwaitAnswer(popup->_preloader));
-        EXPECT_EQ(Toast(), c.toast);
+        EXPECT_EQ(Toast(), Error(c.toast));
         EXPECT_EQ(field.Text(), "Calla");
         EXPECT_TRUE(popup->_continueButton->IsInteractable());
         EXPECT_EQ(user->GetNickname(), "Calla");
@@ -126,6 +144,23 @@ TEST_F(AccountPopups, ChangeNicknameKeepsTheOldNameUnlessTheServerTakesTheNewOne
     ASSERT_TRUE(RunUntil([&] { return closed; }));
     EXPECT_EQ(user->GetNickname(), "Borealis7");
     EXPECT_EQ(RequestsTo("user/setNicknameWithCheck"), 3u);
+}
+
+TEST(NicknameCharacters, CountsLettersOfValidUtf8AndRefusesOtherBytes) {
+    struct Case {
+        const char* text;
+        std::optional<int> characters;
+    };
+    for (const Case& c :
+         {Case{"", 0}, Case{"Calla", 5}, Case{"\xC3\x89l", 2}, Case{"\xE5\xA4\xA7\xE5\xB1\xB1", 2},
+          Case{"\xF0\x9F\x98\x80!", 2}, Case{"\xC0\xAF", std::nullopt}, // an over-long '/'
+          Case{"\xED\xA0\x80", std::nullopt},                           // a surrogate half
+          Case{"\xF4\x90\x80\x80", std::nullopt},                       // past U+10FFFF
+          Case{"ab\xE5\xA4", std::nullopt},                             // cut short
+          Case{"a\x80", std::nullopt}}) {                               // a stray continuation byte
+        EXPECT_EQ(S::ChangeNicknamePopup::CountCharacters(c.text), c.characters)
+            << testing::PrintToString(c.text);
+    }
 }
 
 // Two presses before anything is sent; a refused deletion leaves the popup asking "Sure?", and the

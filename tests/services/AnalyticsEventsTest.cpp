@@ -268,8 +268,8 @@ TEST_F(AnalyticsEventsTest, AReferrerInInstallDataReportsTheInstallAndTheAccepta
                                         "C referral_invitation_accept {}"}));
 }
 
-TEST_F(AnalyticsEventsTest, CrossPromotionRequestsGoOutWithTheSdkOffAndOnlyAnOkAnswerCounts) {
-    sdkConfig->AppsFlyerSDKConfig.IsAppsFlyerEnabled = false;
+TEST_F(AnalyticsEventsTest, CrossPromotionRequestsGoOutBeforeTheSdkStartsAndOnlyAnOkAnswerCounts) {
+    sdkConfig->AppsFlyerSDKConfig.IsAppsFlyerEnabled = true;
     httplib::Server server;
     std::vector<std::string> asked;
     server.Get(R"(/(click|impression)/(.*))",
@@ -300,6 +300,18 @@ TEST_F(AnalyticsEventsTest, CrossPromotionRequestsGoOutWithTheSdkOffAndOnlyAnOkA
     ASSERT_TRUE(RunUntil([&] { return unreachable.has_value(); }));
     EXPECT_FALSE(*unreachable);
     EXPECT_FALSE(appsFlyer->IsInitialized());
+
+    // Switched off, the attribution service hears nothing from the game, these requests included.
+    config.IsAppsFlyerEnabled = false;
+    config.AppsFlyerCrossPromotionImpressionAddress = running.Url("/impression");
+    click.reset();
+    impression.reset();
+    appsFlyer->AttributeAndOpenStoreViaRequest([&](bool ok) { click = ok; });
+    appsFlyer->RecordCrossPromoteImpressionViaRequest([&](bool ok) { impression = ok; });
+    ASSERT_TRUE(RunUntil([&] { return click && impression; }));
+    EXPECT_FALSE(*click);
+    EXPECT_FALSE(*impression);
+    EXPECT_EQ(asked.size(), 2u) << "no request went out";
 }
 
 struct ReferrerCase {

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "../player/GameServerFixture.h"
+#include "engine/Stage.h"
 #include "framework/config/SDKConfigController.h"
+#include "framework/ui/views/FrameworkPopups.h"
+#include "framework/ui/views/PopupController.h"
+#include "framework/ui/views/ViewControllers.h"
 #include "platform/NativeBridge.h"
 #include "platform/SocialSdk.h"
 #include "services/GoogleSignInController.h"
@@ -234,6 +240,53 @@ TEST_F(FacebookControllerTest, LinkAndUnlinkSucceedOnlyOnOk) {
         EXPECT_EQ(disconnected, c.linked);
         EXPECT_EQ(user->GetFacebookId(), c.linked ? "" : "fb-9");
         EXPECT_EQ(user->GetIsSignedInWithFacebook(), !c.linked);
+    }
+}
+
+// The account-connect answer that names another account closes the popup on screen, for either sign-in
+// (what would follow is not decided); the other answers leave it.
+TEST_F(FacebookControllerTest, AnotherAccountOwningTheIdClosesTheOpenPopupForEitherSignIn) {
+    engine::Stage stage(runtime);
+    stage.SetScreenSize(540, 960);
+    const ViewControllers views = AttachViewControllers(nullptr, &registry);
+    // Both made after the popups, so that they find them.
+    auto& connect =
+        engine::GameObject::Create("GoogleSignInController").AddComponent<GoogleSignInController>();
+    auto& socialConnect = engine::GameObject::Create("FacebookController").AddComponent<FacebookController>();
+    const auto run = [&](double seconds) {
+        for (double t = 0; t < seconds; t += kFrame)
+            Frame();
+    };
+    auto popupUp = [&](ReturnCodes code, const std::function<void(ReturnCodes)>& answer) {
+        auto args = std::make_shared<PopupArgs>();
+        args->PopupPrefab = NoGoldWarningPopupTemplate();
+        views.popups->AddPopupToQueue(args);
+        run(0.3);
+        EXPECT_NE(views.popups->GetCurrentActivePopup(), nullptr);
+        answer(code);
+        run(0.5);
+        const bool up = views.popups->GetCurrentActivePopup() != nullptr;
+        views.popups->CloseActivePopup(false, {});
+        run(0.5);
+        return up;
+    };
+    const auto google = [&](ReturnCodes code) {
+        Account::GetUserFromGoogleIdResponseDTO response;
+        response.returnCode = code;
+        connect.OnGetUserFromGoogleIdCompleted(response);
+    };
+    const auto social = [&](ReturnCodes code) {
+        Account::GetUserFromFacebookIdResponseDTO response;
+        response.returnCode = code;
+        socialConnect.OnGetUserFromFacebookIdCompleted(response);
+    };
+    for (const auto& [name, answer] :
+         {std::pair<const char*, std::function<void(ReturnCodes)>>{"google", google},
+          std::pair<const char*, std::function<void(ReturnCodes)>>{"social", social}}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(popupUp(ReturnCodes::OK, answer));
+        EXPECT_TRUE(popupUp(ReturnCodes::UserNotExist, answer));
+        EXPECT_TRUE(popupUp(ReturnCodes::LinkedUserSameWithCurrent, answer));
     }
 }
 

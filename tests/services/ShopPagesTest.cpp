@@ -1,4 +1,5 @@
 #include "services/ShopPages.h"
+#include "../support/ScriptedRewardedAds.h"
 #include "../support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,56 @@ TEST_F(ShopPagesTest, AGoldPackConfirmedOnTheSheetCountsTheGoldBarUp) {
     StoreFrames(200);
     EXPECT_EQ(bar->ShownGold(), before + 5000);
     EXPECT_FALSE(bar->IsGoldBarFreezed());
+}
+
+// Both layouts hide the free-gold item; shown here, it pays 100 gold for a watched advertisement and
+// waits for one to load when none is ready.
+TEST_F(ShopPagesTest, TheFreeGoldItemPaysAHundredGoldForAWatchedAdvertisement) {
+    SignInAndStart();
+    auto& ads = engine::GameObject::Create("Ads").AddComponent<testing_support::ScriptedRewardedAds>();
+    registry.AdvertisementController = &ads;
+    ShopPage& page = OpenShopPage(0);
+    ShopContentUI& content = *page._content;
+    EXPECT_FALSE(content.IsItemShown(ShopItems::FreeGold));
+    content._items[static_cast<int>(ShopItems::FreeGold)]->SetActive(true);
+    StoreFrames(2);
+    engine::Button& button = *content._itemButtons[static_cast<int>(ShopItems::FreeGold)];
+    const int before = user->GetGold();
+
+    TapItem(content, ShopItems::FreeGold);
+    EXPECT_TRUE(content.IsFreeGoldPreloaderShown()) << "no advertisement is loaded yet";
+    EXPECT_FALSE(button.IsInteractable());
+    EXPECT_FLOAT_EQ(content._freeGoldAdIcon->GetAlpha(), 160.0f / 255.0f);
+    EXPECT_TRUE(Interactable(page)) << "the rest of the shop stays usable";
+    Screenshot("shop-page-free-gold-waiting");
+    ads.loaded = true;
+    StoreFrames(65);
+    EXPECT_FALSE(content.IsFreeGoldPreloaderShown());
+    EXPECT_TRUE(button.IsInteractable());
+    EXPECT_FLOAT_EQ(content._freeGoldAdIcon->GetAlpha(), 1.0f);
+    EXPECT_TRUE(ads.placements.empty()) << "the player taps again to watch";
+    Screenshot("shop-page-free-gold");
+
+    struct Case {
+        bool watched;
+        int gold;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, ShopContentUI::kFreeGoldAmount}}) {
+        SCOPED_TRACE(c.watched);
+        TapItem(content, ShopItems::FreeGold);
+        ASSERT_TRUE(ads.pendingClose);
+        EXPECT_FALSE(Interactable(page));
+        ads.Close(c.watched);
+        StoreFrames(2);
+        EXPECT_EQ(user->GetGold(), before + c.gold);
+        EXPECT_TRUE(Interactable(page));
+        EXPECT_TRUE(button.IsInteractable());
+        EXPECT_FALSE(content.IsFreeGoldPreloaderShown());
+    }
+    EXPECT_EQ(ads.placements, (Lines{"ShopFreeGold", "ShopFreeGold"}));
+    EXPECT_TRUE(bar->IsGoldBarFreezed()) << "the gold flies in before the bar counts it";
+    StoreFrames(200);
+    EXPECT_EQ(bar->ShownGold(), before + ShopContentUI::kFreeGoldAmount);
 }
 
 TEST_F(ShopPagesTest, EveryFailureFreesThePageAndTheBarAndTellsThePlayerWhatHappened) {
