@@ -90,6 +90,8 @@ public:
     void SetHasUserConsent(bool consent) { _hasUserConsent = consent; }
     void SetDoNotSell(bool doNotSell) { _doNotSell = doNotSell; }
     void SetExtraParameter(const std::string& key, const std::string& value) { _extra[key] = value; }
+    // The SDK's own debugger screen over the game. There is none on the desktop: the call is recorded.
+    void ShowMediationDebugger() { ++_mediationDebuggerShowCount; }
 
     void CreateBanner(const std::string& unit, BannerPosition position);
     void SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value);
@@ -132,6 +134,7 @@ public:
     void DropShowingAd() { _showing.reset(); }
     int LoadCount(AdFormat format) const;
     int ShowCount(AdFormat format) const;
+    int MediationDebuggerShowCount() const { return _mediationDebuggerShowCount; }
     bool HasUserConsent() const { return _hasUserConsent; }
     bool DoNotSell() const { return _doNotSell; }
     bool HasSdkKey() const { return !_sdkKey.empty(); }
@@ -148,6 +151,7 @@ private:
     std::string _sdkKey;
     bool _initialized = false;
     bool _initializing = false;
+    int _mediationDebuggerShowCount = 0;
     bool _hasUserConsent = false;
     bool _doNotSell = false;
     std::map<std::string, std::string> _extra;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kTableNames[] = {"plain", "secure"};
 
-enum Kind : int { kIntKind = 0, kFloatKind = 1, kStringKind = 2 };
+enum Kind : int { kIntKind = 0, kFloatKind = 1, kStringKind = 2, kLongKind = 3 };
 
 std::string SqliteError(sqlite3* db, std::string_view what) {
     return std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
@@ -76,33 +76,45 @@ std::string ColumnBytes(sqlite3_stmt* statement, int column) {
     return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
 }
 
-std::string Encode(const std::variant<std::int32_t, float, std::string>& value) {
+std::string Encode(const std::variant<std::int32_t, float, std::string, std::int64_t>& value) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         return *text;
     }
-    std::uint32_t bits = std::holds_alternative<std::int32_t>(value)
-                             ? static_cast<std::uint32_t>(std::get<std::int32_t>(value))
-                             : std::bit_cast<std::uint32_t>(std::get<float>(value));
-    std::string out(4, '\0');
-    for (int i = 0; i < 4; ++i)
+    std::uint64_t bits = 0;
+    std::size_t size = 4;
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        bits = static_cast<std::uint64_t>(*number);
+        size = 8;
+    } else if (const auto* whole = std::get_if<std::int32_t>(&value)) {
+        bits = static_cast<std::uint32_t>(*whole);
+    } else {
+        bits = std::bit_cast<std::uint32_t>(std::get<float>(value));
+    }
+    std::string out(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
         out[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
     return out;
 }
 
-std::optional<std::variant<std::int32_t, float, std::string>> Decode(int kind, std::string bytes) {
+std::optional<std::variant<std::int32_t, float, std::string, std::int64_t>> Decode(int kind,
+                                                                                   std::string bytes) {
     if (kind == kStringKind) {
         return bytes;
     }
-    if ((kind != kIntKind && kind != kFloatKind) || bytes.size() != 4) {
+    const std::size_t size = kind == kLongKind ? 8 : 4;
+    if ((kind != kIntKind && kind != kFloatKind && kind != kLongKind) || bytes.size() != size) {
         return std::nullopt;
     }
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    if (kind == kIntKind) {
-        return static_cast<std::int32_t>(bits);
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    if (kind == kLongKind) {
+        return static_cast<std::int64_t>(bits);
     }
-    return std::bit_cast<float>(bits);
+    if (kind == kIntKind) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    }
+    return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
 }
 
 ByteSpan SpanOf(std::string_view bytes) {
@@ -310,6 +322,18 @@ std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue
     return value ? *value : defaultValue;
 }
 
+std::int64_t Preferences::GetLong(std::string_view key, std::int64_t defaultValue) const {
+    auto found = _values.find(key);
+    if (found == _values.end()) {
+        return defaultValue;
+    }
+    if (const auto* value = std::get_if<std::int64_t>(&found->second)) {
+        return *value;
+    }
+    const auto* old = std::get_if<std::int32_t>(&found->second);
+    return old ? *old : defaultValue;
+}
+
 float Preferences::GetFloat(std::string_view key, float defaultValue) const {
     auto found = _values.find(key);
     const auto* value = found == _values.end() ? nullptr : std::get_if<float>(&found->second);
@@ -323,6 +347,9 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 }
 
 void Preferences::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
+void Preferences::SetLong(std::string_view key, std::int64_t value) {
     Set(key, value);
 }
 void Preferences::SetFloat(std::string_view key, float value) {

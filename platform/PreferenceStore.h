@@ -74,11 +74,14 @@ public:
 
     // The stored value of that kind, or the default when the key is absent or holds another kind.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    // A 64-bit value, or one stored as a 32-bit int.
+    std::int64_t GetLong(std::string_view key, std::int64_t defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
     // A set replaces whatever the key held, of any kind.
     void SetInt(std::string_view key, std::int32_t value);
+    void SetLong(std::string_view key, std::int64_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
@@ -93,7 +96,7 @@ public:
 
 private:
     friend class PreferenceStore;
-    using Value = std::variant<std::int32_t, float, std::string>;
+    using Value = std::variant<std::int32_t, float, std::string, std::int64_t>;
 
     Preferences(PreferenceStore& store, int table) : _store(store), _table(table) {}
     void Set(std::string_view key, Value value);

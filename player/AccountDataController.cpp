@@ -19,6 +19,7 @@ void AccountDataController::Awake() {
         _analyticsController = registry->AnalyticsController;
         _supportLogController = registry->SupportLogController;
     }
+    InitializeVariables();
 }
 
 template <class T> T AccountDataController::Unanswered() {
@@ -42,13 +43,14 @@ void AccountDataController::Finish(const char* logText, const T& answer, const C
 
 void AccountDataController::SetNickname(std::string nickname,
                                         Callback<DTO::User::SetNicknameResponseDTO> callback) {
-    auto finish = [this, life = LifeToken(),
-                   callback = std::move(callback)](const DTO::User::SetNicknameResponseDTO& a) {
+    auto finish = [this, life = LifeToken(), callback = std::move(callback),
+                   generation = _callbackGeneration](const DTO::User::SetNicknameResponseDTO& a) {
         if (life.expired()) {
             return;
         }
         Finish<DTO::User::SetNicknameResponseDTO>(
-            "OnSetNicknameRequestFinished Code -> ", a, callback, [this](const auto& ok) {
+            "OnSetNicknameRequestFinished Code -> ", a,
+            generation == _callbackGeneration ? callback : nullptr, [this](const auto& ok) {
                 UserController* user = _userController.Get();
                 if (user == nullptr) {
                     return;
@@ -69,13 +71,15 @@ void AccountDataController::SetNickname(std::string nickname,
 
 void AccountDataController::SetMiniGameHighScore(
     std::string gameId, int score, Callback<DTO::Minigame::SetMinigameHighScoreResponseDTO> callback) {
-    auto finish = [this, life = LifeToken(),
-                   callback = std::move(callback)](const DTO::Minigame::SetMinigameHighScoreResponseDTO& a) {
+    auto finish = [this, life = LifeToken(), callback = std::move(callback),
+                   generation =
+                       _callbackGeneration](const DTO::Minigame::SetMinigameHighScoreResponseDTO& a) {
         if (life.expired()) {
             return;
         }
         Finish<DTO::Minigame::SetMinigameHighScoreResponseDTO>(
-            "OnSetMiniGameHighScoreRequestFinished Code -> ", a, callback, [this](const auto& ok) {
+            "OnSetMiniGameHighScoreRequestFinished Code -> ", a,
+            generation == _callbackGeneration ? callback : nullptr, [this](const auto& ok) {
                 if (UserController* user = _userController.Get()) {
                     user->AssignMiniGamesHighScoresToLocalUserData(ok.minigameHighScores);
                 }
@@ -91,12 +95,13 @@ void AccountDataController::SetMiniGameHighScore(
 void AccountDataController::GetWeeklyMinigameLeaderboardInfo(
     Callback<DTO::Leaderboard::GetWeeklyMinigameLeaderboardInfoResponseDTO> callback) {
     using Answer = DTO::Leaderboard::GetWeeklyMinigameLeaderboardInfoResponseDTO;
-    auto finish = [this, life = LifeToken(), callback = std::move(callback)](const Answer& a) {
+    auto finish = [this, life = LifeToken(), callback = std::move(callback),
+                   generation = _callbackGeneration](const Answer& a) {
         if (life.expired()) {
             return;
         }
-        Finish<Answer>("OnGetWeeklyMinigameLeaderboardInfoRequestFinished Code -> ", a, callback,
-                       [this](const Answer& ok) {
+        Finish<Answer>("OnGetWeeklyMinigameLeaderboardInfoRequestFinished Code -> ", a,
+                       generation == _callbackGeneration ? callback : nullptr, [this](const Answer& ok) {
                            if (UserController* user = _userController.Get()) {
                                user->AssignWeeklyMinigameLeaderboardHighScoresToLocalUserData(
                                    ok.weeklyMinigameLeaderboardHighScores);
@@ -118,12 +123,13 @@ void AccountDataController::ClaimWeeklyMinigameLeaderboardReward(
     std::vector<std::string> rewardIds,
     Callback<DTO::Reward::ClaimWeeklyMinigameLeaderboardRewardResponseDTO> callback) {
     using Answer = DTO::Reward::ClaimWeeklyMinigameLeaderboardRewardResponseDTO;
-    auto finish = [this, life = LifeToken(), callback = std::move(callback)](const Answer& a) {
+    auto finish = [this, life = LifeToken(), callback = std::move(callback),
+                   generation = _callbackGeneration](const Answer& a) {
         if (life.expired()) {
             return;
         }
-        Finish<Answer>("OnClaimWeeklyMinigameLeaderboardRewardRequestFinished Code -> ", a, callback,
-                       [this](const Answer& ok) {
+        Finish<Answer>("OnClaimWeeklyMinigameLeaderboardRewardRequestFinished Code -> ", a,
+                       generation == _callbackGeneration ? callback : nullptr, [this](const Answer& ok) {
                            if (UserController* user = _userController.Get()) {
                                user->AssignWeeklyMinigameLeaderboardRewardsToLocalUserData(
                                    ok.weeklyMinigameLeaderboardRewards);

@@ -22,7 +22,7 @@ class SupportLogController;
 
 // The account's server-side values: nickname, high score, the weekly tournament and its rewards. Each
 // call answers (code, record) with the record only on OK, after copying the server's values into the
-// player record; each request keeps its own callback.
+// player record; each request keeps its own callback until InitializeVariables forgets them.
 class AccountDataController : public engine::Component {
 public:
     template <class T> using Callback = std::function<void(ReturnCodes, const T*)>;
@@ -39,6 +39,10 @@ public:
         std::vector<std::string> rewardIds,
         Callback<Model::DTO::Reward::ClaimWeeklyMinigameLeaderboardRewardResponseDTO> callback);
 
+    // Forgets the callbacks of the requests still out: their answers still reach the player record, but
+    // call nobody back. A request made afterwards is called back as usual.
+    void InitializeVariables() { ++_callbackGeneration; }
+
 protected:
     void Awake() override;
 
@@ -54,6 +58,7 @@ private:
     engine::Handle<NetworkController> _networkController;
     engine::Handle<AnalyticsController> _analyticsController;
     engine::Handle<SupportLogController> _supportLogController;
+    int _callbackGeneration = 0; // a request's callback runs only while this is what it was when sent
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "AccountDataController"};
 };
 

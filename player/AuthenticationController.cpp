@@ -13,6 +13,7 @@ void AuthenticationController::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance()) {
         _networkController = registry->NetworkController;
     }
+    InitializeVariables();
 }
 
 template <class Response>
@@ -42,9 +43,11 @@ void AuthenticationController::RegisterUserRequest(
     std::string googleId, std::string gameCenterId, std::string googlePlayGamesId,
     std::string advertisementId, std::string trackerType, std::string platform, std::string osVersion,
     std::string firstApplicationVersion, std::string currentApplicationVersion, AuthCallback callback) {
-    auto finish = [this, life = LifeToken(), callback = std::move(callback)](const auto& answer) {
+    auto finish = [this, life = LifeToken(), callback = std::move(callback),
+                   generation = _callbackGeneration](const auto& answer) {
         if (!life.expired()) {
-            Finish("On Register User Return Code -> ", answer, callback, OnRegister);
+            Finish("On Register User Return Code -> ", answer,
+                   generation == _callbackGeneration ? callback : nullptr, OnRegister);
         }
     };
     NetworkController* network = _networkController.Get();
@@ -65,9 +68,11 @@ void AuthenticationController::LoginUserRequest(
     std::string advertisementId, std::string currentApplicationVersion,
     const std::vector<::Assets::VornGames::Common::Scripts::PowerUpData>* changePowerUpsAmounts,
     AuthCallback callback) {
-    auto finish = [this, life = LifeToken(), callback = std::move(callback)](const auto& answer) {
+    auto finish = [this, life = LifeToken(), callback = std::move(callback),
+                   generation = _callbackGeneration](const auto& answer) {
         if (!life.expired()) {
-            Finish("On Login User Return Code -> ", answer, callback, OnLogin);
+            Finish("On Login User Return Code -> ", answer,
+                   generation == _callbackGeneration ? callback : nullptr, OnLogin);
         }
     };
     NetworkController* network = _networkController.Get();

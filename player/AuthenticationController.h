@@ -19,8 +19,8 @@ namespace Assets::Scripts {
 class NetworkController;
 
 // The game server's register and login, answered as (code, account, gold, session): the three
-// records on OK, none otherwise. Each request keeps its own callback; then OnRegister or OnLogin,
-// then OnAuthenticate with the code, are raised.
+// records on OK, none otherwise. Each request keeps its own callback (until InitializeVariables
+// forgets it); then OnRegister or OnLogin, then OnAuthenticate with the code, are raised.
 class AuthenticationController : public engine::Component {
 public:
     using AccountDataDTO = Model::DTO::Account::AccountDataDTO;
@@ -44,6 +44,10 @@ public:
         const std::vector<::Assets::VornGames::Common::Scripts::PowerUpData>* changePowerUpsAmounts,
         AuthCallback callback);
 
+    // Forgets the callbacks of the requests still out: their answers still raise the events, but call
+    // nobody back.
+    void InitializeVariables() { ++_callbackGeneration; }
+
 protected:
     void Awake() override;
 
@@ -54,6 +58,7 @@ private:
                                     const SessionDataDTO*>& event);
 
     engine::Handle<NetworkController> _networkController;
+    int _callbackGeneration = 0; // a request's callback runs only while this is what it was when sent
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Log, "AuthenticationController"};
 };
 

@@ -105,8 +105,9 @@ std::string Serializer::ReadString() {
 }
 
 float CalculateDistanceVolume(float initialVolume, float distance, float minDistance, float maxDistance) {
+    // Equal distances leave no range to fade over: the source is silent at any distance.
     if (minDistance == maxDistance) {
-        return distance <= minDistance ? initialVolume : 0.0f;
+        return 0.0f;
     }
     return initialVolume * std::clamp((distance - maxDistance) / (minDistance - maxDistance), 0.0f, 1.0f);
 }

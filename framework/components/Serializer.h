@@ -54,7 +54,7 @@ private:
 };
 
 // The volume of a sound faded by distance: full at `minDistance` or nearer, silent at `maxDistance` or
-// farther, linear between. Equal distances have no fade: full inside, silent outside.
+// farther, linear between. Equal distances leave nothing to fade over: silent at any distance.
 float CalculateDistanceVolume(float initialVolume, float distance, float minDistance, float maxDistance);
 
 } // namespace Assets::VornGames::Common::Scripts

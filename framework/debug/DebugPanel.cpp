@@ -15,9 +15,11 @@ constexpr int kDebugCanvasOrder = 32000;
 constexpr float kRowHeight = 34.0f;
 } // namespace
 
-void DebugPanel::UseServices(platform::PreferenceStore& store, platform::UrlOpener& urlOpener) {
+void DebugPanel::UseServices(platform::PreferenceStore& store, platform::UrlOpener& urlOpener,
+                             platform::AdMediation& mediation) {
     _store = &store;
     _urlOpener = &urlOpener;
+    _mediation = &mediation;
 }
 
 void DebugPanel::Start() {
@@ -26,9 +28,9 @@ void DebugPanel::Start() {
         _store == nullptr || _urlOpener == nullptr) {
         return;
     }
-    _options = std::make_unique<DebugPanelOptions>(*registry->ConfigController, *registry->UserController,
-                                                   _store->Secure(), *_urlOpener,
-                                                   registry->CrossPromotionConfigController.Get());
+    _options = std::make_unique<DebugPanelOptions>(
+        *registry->ConfigController, *registry->UserController, _store->Secure(), *_urlOpener,
+        registry->CrossPromotionConfigController.Get(), _mediation);
 }
 
 void DebugPanel::Update() {

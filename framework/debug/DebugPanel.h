@@ -10,6 +10,7 @@
 namespace platform {
 class PreferenceStore;
 class UrlOpener;
+class AdMediation;
 } // namespace platform
 
 namespace Assets::Scripts {
@@ -19,7 +20,8 @@ namespace Assets::Scripts {
 // as a button. The options are made once the first scene has started.
 class DebugPanel : public engine::Component {
 public:
-    void UseServices(platform::PreferenceStore& store, platform::UrlOpener& urlOpener);
+    void UseServices(platform::PreferenceStore& store, platform::UrlOpener& urlOpener,
+                     platform::AdMediation& mediation);
 
     bool IsOpen() const { return _page && _page->ActiveSelf(); }
     void Toggle();
@@ -36,6 +38,7 @@ private:
 
     platform::PreferenceStore* _store = nullptr;
     platform::UrlOpener* _urlOpener = nullptr;
+    platform::AdMediation* _mediation = nullptr;
     std::unique_ptr<DebugPanelOptions> _options;
     engine::Handle<engine::GameObject> _rows;
 };

@@ -6,6 +6,7 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
+#include "platform/AdMediation.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UrlOpener.h"
 #include "player/UserController.h"
@@ -72,7 +73,8 @@ constexpr RemoteKey kRemoteKeys[] = {
 
 DebugPanelOptions::DebugPanelOptions(ConfigController& config, UserController& user,
                                      platform::Preferences& securePrefs, platform::UrlOpener& urlOpener,
-                                     const CrossPromotionConfigController* crossPromotion) {
+                                     const CrossPromotionConfigController* crossPromotion,
+                                     platform::AdMediation* mediation) {
     for (const RemoteKey& remote : kRemoteKeys) {
         const std::string key = remote.key;
         _options.push_back({remote.name,
@@ -129,6 +131,11 @@ DebugPanelOptions::DebugPanelOptions(ConfigController& config, UserController& u
          [&user] { return int64_t{user.GetAllTimeMinigameLeaderboardHighScore()}; },
          [&user](int64_t v) { user.SetAllTimeMinigameLeaderboardHighScore(static_cast<int>(v)); },
          {}});
+    _options.push_back(
+        {"ShowMediationDebugger", "Misc", "Show Mediation Debugger", 0, 1, {}, {}, [mediation] {
+             if (mediation != nullptr)
+                 mediation->ShowMediationDebugger();
+         }});
     auto openCrossPromotion = [&urlOpener, crossPromotion] {
         if (crossPromotion != nullptr)
             urlOpener.Open(crossPromotion->CrossPromotionConfig.CrossPromotionInterstitialAndroidUrl);

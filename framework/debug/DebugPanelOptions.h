@@ -8,6 +8,7 @@
 namespace platform {
 class Preferences;
 class UrlOpener;
+class AdMediation;
 } // namespace platform
 
 namespace Assets::Scripts {
@@ -32,15 +33,17 @@ struct DebugOption {
 };
 
 // What the debug panel lists: remote A/B keys (read and overridden in the configuration's fetched
-// values), a few fields of the player record, the developer's highest reached tier, and store
-// test buttons. One instance is current at a time.
+// values), a few fields of the player record, the developer's highest reached tier, the ad mediation's
+// debugger and store test buttons. One instance is current at a time.
 class DebugPanelOptions {
 public:
     static constexpr const char* kMaxReachTierKey = "dev_max_reach_tier";
     static constexpr int kMinimumMaxReachTier = 6;
 
+    // `mediation`, when given, is the ad-mediation SDK whose debugger screen the panel opens.
     DebugPanelOptions(ConfigController& config, UserController& user, platform::Preferences& securePrefs,
-                      platform::UrlOpener& urlOpener, const CrossPromotionConfigController* crossPromotion);
+                      platform::UrlOpener& urlOpener, const CrossPromotionConfigController* crossPromotion,
+                      platform::AdMediation* mediation = nullptr);
     ~DebugPanelOptions();
     DebugPanelOptions(const DebugPanelOptions&) = delete;
     DebugPanelOptions& operator=(const DebugPanelOptions&) = delete;

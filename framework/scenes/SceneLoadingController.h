@@ -69,6 +69,8 @@ public:
     void InvokeActionAfterGivenTime(double seconds, std::function<void()> action);
 
     bool IsTransitionRunning() const { return _phase != Phase::Idle; }
+    // The scene the running transition opens (the last one asked for).
+    const std::string& TargetSceneName() const { return _targetSceneName; }
     // The picture index shown last; -1 before any.
     int LastLoadingImageIndex() const { return _lastLoadingImageIndex; }
     // The caption and bar of the loading screen on show; none while it is hidden.

@@ -1,5 +1,6 @@
 #include "framework/startup/GameInitializationController.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "engine/Runtime.h"
@@ -103,7 +104,7 @@ void GameInitializationController::InitializeGame() {
     platform::Preferences& prefs = _store->Plain();
     if (!prefs.HasKey(kLastUpdateVersionKey) || prefs.GetString(kLastUpdateVersionKey) != version) {
         prefs.SetString(kLastUpdateVersionKey, version);
-        prefs.SetInt(kLastUpdateTimestampKey, static_cast<int32_t>(GetTime().UtcNowMilliseconds() / 1000));
+        prefs.SetLong(kLastUpdateTimestampKey, GetTime().UtcNowMilliseconds() / 1000);
     }
 
     if (ConfigController* config = _configController.Get()) {
@@ -151,9 +152,9 @@ engine::Routine GameInitializationController::PingCheck(std::string address, dou
     platform::EchoProbe& probe = *_echoProbe;
     if (!address.empty()) {
         probe.Start(address, static_cast<uint16_t>(_config.PingPort), timeoutSeconds);
-        double elapsed = 0;
-        while (!probe.IsDone() && elapsed < timeoutSeconds) {
-            elapsed += kPingPollSeconds;
+        // The waits are counted, not summed: ten sums of 0.05 fall short of 0.5 and would wait an eleventh.
+        const int waits = static_cast<int>(std::ceil(timeoutSeconds / kPingPollSeconds - 1e-9));
+        for (int waited = 0; !probe.IsDone() && waited < waits; ++waited) {
             co_await engine::WaitForSeconds(kPingPollSeconds);
         }
     }
@@ -467,8 +468,14 @@ GameInitializationController::InvokeActionAfterUserAuthFlowAvailable(std::functi
 
 void GameInitializationController::OnCompleteUserAuthFlow(bool isSuccess) {
     if (!isSuccess) {
-        // The no-connection warning never calls its open callback, so this path ends here.
-        StatusLine("No connection: the sign-in did not complete.");
+        // The warning never calls its open callback, so this path does not start itself again.
+        if (WarningController* warnings = _warningController.Get()) {
+            warnings->ShowNoConnectionWarning(
+                std::make_shared<NoConnectionWarningArgs>(std::string{}, [this, life = LifeToken()] {
+                    if (!life.expired())
+                        StartUserAuthFlow();
+                }));
+        }
         return;
     }
     InitializeServerInfo();

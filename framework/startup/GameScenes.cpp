@@ -258,7 +258,7 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
         .UseServices(store, services.EchoProbe(), services.UrlOpener(), services.Startup());
 #ifdef GAME_DEBUG_PANEL
     // Testers' builds only: F12 opens the debug options.
-    BuildDebugPanel(object).UseServices(store, services.UrlOpener());
+    BuildDebugPanel(object).UseServices(store, services.UrlOpener(), services.AdMediation());
 #endif
     return object;
 }

@@ -99,7 +99,7 @@ SupportAttachmentHeader SupportLogController::AttachmentHeader() const {
     const int64_t now =
         time != nullptr ? time->GetClientUTCTimestampInSeconds() : GetTime().UtcNowMilliseconds() / 1000;
     header.LastUpdateUtcSeconds =
-        _store != nullptr ? _store->Plain().GetInt(kLastUpdateTimestampKey, static_cast<int32_t>(now)) : now;
+        _store != nullptr ? _store->Plain().GetLong(kLastUpdateTimestampKey, now) : now;
     header.ApplicationVersion = device.ApplicationVersion;
     return header;
 }

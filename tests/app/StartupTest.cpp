@@ -102,7 +102,7 @@ TEST(Startup, AFirstAndASecondStartOnOneDataFolder) {
         EXPECT_EQ(user.GetCheckpointABStatus(), 1);
         platform::Preferences& prefs = first.services->Store().Plain();
         EXPECT_FALSE(prefs.GetString("LastUpdateVersion").empty());
-        EXPECT_EQ(prefs.GetInt("LastUpdateTimestamp"), kFirstStartMs / 1000);
+        EXPECT_EQ(prefs.GetLong("LastUpdateTimestamp"), kFirstStartMs / 1000);
     }
     const std::string log = ReadFile(folder.Path() / "support.log");
     EXPECT_NE(
@@ -120,7 +120,7 @@ TEST(Startup, AFirstAndASecondStartOnOneDataFolder) {
         UserController& user = *second.Registry().UserController;
         EXPECT_FALSE(user.IsFirstOpening());
         EXPECT_EQ(user.GetCheckpointABStatus(), 1) << "a stored variant is never replaced";
-        EXPECT_EQ(second.services->Store().Plain().GetInt("LastUpdateTimestamp"), kFirstStartMs / 1000)
+        EXPECT_EQ(second.services->Store().Plain().GetLong("LastUpdateTimestamp"), kFirstStartMs / 1000)
             << "an unchanged version writes nothing";
     }
 }
@@ -197,4 +197,42 @@ TEST(Startup, TheLoadingScreenBringsItsCaptionAndBarAndTakesThemAwayAfterTheLoad
         EXPECT_FALSE(scenes.IsTransitionRunning());
         EXPECT_EQ(scenes.LoadingUIObject(), nullptr) << "each showing makes its own";
     }
+}
+
+TEST(Startup, TheLoadingScreenOfTheGamesOwnTransitionRunsItsBarToTheEnd) {
+    testing_support::TempFolder folder;
+    GameRun run(folder.Path());
+    ASSERT_LT(run.RunUntilScene("MenuScene"), 10.0);
+    SceneLoadingController& scenes = *run.Registry().SceneLoadingController;
+    for (int frame = 0; frame < 120 && scenes.IsTransitionRunning(); ++frame)
+        run.runtime.Tick(kFrame);
+    scenes.OpenSceneWithLoading("GameplayScene");
+    float fullest = 0;
+    std::string shownAtTheEnd;
+    for (int frame = 0; frame < 120 && scenes.IsTransitionRunning(); ++frame) {
+        run.runtime.Tick(kFrame);
+        if (engine::GameObject* shown = scenes.LoadingUIObject()) {
+            const LoadingUI& ui = *shown->GetComponent<LoadingUI>();
+            fullest = std::max(fullest, ui.GetLoadingBarFillAmount());
+            shownAtTheEnd = ui._loadingBarPercentageTexts.front()->Text();
+        }
+    }
+    EXPECT_FLOAT_EQ(fullest, 1.0f) << "the announced change fills the bar";
+    EXPECT_EQ(shownAtTheEnd, "100%");
+}
+
+// A start after 2038 records its seconds whole; a value an older build stored as an int still reads.
+TEST(Startup, TheUpdateTimeIsKeptInSixtyFourBits) {
+    constexpr int64_t kYear2100Ms = 4'102'444'800'000;
+    testing_support::TempFolder folder;
+    {
+        GameRun first(folder.Path(), kYear2100Ms);
+        ASSERT_LT(first.RunUntilScene("MenuScene"), 10.0);
+        EXPECT_EQ(first.services->Store().Plain().GetLong("LastUpdateTimestamp"), kYear2100Ms / 1000);
+        first.services->Store().Plain().SetInt("LastUpdateTimestamp", 1'798'389'829);
+    }
+    GameRun second(folder.Path(), kYear2100Ms + 60'000);
+    ASSERT_LT(second.RunUntilScene("MenuScene"), 10.0);
+    EXPECT_EQ(second.services->Store().Plain().GetLong("LastUpdateTimestamp"), 1'798'389'829)
+        << "an unchanged version keeps the old value";
 }

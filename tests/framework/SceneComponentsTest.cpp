@@ -58,13 +58,13 @@ TEST(ClosestPoint2DAudioController, FadesByDistanceToTheNearestEdgeOfTheBox) {
     runtime.Tick(1.0 / 60.0);
     EXPECT_NEAR(source.Volume(), 0.8f, 1e-5f);
 
-    fader->_maxDistance = fader->_minDistance;
-    EXPECT_EQ(fader->CalculateAudioSourceVolume(1.5f), 0.0f);
-
     engine::Destroy(listener);
     runtime.Tick(1.0 / 60.0);
     runtime.Tick(1.0 / 60.0); // no listener: the volume is left alone
     EXPECT_NEAR(source.Volume(), 0.8f, 1e-5f);
+
+    fader->_maxDistance = fader->_minDistance;
+    EXPECT_EQ(fader->CalculateAudioSourceVolume(1.5f), 0.0f) << "equal distances are silent";
 }
 
 TEST(VersionProvider, AnswersFromTheFirstRecordOfTheGameAndDefaultsWithout) {

@@ -45,12 +45,12 @@ TEST(Serializer, RefusesWhatDoesNotFit) {
     EXPECT_EQ(reader.Cursor(), 1);
 }
 
-TEST(DistanceVolume, FadesBetweenTheDistancesAndEqualDistancesCutAtTheEdge) {
+TEST(DistanceVolume, FadesBetweenTheDistancesAndEqualDistancesAreSilent) {
     struct Case {
         float distance, minDistance, maxDistance, volume;
     } cases[] = {
         {1, 2, 10, 0.8f}, {6, 2, 10, 0.4f}, {10, 2, 10, 0},   {12, 2, 10, 0},
-        {3, 5, 5, 0.8f},  {5, 5, 5, 0.8f},  {5.01f, 5, 5, 0},
+        {3, 5, 5, 0},     {5, 5, 5, 0},     {5.01f, 5, 5, 0},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(CalculateDistanceVolume(0.8f, c.distance, c.minDistance, c.maxDistance), c.volume)

@@ -128,6 +128,29 @@ TEST_F(Fixture, ValuesOfEachKindSurviveReopeningInBothTables) {
     EXPECT_TRUE(log.empty());
 }
 
+// Seconds past 2038 need 64 bits; a 32-bit value stored by an older build reads as a long too.
+TEST_F(Fixture, LongValuesSurviveReopeningAndReadValuesStoredAsInt) {
+    for (bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "secure" : "plain");
+        {
+            auto store = Open();
+            Preferences& p = Table(*store, secure);
+            p.SetLong("year2100", 4'102'444'800);
+            p.SetLong("lowest", INT64_MIN);
+            p.SetInt("old", 1'798'389'829);
+            ASSERT_TRUE(store->CommitPending());
+        }
+        auto store = Open();
+        Preferences& p = Table(*store, secure);
+        EXPECT_EQ(p.GetLong("year2100"), 4'102'444'800);
+        EXPECT_EQ(p.GetLong("lowest"), INT64_MIN);
+        EXPECT_EQ(p.GetLong("old"), 1'798'389'829);
+        EXPECT_EQ(p.GetLong("missing", -9), -9);
+        EXPECT_EQ(p.GetInt("year2100", 3), 3) << "a long is not cut to an int";
+    }
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(Fixture, DeleteAllClearsOneTableOnlyAndWinsOverEarlierWritesOfTheFrame) {
     {
         auto store = Open();

@@ -280,3 +280,30 @@ TEST_F(ServerAccountTest, WeeklyInformationReplacesTheOwedRewardsEvenWithNone) {
 }
 
 } // namespace
+
+// Clearing the pending callbacks while requests are out: the answers still reach the player record and
+// the events, but no caller is called back.
+TEST_F(ServerAccountTest, InitializeVariablesForgetsThePendingCallbacksButNotTheAnswers) {
+    peer.On("user/setNicknameWithCheck", [](const GameServerPeer::Received&) {
+        return GameServerPeer::Answer(200,
+                                      GameServerPeer::Record(200, 1, "8", R"(,"nickname":"Server Name")"));
+    });
+    peer.On("user/registerUserV5",
+            [&](const GameServerPeer::Received&) { return GameServerPeer::Answer(200, AccountAnswer(200)); });
+    std::vector<std::string> called;
+    std::vector<ReturnCodes> authenticated;
+    authentication->OnAuthenticate.Add([&](ReturnCodes c) { authenticated.push_back(c); });
+    accountData->SetNickname("Asked", [&](ReturnCodes, const auto*) { called.push_back("nickname"); });
+    authentication->RegisterUserRequest(
+        "e", "p", "", "", "", "", "", "", "", "android", "os", "1", "1",
+        [&](ReturnCodes, const auto*, const auto*, const auto*) { called.push_back("register"); });
+    accountData->InitializeVariables();
+    authentication->InitializeVariables();
+    ASSERT_TRUE(RunUntil([&] { return user->GetNickname() == "Server Name" && !authenticated.empty(); }));
+    EXPECT_TRUE(called.empty());
+    EXPECT_EQ(authenticated, std::vector<ReturnCodes>{ReturnCodes::OK});
+
+    accountData->SetNickname("Again", [&](ReturnCodes, const auto*) { called.push_back("nickname"); });
+    ASSERT_TRUE(RunUntil([&] { return !called.empty(); }));
+    EXPECT_EQ(called, std::vector<std::string>{"nickname"}) << "a later request is called back";
+}

@@ -188,6 +188,7 @@ inline StoredState ReadStoredState(platform::PreferenceStore& store) {
             const float f = table->GetFloat(key, -0.5f);
             hash = kills::Fnv(hash, key + "=" + table->GetString(key, "\1") + '\0' +
                                         std::to_string(table->GetInt(key, -7)) + '\0' +
+                                        std::to_string(table->GetLong(key, -7)) + '\0' +
                                         std::string(reinterpret_cast<const char*>(&f), sizeof f) + '\0');
         }
     }

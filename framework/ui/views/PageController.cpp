@@ -14,12 +14,17 @@ QueuedView PageController::Entry(std::shared_ptr<PageArgs> args) {
     entry.prefab = args->PagePrefab;
     entry.dark = args->ShowDark;
     entry.scale = !args->ShowWithoutScale;
-    args->OnPageClose = MakeOnce(std::move(args->OnPageClose));
-    entry.close = args->OnPageClose;
+    // Each view of the record gets its own once-only close callback, made from the callback the record
+    // was built with (also when an earlier view of this record left its own in it); the view finds it in
+    // the record from its arrange step on. A callback that another view passed on is wrapped as it is, so
+    // that its first caller still hears of one close.
+    Action once = MakeOnce(WithoutOnceOf(args->OnPageClose, args.get()), args.get());
+    entry.close = once;
     entry.opened = args->OnPageOpen;
-    entry.arrange = [args](View& view) {
+    entry.arrange = [args, once](View& view) {
         auto* page = dynamic_cast<Page*>(&view);
         if (page != nullptr) {
+            args->OnPageClose = once;
             page->ArrangePage(args);
         }
         return page != nullptr;

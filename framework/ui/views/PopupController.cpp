@@ -14,11 +14,16 @@ QueuedView PopupController::Entry(std::shared_ptr<PopupArgs> args) {
     entry.prefab = args->PopupPrefab;
     entry.dark = true;
     entry.scale = !args->ShowWithoutScale;
-    args->OnPopupClose = MakeOnce(std::move(args->OnPopupClose));
-    entry.close = args->OnPopupClose;
-    entry.arrange = [args](View& view) {
+    // Each view of the record gets its own once-only close callback, made from the callback the record
+    // was built with (also when an earlier view of this record left its own in it); the view finds it in
+    // the record from its arrange step on. A callback that another view passed on is wrapped as it is, so
+    // that its first caller still hears of one close.
+    Action once = MakeOnce(WithoutOnceOf(args->OnPopupClose, args.get()), args.get());
+    entry.close = once;
+    entry.arrange = [args, once](View& view) {
         auto* popup = dynamic_cast<Popup*>(&view);
         if (popup != nullptr) {
+            args->OnPopupClose = once;
             popup->ArrangePopup(args);
         }
         return popup != nullptr;

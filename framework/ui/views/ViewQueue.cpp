@@ -13,18 +13,33 @@
 
 namespace Assets::Scripts {
 
-Action MakeOnce(Action action) {
+namespace {
+// Runs its action on the first call only; keeps the action it was made from and the record it was made for.
+struct OnceAction {
+    std::shared_ptr<Action> pending;
+    std::shared_ptr<const Action> original;
+    const void* record = nullptr;
+    void operator()() const {
+        if (*pending) {
+            Action run = std::move(*pending);
+            *pending = nullptr;
+            run();
+        }
+    }
+};
+} // namespace
+
+Action MakeOnce(Action action, const void* record) {
     if (!action) {
         return {};
     }
-    auto held = std::make_shared<Action>(std::move(action));
-    return [held] {
-        if (*held) {
-            Action run = std::move(*held);
-            *held = nullptr;
-            run();
-        }
-    };
+    auto original = std::make_shared<const Action>(std::move(action));
+    return OnceAction{std::make_shared<Action>(*original), std::move(original), record};
+}
+
+Action WithoutOnceOf(const Action& action, const void* record) {
+    const auto* once = action.target<OnceAction>();
+    return once != nullptr && record != nullptr && once->record == record ? *once->original : action;
 }
 
 namespace {

@@ -16,8 +16,12 @@
 
 namespace Assets::Scripts {
 
-// An action that runs at most once, however many copies of it are called.
-Action MakeOnce(Action action);
+// An action that runs at most once, however many copies of it are called. `record`, when given, is the
+// argument record the queue made it for.
+Action MakeOnce(Action action, const void* record = nullptr);
+// The action that the queue's once-only wrapper for `record` was made from; any other action, a wrapper
+// made for another record included, as it is.
+Action WithoutOnceOf(const Action& action, const void* record);
 
 // One record waiting for its turn, in the form the queue needs whatever the kind of view.
 struct QueuedView {

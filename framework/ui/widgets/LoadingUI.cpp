@@ -32,12 +32,18 @@ void LoadingUI::Awake() {
 }
 
 void LoadingUI::Start() {
-    if (SceneLoadingController* scenes = _sceneLoadingController.Get()) {
+    SceneLoadingController* scenes = _sceneLoadingController.Get();
+    if (scenes != nullptr) {
         _sceneChanging = scenes->SceneChanging.Subscribe(
             [this](const std::string& from, const std::string& to) { SceneChanging(from, to); });
     }
     StartLoadingTextSequence();
     StartLoadingBarSequence();
+    // The transition that shows this screen announced itself before the screen's first frame: take
+    // that announcement now, or the bar would never run to the end.
+    if (scenes != nullptr && scenes->IsTransitionRunning()) {
+        SceneChanging(scenes->GetPreviousOpenSceneName(), scenes->TargetSceneName());
+    }
 }
 
 void LoadingUI::OnDestroy() {

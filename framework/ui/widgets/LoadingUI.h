@@ -19,7 +19,8 @@ class SceneLoadingController;
 // The animated part of the loading screen: a caption that cycles "LOADING.", "LOADING..", "LOADING...",
 // a bar that fills in ever slower stages and rests at 95 %, and its percentage. The bar shows no real
 // progress; it only keeps moving while the game works. When the transition service announces a scene
-// change the bar runs quickly to 100 %. Everything runs on scaled time and dies with the screen.
+// change the bar runs quickly to 100 %; a screen that comes up while a transition runs takes that
+// transition's announcement on its first frame. Everything runs on scaled time and dies with the screen.
 class LoadingUI : public engine::Component {
 public:
     engine::Handle<SceneLoadingController> _sceneLoadingController;

@@ -3,6 +3,7 @@
 #include "../ui/WidgetStage.h"
 #include "framework/config/ConfigController.h"
 #include "framework/debug/DebugPanel.h"
+#include "platform/AdMediation.h"
 #include "platform/UrlOpener.h"
 
 using namespace Assets::Scripts;
@@ -12,8 +13,9 @@ TEST(DebugPanel, F12OpensTheListAndItsButtonsStepANumberByItsIncrement) {
     stage.registry->ConfigController =
         &engine::GameObject::Create("ConfigController").AddComponent<ConfigController>();
     platform::UrlOpener opener("/nonexistent-opener");
+    platform::AdMediation mediation;
     DebugPanel& panel = BuildDebugPanel(engine::GameObject::Create("Services"));
-    panel.UseServices(*stage.store, opener);
+    panel.UseServices(*stage.store, opener, mediation);
     stage.Tick();
     ASSERT_NE(panel.Options(), nullptr);
     EXPECT_EQ(DebugPanelOptions::Current(), panel.Options());
@@ -35,6 +37,18 @@ TEST(DebugPanel, F12OpensTheListAndItsButtonsStepANumberByItsIncrement) {
     ASSERT_EQ(buttons.size(), 2u);
     buttons[1]->OnClick.Invoke();
     EXPECT_EQ(stage.user->GetAllTimeMinigameLeaderboardHighScore(), 1000);
+
+    // The mediation debugger's row is one button, which asks the ad mediation SDK for its screen.
+    engine::GameObject* debugger = nullptr;
+    for (engine::RectTransform* rect : panel._page->GetComponentsInChildren<engine::RectTransform>())
+        if (rect->GetGameObject().Name() == "ShowMediationDebugger")
+            debugger = &rect->GetGameObject();
+    ASSERT_NE(debugger, nullptr);
+    std::vector<engine::Button*> debuggerButtons = debugger->GetComponentsInChildren<engine::Button>();
+    ASSERT_EQ(debuggerButtons.size(), 1u);
+    EXPECT_EQ(mediation.MediationDebuggerShowCount(), 0);
+    debuggerButtons[0]->OnClick.Invoke();
+    EXPECT_EQ(mediation.MediationDebuggerShowCount(), 1);
 
     stage.stage.GetInput().KeyDown(engine::KeyCode::F12);
     stage.Tick();

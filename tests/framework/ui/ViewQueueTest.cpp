@@ -239,6 +239,28 @@ TEST_F(ViewQueueTest, CloseCallbackRunsOnceHoweverThePopupEnds) {
     }
 }
 
+// One record handed to a queue twice makes two views, and each of them runs the close callback once.
+TEST_F(ViewQueueTest, ARecordQueuedTwiceRunsItsCloseCallbackOncePerView) {
+    auto popup = PopupRecord("P");
+    q.popups->AddPopupToQueue(popup);
+    q.popups->AddPopupToQueue(popup);
+    auto page = PageRecord("S");
+    q.pages->AddPageToQueue(page);
+    q.pages->AddPageToQueue(page);
+    for (int view = 1; view <= 2; ++view) {
+        SCOPED_TRACE(view);
+        ASSERT_TRUE(q.popups->IsPopupActive());
+        ASSERT_TRUE(q.pages->IsPageActive());
+        q.popups->CloseActivePopup(false, {});
+        q.pages->CloseActivePage(false, {});
+        q.view.Tick();
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "P:closed"), view);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "S:closed"), view);
+    }
+    EXPECT_FALSE(q.popups->IsPopupActive());
+    EXPECT_FALSE(q.pages->IsPageActive());
+}
+
 TEST_F(ViewQueueTest, CloseFromAViewThatIsNotActiveIsIgnored) {
     q.popups->AddPopupToQueue(PopupRecord("Old"));
     q.popups->AddPopupToQueue(PopupRecord("New"));
