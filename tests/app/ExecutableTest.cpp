@@ -187,9 +187,9 @@ TEST(Executable, HeadlessReplaysAScriptAndWritesScreenshots) {
     fs::remove(last);
     std::ofstream(script) << "0.05 down 100 200\n0.10 move 150 260\n0.15 up 150 260\n0.20 back\n"
                           << "0.25 screenshot " << during.string() << "\n";
-    const int code =
-        RunProgram({kExecutable, "--headless", "--frames", "30", "--size", "180x320", "--input-script",
-                    script.string(), "--screenshot", last.string(), "--data-dir", (dir / "data").string()});
+    const int code = RunProgram({kExecutable, "--headless", "--frames", "30", "--size", "180x320",
+                                 "--input-script", script.string(), "--screenshot", last.string(),
+                                 "--data-dir", (dir / "replay-data").string()});
     ASSERT_EQ(code, 0);
     for (const fs::path& png : {during, last}) {
         auto image = engine::LoadPng(png.string());
@@ -308,11 +308,12 @@ TEST(Executable, OpensItsWindowUnderAVirtualDisplayAndTakesAScreenshot) {
     const fs::path dir = OutputFolder();
     const fs::path shot = dir / "window.png";
     fs::remove(shot);
-    const int code = RunProgram(
-        {kExecutable, "--frames", "20", "--screenshot", shot.string(), "--data-dir", (dir / "data").string()},
-        // The display's system libraries keep a few blocks to the end; leak checks of
-        // the game's own code run in the headless test.
-        {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    const int code =
+        RunProgram({kExecutable, "--frames", "20", "--screenshot", shot.string(), "--data-dir",
+                    (dir / "window-data").string()},
+                   // The display's system libraries keep a few blocks to the end; leak checks of
+                   // the game's own code run in the headless test.
+                   {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_EQ(code, 0);
     auto image = engine::LoadPng(shot.string());
     ASSERT_TRUE(image);
