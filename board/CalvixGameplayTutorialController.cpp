@@ -254,9 +254,17 @@ void CalvixGameplayTutorialController::PutHandOnPowerUp(PowerUpTypes type) {
         return;
     }
     _presenter.StartTutorialClickHand(*button, 0.0f);
+    _isHandOnPowerUp = true;
+}
+
+void CalvixGameplayTutorialController::WithdrawPowerUpHand() {
+    if (IsHandOnPowerUp())
+        EndPowerUpTutorial(_currentTutorialPowerUp);
 }
 
 void CalvixGameplayTutorialController::CheckPowerUpTutorial(PowerUpTypes type) {
+    if (type == _currentTutorialPowerUp)
+        _isHandOnPowerUp = false;
     ActivateNonTutorialBlockItems();
     if (_services.GetPowerUpTutorialABStatus() != 1) {
         for (PowerUpTypes each : {PowerUpTypes::Type1, PowerUpTypes::Type2, PowerUpTypes::Type3})
@@ -298,6 +306,7 @@ void CalvixGameplayTutorialController::CompleteTutorial(PowerUpTypes type) {
 
 void CalvixGameplayTutorialController::EndPowerUpTutorial(PowerUpTypes type) {
     _isTutorialActive = false;
+    _isHandOnPowerUp = false;
     _powerUpTutorialIsRunning = false;
     for (const CalvixBlockList* list : {&_tutorialBlockItems, &_highlightedBlockItems})
         for (CalvixBlockHandle block : *list)

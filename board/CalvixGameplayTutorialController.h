@@ -132,6 +132,11 @@ public:
 
     // ---- Power-up tutorials ---------------------------------------------------------------------------
     void PutHandOnPowerUp(PowerUpTypes type);
+    // The hand is on a power-up's button and waits for its tap.
+    bool IsHandOnPowerUp() const { return _isHandOnPowerUp; }
+    // Takes the hand off the button before its tap (something came over it, or the button went away):
+    // nothing is stored, so the tutorial can be started again.
+    void WithdrawPowerUpHand();
     // The ledger's prepare event (a held power-up's button tapped), before the power-up is armed.
     void CheckPowerUpTutorial(PowerUpTypes type);
     // The ledger's use event.
@@ -189,6 +194,7 @@ private:
     CalvixBlockList _highlightedBlockItems;
     PowerUpTypes _currentTutorialPowerUp{};
     bool _powerUpTutorialIsRunning = false;
+    bool _isHandOnPowerUp = false;
     bool _hammerTutorialIsNeeded = false;
     bool _swapTutorialIsNeeded = false;
     bool _magnetTutorialIsNeeded = false;

@@ -289,6 +289,8 @@ protected:
     // What giving up the revive loses: the gold (and as many stars) of the checkpoint or stage under way.
     ::Assets::VornGames::Common::Scripts::ScoreRewardProgressReward LoseScoreRewardProgressReward() const;
     void FillRewardProgress(bool stageTrack, Action onMaxPassedTierSet, Action onClaimComplete);
+    // How many of a page, a popup and a warning are open over the scene.
+    int CountActiveViews() const;
     // The first-passed power-up counted up on its button, then its unlocked page and its tutorial.
     void ShowPowerUpUnlocked(int startPowerUpAmount, int powerUpAmount, GameplayPowerUpItemUI& button,
                              PowerUpTypes powerUpType);
@@ -301,7 +303,6 @@ private:
     void RegisterAdvertisementEvents();
     void UnregisterAdvertisementEvents();
     Assets::Scripts::AdvertisementController* Advertisement() const;
-    int CountActiveViews() const;
 
     engine::Handle<Assets::Scripts::UserController> _userController;
     engine::Handle<Assets::Scripts::TimeController> _timeController;

@@ -18,6 +18,7 @@
 #include "gameplay/CalvixGameplayMergeScoreBarUI.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/GameplayPowerUpUI.h"
+#include "gameplay/GameplayPresenters.h"
 #include "gameplay/GameplayWeeklyChallengeObjectiveUI.h"
 #include "gameplay/PowerUpInformationUI.h"
 #include "gameplay_popups/CalvixGameplayPopupController.h"
@@ -258,19 +259,51 @@ void CalvixGameplaySceneController::ShowPowerUpTutorial(PowerUpTypes type) {
         return;
     // Two power-ups unlocked close together: started at once, the second one's blackout would cover the
     // block the first one asks for, and neither could be finished; its button takes no tap either while
-    // the first power-up is still at work.
-    if (_tutorial->IsTutorialActive() || _powerUpSystem->IsAnyPowerUpActive()) {
+    // the first power-up is still at work. A reward paid at game over closes its unlocked page while the
+    // revive offer comes up and the power-up bar goes: the hand would point at a hidden button under the
+    // offer, so it waits until the game goes on (after a revive) with the bar back.
+    if (_tutorial->IsTutorialActive() || _powerUpSystem->IsAnyPowerUpActive() ||
+        !CanPointAtPowerUpButton(type)) {
         StartRoutine(ShowPowerUpTutorialAfterTheCurrentOne(type));
         return;
     }
     ShowBlackout(type, false, true, true);
     _powerUpSystem->MakeTutorialActive(type);
     _tutorial->PutHandOnPowerUp(type);
+    if (_tutorial->IsHandOnPowerUp())
+        StartRoutine(WithdrawPowerUpHandOnceCovered(type));
+}
+
+bool CalvixGameplaySceneController::CanPointAtPowerUpButton(PowerUpTypes type) const {
+    if (_isGameFinished || CountActiveViews() > 0 || _powerUpUI == nullptr || !_powerUpUI->IsShown())
+        return false;
+    const PopupGameplayController* boardPopups =
+        _gameplayPopups != nullptr ? _gameplayPopups->_popupGameplayController.Get() : nullptr;
+    if (boardPopups != nullptr && boardPopups->IsPopupActive())
+        return false;
+    const GameplayPowerUpItemUI* button = _powerUpUI->GetPowerUpUIItem(type);
+    return button != nullptr && button->GetGameObject().ActiveInHierarchy();
 }
 
 engine::Routine CalvixGameplaySceneController::ShowPowerUpTutorialAfterTheCurrentOne(PowerUpTypes type) {
-    co_await engine::WaitWhile(
-        [this] { return _tutorial->IsTutorialActive() || _powerUpSystem->IsAnyPowerUpActive(); });
+    co_await engine::WaitWhile([this, type] {
+        return _tutorial->IsTutorialActive() || _powerUpSystem->IsAnyPowerUpActive() ||
+               !CanPointAtPowerUpButton(type);
+    });
+    ShowPowerUpTutorial(type);
+}
+
+engine::Routine CalvixGameplaySceneController::WithdrawPowerUpHandOnceCovered(PowerUpTypes type) {
+    co_await engine::WaitWhile([this, type] {
+        return _tutorial->IsHandOnPowerUp() && _tutorial->CurrentTutorialPowerUp() == type &&
+               CanPointAtPowerUpButton(type);
+    });
+    if (!_tutorial->IsHandOnPowerUp() || _tutorial->CurrentTutorialPowerUp() != type)
+        co_return; // tapped, or ended
+    // Something came over the button (game over and its revive offer, a popup) or the button went: the
+    // hand and the blackout go with it, and the tutorial starts again once the button is back in view.
+    _tutorial->WithdrawPowerUpHand();
+    HideBlackout(type);
     ShowPowerUpTutorial(type);
 }
 

@@ -146,9 +146,13 @@ public:
     void SendTutorialStepEvent(int step) override;
     std::optional<Vector3> GetPowerUpButtonWorldPosition(PowerUpTypes type) const override;
 
-    // The one-time tutorial of a power-up the player has just unlocked. While another tutorial is on the
-    // board it waits for that one to end.
+    // The one-time tutorial of a power-up the player has just unlocked. It waits while another tutorial
+    // is on the board, and while its button cannot be pointed at (see CanPointAtPowerUpButton); once
+    // started, its hand goes as soon as the button can no longer be pointed at, and comes back with it.
     void ShowPowerUpTutorial(PowerUpTypes type) override;
+    // The game is in play, nothing is open over the board (a popup, a page, a warning, a board popup),
+    // and the power-up's button is shown.
+    bool CanPointAtPowerUpButton(PowerUpTypes type) const;
 
 protected:
     void Start() override;
@@ -168,6 +172,7 @@ protected:
 
 private:
     engine::Routine ShowPowerUpTutorialAfterTheCurrentOne(PowerUpTypes type);
+    engine::Routine WithdrawPowerUpHandOnceCovered(PowerUpTypes type);
     int GetInitialMaxReachTier();
     // The stage track's first run for a player who never passed a stage: where they stand on it.
     void UpdateStageRewardProgressForOldUsers();

@@ -303,6 +303,11 @@ public:
                 game.runtime.FindObjectOfType<GameplayPowerUpUI>()->GetPowerUpUIItem(type);
             ASSERT_NE(item, nullptr);
             game.Run(1.0); // the hand shows the way
+            // In that second the game may have ended (a checkpoint paid at game over) or a popup come up:
+            // the hand then leaves the button, and is followed again when it comes back.
+            if (!tutorial->IsHandOnPowerUp() || tutorial->CurrentTutorialPowerUp() != type ||
+                CurrentPage() != nullptr || CurrentPopup() != nullptr)
+                return;
             game.Screenshot("e2e/" + road + "/power-up-tutorial-" + std::to_string(static_cast<int>(type)));
             game.Tap(*item);
             _tutorialTaps = 0;

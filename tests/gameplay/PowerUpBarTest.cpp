@@ -1,5 +1,6 @@
 #include "GameRun.h"
 
+#include "board/CalvixBlackoutPowerUpController.h"
 #include "board/CalvixPowerUpAnimations.h"
 #include "framework/config/ConfigController.h"
 #include "gameplay/GameplayPowerUpUI.h"
@@ -287,4 +288,55 @@ TEST(PowerUpBar, TheHammersTutorialTakesOnlyItsOwnButtonAndOneFreeSmash) {
     EXPECT_EQ(game.Stock(PowerUpTypes::Type1), 2) << "the tutorial's smash is free";
     game.Button(PowerUpTypes::Type2).OnPowerUpButtonClicked();
     EXPECT_TRUE(game.Slots().IsAnyPowerUpActive()) << "the other buttons take taps again";
+}
+
+// A checkpoint paid at game over unlocks a power-up while the revive offer comes up and the bar goes, and
+// the offer can come over a hand that already points at a button: the hand only ever points at a button
+// the player can see and tap, and comes back with it after the revive.
+TEST(PowerUpBar, APowerUpsTutorialPointsOnlyAtAButtonInViewAndComesBackWithIt) {
+    PowerUpGame game(3, {2, 2, 2}, false);
+    const CalvixGameplayTutorialController& tutorial = *game.scene->GetTutorial();
+    const CalvixBlackoutPowerUpController& blackout =
+        *game.run.runtime.FindObjectOfType<CalvixBlackoutPowerUpController>();
+    S::UserController& user = *game.run.Registry().UserController;
+    const auto pointsAtTheHammer = [&] {
+        return tutorial.IsHandOnPowerUp() && tutorial.CurrentTutorialPowerUp() == PowerUpTypes::Type1;
+    };
+    const auto toTheReviveOffer = [&] {
+        game.run.Board().OnGameOver.Invoke();
+        ASSERT_TRUE(game.run.RunUntil([&] { return game.run.Revive() != nullptr; }));
+        game.run.Frames(20); // the scale-in
+    };
+    const auto revive = [&] {
+        RevivePopup& offer = *game.run.Revive();
+        game.run.Registry().CurrencyDataController->EarnGoldFromGameplay(
+            std::max(0, offer.GetReviveGoldPriceByTier() - user.GetGold()));
+        offer.OnReviveButtonClicked();
+        ASSERT_TRUE(game.run.RunUntil([&] { return !game.scene->IsGameFinished() && game.run.Ready(); }));
+    };
+
+    // Unlocked while the offer is up: the hand waits, through the offer, for the game to go on.
+    ASSERT_NO_FATAL_FAILURE(toTheReviveOffer());
+    game.scene->ShowPowerUpTutorial(PowerUpTypes::Type1);
+    game.run.Frames(60);
+    EXPECT_FALSE(tutorial.IsTutorialActive()) << "a hand over the revive offer, at the hidden bar";
+    EXPECT_FALSE(blackout.IsButtonLifted(PowerUpTypes::Type1));
+    ASSERT_NO_FATAL_FAILURE(revive());
+    ASSERT_TRUE(game.run.RunUntil(pointsAtTheHammer)) << "the tutorial comes once the game goes on";
+    EXPECT_TRUE(game.Bar().IsShown());
+    EXPECT_TRUE(game.Button(PowerUpTypes::Type1).GetGameObject().ActiveInHierarchy());
+    game.run.Screenshot("power-up-tutorial-after-a-revive.png");
+
+    // The offer comes over the hand: the hand and the blackout go with the bar, and nothing is stored as
+    // seen; after the next revive the hand is back, and its tap starts the tutorial as usual.
+    ASSERT_NO_FATAL_FAILURE(toTheReviveOffer());
+    EXPECT_FALSE(tutorial.IsTutorialActive());
+    EXPECT_FALSE(blackout.IsButtonLifted(PowerUpTypes::Type1));
+    EXPECT_FALSE(user.GetIsHammerTutorialCompleted());
+    game.run.Screenshot("power-up-tutorial-gone-under-the-revive-offer.png");
+    ASSERT_NO_FATAL_FAILURE(revive());
+    ASSERT_TRUE(game.run.RunUntil(pointsAtTheHammer));
+    game.Button(PowerUpTypes::Type1).OnPowerUpButtonClicked();
+    EXPECT_TRUE(tutorial.PowerUpTutorialIsRunning());
+    EXPECT_TRUE(user.GetIsHammerTutorialCompleted());
 }
