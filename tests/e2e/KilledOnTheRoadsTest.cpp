@@ -188,6 +188,10 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
             where = std::move(now);
             KillChild::Road(where);
         }
+        // Every answer of the loopback server, and every password hash, is in before the next frame,
+        // however busy the machine: the child plays the same frames each time it is started on the same
+        // folder, so that a replay stops where the run did.
+        ASSERT_TRUE(AwaitTheLoopback(*game.services)) << "the loopback game server did not answer";
     };
     if (!ReachTheMenuOnTheServersTime(game, player)) {
         game.Screenshot("e2e/" + player.road + "/menu-not-reached");
@@ -232,17 +236,17 @@ TEST(KilledOnTheRoads, EveryRestartFindsWhatWasCommitted) {
         return GameServerPeer::Answer::Raw(200, "{}");
     });
     settings.environment.push_back(std::string(kServerVariable) + "=" + server.BaseUrl());
-    int folders = 0;
-    settings.prepareFolder = [&server, &folders](const std::filesystem::path& folder) {
+    settings.prepareFolder = [&server](const std::filesystem::path& folder, int folderNumber) {
         // The game server, and the desktop counted as online so that the store sells; remote values a
         // player can set: the day's challenge on and unlocked after a first game, a score multiplier
         // that reaches the day's target, the week's unlock score and the star chest in a few games. The
         // first folder's player, who plays whole games, scores more still, so that one game fills
-        // several chests.
-        nlohmann::json config = nlohmann::json::parse(ReadFile(ServerConfig(folder, server)));
+        // several chests. (Written beside the folder's own files: the folders' parent is shared with
+        // other runs.)
+        nlohmann::json config = nlohmann::json::parse(ReadFile(ServerConfig(folder / kConfigFile, server)));
         config["StartupConfig"]["NetworkReachability"] = "AlwaysOnline";
         std::ofstream(folder / kConfigFile) << config.dump();
-        const int multiplier = folders++ == 0 ? 300 : 60;
+        const int multiplier = folderNumber == 0 ? 300 : 60;
         std::ofstream(folder / "remote_config.json")
             << R"({"daily_challenge_v2_ab": 1, "daily_challenge_unlock_score": 50, "score_multiplier": )"
             << multiplier << "}";

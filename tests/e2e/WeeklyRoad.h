@@ -9,14 +9,19 @@
 #include <thread>
 
 #include "../player/GameServerPeer.h"
+#include "../support/LoopbackPatience.h"
 #include "Roads.h"
+#include "framework/startup/GameServices.h"
 #include "framework/time/TimeController.h"
 #include "live/WeeklyChallengeController.h"
+#include "platform/CloudBackend.h"
+#include "platform/HttpClient.h"
 #include "player/FirebaseController.h"
 
 namespace e2e {
 
 using playertest::GameServerPeer;
+using testing_support::kLoopbackPatience;
 
 // A configuration file beside the data folder that points the game at the loopback server.
 inline std::filesystem::path ServerConfig(const std::filesystem::path& data, const GameServerPeer& peer) {
@@ -39,15 +44,30 @@ inline void KnowTheAccounts(GameDriver& game, GameServerPeer& peer) {
     };
 }
 
-// Frames with a millisecond of real time each (the loopback answers on its own
-// threads), at most 10 s.
+// Frames with a millisecond of real time each (the loopback answers on its own threads), until `done`
+// holds or the patience runs out.
 inline bool RunUntilInRealTime(GameDriver& game, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kLoopbackPatience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         game.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Waits until every request in flight has its answer and every password hash is done, driving the
+// HTTP client (its completions run here, as they would at the start of the next frame); false when
+// the patience ran out first.
+inline bool AwaitTheLoopback(S::GameServices& services) {
+    const auto deadline = std::chrono::steady_clock::now() + kLoopbackPatience;
+    services.CloudBackend().WaitForWork();
+    while (services.Http().PendingCount() > 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        services.Http().Poll();
     }
     return true;
 }

@@ -12,13 +12,23 @@
 //   K  a stored key that the comparison does not cover;
 //   P  what a commit of the preference store is about to write (SQLite's commit hook);
 //   C  that the commit took place (SQLite's write-ahead-log hook, called once it is durable);
-//   H  that the child stopped where it was asked to, inside a commit, and waits for its kill;
+//   H  that the child stopped where it was asked to and waits for its kill: "H grant" or "H commit"
+//      inside a commit, "H frame" after a frame (or before the first one);
 //   R  the road it sets out on;  G  the game that road opened;  F  a frame played;
 //   U  that the frame ended with changes that no commit has written;
 //   X  a failure of the child's own checks.
 // Whatever the kill cuts short, the next child's L must be the last committed state or the one whose
 // commit the kill caught. No check depends on timing: kills are placed by the frames a child has
-// reported, so a slow machine only takes longer.
+// reported, so a slow machine only takes longer. Where a kill really lands (a few frames later on a
+// loaded machine) decides nothing either: the checks hold for any moment.
+//
+// A failing child can be replayed. Before each start the folder is copied aside; when a start's
+// checks fail, the copy of the child to blame (the one before, when the disk it left is wrong) goes to
+// build/test-output/kills/<child test>/folder-<n>-start-<k>/ with what started it and where it was
+// killed: its frames and commits as it reported them, or the commit it was stopped in. The run prints
+//   CALVIX_KILL_REPLAY=<that folder> <test binary> --gtest_filter=<kill test>
+// which starts that child alone on a copy of the folder, stops it at the same point (the child stops
+// itself there, so the point is exact), starts the folder once more and checks both as the run did.
 //
 //   // the child, a test of its own:
 //   if (!KillChild::Begin()) GTEST_SKIP();
@@ -60,6 +70,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "TestPaths.h"
 #include "gameplay/CalvixGameplayProgress.h"
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
@@ -228,6 +239,9 @@ public:
     static constexpr const char* kHaltVariable = "CALVIX_KILL_CHILD_HALT";
     static constexpr const char* kStartVariable = "CALVIX_KILL_CHILD_START";
     static constexpr const char* kLineageVariable = "CALVIX_KILL_CHILD_LINEAGE";
+    // A replay's stop: "in <commit>" inside that commit (counted from 1), or "at <frames> <commits>" once
+    // that many frames have ended and that many commits have gone through.
+    static constexpr const char* kStopVariable = "CALVIX_KILL_CHILD_STOP";
 
     // Whether this process is a child of a kill test; if so, reports what is on disk (before the game
     // opens the folder) and watches every SQLite connection opened from now on.
@@ -238,6 +252,11 @@ public:
         State& state = Get();
         state.folder = folder;
         state.halt = std::getenv(kHaltVariable) != nullptr ? std::getenv(kHaltVariable) : "";
+        if (const char* stop = std::getenv(kStopVariable)) {
+            if (std::sscanf(stop, "in %d", &state.stopInCommit) != 1 &&
+                std::sscanf(stop, "at %d %d", &state.stopAtFrames, &state.stopAtCommits) != 2)
+                ADD_FAILURE() << "a stop the child does not know: " << stop;
+        }
         std::string damage;
         {
             auto disk = platform::PreferenceStore::Open(
@@ -256,6 +275,7 @@ public:
         // A failure of the child's own checks (a road that cannot go on, say) reaches the parent even
         // when the kill ends the child before its test does.
         testing::UnitTest::GetInstance()->listeners().Append(new FailureReporter);
+        StopIfDue();
         return true;
     }
     // Runs when the child's test records a failure, after it is reported (a screenshot, say).
@@ -268,6 +288,8 @@ public:
         const bool written =
             state.watched == nullptr || ReadStoredState(*state.watched).hash == state.committed.hash;
         Report(written ? "F\n" : "F\nU\n");
+        ++state.frames;
+        StopIfDue();
     }
     static void Road(std::string_view name) { Report("R " + std::string(name) + "\n"); }
     // The game a road opened: whether a game was saved before (and its score), and whether the game
@@ -314,10 +336,28 @@ private:
         platform::PreferenceStore* watched = nullptr;
         StoredState committed; // the last commit that went through
         StoredState pending;   // the commit in flight
+        int frames = 0;        // frames ended
+        int commitsStarted = 0;
+        int commitsDone = 0;
+        int stopInCommit = 0; // a replay's stop (kStopVariable); 0 and -1: none
+        int stopAtFrames = -1;
+        int stopAtCommits = -1;
     };
     static State& Get() {
         static State state;
         return state;
+    }
+    // Reports the stop and waits there for the kill.
+    [[noreturn]] static void StopHere(const char* where) {
+        Report(std::string("H ") + where + "\n");
+        for (;;)
+            ::pause();
+    }
+    static void StopIfDue() {
+        const State& state = Get();
+        if (state.stopAtFrames >= 0 && state.frames >= state.stopAtFrames &&
+            state.commitsDone >= state.stopAtCommits)
+            StopHere("frame");
     }
 
     // Every key the database holds, read with a connection of its own, must be one the check compares.
@@ -350,13 +390,13 @@ private:
         if (state.watched != nullptr) {
             state.pending = ReadStoredState(*state.watched);
             Report(state.pending.Format('P'));
+            ++state.commitsStarted;
             // Asked to stop inside the commit that grants a purchase: the store has delivered it, and
             // nothing of the grant is on disk yet.
-            if (state.halt == "grant" && state.pending.granted > state.committed.granted) {
-                Report("H grant\n");
-                for (;;)
-                    ::pause();
-            }
+            if (state.halt == "grant" && state.pending.granted > state.committed.granted)
+                StopHere("grant");
+            if (state.commitsStarted == state.stopInCommit)
+                StopHere("commit");
         }
         return 0;
     }
@@ -365,6 +405,8 @@ private:
         if (state.watched != nullptr) {
             state.committed = state.pending;
             Report("C\n");
+            ++state.commitsDone;
+            StopIfDue();
         }
         // What SQLite's own hook, which this one replaces, does: a checkpoint at 1000 pages.
         if (pages >= 1000)
@@ -390,7 +432,7 @@ struct KillRunSettings {
     // (or, should a game never save, for this many frames).
     int firstChildFrames = 20'000;
     // Called for each folder before its first child; fills it as the player's device would be.
-    std::function<void(const std::filesystem::path&)> prepareFolder;
+    std::function<void(const std::filesystem::path&, int folderNumber)> prepareFolder;
     // Extra environment for every child ("NAME=value").
     std::vector<std::string> environment;
     // One start in this many is asked to stop inside the commit that grants a purchase (0: none); it
@@ -431,6 +473,8 @@ struct Child {
     bool pendingSave = false;
     bool committedSave = false; // a commit with a saved standard game went through
     bool halted = false;
+    int commitsStarted = 0;
+    int commitsDone = 0;
 
     void ReadAvailable() {
         char buffer[4096];
@@ -447,16 +491,25 @@ struct Child {
             case 'P': {
                 const auto state = StoredState::Parse(text.substr(scanned, end - scanned));
                 pendingSave = state && state->StandardSaved();
+                ++commitsStarted;
                 break;
             }
             case 'C':
                 committedSave = committedSave || pendingSave;
+                ++commitsDone;
                 break;
             case 'H':
                 halted = true;
                 break;
             }
         }
+    }
+    // Where the child was when it died, as its reports show it, in the form of the replay's stop
+    // (KillChild::kStopVariable): inside the commit it had begun, else after its frames and commits.
+    std::string StopPoint() const {
+        return commitsStarted > commitsDone
+                   ? "in " + std::to_string(commitsStarted)
+                   : "at " + std::to_string(frames) + " " + std::to_string(commitsDone);
     }
     // Every whole line; a line cut by the kill has no end and was never reported.
     std::vector<std::string> Lines() const {
@@ -546,8 +599,21 @@ struct Lineage {
     std::string road = "start";
     KillRun run;
     bool done = false;
+    // What started each of the last two children (their own variables) and the copy of the folder each
+    // started on, for a replay; where the one before this child was stopped.
+    TempFolder startCopies;
+    std::vector<std::string> startVariables[2];
+    std::string previousStop;
+    bool replaySaved = false; // one replay a folder: its first failure
+    // A replay runs one child to its stop (then the folder's last start), not to a frame of its own.
+    std::string replayStop;
+    // Whether the last check failed on the disk the child before left, or on this child's own reports.
+    bool diskFailed = false;
+    bool childFailed = false;
 
     void Check(const std::vector<std::string>& lines) {
+        const int before = FailedParts();
+        int afterDisk = before;
         road = "start";
         for (const std::string& line : lines) {
             SCOPED_TRACE(testing::Message() << "folder " << index << ", start " << kills << ": " << line);
@@ -571,6 +637,7 @@ struct Lineage {
                 known = true;
                 haltedInCommit = false;
                 road = "start";
+                afterDisk = FailedParts();
                 break;
             }
             case 'D':
@@ -598,9 +665,14 @@ struct Lineage {
                 ++run.commits;
                 break;
             case 'H':
-                haltedInCommit = true;
-                road = "the grant of a purchase";
-                ++run.haltedAtGrant;
+                // Stopped inside a commit: nothing of it may be on disk. A replay's stop after a frame
+                // leaves the last commit whole, as a kill there does.
+                if (line != "H frame")
+                    haltedInCommit = true;
+                if (line == "H grant") {
+                    road = "the grant of a purchase";
+                    ++run.haltedAtGrant;
+                }
                 break;
             case 'R':
                 road = line.substr(2);
@@ -620,8 +692,71 @@ struct Lineage {
             }
             }
         }
+        diskFailed = afterDisk > before;
+        childFailed = FailedParts() > afterDisk;
+    }
+
+    static int FailedParts() {
+        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+        int failed = 0;
+        for (int i = 0; i < result->total_part_count(); ++i)
+            failed += result->GetTestPartResult(i).failed() ? 1 : 0;
+        return failed;
     }
 };
+
+inline constexpr const char* kReplayVariable = "CALVIX_KILL_REPLAY";
+
+// Keeps the folder and the start of the child to blame for a failed check, and prints how to replay it.
+inline void SaveReplay(Lineage& lineage, const std::string& childTest, bool previousChild,
+                       const std::string& stop) {
+    if (lineage.replaySaved || !lineage.replayStop.empty())
+        return;
+    lineage.replaySaved = true;
+    const int start = lineage.kills - (previousChild ? 1 : 0);
+    const std::filesystem::path copy = lineage.startCopies.Path() / std::to_string(start % 2);
+    std::string name = childTest;
+    std::replace(name.begin(), name.end(), '.', '-');
+    const std::filesystem::path folder =
+        std::filesystem::path(GameBinaryDir()) / "test-output" / "kills" / name /
+        ("folder-" + std::to_string(lineage.index) + "-start-" + std::to_string(start));
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::copy(copy, folder / "data", std::filesystem::copy_options::recursive, error);
+    std::ofstream file(folder / "replay.txt");
+    for (const std::string& variable : lineage.startVariables[start % 2])
+        file << variable << "\n";
+    file << KillChild::kStopVariable << "=" << stop << "\n";
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::printf("The child to blame: folder %d, start %d, stopped %s (%s). Replay it, alone and stopped "
+                "there:\n  %s=%s %s --gtest_filter=%s.%s\n",
+                lineage.index, start, stop.c_str(), previousChild ? "the disk it left" : "its own checks",
+                kReplayVariable, folder.c_str(), std::filesystem::read_symlink("/proc/self/exe").c_str(),
+                test->test_suite_name(), test->name());
+    std::fflush(stdout);
+}
+
+// A replay's folder (see SaveReplay): its child's variables and stop.
+inline bool ReadReplay(const std::filesystem::path& folder, std::vector<std::string>& variables,
+                       std::string& stop) {
+    std::ifstream file(folder / "replay.txt");
+    const std::string stopPrefix = std::string(KillChild::kStopVariable) + "=";
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind(stopPrefix, 0) == 0)
+            stop = line.substr(stopPrefix.size());
+        else if (!line.empty())
+            variables.push_back(line);
+    }
+    return !stop.empty() && !variables.empty();
+}
+
+inline std::string VariableOf(const std::vector<std::string>& variables, const std::string& name) {
+    for (const std::string& variable : variables)
+        if (variable.rfind(name + "=", 0) == 0)
+            return variable.substr(name.size() + 1);
+    return {};
+}
 
 } // namespace kills
 
@@ -632,29 +767,61 @@ inline KillRun RunKills(const KillRunSettings& settings) {
     // before its first frame, for the kills while it opens the folder.
     int startFrames = 60;
     auto toFirstFrame = std::chrono::microseconds(100'000);
+    // A replay (kReplayVariable): one folder, its child started as it was and stopped where it was.
+    const char* replay = std::getenv(kills::kReplayVariable);
+    std::vector<std::string> replayVariables;
+    std::string replayStop;
+    if (replay != nullptr && !kills::ReadReplay(replay, replayVariables, replayStop)) {
+        ADD_FAILURE() << "no replay in " << replay;
+        return {};
+    }
     std::vector<std::unique_ptr<kills::Lineage>> lineages;
-    for (int i = 0; i < settings.folders; ++i) {
+    for (int i = 0; i < (replay != nullptr ? 1 : settings.folders); ++i) {
         lineages.push_back(std::make_unique<kills::Lineage>());
         kills::Lineage& lineage = *lineages.back();
         lineage.index = i;
         lineage.killsWanted =
             settings.kills / settings.folders + (i < settings.kills % settings.folders ? 1 : 0);
+        if (replay != nullptr) {
+            lineage.index =
+                std::atoi(kills::VariableOf(replayVariables, KillChild::kLineageVariable).c_str());
+            lineage.kills = std::atoi(kills::VariableOf(replayVariables, KillChild::kStartVariable).c_str());
+            // A folder's last start only starts, and is replayed as it was; any other child is stopped
+            // where it was, and the folder is started once more.
+            const bool last = kills::VariableOf(replayVariables, KillChild::kLastVariable) == "1";
+            lineage.killsWanted = lineage.kills + (last ? 0 : 1);
+            lineage.replayStop = replayStop;
+            std::filesystem::copy(std::filesystem::path(replay) / "data", lineage.folder.Path(),
+                                  std::filesystem::copy_options::recursive);
+        }
         if (settings.prepareFolder)
-            settings.prepareFolder(lineage.folder.Path());
+            settings.prepareFolder(lineage.folder.Path(), lineage.index);
     }
     auto start = [&](kills::Lineage& lineage) {
         const bool last = lineage.kills == lineage.killsWanted;
-        lineage.haltAtGrant = !last && lineage.kills > 0 && settings.haltAtGrantOneIn > 0 &&
-                              rng() % settings.haltAtGrantOneIn == 0;
-        std::vector<std::string> variables = settings.environment;
-        variables.push_back(std::string(KillChild::kFolderVariable) + "=" + lineage.folder.Path().string());
-        variables.push_back(std::string(KillChild::kSeedVariable) + "=" +
-                            std::to_string(lineage.index * 100'000 + lineage.kills));
-        variables.push_back(std::string(KillChild::kLastVariable) + "=" + (last ? "1" : "0"));
-        variables.push_back(std::string(KillChild::kStartVariable) + "=" + std::to_string(lineage.kills));
-        variables.push_back(std::string(KillChild::kLineageVariable) + "=" + std::to_string(lineage.index));
+        const bool replayed = !lineage.replayStop.empty() && !last;
+        lineage.haltAtGrant = replayed
+                                  ? kills::VariableOf(replayVariables, KillChild::kHaltVariable) == "grant"
+                                  : !last && lineage.kills > 0 && settings.haltAtGrantOneIn > 0 &&
+                                        rng() % settings.haltAtGrantOneIn == 0;
+        std::vector<std::string> own;
+        own.push_back(std::string(KillChild::kSeedVariable) + "=" +
+                      std::to_string(lineage.index * 100'000 + lineage.kills));
+        own.push_back(std::string(KillChild::kLastVariable) + "=" + (last ? "1" : "0"));
+        own.push_back(std::string(KillChild::kStartVariable) + "=" + std::to_string(lineage.kills));
+        own.push_back(std::string(KillChild::kLineageVariable) + "=" + std::to_string(lineage.index));
         if (lineage.haltAtGrant)
-            variables.push_back(std::string(KillChild::kHaltVariable) + "=grant");
+            own.push_back(std::string(KillChild::kHaltVariable) + "=grant");
+        std::vector<std::string> variables = settings.environment;
+        variables.insert(variables.end(), own.begin(), own.end());
+        variables.push_back(std::string(KillChild::kFolderVariable) + "=" + lineage.folder.Path().string());
+        if (replayed)
+            variables.push_back(std::string(KillChild::kStopVariable) + "=" + lineage.replayStop);
+        // The folder as this child finds it, kept for a replay.
+        const std::filesystem::path copy = lineage.startCopies.Path() / std::to_string(lineage.kills % 2);
+        std::filesystem::remove_all(copy);
+        std::filesystem::copy(lineage.folder.Path(), copy, std::filesystem::copy_options::recursive);
+        lineage.startVariables[lineage.kills % 2] = own;
         lineage.child =
             kills::StartChild(settings.childTest, variables, kills::ChildOutputFile(lineage.folder.Path()));
         lineage.killed = last;
@@ -688,7 +855,8 @@ inline KillRun RunKills(const KillRunSettings& settings) {
                 startFrames = child.framesToFirstRoad;
             const bool due =
                 child.halted ||
-                (lineage.kills == 0         ? child.committedSave || child.frames >= settings.firstChildFrames
+                (!lineage.replayStop.empty() ? false
+                 : lineage.kills == 0       ? child.committedSave || child.frames >= settings.firstChildFrames
                  : lineage.killAtFrame == 0 ? std::chrono::steady_clock::now() >= lineage.killAt
                                             : child.frames >= lineage.killAtFrame);
             if (!lineage.killed && due) {
@@ -701,16 +869,28 @@ inline KillRun RunKills(const KillRunSettings& settings) {
             child.ReadAvailable();
             ::close(child.out);
             lineage.Check(child.Lines());
-            if (lineage.kills == lineage.killsWanted) {
+            const bool last = lineage.kills == lineage.killsWanted;
+            if (last) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                     << "the last start ends normally\n"
                     << kills::ChildFailures(lineage.folder.Path());
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status)) << "a child ended before its kill\n"
+                                                 << kills::ChildFailures(lineage.folder.Path());
+            }
+            const bool ownFailure =
+                lineage.childFailed ||
+                (last ? !(WIFEXITED(status) && WEXITSTATUS(status) == 0) : !WIFSIGNALED(status));
+            if (lineage.diskFailed && lineage.kills > 0)
+                kills::SaveReplay(lineage, settings.childTest, true, lineage.previousStop);
+            else if (ownFailure)
+                kills::SaveReplay(lineage, settings.childTest, false, last ? "end" : child.StopPoint());
+            if (last) {
                 lineage.done = true;
                 continue;
             }
-            EXPECT_TRUE(WIFSIGNALED(status)) << "a child ended before its kill\n"
-                                             << kills::ChildFailures(lineage.folder.Path());
             ++lineage.run.killsByRoad[lineage.road];
+            lineage.previousStop = child.StopPoint();
             ++lineage.kills;
             start(lineage);
         }
