@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/LoopbackPatience.h"
 #include "../support/TestPaths.h"
 #include "engine/sdl/PngFile.h"
 
@@ -144,7 +145,8 @@ public:
                 continue;
             }
             // Ready once its socket is there; gone at once if another server took the number first.
-            for (int i = 0; i < 100; ++i) {
+            const auto limit = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
+            while (std::chrono::steady_clock::now() < limit) {
                 if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
                     _display = display;
                     return true;

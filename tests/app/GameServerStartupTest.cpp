@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "../player/GameServerPeer.h"
+#include "../support/LoopbackPatience.h"
 #include "../support/TempFolder.h"
 #include "../support/TestPaths.h"
 #include "engine/Runtime.h"
@@ -53,9 +54,9 @@ struct HeadlessGame {
     }
 
     // Frames, each followed by `afterFrame`, until `done` holds; the loopback and the password
-    // hashing take real time, so each frame also waits a millisecond (at most 10 s in all).
+    // hashing take real time, so each frame also waits a millisecond (at most the loopback's patience).
     bool RunUntil(const std::function<bool()>& done, const std::function<void()>& afterFrame = {}) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;

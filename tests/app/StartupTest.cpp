@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/LoopbackPatience.h"
 #include "../support/TempFolder.h"
 #include "../support/TestPaths.h"
 #include "engine/Runtime.h"
@@ -173,7 +174,8 @@ TEST(Startup, OnlyAWholeVersionBelowTheRequiredOneAsksForAnUpdateWhoseButtonOpen
     warning->OnUpdateButtonClicked();
 
     const std::filesystem::path opened = folder.Path() / "opener.opened";
-    for (int i = 0; i < 2000 && !std::filesystem::exists(opened); ++i)
+    const auto limit = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
+    while (!std::filesystem::exists(opened) && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the opener is a child process
     EXPECT_EQ(ReadFile(opened), "https://play.google.com/store/apps/details?id=com.vorngames.calvix");
     EXPECT_TRUE(registry.WarningController->IsWarningActive()) << "the update warning stays";

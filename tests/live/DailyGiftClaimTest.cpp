@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +24,7 @@ public:
 };
 
 // The server's answer to a claim: its code and, when it has one, the day's counts.
-GameServerPeer::Answer ClaimAnswer(ReturnCodes code, std::optional<DailyGiftDataDTO> counts,
-                                   std::chrono::milliseconds delay = {}) {
+GameServerPeer::Answer ClaimAnswer(ReturnCodes code, std::optional<DailyGiftDataDTO> counts) {
     ClaimDailyGiftResponseDTO answer;
     answer.salt = "63";
     answer.isSuccess = code == ReturnCodes::OK;
@@ -33,9 +32,7 @@ GameServerPeer::Answer ClaimAnswer(ReturnCodes code, std::optional<DailyGiftData
     if (counts) {
         answer.dailyGiftData = *counts;
     }
-    GameServerPeer::Answer sent{200, platform::ToJson(answer)};
-    sent.delay = delay;
-    return sent;
+    return GameServerPeer::Answer{200, platform::ToJson(answer)};
 }
 
 class DailyGiftClaimTest : public GameServerFixture {
@@ -115,11 +112,14 @@ TEST_F(DailyGiftClaimTest, AnyOtherAnswerChangesNothingHere) {
 }
 
 TEST_F(DailyGiftClaimTest, OverlappingClaimsEachAnswerTheirOwnCaller) {
-    peer.On(NetworkController::kClaimDailyGiftPath, [](const GameServerPeer::Received& r) {
-        // The free gift is answered late, after the other claim's answer.
+    std::atomic<int> adAnswered{0};
+    peer.On(NetworkController::kClaimDailyGiftPath, [&adAnswered](const GameServerPeer::Received& r) {
+        // The free gift is answered late, once the other claim's answer has reached the game.
         if (r.json.find("\"dailyGiftType\":10") != std::string::npos) {
-            return ClaimAnswer(ReturnCodes::OK, DailyGiftDataDTO{1, 1, 0, 1'900'000'000},
-                               std::chrono::milliseconds(150));
+            GameServerPeer::Answer late =
+                ClaimAnswer(ReturnCodes::OK, DailyGiftDataDTO{1, 1, 0, 1'900'000'000});
+            late.holdUntil = [&adAnswered] { return adAnswered > 0; };
+            return late;
         }
         return ClaimAnswer(ReturnCodes::InsufficientGold, std::nullopt);
     });
@@ -129,6 +129,7 @@ TEST_F(DailyGiftClaimTest, OverlappingClaimsEachAnswerTheirOwnCaller) {
     });
     gift->ClaimDailyGift(DailyGiftTypes::OneTimeWithAd, [&](ReturnCodes c, const ClaimDailyGiftResponseDTO*) {
         answered.push_back("ad " + ToString(c));
+        ++adAnswered;
     });
     RunUntil([&] { return answered.size() == 2; });
     EXPECT_EQ(answered, (std::vector<std::string>{"ad InsufficientGold", "free OK"}));

@@ -1,6 +1,7 @@
 #include "platform/EchoProbe.h"
 #include "platform/Reachability.h"
 
+#include "../support/LoopbackPatience.h"
 #include "LoopbackServers.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ namespace {
 // Polls with the driven clock held still until the probe ends; the real wait only lets the
 // loopback handshake or a name look-up finish.
 void PollUntilDone(EchoProbe& probe) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
     while (probe.IsRunning() && std::chrono::steady_clock::now() < limit) {
         probe.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -150,7 +151,8 @@ TEST(Reachability, ProbeOfTheServerHostRaisesEachChangeOnce) {
     std::vector<bool> events;
     reachability.OnStatusChanged = [&](bool available) { events.push_back(available); };
     const auto pollWhileTimeStands = [&] {
-        for (int i = 0; i < 200 && !reachability.IsInternetAvailable(); ++i) {
+        const auto limit = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
+        while (!reachability.IsInternetAvailable() && std::chrono::steady_clock::now() < limit) {
             reachability.Poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

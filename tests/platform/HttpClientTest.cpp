@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Url.h"
 
+#include "../support/LoopbackPatience.h"
 #include "LoopbackServers.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ HttpResponse Exchange(HttpClient& client, HttpRequest request) {
         result = response;
         ++calls;
     });
-    const auto limit = std::chrono::steady_clock::now() + 10s;
+    const auto limit = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
     while (!result && std::chrono::steady_clock::now() < limit) {
         client.Poll();
         std::this_thread::sleep_for(1ms);
@@ -175,7 +176,7 @@ TEST(HttpClient, RequestsInFlightTogetherEachGetTheirOwnAnswer) {
         });
     }
     EXPECT_EQ(client.PendingCount(), 5u);
-    const auto limit = std::chrono::steady_clock::now() + 10s;
+    const auto limit = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
     while (done < 5 && std::chrono::steady_clock::now() < limit) {
         client.Poll();
         std::this_thread::sleep_for(1ms);

@@ -1,6 +1,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/Mailer.h"
 
+#include "../support/LoopbackPatience.h"
 #include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ fs::path WriteRecordingOpener(const fs::path& folder) {
 }
 
 std::vector<fs::path> WaitForOpened(const fs::path& folder, std::size_t count) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
     std::vector<fs::path> found;
     while (std::chrono::steady_clock::now() < limit) {
         found.clear();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../framework/FrameworkTestSupport.h"
+#include "../support/LoopbackPatience.h"
 #include "GameServerPeer.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -131,9 +132,10 @@ protected:
         runtime.Tick(seconds);
     }
 
-    // Frames until `done` holds, waiting for the loopback transfers in real time (at most 5 s).
+    // Frames until `done` holds, waiting for the loopback transfers in real time (at most the loopback's
+    // patience).
     bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;

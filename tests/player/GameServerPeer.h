@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../platform/LoopbackServers.h"
+#include "../support/LoopbackPatience.h"
 #include "platform/Crypto.h"
 #include "platform/JsonRecord.h"
 
@@ -62,6 +63,10 @@ public:
         bool quoted = true;                 // the plain text is the Base64 text in quotes
         std::optional<std::string> rawBody; // sent as the body instead of the enciphered answer
         std::chrono::milliseconds delay{0};
+        // An answer held back until this holds (asked on the server's thread with the peer's lock held,
+        // so it must not call the peer), the loopback's patience at most: an answer that must come after
+        // another one waits for that one, not for a time.
+        std::function<bool()> holdUntil;
     };
 
     using Handler = std::function<Answer(const Received&)>;
@@ -177,6 +182,12 @@ private:
             // A slow answer, cut short when the peer goes away so no test waits for it.
             std::unique_lock lock(_mutex);
             _wake.wait_for(lock, answer.delay, [this] { return _stopping; });
+        }
+        if (answer.holdUntil) {
+            const auto limit = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
+            std::unique_lock lock(_mutex);
+            while (!_stopping && !answer.holdUntil() && std::chrono::steady_clock::now() < limit)
+                _wake.wait_for(lock, std::chrono::milliseconds(1));
         }
         response.status = answer.status;
         if (answer.rawBody) {

@@ -272,17 +272,19 @@ TEST_F(NetworkControllerTest, AnswerTextKeepsUtf8AndMarksBrokenBytes) {
 }
 
 TEST_F(NetworkControllerTest, SlowAnswerFailsWithinTheTimeOut) {
+    // The server would answer after the loopback's whole patience (the peer cuts the wait short when it
+    // goes): the failure can only come from the request's own one-second time-out.
     config->timeout = 1;
     peer.On("common/getServerInfo", [](const GameServerPeer::Received&) {
         GameServerPeer::Answer slow{200, GameServerPeer::Record(200, 1)};
-        slow.delay = std::chrono::seconds(5);
+        slow.delay = testing_support::kLoopbackPatience;
         return slow;
     });
     const auto started = std::chrono::steady_clock::now();
     const auto answer = GetServerInfo();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->returnCode, ReturnCodes::InvalidResponse);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, testing_support::kLoopbackPatience / 2);
 }
 
 TEST_F(NetworkControllerTest, EachCallGetsItsOwnAnswer) {

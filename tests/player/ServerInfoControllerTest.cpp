@@ -48,7 +48,7 @@ protected:
             Frame();
         }
         const double waited = clock->MonotonicSeconds() - start;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
         while (network->PendingRequestCount() > 0 && std::chrono::steady_clock::now() < deadline) {
             http.Poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "../support/LoopbackPatience.h"
 #include "../support/TempFolder.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -143,7 +144,8 @@ protected:
     // The addresses the opener was started with, once `count` have arrived.
     std::vector<std::string> Opened(std::size_t count) {
         std::vector<std::string> lines;
-        for (int i = 0; i < 500; ++i) {
+        const auto limit = std::chrono::steady_clock::now() + testing_support::kLoopbackPatience;
+        while (std::chrono::steady_clock::now() < limit) {
             lines.clear();
             std::ifstream file(folder.Path() / "opened");
             for (std::string line; std::getline(file, line);) {
