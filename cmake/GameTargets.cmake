@@ -23,6 +23,51 @@ else()
   set(GAME_TEST_TIMEOUT 120)
 endif()
 
+# The test files of a folder are compiled four to a unit: most of a test file's cost is the headers and
+# templates its neighbours read as well (the test framework, the folder's fixture, the JSON records), so
+# a unit of four costs about what two files alone do. A unit includes its files by their path in the
+# source tree, so that its text is the same in every checkout and the compiler cache serves them all.
+# Each file still includes what it uses and compiles alone: GAME_UNITY_TESTS=OFF builds them one by one,
+# and the files of GAME_TEST_FILES_ALONE are always built alone.
+function(game_group_test_units target folder)
+  set(srcs ${ARGN})
+  if(NOT GAME_UNITY_TESTS)
+    target_sources(${target} PRIVATE ${srcs})
+    return()
+  endif()
+  list(SORT srcs)
+  # Files whose own helpers share names with a neighbour's are compiled alone.
+  foreach(src ${srcs})
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR}/tests ${src})
+    if(path IN_LIST GAME_TEST_FILES_ALONE)
+      target_sources(${target} PRIVATE ${src})
+      list(REMOVE_ITEM srcs ${src})
+    endif()
+  endforeach()
+  list(LENGTH srcs count)
+  set(index 0)
+  set(unit 0)
+  while(index LESS count)
+    set(content "// The test files of tests/${folder}/ compiled together (cmake/GameTargets.cmake).\n")
+    foreach(offset RANGE 3)
+      math(EXPR at "${index} + ${offset}")
+      if(at LESS count)
+        list(GET srcs ${at} src)
+        file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${src})
+        string(APPEND content "#include \"${path}\"\n")
+      endif()
+    endforeach()
+    set(file ${CMAKE_BINARY_DIR}/test_units/${folder}_${unit}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
+    target_sources(${target} PRIVATE ${file})
+    # A test file's fixtures live in its anonymous namespace; included in a unit, the file reads to the
+    # compiler as a header, whose anonymous types it would warn about.
+    set_source_files_properties(${file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    math(EXPR index "${index} + 4")
+    math(EXPR unit "${unit} + 1")
+  endwhile()
+endfunction()
+
 # One GoogleTest executable per tests/<folder>, registered with CTest, linked with the libraries
 # given after the folder: those of the folder under test, which bring what it builds on.
 function(game_add_test_folder folder)
@@ -31,8 +76,9 @@ function(game_add_test_folder folder)
     return()
   endif()
   set(exe ${folder}_tests)
-  add_executable(${exe} ${srcs})
+  add_executable(${exe})
   target_link_libraries(${exe} PRIVATE ${ARGN} game_test_paths GTest::gtest GTest::gmock GTest::gtest_main)
+  game_group_test_units(${exe} ${folder} ${srcs})
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${GAME_TEST_TIMEOUT}
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libssl-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libgmp-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth clang-format
+  xvfb xauth clang-format ccache
 )
 
 missing=()
@@ -37,8 +37,11 @@ extra=()
 if [[ ${GAME_SANITIZE:-0} == 1 ]]; then
   extra+=(-DGAME_SANITIZE=ON -DGAME_BUILD_BENCH=OFF)
 fi
-# A compiler cache, where one is installed, makes rebuilds of unchanged files free.
+# The compiler cache makes a second build of the same sources nearly free, in this clone or another:
+# paths under the clone count from its root and the working folder is left out of the hash, so that a
+# clone in another folder finds what this one compiled.
 if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
   extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${extra[@]}" >/dev/null

@@ -11,8 +11,8 @@
 using namespace engine;
 
 namespace {
-constexpr Color32 kRed{255, 0, 0, 255};
-constexpr Color32 kBlue{0, 0, 255, 255};
+constexpr Color32 kSpriteRed{255, 0, 0, 255};
+constexpr Color32 kSpriteBlue{0, 0, 255, 255};
 
 // The camera shows 10 units of height on the 300 px screen: 30 px per unit, the origin at the centre.
 class WorldTest : public StageTest {
@@ -54,8 +54,8 @@ TEST_F(WorldTest, SpritesSortByLayerThenOrderThenDepth) {
     MakeSprite("near, same order", {2, 0, -1}, {1, 0, 0}, 0);
     MakeSprite("far, same order", {2, 0, 1}, {0, 0, 1}, 0);
     Bitmap image = Render("world-sorting.png");
-    EXPECT_EQ(image.AtScreen(100, 150), kRed); // the front layer wins over any order
-    EXPECT_EQ(image.AtScreen(160, 150), kRed); // equal order: the nearer one is drawn last
+    EXPECT_EQ(image.AtScreen(100, 150), kSpriteRed); // the front layer wins over any order
+    EXPECT_EQ(image.AtScreen(160, 150), kSpriteRed); // equal order: the nearer one is drawn last
     SortingLayers::Set({"Default"});
 }
 
@@ -64,13 +64,13 @@ TEST_F(WorldTest, SpriteScalesTurnsAndFollowsItsObject) {
     s.SetSprite(Sprite::RoundedRect("block", 0.2f));
     s.GetTransform().SetLocalScale({2, 1, 1});
     Bitmap image = Render();
-    EXPECT_EQ(image.AtScreen(130, 180), kRed);
-    EXPECT_EQ(image.AtScreen(130 + 28, 180), kRed); // 2 units wide: 60 px
-    EXPECT_NE(image.AtScreen(130, 180 + 20), kRed); // 1 unit high: 30 px
+    EXPECT_EQ(image.AtScreen(130, 180), kSpriteRed);
+    EXPECT_EQ(image.AtScreen(130 + 28, 180), kSpriteRed); // 2 units wide: 60 px
+    EXPECT_NE(image.AtScreen(130, 180 + 20), kSpriteRed); // 1 unit high: 30 px
     s.GetTransform().SetLocalEulerAngles({0, 0, 90});
     Bitmap turned = Render();
-    EXPECT_EQ(turned.AtScreen(130, 180 + 25), kRed);
-    EXPECT_NE(turned.AtScreen(130 + 25, 180), kRed);
+    EXPECT_EQ(turned.AtScreen(130, 180 + 25), kSpriteRed);
+    EXPECT_NE(turned.AtScreen(130 + 25, 180), kSpriteRed);
 }
 
 TEST_F(WorldTest, PointQueryFindsTheBoxOnTheAskedLayers) {
@@ -108,9 +108,9 @@ TEST_F(WorldTest, TwoPointLineAndWorldTextAreDrawn) {
     line.StartColor = line.EndColor = {0, 0, 1};
     line.StartWidth = line.EndWidth = 0.2f;
     Bitmap image = Render();
-    EXPECT_EQ(image.AtScreen(100, 150), kBlue);
-    EXPECT_NE(image.AtScreen(100, 150 + 6), kBlue);
-    EXPECT_NE(image.AtScreen(100 + 64, 150), kBlue);
+    EXPECT_EQ(image.AtScreen(100, 150), kSpriteBlue);
+    EXPECT_NE(image.AtScreen(100, 150 + 6), kSpriteBlue);
+    EXPECT_NE(image.AtScreen(100 + 64, 150), kSpriteBlue);
 
     line.SetPositionCount(0);
     GameObject& t = GameObject::Create("number");
@@ -218,8 +218,8 @@ TEST_F(WorldTest, MaskedSpriteShowsOnlyInsideTheMask) {
     hole.GetTransform().SetLocalPosition({1, 0, 0});
     hole.AddComponent<SpriteMask>().Size = {1, 1};
     Bitmap image = Render();
-    EXPECT_EQ(image.AtScreen(130, 150), kRed); // world x = 1, inside the hole
-    EXPECT_NE(image.AtScreen(70, 150), kRed);  // world x = -1, covered
+    EXPECT_EQ(image.AtScreen(130, 150), kSpriteRed); // world x = 1, inside the hole
+    EXPECT_NE(image.AtScreen(70, 150), kSpriteRed);  // world x = -1, covered
     hole.SetActive(false);
-    EXPECT_NE(Render().AtScreen(130, 150), kRed); // no mask: nothing shows through
+    EXPECT_NE(Render().AtScreen(130, 150), kSpriteRed); // no mask: nothing shows through
 }

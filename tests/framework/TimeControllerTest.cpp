@@ -12,13 +12,13 @@ using Assets::Scripts::TimeController;
 namespace {
 
 // 2026-03-04 21:30:15.750 UTC, a Wednesday.
-constexpr int64_t kNowMs = 1772659815750;
-constexpr int64_t kNow = kNowMs / 1000;
+constexpr int64_t kClockNowMs = 1772659815750;
+constexpr int64_t kNow = kClockNowMs / 1000;
 
 class TimeControllerTest : public ::testing::Test {
 protected:
     TimeControllerTest()
-        : clock(std::make_shared<engine::ManualTimeSource>(kNowMs, 3 * 3600)), runtime(clock),
+        : clock(std::make_shared<engine::ManualTimeSource>(kClockNowMs, 3 * 3600)), runtime(clock),
           time(engine::GameObject::Create("time").AddComponent<TimeController>()) {}
 
     std::shared_ptr<engine::ManualTimeSource> clock;
