@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "../platform/LoopbackServers.h"
 #include "../support/TempFolder.h"
 #include "StartRun.h"
 #include "engine/Runtime.h"
@@ -42,19 +43,6 @@ constexpr const char* kConsentAsked = "Waiting for UMP Response to check ATT!";
 constexpr const char* kGatePassedWithoutIdentifier =
     "Initializing Controllers with normal flow without IDFA!";
 constexpr const char* kGatePassedWithIdentifier = "Initializing Controllers with normal flow with IDFA!";
-
-// A loopback port nobody listens on: a connect is refused at once, which the probe counts as an answer.
-std::uint16_t RefusingPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // A loopback listener whose one-place queue is already taken by a connection nobody accepts: further
 // connects get no answer at all.
@@ -108,7 +96,7 @@ TEST(StartupWaits, OnlyAProbeAnsweredInUnderThreeTenthsOfASecondAsksForConsent) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.replySeconds);
         testing_support::TempFolder folder;
-        StartRun run(folder, ProbeAt(RefusingPort()) + R"(, "ConsentFormAvailable": true)");
+        StartRun run(folder, ProbeAt(testing_support::ClosedPort()) + R"(, "ConsentFormAvailable": true)");
         AnswerTheProbeAfter(run, c.replySeconds);
         ASSERT_TRUE(run.RunUntil([&] { return run.InScene("MenuScene"); }));
         EXPECT_EQ(run.services->EchoProbe().ReplyTimeMs(), static_cast<int>(c.replySeconds * 1000 + 0.5));
@@ -148,7 +136,7 @@ TEST(StartupWaits, TheConsentAnswerIsLoggedAndTheStartGoesOnWhateverItIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         testing_support::TempFolder folder;
-        StartRun run(folder, ProbeAt(RefusingPort()) +
+        StartRun run(folder, ProbeAt(testing_support::ClosedPort()) +
                                  R"(, "ConsentFormAvailable": true, "ConsentFormGivesConsent": true)");
         if (c.consentError)
             run.services->Consent().ScriptUpdateError("the provider cannot be reached");
