@@ -105,4 +105,74 @@ engine::Button& TapAnywhere(engine::GameObject& parent, std::function<void()> on
     return button;
 }
 
+engine::UiParticleSystem& Confetti(engine::GameObject& parent, const Ui::Place& place, int count) {
+    auto& confetti = Ui::Node(parent, "Confetti", place).AddComponent<engine::UiParticleSystem>();
+    confetti.Burst = count;
+    confetti.Duration = 0.5f;
+    confetti.StartLifetime = 1.6f;
+    confetti.StartSpeed = 900.0f;
+    confetti.StartSize = 26.0f;
+    confetti.Gravity = 1100.0f;
+    confetti.SpreadDegrees = 150.0f;
+    confetti.StartColors = {Ui::Palette::Gold, Ui::Palette::Star, Ui::Palette::Danger, Ui::Palette::Secondary,
+                            Ui::Palette::Primary};
+    confetti.ParticleSprite = engine::Sprite::Icon("confetti-bit", engine::IconShape::Diamond);
+    return confetti;
+}
+
+engine::UiParticleSystem& Sparkles(engine::GameObject& parent, const Ui::Place& place, engine::Color color) {
+    auto& sparkles = Ui::Node(parent, "Sparkles", place).AddComponent<engine::UiParticleSystem>();
+    sparkles.Looping = true;
+    sparkles.Burst = 4;
+    sparkles.RateOverTime = 9.0f;
+    sparkles.StartLifetime = 0.9f;
+    sparkles.StartSpeed = 170.0f;
+    sparkles.StartSize = 22.0f;
+    sparkles.StartColors = {color};
+    sparkles.ParticleSprite = engine::Sprite::Icon("sparkle", engine::IconShape::Star);
+    return sparkles;
+}
+
+engine::UiParticleSystem& Flash(engine::GameObject& parent, const Ui::Place& place) {
+    auto& flash = Ui::Node(parent, "Flash", place).AddComponent<engine::UiParticleSystem>();
+    flash.Burst = 16;
+    flash.Duration = 0.3f;
+    flash.StartLifetime = 0.45f;
+    flash.StartSpeed = 520.0f;
+    flash.StartSize = 18.0f;
+    flash.StartColors = {Ui::Palette::Gold, Ui::Palette::Star};
+    return flash;
+}
+
+void StopAndClear(const engine::Handle<engine::UiParticleSystem>& particles) {
+    if (engine::UiParticleSystem* effect = particles.Get()) {
+        effect->Stop(true, true);
+    }
+}
+
+void Replay(const engine::Handle<engine::UiParticleSystem>& particles) {
+    if (engine::UiParticleSystem* effect = particles.Get()) {
+        effect->Stop(true, true);
+        effect->Play(true);
+    }
+}
+
+engine::AudioSource& Sound(engine::GameObject& owner, std::shared_ptr<const engine::AudioClip> clip) {
+    auto& source = owner.AddComponent<engine::AudioSource>();
+    source.Clip = std::move(clip);
+    return source;
+}
+
+void Play(const engine::Handle<engine::AudioSource>& sound) {
+    if (engine::AudioSource* source = sound.Get()) {
+        source->Play();
+    }
+}
+
+void Stop(const engine::Handle<engine::AudioSource>& sound) {
+    if (engine::AudioSource* source = sound.Get()) {
+        source->Stop();
+    }
+}
+
 } // namespace Assets::Scripts::EconomyView

@@ -5,6 +5,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -12,7 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParticleSystem.h"
 #include "framework/models/PowerUpTypes.h"
+#include "framework/ui/Look.h"
 #include "framework/ui/ViewLayout.h"
 
 // Small pieces the economy's popups, pages and bars share.
@@ -65,5 +69,22 @@ engine::Tween FillTo(engine::TweenManager& tweens, engine::Image& image, float f
 
 // A full-screen, see-through button that takes every tap on a page.
 engine::Button& TapAnywhere(engine::GameObject& parent, std::function<void()> onClick);
+
+// A burst of coloured bits that fly out of the place's centre and fall, for a celebration; it waits for
+// its Play.
+engine::UiParticleSystem& Confetti(engine::GameObject& parent, const Ui::Place& place, int count = 40);
+// Small stars that glitter around a reward for as long as they play.
+engine::UiParticleSystem& Sparkles(engine::GameObject& parent, const Ui::Place& place,
+                                   engine::Color color = Ui::Palette::Star);
+// A one-off ring of gold sparks, as a reward lands or is taken.
+engine::UiParticleSystem& Flash(engine::GameObject& parent, const Ui::Place& place);
+// Stops and clears an effect with its children, then plays it from the start (nothing for none).
+void Replay(const engine::Handle<engine::UiParticleSystem>& particles);
+void StopAndClear(const engine::Handle<engine::UiParticleSystem>& particles);
+
+// A sound of a screen: an audio source on `owner` holding its generated clip, silent until played.
+engine::AudioSource& Sound(engine::GameObject& owner, std::shared_ptr<const engine::AudioClip> clip);
+void Play(const engine::Handle<engine::AudioSource>& sound);
+void Stop(const engine::Handle<engine::AudioSource>& sound);
 
 } // namespace Assets::Scripts::EconomyView

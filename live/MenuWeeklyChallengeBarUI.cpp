@@ -14,6 +14,7 @@
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PopupController.h"
+#include "live/EconomyViewParts.h"
 #include "live/WeeklyChallengeController.h"
 #include "live/WeeklyChallengeRewardUI.h"
 #include "player/PowerUpController.h"
@@ -228,14 +229,12 @@ engine::Sequence MenuWeeklyChallengeBarUI::StartCollectObjectiveItemSequence(int
         empty.OnComplete(std::move(onComplete));
         return empty;
     }
-    auto& item = Ui::Node(*container, "WeeklyChallengeObjectiveCollectItemUI", Ui::Place::Center({150, 150}));
-    auto& group = item.AddComponent<engine::CanvasGroup>();
-    group.Alpha = 0.0f;
+    auto& collectItem = BuildWeeklyChallengeObjectiveCollectItemUI(*container, {150, 150});
     const auto icon = weekly->GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite();
-    SpriteImage(item, Ui::Place::Center({130, 130}),
-                icon ? *icon : engine::Sprite::Icon("objective", engine::IconShape::Star));
-    Ui::Text(item, Ui::Place::Center({200, 70}, {0, -90}), "+" + std::to_string(collectAmount),
-             {Ui::FontSize::Heading, Ui::Palette::Text, true});
+    collectItem.InitializeUI(icon ? *icon : engine::Sprite::Icon("objective", engine::IconShape::Star),
+                             collectAmount);
+    collectItem.StopCollectParticle();
+    engine::GameObject& item = collectItem.GetGameObject();
     _flyingItem = engine::Handle<engine::GameObject>(&item);
     const Vector3 p0 = ContainerPoint(_playButton.Get(), {0, 80});
     const Vector3 p1 = ContainerPoint(_playButton.Get(), {0, 178});
@@ -244,14 +243,13 @@ engine::Sequence MenuWeeklyChallengeBarUI::StartCollectObjectiveItemSequence(int
     item.GetTransform().SetLocalScale({0.9f, 0.9f, 0.9f});
 
     engine::Handle<engine::GameObject> flying(&item);
-    engine::Handle<engine::CanvasGroup> fade(&group);
+    engine::Handle<WeeklyChallengeObjectiveCollectItemUI> collecting(&collectItem);
     _collectItemSequence = tweens.CreateSequence();
-    _collectItemSequence.Insert(0.0, tweens.To<float>([fade] { return fade ? fade->Alpha : 0.0f; },
-                                                      [fade](float a) {
-                                                          if (fade)
-                                                              fade->Alpha = a;
-                                                      },
-                                                      1.0f, 0.075));
+    _collectItemSequence.Insert(0.0, collectItem.DOFade(1.0f, 0.075, engine::Ease::Linear));
+    _collectItemSequence.InsertCallback(0.0, [collecting] {
+        if (collecting)
+            collecting->PlayCollectParticle();
+    });
     _collectItemSequence.Insert(0.0, MoveAxis(tweens, flying, 0, p1.x, 0.4, engine::Ease::OutQuart));
     _collectItemSequence.Insert(0.0, MoveAxis(tweens, flying, 1, p1.y, 0.4, engine::Ease::OutQuart));
     _collectItemSequence.Insert(0.0, ScaleTo(tweens, flying, 1.0f, 0.55, engine::Ease::OutBack));
@@ -277,12 +275,14 @@ engine::Sequence MenuWeeklyChallengeBarUI::StartCollectObjectiveItemSequence(int
 
 void MenuWeeklyChallengeBarUI::StartPunchObjectiveImageSequence() {
     _punchSequence.Kill(true);
+    EconomyView::StopAndClear(_collectParticle);
     engine::Image* image = _objectiveImage.Get();
     if (image == nullptr)
         return;
     engine::Handle<engine::Image> punched(image);
     engine::TweenManager& tweens = GetRuntime().Tweens();
     _punchSequence = tweens.CreateSequence();
+    _punchSequence.InsertCallback(0.0, [particle = _collectParticle] { EconomyView::Replay(particle); });
     _punchSequence.Insert(
         0.0, tweens
                  .Punch<Vector3>(
@@ -443,6 +443,7 @@ MenuWeeklyChallengeBarUI& BuildMenuWeeklyChallengeBarUI(engine::GameObject& pare
     bar._objectiveParent = objective.GetComponent<engine::RectTransform>();
     bar._objectiveImage = engine::Handle<engine::Image>(&SpriteImage(
         objective, Ui::Place::Fill(), engine::Sprite::Icon("objective", engine::IconShape::Star)));
+    bar._collectParticle = &EconomyView::Flash(objective, Ui::Place::Center({20, 20}));
     const Ui::Place track{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {220.0f, 20.0f}, {500, 80}};
     Ui::Panel(unlocked, track, Ui::PanelStyle::Inset());
     auto& fill = Ui::Node(unlocked, "Fill", track).AddComponent<engine::Image>();

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParticleSystem.h"
 
 namespace Assets::Scripts {
 
@@ -45,6 +46,8 @@ public:
     engine::Handle<engine::GameObject> _offlineWarning;
     engine::Handle<engine::Button> _barButton;
     engine::Handle<engine::GameObject> _rewardSlot;
+    // Goes off on the objective icon as the flying item lands in it.
+    engine::Handle<engine::UiParticleSystem> _collectParticle;
 
     // The menu's Play button and page (the flights' anchors) and where flying items are drawn.
     void SetFlightAnchors(engine::RectTransform* playButton, engine::RectTransform* menuPage,

@@ -5,6 +5,7 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ArgumentRecords.h"
+#include "live/EconomyViewParts.h"
 #include "live/WeeklyChallengeController.h"
 #include "live/WeeklyChallengeRewardUI.h"
 #include "player/PowerUpController.h"
@@ -74,8 +75,16 @@ void WeeklyChallengeRewardPage::StartPageOpenSequence() {
         group->Alpha = 1.0f;
     if (engine::RectTransform* rect = RewardRect())
         rect->SetAnchoredPosition({0, 0});
+    for (const auto* effect :
+         {&_rewardSparklesParticle, &_showCurrentRewardParticle, &_claimParticle, &_showNewRewardParticle})
+        EconomyView::StopAndClear(*effect);
     engine::TweenManager& tweens = GetRuntime().Tweens();
     _pageOpenSequence = tweens.CreateSequence();
+    _pageOpenSequence.InsertCallback(
+        kOpenStart, [sparkles = _rewardSparklesParticle, shown = _showCurrentRewardParticle] {
+            EconomyView::Replay(sparkles);
+            EconomyView::Replay(shown);
+        });
     if (label != nullptr) {
         engine::Handle<engine::Label> text(label);
         _pageOpenSequence.Insert(kOpenStart, tweens
@@ -112,7 +121,7 @@ void WeeklyChallengeRewardPage::OnNextButtonClicked() {
         _nextButton->SetInteractable(false);
     if (_onClaim && _currentWeeklyChallengeObjective)
         _onClaim(*_currentWeeklyChallengeObjective);
-    _pageOpenSequence.Kill();
+    StopPageOpenSequence();
     if (RewardRect() == nullptr) {
         // Nothing to animate: the page must still close and hand back to its opener.
         CloseAfterDelay();
@@ -131,8 +140,14 @@ void WeeklyChallengeRewardPage::StartClaimSequence(std::function<void()> onCompl
         group->Alpha = 1.0f;
     engine::RectTransform* rect = RewardRect();
     rect->SetAnchoredPosition({0, 0});
+    EconomyView::StopAndClear(_claimParticle);
     engine::TweenManager& tweens = GetRuntime().Tweens();
     _claimSequence = tweens.CreateSequence();
+    _claimSequence.InsertCallback(0.0, [sparkles = _rewardSparklesParticle, claim = _claimParticle] {
+        if (engine::UiParticleSystem* effect = sparkles.Get())
+            effect->Stop(true, false);
+        EconomyView::Replay(claim);
+    });
     if (label != nullptr) {
         engine::Handle<engine::Label> text(label);
         _claimSequence.Insert(0.0, tweens
@@ -193,9 +208,16 @@ void WeeklyChallengeRewardPage::StartShowNewRewardSequence(std::function<void()>
     engine::RectTransform* rect = RewardRect();
     rect->SetAnchoredPosition({0, 0});
     rect->GetTransform().SetLocalScale({0, 0, 0});
+    EconomyView::StopAndClear(_showNewRewardParticle);
+    EconomyView::StopAndClear(_rewardSparklesParticle);
     engine::TweenManager& tweens = GetRuntime().Tweens();
     engine::Handle<engine::RectTransform> shown(rect);
     _showNewRewardSequence = tweens.CreateSequence();
+    _showNewRewardSequence.InsertCallback(
+        kNewRewardParticlesAt, [sparkles = _rewardSparklesParticle, popped = _showNewRewardParticle] {
+            EconomyView::Replay(sparkles);
+            EconomyView::Replay(popped);
+        });
     _showNewRewardSequence.InsertCallback(kNewRewardScaleAt, [shown] {
         if (shown)
             shown->GetTransform().SetLocalScale({1.1f, 1.1f, 1.1f});
@@ -218,6 +240,21 @@ void WeeklyChallengeRewardPage::StartShowNewRewardSequence(std::function<void()>
     _showNewRewardSequence.SetLink(rect->GetGameObject().LifeToken());
 }
 
+void WeeklyChallengeRewardPage::StopPageOpenSequence() {
+    _pageOpenSequence.Kill();
+    _pageOpenSequence = {};
+}
+
+void WeeklyChallengeRewardPage::StopClaimSequence() {
+    _claimSequence.Kill();
+    _claimSequence = {};
+}
+
+void WeeklyChallengeRewardPage::StopShowNewRewardSequence() {
+    _showNewRewardSequence.Kill();
+    _showNewRewardSequence = {};
+}
+
 void WeeklyChallengeRewardPage::CloseAfterDelay() {
     StartRoutine(InvokeActionAfterGivenTime(static_cast<float>(kCloseDelay), [this] { Close(); }));
 }
@@ -230,22 +267,29 @@ void WeeklyChallengeRewardPage::Close() {
 }
 
 engine::Template WeeklyChallengeRewardPageTemplate() {
-    return {"WeeklyChallengeRewardPage", [](engine::GameObject& root) {
-                auto& page = MakeViewRoot<WeeklyChallengeRewardPage>(root);
-                auto& frame = Ui::PageFrame(root, "Weekly reward").GetGameObject();
-                Ui::Icon(frame, Ui::Place::Center({620, 620}, {0, 120}), engine::IconShape::Star,
-                         Ui::Hex(0xFFE97A, 0.18f));
-                auto& slot = Ui::Node(frame, "RewardSlot", Ui::Place::Center({320, 320}, {0, 120}));
-                page._rewardParent = engine::Handle<engine::GameObject>(&slot);
-                page._rewardParentCanvasGroup =
-                    engine::Handle<engine::CanvasGroup>(&slot.AddComponent<engine::CanvasGroup>());
-                page._tapToClaimText =
-                    engine::Handle<engine::Label>(&Ui::Text(frame, Ui::Place::Center({800, 100}, {0, -200}),
-                                                            "Tap to claim!", Ui::TextStyle::Heading()));
-                page._nextButton = engine::Handle<engine::Button>(
-                    &Ui::TextButton(frame, Ui::Place::Bottom({560, 170}, 260), "Claim",
-                                    Ui::ButtonStyle::Primary, [&page] { page.OnNextButtonClicked(); }));
-            }};
+    return {
+        "WeeklyChallengeRewardPage", [](engine::GameObject& root) {
+            auto& page = MakeViewRoot<WeeklyChallengeRewardPage>(root);
+            auto& frame = Ui::PageFrame(root, "Weekly reward").GetGameObject();
+            Ui::Icon(frame, Ui::Place::Center({620, 620}, {0, 120}), engine::IconShape::Star,
+                     Ui::Hex(0xFFE97A, 0.18f));
+            page._rewardSparklesParticle =
+                &EconomyView::Sparkles(frame, Ui::Place::Center({40, 40}, {0, 120}));
+            page._showCurrentRewardParticle =
+                &EconomyView::Flash(frame, Ui::Place::Center({40, 40}, {0, 120}));
+            page._showNewRewardParticle = &EconomyView::Flash(frame, Ui::Place::Center({40, 40}, {0, 120}));
+            auto& slot = Ui::Node(frame, "RewardSlot", Ui::Place::Center({320, 320}, {0, 120}));
+            page._rewardParent = engine::Handle<engine::GameObject>(&slot);
+            page._rewardParentCanvasGroup =
+                engine::Handle<engine::CanvasGroup>(&slot.AddComponent<engine::CanvasGroup>());
+            // The claim's burst rises with the reward, over it.
+            page._claimParticle = &EconomyView::Confetti(frame, Ui::Place::Center({40, 40}, {0, 175}), 30);
+            page._tapToClaimText = engine::Handle<engine::Label>(&Ui::Text(
+                frame, Ui::Place::Center({800, 100}, {0, -200}), "Tap to claim!", Ui::TextStyle::Heading()));
+            page._nextButton = engine::Handle<engine::Button>(
+                &Ui::TextButton(frame, Ui::Place::Bottom({560, 170}, 260), "Claim", Ui::ButtonStyle::Primary,
+                                [&page] { page.OnNextButtonClicked(); }));
+        }};
 }
 
 } // namespace Assets::Scripts

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiParticleSystem.h"
 #include "framework/ui/views/Popup.h"
 #include "player/model/WeeklyChallengeData.h"
 
@@ -29,6 +30,7 @@ public:
     static constexpr double kLabelPunch = 0.65;
     static constexpr double kClaimDuration = 0.35;
     static constexpr float kClaimRise = 55.0f;
+    static constexpr double kNewRewardParticlesAt = 0.25;
     static constexpr double kNewRewardScaleAt = 0.55;
     static constexpr double kNewRewardScale = 0.25;
     static constexpr double kNewRewardHold = 1.75;
@@ -38,9 +40,17 @@ public:
     engine::Handle<engine::Button> _nextButton;
     engine::Handle<engine::GameObject> _rewardParent;
     engine::Handle<engine::CanvasGroup> _rewardParentCanvasGroup;
+    // Sparkles around the reward while it waits; bursts as it shows, as it is claimed and as the next
+    // objective's reward pops in.
+    engine::Handle<engine::UiParticleSystem> _rewardSparklesParticle, _showCurrentRewardParticle,
+        _claimParticle, _showNewRewardParticle;
 
     void ArrangePage(const std::shared_ptr<PageArgs>& pageArgs) override;
     void OnNextButtonClicked();
+    // Each kills its sequence where it stands and forgets it.
+    void StopPageOpenSequence();
+    void StopClaimSequence();
+    void StopShowNewRewardSequence();
 
     engine::GameObject* RewardUI() const { return _rewardUI.Get(); }
 

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/Runtime.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/TweenManager.h"
+#include "framework/ui/Look.h"
 #include "live/WeeklyChallengeController.h"
 #include "player/PowerUpController.h"
 
@@ -80,6 +83,70 @@ engine::Image& SpriteImage(engine::GameObject& parent, const Ui::Place& place, c
     image.SetSprite(sprite);
     image.RaycastTarget = false;
     return image;
+}
+
+void WeeklyChallengeObjectiveCollectItemUI::InitializeUI(const engine::Sprite& objectiveSprite,
+                                                         int collectAmount) {
+    if (engine::Image* image = _objectiveImage.Get())
+        image->SetSprite(objectiveSprite);
+    if (engine::Label* text = _collectAmountText.Get())
+        text->SetText("+" + std::to_string(collectAmount));
+}
+
+void WeeklyChallengeObjectiveCollectItemUI::SetCanvasGroupAlpha(float alpha) {
+    if (engine::CanvasGroup* group = _canvasGroup.Get())
+        group->Alpha = alpha;
+}
+
+void WeeklyChallengeObjectiveCollectItemUI::PlayCollectParticle() {
+    if (engine::UiParticleSystem* particle = _collectParticle.Get()) {
+        particle->Stop(true, true);
+        particle->Play(true);
+    }
+}
+
+void WeeklyChallengeObjectiveCollectItemUI::StopCollectParticle() {
+    if (engine::UiParticleSystem* particle = _collectParticle.Get())
+        particle->Stop(true, true);
+}
+
+engine::Tween WeeklyChallengeObjectiveCollectItemUI::DOFade(float endValue, double duration,
+                                                            engine::Ease ease) {
+    engine::Handle<engine::CanvasGroup> fade = _canvasGroup;
+    return GetRuntime()
+        .Tweens()
+        .To<float>([fade] { return fade ? fade->Alpha : 0.0f; },
+                   [fade](float a) {
+                       if (fade)
+                           fade->Alpha = a;
+                   },
+                   endValue, duration)
+        .SetEase(ease);
+}
+
+WeeklyChallengeObjectiveCollectItemUI& BuildWeeklyChallengeObjectiveCollectItemUI(engine::GameObject& parent,
+                                                                                  engine::Vector2 size) {
+    auto& root = Ui::Node(parent, "WeeklyChallengeObjectiveCollectItemUI", Ui::Place::Center(size));
+    auto& item = root.AddComponent<WeeklyChallengeObjectiveCollectItemUI>();
+    item._canvasGroup = &root.AddComponent<engine::CanvasGroup>();
+    item.SetCanvasGroupAlpha(0.0f);
+    // The trail goes off behind the icon.
+    auto& trail = Ui::Node(root, "CollectParticle", Ui::Place::Center({20, 20}))
+                      .AddComponent<engine::UiParticleSystem>();
+    trail.Looping = true;
+    trail.Burst = 3;
+    trail.RateOverTime = 24.0f;
+    trail.StartLifetime = 0.45f;
+    trail.StartSpeed = 160.0f;
+    trail.StartSize = 16.0f;
+    trail.StartColors = {Ui::Palette::Star, Ui::Palette::Gold};
+    trail.ParticleSprite = engine::Sprite::Icon("collect-sparkle", engine::IconShape::Star);
+    item._collectParticle = &trail;
+    item._objectiveImage = &SpriteImage(root, Ui::Place::Center(size * (130.0f / 150.0f)),
+                                        engine::Sprite::Icon("objective", engine::IconShape::Star));
+    item._collectAmountText = &Ui::Text(root, Ui::Place::Center({size.x * 4 / 3, 70}, {0, -size.y * 0.6f}),
+                                        "", {Ui::FontSize::Heading, Ui::Palette::Text, true});
+    return item;
 }
 
 engine::GameObject* SpawnWeeklyChallengeRewardUI(engine::GameObject& parent, const Reward& reward,

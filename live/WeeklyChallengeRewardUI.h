@@ -3,9 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiParticleSystem.h"
 #include "framework/models/RewardModels.h"
 #include "framework/models/WeeklyChallengeTypes.h"
 #include "framework/ui/ViewLayout.h"
@@ -41,6 +47,28 @@ std::string WeeklyChallengeRewardText(const VornGames::Common::Scripts::WeeklyCh
 engine::GameObject* SpawnWeeklyChallengeRewardUI(
     engine::GameObject& parent, const VornGames::Common::Scripts::WeeklyChallengeReward& reward,
     engine::Vector2 size, const WeeklyChallengeController* weekly, const PowerUpController* powerUps);
+
+// The menu bar's flying objective item: the week's icon with "+amount" under it, a sparkle trail that
+// plays while it rises, and a canvas group for its fade.
+class WeeklyChallengeObjectiveCollectItemUI : public engine::Component {
+public:
+    engine::Handle<engine::Image> _objectiveImage;
+    engine::Handle<engine::Label> _collectAmountText;
+    engine::Handle<engine::CanvasGroup> _canvasGroup;
+    engine::Handle<engine::UiParticleSystem> _collectParticle;
+
+    void InitializeUI(const engine::Sprite& objectiveSprite, int collectAmount);
+    void SetCanvasGroupAlpha(float alpha);
+    // Stops the particle, clearing it, then plays it with its children.
+    void PlayCollectParticle();
+    // Stops emitting and clears.
+    void StopCollectParticle();
+    engine::Tween DOFade(float endValue, double duration, engine::Ease ease);
+};
+
+// The flying item, `size` canvas units, centred in `parent`; it starts see-through.
+WeeklyChallengeObjectiveCollectItemUI& BuildWeeklyChallengeObjectiveCollectItemUI(engine::GameObject& parent,
+                                                                                  engine::Vector2 size);
 
 // An image of a sprite, untinted.
 engine::Image& SpriteImage(engine::GameObject& parent, const Ui::Place& place, const engine::Sprite& sprite);

@@ -135,7 +135,7 @@ void MinigameResultPageAB::ApplyLook(const MinigameResultPageLook& look) {
     SetShown(ObjectOf(_crownImage.Get()), look.CrownShown);
     SetShown(ObjectOf(_scoreText.Get()), look.ScoreShown);
     SetShown(ObjectOf(_scoreHeaderText.Get()), look.ScoreShown);
-    SetShown(_confettiParticleSystem.Get(), look.ConfettiShown);
+    SetShown(ObjectOf(_confettiParticleSystem.Get()), look.ConfettiShown);
     if (engine::Image* background = _backgroundImage.Get()) {
         background->SetSprite(_isAllTimeHighscorePassed ? _bestScoreBackgroundSprite
                                                         : _gameOverBackgroundSprite);
@@ -203,13 +203,11 @@ void MinigameResultPageAB::StartMinigameResultSequence() {
                             ScaleUp(tweens, crown->GetGameObject(), _bestScoreSequenceCrownScaleUpDuration,
                                     _bestScoreSequenceCrownScaleUpEaseOvershoot));
         }
-        engine::Handle<engine::GameObject> confetti = _confettiParticleSystem;
-        sequence.InsertCallback(_bestScoreSequenceConfettiPosition, [confetti] {
-            if (auto* c = confetti.Get()) {
-                c->SetActive(false);
-                c->SetActive(true);
-            }
-        });
+        sequence.InsertCallback(_bestScoreSequenceConfettiPosition,
+                                [confetti = _confettiParticleSystem, sound = _confettiParticleAudioSource] {
+                                    EconomyView::Replay(confetti);
+                                    EconomyView::Play(sound);
+                                });
         if (engine::Label* title = _titleText.Get()) {
             sequence.Insert(_bestScoreSequenceTitleFadeInPosition,
                             FadeIn(tweens, *title, _bestScoreSequenceTitleFadeInDuration));
@@ -445,16 +443,11 @@ engine::Template MinigameResultPageABTemplate() {
                 engine::Sprite::RoundedRect("game-over-bg", 40, Ui::Palette::Panel);
             page._bestScoreBackgroundSprite =
                 engine::Sprite::RoundedRect("best-score-bg", 40, Ui::Hex(0x3A2C63));
-            auto& confetti = Ui::Node(box, "Confetti", Ui::Place::Fill());
-            const engine::Color bits[] = {Ui::Palette::Gold, Ui::Palette::Star, Ui::Palette::Danger,
-                                          Ui::Palette::Secondary, Ui::Palette::Primary};
-            for (int i = 0; i < 24; ++i) {
-                const float x = -460.0f + 40.0f * static_cast<float>(i);
-                const float y = 760.0f - 55.0f * static_cast<float>((i * 7) % 11);
-                Ui::Icon(confetti, Ui::Place::Center({30, 30}, {x, y}), engine::IconShape::Diamond,
-                         bits[i % 5]);
-            }
-            page._confettiParticleSystem = &confetti;
+            // Bursts from above the crown and rains over the title.
+            page._confettiParticleSystem =
+                &EconomyView::Confetti(box, Ui::Place::Center({40, 40}, {0, 700}), 70);
+            page._confettiParticleAudioSource =
+                &EconomyView::Sound(root, engine::AudioClip::Noise("best-score-confetti", 0.4f, 0.3f, 5));
             page._crownImage =
                 Ui::Icon(box, Ui::Place::Center({240, 200}), engine::IconShape::Star, Ui::Palette::Gold)
                     .GetComponent<engine::RectTransform>();

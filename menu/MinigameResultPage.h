@@ -7,11 +7,13 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Template.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParticleSystem.h"
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
 
@@ -48,7 +50,8 @@ public:
     engine::Handle<engine::RectTransform> _crownImage;
     engine::Handle<engine::Image> _backgroundImage;
     engine::Sprite _gameOverBackgroundSprite, _bestScoreBackgroundSprite;
-    engine::Handle<engine::GameObject> _confettiParticleSystem;
+    engine::Handle<engine::UiParticleSystem> _confettiParticleSystem;
+    engine::Handle<engine::AudioSource> _confettiParticleAudioSource;
     engine::Handle<engine::Button> _claimX1Button, _claimX2Button;
     engine::Handle<engine::RectTransform> _claimX1ButtonRectTransform, _claimX2ButtonRectTransform;
     engine::Handle<engine::Label> _claimX1GoldAmountText, _claimX2GoldAmountText;

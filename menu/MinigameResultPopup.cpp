@@ -6,6 +6,7 @@
 #include "engine/Console.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/time/TimeController.h"
@@ -25,6 +26,8 @@ using VornGames::Common::Scripts::CommonUtil;
 
 namespace {
 constexpr float kListRowHeight = 120.0f;
+// Rows of the board a tab's list can hold.
+constexpr size_t kListRows = 30;
 
 engine::GameObject* PartObject(engine::GameObject* object) {
     return object;
@@ -47,6 +50,29 @@ void PlaceListRow(LeaderboardItemUI& row, size_t index) {
     if (engine::RectTransform* rect = row.GetRectTransform()) {
         rect->SetAnchoredPosition({0.0f, -kListRowHeight * static_cast<float>(index)});
         rect->GetTransform().SetSiblingIndex(static_cast<int>(index));
+    }
+}
+// The list's rows that show, top to bottom.
+std::vector<LeaderboardItemUI*> ShownListRows(const MinigameResultTab& tab) {
+    std::vector<LeaderboardItemUI*> rows;
+    engine::RectTransform* content = tab._listContent.Get();
+    if (content == nullptr) {
+        return rows;
+    }
+    for (LeaderboardItemUI* row : content->GetGameObject().GetComponentsInChildren<LeaderboardItemUI>()) {
+        if (row->GetGameObject().ActiveSelf() && row->GetTransform().Parent() == &content->GetTransform()) {
+            rows.push_back(row);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](LeaderboardItemUI* a, LeaderboardItemUI* b) {
+        return a->GetRectTransform()->AnchoredPosition().y > b->GetRectTransform()->AnchoredPosition().y;
+    });
+    return rows;
+}
+// The list's content is as tall as the rows it shows, so that it scrolls between its first and last.
+void FitListContent(const MinigameResultTab& tab, size_t rows) {
+    if (engine::RectTransform* content = tab._listContent.Get()) {
+        content->SetSizeDelta({content->SizeDelta().x, kListRowHeight * static_cast<float>(rows)});
     }
 }
 } // namespace
@@ -143,6 +169,7 @@ void BaseMinigameResultPopup::ArrangePopup(const std::shared_ptr<PopupArgs>& pop
     if (cache == nullptr || !cache->IsGetLeaderboardRequestInProgress()) {
         OnGetMinigameLeaderboards();
     }
+    EconomyView::Play(_popupOpeningAudioSource);
     ArrangeAppropriateUI();
 }
 
@@ -294,7 +321,25 @@ void BaseMinigameResultPopup::FillList(MinigameResultTab& tab, const std::vector
         PlaceListRow(*used, i);
         used->InitializeLeaderboardItem(data.rank, data.score, own ? OwnNickname() : data.nickname);
     }
+    FitListContent(tab, std::min(tab._otherItems.size(), rows.size() > offset ? rows.size() - offset : 0));
+    FocusList(tab, tab._selfItemRectTransform.Get());
     SetPreloaderStatus(tab, false);
+}
+
+void BaseMinigameResultPopup::FocusList(MinigameResultTab& tab, engine::RectTransform* row) {
+    engine::RectTransform* content = tab._listContent.Get();
+    engine::ScrollRect* scroll = tab._scrollRect.Get();
+    engine::RectTransform* viewport = scroll != nullptr ? scroll->Viewport() : nullptr;
+    if (row == nullptr || content == nullptr || viewport == nullptr) {
+        return;
+    }
+    const engine::Transform& space = viewport->GetTransform();
+    const float rowY = space.InverseTransformPoint(row->GetTransform().Position()).y;
+    const float contentY = space.InverseTransformPoint(content->GetTransform().Position()).y;
+    const float travel = std::max(0.0f, content->SizeDelta().y - viewport->SizeDelta().y);
+    const float y = std::clamp(content->AnchoredPosition().y + (contentY - rowY) + 4.0f, 0.0f, travel);
+    content->SetAnchoredPosition({content->AnchoredPosition().x, y});
+    scroll->StopMovement();
 }
 
 void BaseMinigameResultPopup::FillWeeklyTab() {
@@ -434,11 +479,26 @@ void BaseMinigameResultPopup::StartNewBestScoreSequence(MinigameResultTab& tab, 
     trophy->GetGameObject().SetActive(false);
     engine::Handle<engine::RectTransform> badgeHandle(badge);
     engine::Handle<engine::Image> trophyHandle(trophy);
+    // The confetti bursts out of the badge once it has grown; the landing sparks wait for the trophy.
+    EconomyView::Stop(_confettiExplosionAudioSource);
+    EconomyView::Stop(_trophyBadgeLandingAudioSource);
+    EconomyView::StopAndClear(_confettiParticle);
+    EconomyView::SetShown(_confettiParticle, false);
+    if (engine::UiParticleSystem* confetti = _confettiParticle.Get()) {
+        confetti->GetTransform().SetPosition(badge->GetTransform().Position());
+    }
+    EconomyView::StopAndClear(_trophyBadgeLandingParticle);
+    EconomyView::SetShown(_trophyBadgeLandingParticle, false);
     const float downScale = _newBestScoreSequenceScaleDownScale;
     _newBestScoreSequence = tweens.CreateSequence();
     _newBestScoreSequence
         .Append(EconomyView::ScaleTo(tweens, *badge, _newBestScoreSequenceScaleUpScale,
                                      _newBestScoreSequenceScaleUpDuration, _newBestScoreSequenceScaleUpEase))
+        .AppendCallback([confetti = _confettiParticle, sound = _confettiExplosionAudioSource] {
+            EconomyView::SetShown(confetti, true);
+            EconomyView::Replay(confetti);
+            EconomyView::Play(sound);
+        })
         .AppendInterval(_newBestScoreSequenceScaleUpAfterInterval);
     const double at = _newBestScoreSequence.Duration();
     _newBestScoreSequence.Insert(at, EconomyView::ScaleTo(tweens, *badge, downScale,
@@ -458,9 +518,16 @@ void BaseMinigameResultPopup::StartNewBestScoreSequence(MinigameResultTab& tab, 
                     trophy->GetTransform().Position(), _newBestScoreSequenceScaleDownDuration)
                 .SetEase(_newBestScoreSequenceScaleDownEase));
     _newBestScoreSequence.SetTimeMode(engine::TimeMode::Unscaled);
-    _newBestScoreSequence.OnComplete([badgeHandle, trophyHandle, onComplete] {
+    _newBestScoreSequence.OnComplete([badgeHandle, trophyHandle, landing = _trophyBadgeLandingParticle,
+                                      sound = _trophyBadgeLandingAudioSource, onComplete] {
         SetPartShown(badgeHandle, false);
         SetPartShown(trophyHandle, true);
+        if (engine::UiParticleSystem* sparks = landing.Get(); sparks != nullptr && trophyHandle) {
+            sparks->GetTransform().SetPosition(trophyHandle->GetTransform().Position());
+        }
+        EconomyView::SetShown(landing, true);
+        EconomyView::Replay(landing);
+        EconomyView::Play(sound);
         if (onComplete) {
             onComplete();
         }
@@ -481,7 +548,14 @@ void BaseMinigameResultPopup::StartNewRankSequence(MinigameResultTab& tab, const
     const auto now = Rules::FindOwnRow(current, userId);
     engine::RectTransform* own = tab._selfItemRectTransform.Get();
     LeaderboardItemUI* you = tab._youItem.Get();
-    if (IsNewRankSequenceActive() || own == nullptr || you == nullptr || !before || !now) {
+    LeaderboardItemUI* invisible = tab._invisibleLeaderboardItem.Get();
+    engine::RectTransform* content = tab._listContent.Get();
+    engine::ScrollRect* scroll = tab._scrollRect.Get();
+    std::vector<LeaderboardItemUI*> order = ShownListRows(tab);
+    const auto ownSlot = std::find(order.begin(), order.end(), you);
+    if (IsNewRankSequenceActive() || own == nullptr || you == nullptr || !before || !now ||
+        own != you->GetRectTransform() || ownSlot == order.end() || invisible == nullptr ||
+        content == nullptr || scroll == nullptr || scroll->Viewport() == nullptr) {
         // Nothing to animate: the popup goes on as after the climb.
         if (!IsNewRankSequenceActive() && onComplete) {
             onComplete();
@@ -490,21 +564,56 @@ void BaseMinigameResultPopup::StartNewRankSequence(MinigameResultTab& tab, const
     }
     const int fromRank = previous[*before].rank, toRank = current[*now].rank;
     const int fromScore = previous[*before].score, toScore = current[*now].score;
+
+    // The player's row starts a few places below its new one, which a blank row keeps open; over a long
+    // climb the dots stand for the places passed unseen.
+    const auto p = static_cast<std::size_t>(ownSlot - order.begin());
+    order.erase(ownSlot);
+    const std::size_t lower =
+        std::min(p + static_cast<std::size_t>(std::min(fromRank - toRank - 1, 4)), order.size());
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(lower), you);
+    invisible->GetGameObject().SetActive(true);
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(p), invisible);
+    LeaderboardItemUI* dots = tab._threeDotsItem.Get();
+    if (fromRank - toRank > 8 && dots != nullptr) {
+        const auto youAt =
+            static_cast<std::size_t>(std::find(order.begin(), order.end(), you) - order.begin());
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(youAt >= 2 ? youAt - 2 : 0), dots);
+        dots->GetGameObject().SetActive(true);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        PlaceListRow(*order[i], i);
+    }
+    FitListContent(tab, order.size());
+    FocusList(tab, invisible->GetRectTransform());
+    const float endY = content->AnchoredPosition().y;
+    FocusList(tab, own);
+    const float startY = content->AnchoredPosition().y;
+
+    // The player's row stays put on screen while the list slides under it.
+    scroll->SetEnabled(false);
+    you->GetTransform().SetParent(&scroll->Viewport()->GetTransform(), true);
     you->SetRankText(fromRank);
     you->SetHighscoreText(fromScore);
-    if (fromRank - toRank > 8 && tab._threeDotsItem) {
-        SetPartShown(tab._threeDotsItem, true);
-    }
+
     engine::TweenManager& tweens = GetRuntime().Tweens();
     engine::Handle<LeaderboardItemUI> youHandle(you);
-    engine::Handle<LeaderboardItemUI> dots = tab._threeDotsItem;
+    engine::Handle<LeaderboardItemUI> dotsHandle(dots);
+    engine::Handle<LeaderboardItemUI> blank(invisible);
+    engine::Handle<engine::RectTransform> list(content);
+    engine::Handle<engine::ScrollRect> scrolling(scroll);
     auto progress = std::make_shared<float>(0.0f);
     _newRankSequence = tweens.CreateSequence();
     _newRankSequence.Append(EconomyView::ScaleTo(tweens, *own, 1.09f, 0.4, engine::Ease::OutSine))
         .Append(tweens
                     .To<float>([progress] { return *progress; },
-                               [progress, youHandle, fromRank, toRank, fromScore, toScore](float t) {
+                               [progress, youHandle, list, startY, endY, fromRank, toRank, fromScore,
+                                toScore](float t) {
                                    *progress = t;
+                                   if (auto* rows = list.Get()) {
+                                       rows->SetAnchoredPosition(
+                                           {rows->AnchoredPosition().x, startY + (endY - startY) * t});
+                                   }
                                    if (auto* row = youHandle.Get()) {
                                        row->SetRankText(
                                            static_cast<int>(std::lround(fromRank + (toRank - fromRank) * t)));
@@ -516,11 +625,18 @@ void BaseMinigameResultPopup::StartNewRankSequence(MinigameResultTab& tab, const
                     .SetEase(engine::Ease::Linear))
         .Append(EconomyView::ScaleTo(tweens, *own, 1.0f, 0.4, engine::Ease::OutSine));
     _newRankSequence.SetTimeMode(engine::TimeMode::Unscaled);
-    _newRankSequence.OnComplete([youHandle, dots, toRank, toScore, onComplete] {
-        SetPartShown(dots, false);
+    _newRankSequence.OnComplete([youHandle, dotsHandle, blank, list, scrolling, toRank, toScore, onComplete] {
+        SetPartShown(blank, false);
+        SetPartShown(dotsHandle, false);
         if (auto* row = youHandle.Get()) {
+            if (auto* rows = list.Get()) {
+                row->GetTransform().SetParent(&rows->GetTransform(), true);
+            }
             row->SetRankText(toRank);
             row->SetHighscoreText(toScore);
+        }
+        if (auto* scroll = scrolling.Get()) {
+            scroll->SetEnabled(true);
         }
         if (onComplete) {
             onComplete();
@@ -722,11 +838,21 @@ void BuildTab(engine::GameObject& box, BaseMinigameResultPopup& popup, MinigameR
             panel.GetGameObject(), Ui::Place::Top({860, 130}, top), static_cast<int>(i) + 1));
         top += 140.0f;
     }
-    auto& list =
+    // The list scrolls under a window of `listRows` rows and holds up to kListRows of the board.
+    auto& viewport =
         Ui::Node(panel.GetGameObject(), "List",
                  Ui::Place::Top({860, kListRowHeight * static_cast<float>(layout.listRows)}, top + 10));
+    viewport.AddComponent<engine::RectMask2D>();
+    auto& scroll = viewport.AddComponent<engine::ScrollRect>();
+    scroll.Horizontal = false;
+    scroll.Movement = engine::ScrollRect::MovementType::Clamped;
+    auto& list = Ui::Node(viewport, "Content",
+                          Ui::Place::Top({860, kListRowHeight * static_cast<float>(layout.listRows)}, 0));
+    scroll.SetViewport(viewport.GetComponent<engine::RectTransform>());
+    scroll.SetContent(list.GetComponent<engine::RectTransform>());
+    tab._scrollRect = &scroll;
     tab._listContent = list.GetComponent<engine::RectTransform>();
-    for (size_t i = 0; i < layout.listRows; ++i) {
+    for (size_t i = 0; i < kListRows; ++i) {
         auto& row = BuildLeaderboardItem(list, Ui::Place::Top({860, kListRowHeight - 12}, 0));
         PlaceListRow(row, i);
         tab._otherItems.push_back(&row);
@@ -739,9 +865,12 @@ void BuildTab(engine::GameObject& box, BaseMinigameResultPopup& popup, MinigameR
     dots._rankTexts.clear();
     EconomyView::SetText(dots._nicknameText, "...");
     EconomyView::SetText(dots._highscoreText, "");
-    PlaceListRow(dots, layout.listRows - 1);
     dots.GetGameObject().SetActive(false);
     tab._threeDotsItem = &dots;
+    auto& invisible = BuildLeaderboardItem(list, Ui::Place::Top({860, kListRowHeight - 12}, 0));
+    invisible.GetGameObject().AddComponent<engine::CanvasGroup>().Alpha = 0.0f;
+    invisible.GetGameObject().SetActive(false);
+    tab._invisibleLeaderboardItem = &invisible;
     auto& trophy = Ui::Icon(you.GetGameObject(), Ui::Place::Center({70, 70}), engine::IconShape::Star,
                             Ui::Palette::Gold);
     trophy.GetGameObject().SetActive(false);
@@ -791,6 +920,20 @@ template <class TPopup> engine::Template ResultPopupTemplate(const char* name) {
                     Ui::Icon(root, Ui::Place::Center({420, 420}), engine::IconShape::Star, Ui::Palette::Gold);
                 badge.GetGameObject().SetActive(false);
                 popup._newBestScoreBadgeImage = badge.GetComponent<engine::RectTransform>();
+                auto& confetti = EconomyView::Confetti(root, Ui::Place::Center({40, 40}), 60);
+                confetti.GetGameObject().SetActive(false);
+                popup._confettiParticle = &confetti;
+                auto& landing = EconomyView::Flash(root, Ui::Place::Center({20, 20}));
+                landing.GetGameObject().SetActive(false);
+                popup._trophyBadgeLandingParticle = &landing;
+                popup._popupOpeningAudioSource =
+                    &EconomyView::Sound(root, engine::AudioClip::Tone("result-open", 523.0f, 0.3f,
+                                                                      engine::Waveform::Sine, 0.35f, 784.0f));
+                popup._confettiExplosionAudioSource =
+                    &EconomyView::Sound(root, engine::AudioClip::Noise("confetti-burst", 0.35f, 0.3f, 11));
+                popup._trophyBadgeLandingAudioSource = &EconomyView::Sound(
+                    root, engine::AudioClip::Tone("trophy-land", 880.0f, 0.2f, engine::Waveform::Triangle,
+                                                  0.4f, 1320.0f));
             }};
 }
 

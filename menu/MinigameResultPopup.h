@@ -10,11 +10,14 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Template.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiParticleSystem.h"
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
 #include "menu/LeaderboardRows.h"
@@ -40,6 +43,9 @@ struct MinigameResultTab {
     std::vector<engine::Handle<LeaderboardItemUI>> _otherItems;
     engine::Handle<LeaderboardItemUI> _youItem;
     engine::Handle<LeaderboardItemUI> _threeDotsItem;
+    // A blank row that keeps the player's new place open while the player's row climbs into it.
+    engine::Handle<LeaderboardItemUI> _invisibleLeaderboardItem;
+    engine::Handle<engine::ScrollRect> _scrollRect;
     engine::Handle<engine::RectTransform> _listContent;
     engine::Handle<engine::Image> _newBestScoreTrophyBadgeImage;
     engine::Handle<engine::RectTransform> _selfItemRectTransform; // the row that shows the player
@@ -64,6 +70,9 @@ public:
     engine::Handle<engine::GameObject> _nextLevelCountdownBarParent;
     engine::Handle<engine::Image> _nextLevelCountdownBarFillImage;
     engine::Handle<engine::RectTransform> _popupParentRectTransform;
+    engine::Handle<engine::UiParticleSystem> _confettiParticle, _trophyBadgeLandingParticle;
+    engine::Handle<engine::AudioSource> _popupOpeningAudioSource, _confettiExplosionAudioSource,
+        _trophyBadgeLandingAudioSource;
 
     float _targetAspectRatio = 0.565f;
     float _wideScreenPopupScaleMultiplier = 0.75f;
@@ -131,6 +140,8 @@ private:
     template <class Row>
     void FillList(MinigameResultTab& tab, const std::vector<Row>& rows, size_t offset, bool withTopPlaces);
     void SetPreloaderStatus(MinigameResultTab& tab, bool on);
+    // Scrolls the tab's list so that `row` stands at its top (4 units up), within the list's ends.
+    static void FocusList(MinigameResultTab& tab, engine::RectTransform* row);
     void ArrangeAppropriateUI();
     void StyleTab(MinigameResultTab& tab, bool selected);
     void MoveTrophy(MinigameResultTab& tab, engine::RectTransform& row, engine::Vector2 anchored);

@@ -555,9 +555,9 @@ void BuildItem(engine::GameObject& column, ShopContentUI& content, const ItemLoo
     // The advertisement's mark on the button, and a small wait ring over it while no video is ready.
     engine::GameObject& face = button.GetGameObject();
     if (engine::Label* label = face.GetComponentInChildren<engine::Label>(true)) {
-        label->GetComponent<engine::RectTransform>()->SetAnchoredPosition({26.0f, 0.0f});
+        label->GetComponent<engine::RectTransform>()->SetAnchoredPosition({34.0f, 0.0f});
     }
-    content._freeGoldAdIcon = &Ui::Icon(face, Ui::Place::Center({56, 56}, {-kPriceButtonWidth / 2 + 52, 0}),
+    content._freeGoldAdIcon = &Ui::Icon(face, Ui::Place::Center({44, 44}, {-kPriceButtonWidth / 2 + 40, 0}),
                                         engine::IconShape::Play, Ui::Palette::TextDark);
     engine::GameObject& wait = Ui::Node(
         item, "FreeGoldPreloader", Ui::Place::Center({kPriceButtonWidth, 130}, {kItemWidth / 2 - 170, 0}));

@@ -1,6 +1,7 @@
 #include "StageFixture.h"
 
 #include "engine/ui/Layout.h"
+#include "engine/ui/UiParticleSystem.h"
 
 using namespace engine;
 
@@ -193,4 +194,34 @@ TEST_F(StageTest, GridLayoutFillsRowsFromTheTopLeft) {
     EXPECT_EQ(c0, Rect(50, 180, 30, 20));
     EXPECT_EQ(c1, Rect(85, 180, 30, 20));
     EXPECT_EQ(c2, Rect(50, 155, 30, 20));
+}
+
+TEST_F(StageTest, InterfaceParticlesDrawOverThePanelBelowThemFlyAndFadeOut) {
+    GameObject& canvas = MakeCanvas();
+    MakeImage("panel", canvas, {0.5f, 0.5f}, {0, 0}, {180, 280}, {0, 1, 0});
+    GameObject& burst = MakeElement("burst", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto& particles = burst.AddComponent<UiParticleSystem>();
+    particles.Burst = 8;
+    particles.StartLifetime = 0.5f;
+    particles.StartSpeed = 100.0f;
+    particles.StartSize = 12.0f;
+    particles.StartColors = {{1, 0, 0}};
+    EXPECT_FALSE(particles.RaycastTarget);
+    particles.Play();
+    EXPECT_EQ(particles.ParticleCount(), 8);
+    EXPECT_EQ(Render().AtScreen(100, 150), kRed) << "drawn on the canvas, over the panel";
+    particles.Simulate(0.2f);
+    EXPECT_NE(Render().AtScreen(100, 150), kRed) << "they have flown away from where they started";
+    particles.Simulate(0.4f);
+    EXPECT_EQ(particles.ParticleCount(), 0);
+    particles.Simulate(0.5f);
+    EXPECT_FALSE(particles.IsPlaying()) << "a cycle without looping ends once its particles are gone";
+
+    GameObject& child = MakeElement("sparks", burst, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto& sparks = child.AddComponent<UiParticleSystem>();
+    particles.Looping = true;
+    particles.Play();
+    EXPECT_TRUE(sparks.IsPlaying()) << "children play along";
+    particles.Stop(true, true);
+    EXPECT_EQ(particles.ParticleCount() + sparks.ParticleCount(), 0);
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ChallengeFixture.h"
 #include "engine/SceneManager.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/ui/ViewLayout.h"
+#include "framework/ui/widgets/GoldBarUI.h"
 #include "live/DailyChallengeViews.h"
 
 using namespace Assets::Scripts;
@@ -223,6 +225,54 @@ TEST_F(DailyRewardPageTest, TheChestIsLaidOutByItsRewardCountAndOpenedOnce) {
     EXPECT_EQ(user->GetGold(), gold + 200);
     EXPECT_FALSE(daily->IsDailyChallengeRewardClaimable());
     EXPECT_EQ(page->State(), State::Play) << "the page shows today's game again";
+    RunFor(3.0);
+    EXPECT_EQ(page->FlyingPowerUpCount(), 0);
+}
+
+// After the chest's page closes the coins fly into the gold bar first; only once they are in does each
+// power-up take off, the second 0.2 s and the first 0.55 s later (real time).
+TEST_F(DailyRewardPageTest, TheCoinsFlyFirstThenEachPowerUpAfterItsOwnWait) {
+    SwitchOn();
+    SetBestScore(25000);
+    Win(1);
+    Win(2);
+    Win(3);
+    BuildPage();
+    auto& bar = BuildGoldBar<GoldBarUI>(canvas.safeArea->GetGameObject());
+    page->SetGoldBarUI(&bar);
+    const auto reward = *daily->GetAppropriateDailyChallengeReward();
+    ASSERT_GT(reward.GoldRewardAmount, 0);
+    ASSERT_EQ(reward.PowerUpRewards.size(), 2u);
+    const int first = std::min(reward.PowerUpRewards[0].PowerUpAmount, 5);
+    const int second = std::min(reward.PowerUpRewards[1].PowerUpAmount, 5);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+
+    page->OnClaimButtonClicked();
+    RunFor(0.3);
+    DailyChallengeRewardPage* chest = Shown();
+    ASSERT_NE(chest, nullptr);
+    chest->OnNextButtonClicked();
+    EXPECT_TRUE(bar.IsGoldBarFreezed()) << "the bar waits for the coins";
+    int frames = 0;
+    while (bar.IsGoldBarFreezed() && frames++ < 600) {
+        ASSERT_EQ(page->FlyingPowerUpCount(), 0) << "no power-up before the coins are in";
+        if (DailyChallengeRewardPage* shown = Shown();
+            shown != nullptr && shown->_nextButton->IsInteractable())
+            shown->OnNextButtonClicked();
+        Frame();
+    }
+    ASSERT_FALSE(bar.IsGoldBarFreezed());
+    EXPECT_GT(frames, 30) << "the coins took their flight";
+    RunFor(0.15);
+    EXPECT_EQ(page->FlyingPowerUpCount(), 0);
+    RunFor(0.1);
+    EXPECT_EQ(page->FlyingPowerUpCount(), second) << "the second power-up goes first, 0.2 s after the coins";
+    RunFor(0.2);
+    EXPECT_EQ(page->FlyingPowerUpCount(), second);
+    RunFor(0.3); // its icons leave 0.05 s apart
+    EXPECT_EQ(page->FlyingPowerUpCount(), second + first) << "the first 0.55 s after the coins";
+    view.Save(view.Draw(), "daily-page-power-up-flights");
     RunFor(3.0);
     EXPECT_EQ(page->FlyingPowerUpCount(), 0);
 }

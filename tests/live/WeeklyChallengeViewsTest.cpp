@@ -236,6 +236,9 @@ TEST_F(WeeklyRewardPageTest, NextClaimsOnceShowsTheNextRewardAndCloses) {
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->RewardUI(), nullptr);
     EXPECT_TRUE(Shows(*page->RewardUI(), "100"));
+    EXPECT_TRUE(page->_rewardSparklesParticle->IsEmitting()) << "the waiting reward sparkles";
+    EXPECT_TRUE(page->_showCurrentRewardParticle->IsAlive());
+    EXPECT_FALSE(page->_claimParticle->IsAlive());
     RunFor(0.8);
     view.Save(view.Draw(), "weekly-reward-page");
 
@@ -244,7 +247,13 @@ TEST_F(WeeklyRewardPageTest, NextClaimsOnceShowsTheNextRewardAndCloses) {
     view.Tap(Centre(*page->_nextButton));
     EXPECT_EQ(user->GetGold(), gold + 100) << "granted before any animation, and once";
     EXPECT_EQ(claims, 1);
-    RunFor(0.35 + 0.55 + 0.3);
+    EXPECT_FALSE(page->_rewardSparklesParticle->IsEmitting()) << "the sparkles stop as the reward goes";
+    EXPECT_TRUE(page->_claimParticle->IsAlive());
+    RunFor(0.35 + 0.3); // the next reward's burst comes 0.25 s into its show
+    EXPECT_TRUE(page->_showNewRewardParticle->IsAlive());
+    EXPECT_TRUE(page->_rewardSparklesParticle->IsEmitting());
+    view.Save(view.Draw(), "weekly-reward-page-next");
+    RunFor(0.55);
     ASSERT_NE(page->RewardUI(), nullptr);
     EXPECT_TRUE(Shows(*page->RewardUI(), "200")) << "the next objective's reward pops in";
     EXPECT_EQ(pageClosed, 0);
@@ -378,10 +387,18 @@ TEST_F(MenuWeeklyChallengeBarTest, TheCollectCycleStepsRunTheirLengths) {
     engine::Sequence flight = bar->StartCollectObjectiveItemSequence(5, [&] { flown = true; });
     ASSERT_NE(bar->FlyingItem(), nullptr);
     EXPECT_TRUE(Shows(*bar->FlyingItem(), "+5"));
-    RunFor(1.25);
+    const auto* item = bar->FlyingItem()->GetComponent<WeeklyChallengeObjectiveCollectItemUI>();
+    ASSERT_NE(item, nullptr);
+    RunFor(0.1);
+    EXPECT_TRUE(item->_collectParticle->IsEmitting()) << "the item trails sparkles from the start";
+    EXPECT_FALSE(bar->_collectParticle->IsAlive());
+    RunFor(0.2);
+    view.Save(view.Draw(), "weekly-bar-objective-flight");
+    RunFor(0.95);
     EXPECT_FALSE(flown);
     RunFor(0.1);
     EXPECT_TRUE(flown);
+    EXPECT_TRUE(bar->_collectParticle->IsAlive()) << "the icon sparks as the item lands";
     RunFor(0.05);
     EXPECT_EQ(bar->FlyingItem(), nullptr);
 

@@ -115,9 +115,11 @@ TEST_F(MinigameResultViewsTest, ThePopupListsTheBoardsAndMarksThePlayerByExactId
     EXPECT_TRUE(popup->IsWeeklyTabActive());
     EXPECT_FALSE(popup->IsNewWeeklyRank());
 
-    // Weekly: the list starts at the first place (no top rows on this tab), eight rows drawn, the rest not.
+    // Weekly: the list starts at the first place (no top rows on this tab) and holds the whole board.
     const auto& w = popup->_weekly;
-    EXPECT_EQ(ShownRanks(w), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(ShownRanks(w),
+              (std::vector<std::string>{"1",  "2",  "3",  "4",  "5",  "6",  "7",  "9",  "10", "11",
+                                        "12", "13", "14", "15", "16", "17", "18", "19", "20", "21"}));
     ASSERT_TRUE(w._youItem->GetGameObject().ActiveSelf());
     EXPECT_EQ(w._youItem->_rankTexts[0]->Text(), "8");
     EXPECT_EQ(w._youItem->_nicknameText->Text(), "Merger");
@@ -128,7 +130,7 @@ TEST_F(MinigameResultViewsTest, ThePopupListsTheBoardsAndMarksThePlayerByExactId
     EXPECT_TRUE(a._topRankItems[1]->IsYouShown());
     EXPECT_FALSE(a._topRankItems[0]->IsYouShown());
     EXPECT_EQ(a._topRankItems[1]->_nicknameText->Text(), "Merger");
-    EXPECT_EQ(ShownRanks(a), (std::vector<std::string>{"4", "5", "6", "7", "8"}));
+    EXPECT_EQ(ShownRanks(a), (std::vector<std::string>{"4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     EXPECT_FALSE(a._youItem->GetGameObject().ActiveSelf());
     EXPECT_TRUE(popup->_nextButton->Interactable());
     stage.Run(0.3);
@@ -152,13 +154,23 @@ TEST_F(MinigameResultViewsTest, AClimbOfTenPlacesShowsTheMergedBoardAndCountsThe
     EXPECT_EQ(rows.back().rank, 40);
     EXPECT_TRUE(popup->IsNewRankSequenceActive());
     EXPECT_FALSE(popup->_nextButton->Interactable());
-    EXPECT_EQ(popup->_weekly._youItem->_rankTexts[0]->Text(), "25");
-    EXPECT_TRUE(popup->_weekly._threeDotsItem->GetGameObject().ActiveSelf());
+    const auto& w = popup->_weekly;
+    EXPECT_EQ(w._youItem->_rankTexts[0]->Text(), "25");
+    EXPECT_TRUE(w._threeDotsItem->GetGameObject().ActiveSelf());
+    // A blank row keeps the 12th place open; the player's row waits below it, fixed on screen, while the
+    // list slides down under it until the blank place reaches it.
+    ASSERT_TRUE(w._invisibleLeaderboardItem->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(w._invisibleLeaderboardItem->GetRectTransform()->AnchoredPosition().y, -120.0f * 11);
+    EXPECT_NE(w._youItem->GetTransform().Parent(), &w._listContent->GetTransform()) << "out of the list";
+    const float startY = w._listContent->AnchoredPosition().y;
     stage.Run(0.8);
     stage.Shoot("minigame-result-popup-climb");
+    EXPECT_LT(w._listContent->AnchoredPosition().y, startY);
     stage.Run(1.0);
     EXPECT_FALSE(popup->IsNewRankSequenceActive());
-    EXPECT_EQ(popup->_weekly._youItem->_rankTexts[0]->Text(), "12");
+    EXPECT_FALSE(w._invisibleLeaderboardItem->GetGameObject().ActiveSelf());
+    EXPECT_EQ(w._youItem->GetTransform().Parent(), &w._listContent->GetTransform()) << "back in the list";
+    EXPECT_EQ(w._youItem->_rankTexts[0]->Text(), "12");
     EXPECT_TRUE(popup->_nextButton->Interactable());
     const auto* stored = stage.leaderboards->GetPreviousWeeklyMinigameLeaderboardIfExist("Durnwick");
     ASSERT_NE(stored, nullptr);
@@ -170,15 +182,30 @@ TEST_F(MinigameResultViewsTest, TheSecondVersionOpensOnAllTimeAndPlaysTheBestSco
     Boards(Ladder(10, 5, stage.Me()), Ladder(10, 6, stage.Me()));
     auto* popup = OpenPopup<MinigameResultPopupAB>(false, true);
     ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->_popupOpeningAudioSource->IsPlaying());
     EXPECT_FALSE(popup->IsWeeklyTabActive());
     EXPECT_TRUE(popup->IsNewBestScoreSequenceActive());
     EXPECT_FALSE(popup->_homeButton->Interactable());
+    EXPECT_FALSE(popup->_confettiParticle->IsAlive()) << "the badge grows first";
+    EXPECT_FALSE(popup->_confettiExplosionAudioSource->IsPlaying());
     stage.Run(0.5);
+    EXPECT_TRUE(popup->_confettiParticle->IsAlive());
+    EXPECT_GT(popup->_confettiParticle->ParticleCount(), 0);
+    EXPECT_TRUE(popup->_confettiExplosionAudioSource->IsPlaying());
+    EXPECT_FALSE(popup->_trophyBadgeLandingParticle->IsAlive());
     stage.Shoot("minigame-result-popup-b-best-score");
-    stage.Run(1.5);
+    stage.Run(1.2); // the badge lands on the trophy at 1.6 s
     EXPECT_FALSE(popup->IsNewBestScoreSequenceActive());
-    EXPECT_TRUE(popup->_allTime._newBestScoreTrophyBadgeImage->GetGameObject().ActiveSelf());
+    const auto& trophy = *popup->_allTime._newBestScoreTrophyBadgeImage;
+    EXPECT_TRUE(trophy.GetGameObject().ActiveSelf());
     EXPECT_FALSE(popup->_weekly._newBestScoreTrophyBadgeImage->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(popup->_trophyBadgeLandingParticle->IsAlive());
+    EXPECT_LT(
+        (popup->_trophyBadgeLandingParticle->GetTransform().Position() - trophy.GetTransform().Position())
+            .Magnitude(),
+        0.01f)
+        << "the landing sparks go off on the trophy";
+    EXPECT_TRUE(popup->_trophyBadgeLandingAudioSource->IsPlaying());
     EXPECT_TRUE(popup->_homeButton->Interactable());
 }
 
@@ -209,6 +236,7 @@ TEST_F(MinigameResultPageTest, ShowsTheBalanceBeforeTheGameAndOffersTheGoldOnceO
     EXPECT_EQ(page->_claimX2GoldAmountText->Text(), "300");
     EXPECT_EQ(stage.goldBar->_goldAmountText->Text(), "850");
     EXPECT_EQ(page->_titleText->Text(), "Game Over");
+    EXPECT_FALSE(page->_confettiParticleSystem->GetGameObject().ActiveSelf()) << "no confetti without a best";
     EXPECT_FALSE(page->_claimX1Button->Interactable()) << "not before the sequence ends";
     stage.Run(3.8);
     EXPECT_EQ(page->_scoreText->Text(), "800");
@@ -249,7 +277,11 @@ TEST_F(MinigameResultPageTest, APlainClaimPaysTheEarnedGoldThenShowsTheEndGameBr
     stage.user->SetAllTimeMinigameLeaderboardHighScore(3100);
     auto* page = OpenPage(3100, 150, true);
     ASSERT_NE(page, nullptr);
-    stage.Run(0.9);
+    EXPECT_FALSE(page->_confettiParticleSystem->IsAlive());
+    stage.Run(0.5); // the confetti goes off at 0.4 s, with its sound
+    EXPECT_GT(page->_confettiParticleSystem->ParticleCount(), 0);
+    EXPECT_TRUE(page->_confettiParticleAudioSource->IsPlaying());
+    stage.Run(0.4);
     stage.Shoot("minigame-result-page-best-score");
     stage.Run(2.5);
     EXPECT_EQ(page->_highScoreText->Text(), "3100");
