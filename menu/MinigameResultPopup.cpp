@@ -337,7 +337,8 @@ void BaseMinigameResultPopup::FocusList(MinigameResultTab& tab, engine::RectTran
     const float rowY = space.InverseTransformPoint(row->GetTransform().Position()).y;
     const float contentY = space.InverseTransformPoint(content->GetTransform().Position()).y;
     const float travel = std::max(0.0f, content->SizeDelta().y - viewport->SizeDelta().y);
-    const float y = std::clamp(content->AnchoredPosition().y + (contentY - rowY) + 4.0f, 0.0f, travel);
+    // The row's distance below the content's own point is where the content goes, whatever it shows now.
+    const float y = std::clamp(contentY - rowY + 4.0f, 0.0f, travel);
     content->SetAnchoredPosition({content->AnchoredPosition().x, y});
     scroll->StopMovement();
 }
@@ -590,11 +591,17 @@ void BaseMinigameResultPopup::StartNewRankSequence(MinigameResultTab& tab, const
     FocusList(tab, own);
     const float startY = content->AnchoredPosition().y;
 
-    // The player's row stays put on screen while the list slides under it.
+    // The player's row stays put on screen while the list slides under it. Near the list's end the list
+    // cannot scroll far enough to bring the blank row up to it, and the row glides the rest of the way.
     scroll->SetEnabled(false);
-    you->GetTransform().SetParent(&scroll->Viewport()->GetTransform(), true);
+    engine::Transform& window = scroll->Viewport()->GetTransform();
+    you->GetTransform().SetParent(&window, true);
     you->SetRankText(fromRank);
     you->SetHighscoreText(fromScore);
+    const engine::Vector3 ownFrom = you->GetTransform().LocalPosition();
+    engine::Vector3 ownTo = window.InverseTransformPoint(invisible->GetTransform().Position());
+    ownTo.y += endY - startY;
+    ownTo.z = ownFrom.z;
 
     engine::TweenManager& tweens = GetRuntime().Tweens();
     engine::Handle<LeaderboardItemUI> youHandle(you);
@@ -607,14 +614,15 @@ void BaseMinigameResultPopup::StartNewRankSequence(MinigameResultTab& tab, const
     _newRankSequence.Append(EconomyView::ScaleTo(tweens, *own, 1.09f, 0.4, engine::Ease::OutSine))
         .Append(tweens
                     .To<float>([progress] { return *progress; },
-                               [progress, youHandle, list, startY, endY, fromRank, toRank, fromScore,
-                                toScore](float t) {
+                               [progress, youHandle, list, startY, endY, ownFrom, ownTo, fromRank, toRank,
+                                fromScore, toScore](float t) {
                                    *progress = t;
                                    if (auto* rows = list.Get()) {
                                        rows->SetAnchoredPosition(
                                            {rows->AnchoredPosition().x, startY + (endY - startY) * t});
                                    }
                                    if (auto* row = youHandle.Get()) {
+                                       row->GetTransform().SetLocalPosition(ownFrom + (ownTo - ownFrom) * t);
                                        row->SetRankText(
                                            static_cast<int>(std::lround(fromRank + (toRank - fromRank) * t)));
                                        row->SetHighscoreText(static_cast<int>(
@@ -734,14 +742,21 @@ void BaseMinigameResultPopup::StyleTab(MinigameResultTab& tab, bool selected) {
 }
 
 void BaseMinigameResultPopup::ArrangeAppropriateUI() {
+    // The tab that comes up shows the player's row; a climb under way keeps its list where it is.
+    MinigameResultTab& shown = _isWeeklyTabActive ? _weekly : _allTime;
     if (_isWeeklyTabActive) {
         StyleTab(_allTime, false);
         StyleTab(_weekly, true);
-        StartWeeklyTournamentCountdown();
     } else {
         StyleTab(_weekly, false);
         StopWeeklyTournamentCountdownCoroutine();
         StyleTab(_allTime, true);
+    }
+    if (!IsNewRankSequenceActive()) {
+        FocusList(shown, shown._selfItemRectTransform.Get());
+    }
+    if (_isWeeklyTabActive) {
+        StartWeeklyTournamentCountdown();
     }
 }
 
@@ -861,8 +876,12 @@ void BuildTab(engine::GameObject& box, BaseMinigameResultPopup& popup, MinigameR
     you.GetGameObject().SetActive(false);
     tab._youItem = &you;
     auto& dots = BuildLeaderboardItem(list, Ui::Place::Top({860, kListRowHeight - 12}, 0));
-    dots.SetRankText(0);
+    // A plain row of dots: no rank, no score, never loading.
+    for (const auto& rank : dots._rankTexts) {
+        EconomyView::SetText(rank, "");
+    }
     dots._rankTexts.clear();
+    dots.SetPreloaderStatus(false);
     EconomyView::SetText(dots._nicknameText, "...");
     EconomyView::SetText(dots._highscoreText, "");
     dots.GetGameObject().SetActive(false);

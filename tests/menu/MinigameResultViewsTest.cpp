@@ -177,6 +177,56 @@ TEST_F(MinigameResultViewsTest, AClimbOfTenPlacesShowsTheMergedBoardAndCountsThe
     EXPECT_EQ(stored->weeklyMinigameLeaderboardDataArr.size(), 39u) << "the next game compares against it";
 }
 
+// A climb in the weekly board: the previous board's size and the player's place in it, the current one's.
+struct Climb {
+    const char* name;
+    const char* testName;
+    int previousRows, previousRank, rows, rank;
+};
+
+class MinigameResultClimbTest : public MinigameResultViewsTest,
+                                public ::testing::WithParamInterface<Climb> {};
+
+// Through the whole climb the player's row stands in the list's window, and it comes to rest on the blank
+// row that keeps its new place, also when the list cannot scroll far enough to bring that place to it.
+TEST_P(MinigameResultClimbTest, TheClimbingRowStaysInTheListAndLandsOnItsNewPlace) {
+    const Climb& climb = GetParam();
+    PreviousWeekly(Ladder(climb.previousRows, climb.previousRank, stage.Me()));
+    Boards(Ladder(climb.rows, climb.rank, stage.Me()), Ladder(12, 2, stage.Me()));
+    auto* popup = OpenPopup<MinigameResultPopup>(false, false);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsNewRankSequenceActive());
+    const auto& w = popup->_weekly;
+    EXPECT_FALSE(w._threeDotsItem->_preloader->ActiveSelf()) << "the dots are no row being loaded";
+    const engine::RectTransform& window = *w._scrollRect->Viewport();
+    const engine::RectTransform& own = *w._youItem->GetRectTransform();
+    const engine::RectTransform& place = *w._invisibleLeaderboardItem->GetRectTransform();
+    stage.Run(0.35); // the popup has scaled in, the row has swollen
+    for (int frame = 0; popup->IsNewRankSequenceActive() && frame < 120; ++frame) {
+        const engine::Rect inside = window.WorldBounds();
+        const engine::Rect row = own.WorldBounds();
+        // Four canvas units above the window's top edge, as the list stands after focusing on a row.
+        EXPECT_LE(row.yMax(), inside.yMax() + 3.0f) << "frame " << frame;
+        EXPECT_GE(row.yMin(), inside.yMin()) << "frame " << frame;
+        if (frame == 30) {
+            stage.Shoot(std::string("minigame-result-popup-climb-") + climb.name);
+        }
+        if (frame == 60) {
+            EXPECT_NEAR(row.yMax(), place.WorldBounds().yMax(), 0.5f) << "the count has ended on its place";
+        }
+        stage.Tick();
+    }
+    EXPECT_FALSE(popup->IsNewRankSequenceActive());
+    EXPECT_LE(own.WorldBounds().yMax(), window.WorldBounds().yMax() + 3.0f);
+    EXPECT_GE(own.WorldBounds().yMin(), window.WorldBounds().yMin());
+    EXPECT_EQ(w._youItem->_rankTexts[0]->Text(), std::to_string(climb.rank));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, MinigameResultClimbTest,
+                         ::testing::Values(Climb{"mid-list", "MidList", 40, 25, 14, 12},
+                                           Climb{"list-end", "ListEnd", 50, 40, 30, 28}),
+                         [](const auto& info) { return std::string(info.param.testName); });
+
 TEST_F(MinigameResultViewsTest, TheSecondVersionOpensOnAllTimeAndPlaysTheBestScoreThere) {
     stage.user->SetAllTimeMinigameLeaderboardHighScore(4800);
     Boards(Ladder(10, 5, stage.Me()), Ladder(10, 6, stage.Me()));
