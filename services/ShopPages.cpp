@@ -524,7 +524,9 @@ const ItemLook kItemLooks[] = {
 constexpr float kItemWidth = 960.0f;
 constexpr float kItemHeight = 210.0f;
 constexpr float kItemSpacing = 22.0f;
-constexpr float kPriceButtonWidth = 280.0f;
+constexpr float kPriceButtonWidth = 290.0f;
+// The price buttons keep the card's right margin.
+constexpr float kPriceButtonX = kItemWidth / 2 - 175.0f;
 
 void BuildItem(engine::GameObject& column, ShopContentUI& content, const ItemLook& look) {
     auto& card = Ui::Panel(column, Ui::Place::Center({kItemWidth, kItemHeight}), Ui::PanelStyle::Inset());
@@ -538,7 +540,7 @@ void BuildItem(engine::GameObject& column, ShopContentUI& content, const ItemLoo
     const int index = static_cast<int>(look.item);
     const bool free = look.item == ShopItems::FreeGold;
     engine::Button& button = Ui::TextButton(
-        item, Ui::Place::Center({kPriceButtonWidth, 130}, {kItemWidth / 2 - 170, 0}), free ? "Watch" : "Buy",
+        item, Ui::Place::Center({kPriceButtonWidth, 130}, {kPriceButtonX, 0}), free ? "Watch" : "Buy",
         free ? Ui::ButtonStyle::Gold : Ui::ButtonStyle::Primary, [&content, item = look.item] {
             if (item == ShopItems::FreeGold) {
                 content.OnFreeGoldItemClicked();
@@ -552,15 +554,16 @@ void BuildItem(engine::GameObject& column, ShopContentUI& content, const ItemLoo
         content._priceTexts[index] = button.GetGameObject().GetComponentInChildren<engine::Label>(true);
         return;
     }
-    // The advertisement's mark on the button, and a small wait ring over it while no video is ready.
+    // The advertisement's mark before the caption, the two centred on the button with a clear gap between
+    // them, and a small wait ring over it while no video is ready.
     engine::GameObject& face = button.GetGameObject();
     if (engine::Label* label = face.GetComponentInChildren<engine::Label>(true)) {
-        label->GetComponent<engine::RectTransform>()->SetAnchoredPosition({34.0f, 0.0f});
+        label->GetComponent<engine::RectTransform>()->SetAnchoredPosition({29.0f, 0.0f});
     }
-    content._freeGoldAdIcon = &Ui::Icon(face, Ui::Place::Center({44, 44}, {-kPriceButtonWidth / 2 + 40, 0}),
+    content._freeGoldAdIcon = &Ui::Icon(face, Ui::Place::Center({40, 40}, {-103.0f, 0}),
                                         engine::IconShape::Play, Ui::Palette::TextDark);
-    engine::GameObject& wait = Ui::Node(
-        item, "FreeGoldPreloader", Ui::Place::Center({kPriceButtonWidth, 130}, {kItemWidth / 2 - 170, 0}));
+    engine::GameObject& wait =
+        Ui::Node(item, "FreeGoldPreloader", Ui::Place::Center({kPriceButtonWidth, 130}, {kPriceButtonX, 0}));
     Ui::Panel(wait, Ui::Place::Fill(), Ui::PanelStyle::Inset());
     Ui::Icon(wait, Ui::Place::Center({80, 80}), engine::IconShape::Ring, Ui::Palette::Gold);
     wait.SetActive(false);
