@@ -34,6 +34,7 @@
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/startup/GameStart.h"
 #include "framework/ui/Look.h"
+#include "platform/CloudBackend.h"
 
 namespace testing_support {
 
@@ -81,7 +82,12 @@ public:
 
     // --- frames ---
 
+    // A password hash runs on a worker thread and its answer comes with the first frame after it is
+    // done; each frame waits for the hashes in flight, so that what the frames see does not depend on
+    // how busy the machine is.
     void Frame() {
+        if (services)
+            services->CloudBackend().WaitForWork();
         runtime.Tick(kFrame);
         ++_frames;
         if (afterFrame)
