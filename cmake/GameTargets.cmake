@@ -68,6 +68,15 @@ function(game_group_test_units target folder)
   endwhile()
 endfunction()
 
+# Test programs are compiled lighter than the game they test: line tables only (a failing test's
+# backtrace and a sanitizer report still name files and lines) and, in the optimised build, -O1. Their
+# units are the build's largest, mostly the test framework's templates: a unit of four player tests
+# takes 39 s and 1.3 GB instead of 47 s and 1.9 GB, and 30 s at -O1. The game's own code keeps the
+# build type's flags.
+function(game_test_compile_options target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -g1)
+endfunction()
+
 # One GoogleTest executable per tests/<folder>, registered with CTest, linked with the libraries
 # given after the folder: those of the folder under test, which bring what it builds on.
 function(game_add_test_folder folder)
@@ -79,6 +88,7 @@ function(game_add_test_folder folder)
   add_executable(${exe})
   target_link_libraries(${exe} PRIVATE ${ARGN} game_test_paths GTest::gtest GTest::gmock GTest::gtest_main)
   game_group_test_units(${exe} ${folder} ${srcs})
+  game_test_compile_options(${exe})
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${GAME_TEST_TIMEOUT}
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

@@ -21,4 +21,6 @@ function(game_add_header_check target)
   endforeach()
   add_library(${target} OBJECT ${units})
   target_link_libraries(${target} PRIVATE calvix_app)
+  # Only reading the header matters: no optimisation, no debug information.
+  target_compile_options(${target} PRIVATE -O0 -g0)
 endfunction()
