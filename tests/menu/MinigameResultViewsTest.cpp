@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,10 @@ struct Climb {
     const char* testName;
     int previousRows, previousRank, rows, rank;
 };
+
+void PrintTo(const Climb& climb, std::ostream* os) {
+    *os << climb.name;
+}
 
 class MinigameResultClimbTest : public MinigameResultViewsTest,
                                 public ::testing::WithParamInterface<Climb> {};
