@@ -12,6 +12,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/Physics2D.h"
 #include "engine/world/Renderer2D.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/ViewLayout.h"
 
 #include <algorithm>
@@ -242,6 +243,7 @@ CalvixBlackoutPowerUpController& BuildBlackout(engine::GameObject& root, engine:
         band->RaycastTarget = true;
     }
     blocker.SetActive(false);
+    Ui::AllowOverlap(blocker, "the black-out dims everything but the board and the armed power-up");
     blackout._blocker = &blocker;
     engine::GameObject& mask = engine::GameObject::Create("BoardMask", &screen.canvas->GetGameObject());
     mask.SetActive(false);

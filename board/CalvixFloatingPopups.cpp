@@ -8,6 +8,7 @@
 #include "engine/world/ParticleSystem.h"
 #include "engine/world/Renderer2D.h"
 #include "framework/particles/ParticleSpawner.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/Look.h"
 
 #include <stdexcept>
@@ -408,6 +409,8 @@ std::size_t CalvixFloatingPopupsView::SpawnedParticleCount() const {
 
 CalvixFloatingPopupsView& BuildFloatingPopups(engine::GameObject& root, engine::TweenManager& tweens) {
     engine::GameObject& object = engine::GameObject::Create("FloatingPopups", &root);
+    Assets::Scripts::Ui::AllowOverlap(object,
+                                      "the score, reaction and best-score popups float over the board");
     auto& view = object.AddComponent<CalvixFloatingPopupsView>();
     view.Setup(tweens);
     const char* const containers[4] = {"ScorePopups", "ReactionPopups", "ComboPopups", "BestScorePopups"};

@@ -1,6 +1,7 @@
 #include "board/CalvixGameplayBlockController.h"
 
 #include "board/NumberUtils.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/utils/CommonUtil.h"
 
 #include "engine/GameObject.h"
@@ -253,6 +254,8 @@ void CalvixGameplayBlockController::SetBlockNumberTextSortingOrder(int o) {
 }
 
 void CalvixGameplayBlockController::ResetSortingLayers() {
+    if (auto* pulled = GetComponent<Assets::Scripts::Ui::IntendedOverlap>())
+        pulled->SetEnabled(false);
     SetBlockSpriteSortingLayer("Default");
     SetBlockNumberTextSortingLayer("Default");
     SetLineRendererSortingLayer("Default");
@@ -283,6 +286,8 @@ void CalvixGameplayBlockController::ActivateMask(bool active) {
 }
 
 void CalvixGameplayBlockController::MakeMagnetPullable() {
+    Assets::Scripts::Ui::AllowOverlap(GetGameObject(),
+                                      "pulled by the magnet through its tier into the picked block");
     SetBlockSpriteSortingLayer("Tutorial");
     SetBlockNumberTextSortingLayer("Tutorial");
     if (_maskObject) {

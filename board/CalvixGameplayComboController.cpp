@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/world/Renderer2D.h"
+#include "framework/ui/IntendedOverlap.h"
 
 namespace Assets::VornGames::Game::Scripts {
 namespace {
@@ -33,9 +34,13 @@ void CalvixGameplayComboController::Setup(engine::TweenManager& tweens,
     _colorWave = std::move(colorWave);
 
     engine::GameObject& root = GetGameObject();
+    Assets::Scripts::Ui::AllowOverlap(root, "the combo show plays over the board");
     engine::GameObject& label = engine::GameObject::Create("ComboText", &root);
     comboText = &label.AddComponent<engine::TextRenderer>();
     comboText->Text = "COMBO";
+    // A dark rim keeps the word readable on light and dark blocks alike.
+    comboText->OutlineWidth = 0.06f;
+    comboText->OutlineColor = {0.1f, 0.07f, 0.05f, 1.0f};
     comboText->FontSize = 0.7f;
     comboText->BoxSize = {4.0f, 1.0f};
     comboText->SetSortingOrder(40);

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Renderer2D.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/ViewLayout.h"
 
 #include <algorithm>
@@ -335,6 +336,7 @@ CalvixGameplayTutorialView& BuildTutorialView(engine::GameObject& root, CalvixGa
 
     engine::GameObject& hand = Ui::Node(area, "TutorialHand", Ui::Place::Center({200.0f, 200.0f}));
     BuildHand(hand);
+    Ui::AllowOverlap(hand, "the hand points at the block or the button to tap");
     view._tutorialHandTransform = &hand;
 
     view.HideTutorialUI();

@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/world/Renderer2D.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/Look.h"
 
 #include <cmath>
@@ -373,6 +374,7 @@ CalvixSpineAnimationController& BuildPowerUpAnimations(engine::GameObject& root,
                                                        engine::TweenManager& tweens,
                                                        std::function<void()> unlockInput) {
     engine::GameObject& object = engine::GameObject::Create("PowerUpAnimations", &root);
+    Assets::Scripts::Ui::AllowOverlap(object, "the power-ups play over the blocks they work on");
     auto& spine = object.AddComponent<CalvixSpineAnimationController>();
 
     // The hammer: a wooden handle turning about its grip, a steel head with a gold band.

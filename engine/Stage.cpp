@@ -1,6 +1,8 @@
 #include "engine/Stage.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -36,7 +38,10 @@ struct LastFound {
 };
 LastFound g_lastFound;
 
-void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alpha) {
+// Notes the element whose commands follow in the list.
+using SourceNote = std::function<void(const Component*)>;
+
+void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alpha, const SourceNote& note) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
@@ -71,13 +76,15 @@ void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alp
             list.PushClip(
                 Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
         }
+        note(g);
         g->Paint(context);
+        note(nullptr);
         if (clipped) {
             list.PopClip();
         }
     }
     for (Transform* child : object.GetTransform().Children()) {
-        PaintTree(child->GetGameObject(), unit, list, alpha);
+        PaintTree(child->GetGameObject(), unit, list, alpha, note);
     }
     if (masked) {
         list.PopClip();
@@ -150,9 +157,24 @@ void Stage::LayOut() {
     LayoutRebuilder::RebuildAll(_runtime);
 }
 
+const Component* Stage::SourceOf(std::size_t index) const {
+    const auto after = std::upper_bound(_sources.begin(), _sources.end(), index,
+                                        [](std::size_t i, const DrawnBy& d) { return i < d.first; });
+    return after == _sources.begin() ? nullptr : std::prev(after)->source;
+}
+
 const DrawList& Stage::BuildFrame() {
     LayOut();
     _frame.Clear();
+    _sources.clear();
+    const SourceNote note = [this](const Component* source) {
+        const std::size_t at = _frame.Commands().size();
+        if (!_sources.empty() && _sources.back().first == at) {
+            _sources.back().source = source; // nothing was drawn since the last note
+        } else {
+            _sources.push_back({at, source});
+        }
+    };
     const std::vector<Canvas*> units = _events->SortedCanvases();
 
     std::vector<Camera*> cameras;
@@ -175,8 +197,10 @@ const DrawList& Stage::BuildFrame() {
     std::vector<Item> items;
     for (Camera* camera : cameras) {
         if (camera->ClearsBackground) {
+            note(camera);
             _frame.FillRect({0, 0, static_cast<float>(_screen.width), static_cast<float>(_screen.height)},
                             camera->BackgroundColor);
+            note(nullptr);
         }
         items.clear();
         for (Renderer2D* r : _runtime.FindObjectsOfType<Renderer2D>()) {
@@ -203,15 +227,17 @@ const DrawList& Stage::BuildFrame() {
         WorldPaintContext context{_frame, *camera};
         for (const Item& item : items) {
             if (item.renderer) {
+                note(item.renderer);
                 item.renderer->Paint(context);
+                note(nullptr);
             } else {
-                PaintTree(item.canvas->GetGameObject(), *item.canvas, _frame, 1.0f);
+                PaintTree(item.canvas->GetGameObject(), *item.canvas, _frame, 1.0f, note);
             }
         }
     }
     for (Canvas* c : units) {
         if (c->IsScreenSpace()) {
-            PaintTree(c->GetGameObject(), *c, _frame, 1.0f);
+            PaintTree(c->GetGameObject(), *c, _frame, 1.0f, note);
         }
     }
     return _frame;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/Rect.h"
 #include "engine/Vector2.h"
@@ -59,6 +61,9 @@ public:
     void LayOut();
     // The draw list of the last rendered frame.
     const DrawList& Frame() const { return _frame; }
+    // The element (a graphic, a world renderer or a camera clearing the screen) that drew the frame's
+    // command at `index`; null for none. Tools use it to tell what covers what.
+    const Component* SourceOf(std::size_t index) const;
     // Builds the draw list now, without waiting for the render phase.
     const DrawList& BuildFrame();
 
@@ -70,6 +75,12 @@ private:
     Haptics _haptics;
     std::unique_ptr<EventSystem> _events;
     DrawList _frame;
+    // Where each element's commands start in _frame, in drawing order (null: commands of no element).
+    struct DrawnBy {
+        std::size_t first;
+        const Component* source;
+    };
+    std::vector<DrawnBy> _sources;
     unsigned long long _inputHook = 0;
     unsigned long long _renderHook = 0;
 };

@@ -571,6 +571,15 @@ void BaseGameplaySceneController::ShowDisplayAfterRevive() {
     }
     ShowPowerUpBarUnlessLightMode(false);
     ShowRewardTrackBar();
+    RestoreHudGoldBar();
+}
+
+void BaseGameplaySceneController::RestoreHudGoldBar() {
+    if (_goldBar == nullptr)
+        return;
+    _goldBar->SetAddParentStatus(true);
+    _goldBar->SetAddButtonInteractableStatus(true);
+    _goldBar->ShowGoldBarUI(false);
 }
 
 void BaseGameplaySceneController::FireCompleteGame(bool isSuccess, int allTimeScore, int allTimeHighScore,

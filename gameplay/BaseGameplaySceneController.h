@@ -199,6 +199,8 @@ protected:
     void ShowPowerUpBarUnlessLightMode(bool prepare);
     // After a revive: the dark gone, the pause button, the power-up bar and the reward bar back.
     void ShowDisplayAfterRevive();
+    // Puts the HUD's gold bar back as the game shows it, after a popup that borrowed it has hidden it.
+    void RestoreHudGoldBar();
     // The objective counter at a game's start: `amount` collected, shown only when above 0.
     void ShowObjectiveCounter(int amount);
 

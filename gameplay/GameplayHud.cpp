@@ -11,6 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/config/ConfigController.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/ViewLayout.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 
@@ -58,6 +59,8 @@ void GameplayHud::Build(engine::GameObject& safeArea) {
     _starCollectAmountText =
         &Ui::Text(*_starCollectItemContainer, Ui::Place::Center({320, 90}), "", Ui::TextStyle::Amount());
     _starCollectAmountText->GetGameObject().SetActive(false);
+    Ui::AllowOverlap(_starCollectAmountText->GetGameObject(),
+                     "the collected amount rises among the stars flying in");
     _starPool = engine::ObjectPool(
         engine::Template("StarCollectItem",
                          [](engine::GameObject& star) {

@@ -15,6 +15,7 @@
 #include "framework/audio/AudioController.h"
 #include "framework/config/ConfigController.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/ViewLayout.h"
 #include "gameplay/BaseGameplaySceneController.h"
 #include "gameplay/PowerUpInformationUI.h"
@@ -32,7 +33,10 @@ using PowerUpConfig = ::Assets::VornGames::Common::Scripts::PowerUpConfig;
 namespace {
 constexpr double kIconLaunchInterval = 0.05;
 constexpr double kIconFlightSeconds = 1.0;
-constexpr engine::Vector2 kButtonSize{300, 260};
+// One power-up's slot in the bar, and its button. The bar sits on the banner's strip, under the board.
+constexpr engine::Vector2 kSlotSize{300, 190};
+constexpr engine::Vector2 kButtonSize{200, 150};
+constexpr float kBannerStrip = 152.0f;
 
 const char* ShortName(GameplayPowerUpItemUI::PowerUpTypes type) {
     switch (type) {
@@ -82,23 +86,29 @@ void GameplayPowerUpItemUI::Build(engine::GameObject&, PowerUpTypes type, PowerU
     _currentPowerUpConfig = std::move(config);
     _parts = std::move(parts);
     engine::GameObject& root = GetGameObject();
-    _usePowerUpButton = &Ui::IconButton(root, Ui::Place::Center(kButtonSize), IconOf(type),
+    _usePowerUpButton = &Ui::IconButton(root, Ui::Place::Center(kButtonSize, {0, 18}), IconOf(type),
                                         Ui::ButtonStyle::Secondary, [this] { OnPowerUpButtonClicked(); });
     _icon = &_usePowerUpButton->GetGameObject();
-    Ui::Text(root, Ui::Place::Center({300, 50}, {0, -160}), ShortName(type), Ui::TextStyle::Caption());
+    Ui::Text(root, Ui::Place::Center({300, 40}, {0, -76}), ShortName(type), Ui::TextStyle::Caption());
     _lockOverlay = &Ui::Overlay(root).GetGameObject();
     _lockOverlay->GetComponent<engine::Image>()->RaycastTarget = false;
-    _lockImage = &Ui::Icon(root, Ui::Place::Center({110, 110}, {0, 10}), engine::IconShape::Lock,
-                           Ui::Palette::TextMuted)
-                      .GetGameObject();
-    _unlockScoreGroup = &Ui::Node(root, "UnlockScore", Ui::Place::Center({300, 60}, {0, -95}));
+    Ui::AllowOverlap(*_lockOverlay, "the shade over a locked power-up");
+    _lockImage =
+        &Ui::Icon(root, Ui::Place::Center({80, 80}, {0, 34}), engine::IconShape::Lock, Ui::Palette::TextMuted)
+             .GetGameObject();
+    Ui::AllowOverlap(*_lockImage, "the padlock on a locked power-up's button");
+    _unlockScoreGroup = &Ui::Node(root, "UnlockScore", Ui::Place::Center({200, 44}, {0, -22}));
+    Ui::AllowOverlap(*_unlockScoreGroup, "the unlock score on a locked power-up's button");
     _unlockScoreText = &Ui::Text(*_unlockScoreGroup, Ui::Place::Fill(), "0", Ui::TextStyle::Caption());
     _amountGroup =
-        &Ui::Panel(root, Ui::Place::Center({90, 90}, {110, 95}), Ui::PanelStyle::Inset()).GetGameObject();
-    _amountText = &Ui::Text(*_amountGroup, Ui::Place::Fill(), "0", Ui::TextStyle::Body());
+        &Ui::Panel(root, Ui::Place::Center({64, 64}, {100, 76}), Ui::PanelStyle::Inset()).GetGameObject();
+    Ui::AllowOverlap(*_amountGroup, "the amount badge on the button's corner");
+    _amountText = &Ui::Text(*_amountGroup, Ui::Place::Fill(), "0", Ui::TextStyle::Caption());
     _addParent =
-        &Ui::Icon(root, Ui::Place::Center({80, 80}, {110, 95}), engine::IconShape::Plus).GetGameObject();
-    _tooltip = &Ui::Panel(root, Ui::Place::Center({420, 110}, {0, 200})).GetGameObject();
+        &Ui::Icon(root, Ui::Place::Center({60, 60}, {100, 76}), engine::IconShape::Plus).GetGameObject();
+    Ui::AllowOverlap(*_addParent, "the plus badge on the button's corner");
+    _tooltip = &Ui::Panel(root, Ui::Place::Center({420, 110}, {0, 170})).GetGameObject();
+    Ui::AllowOverlap(*_tooltip, "the tooltip floats over the board for a moment");
     Ui::Text(*_tooltip, Ui::Place::Fill(10), "Unlocks at a checkpoint", Ui::TextStyle::Caption());
     _tooltip->SetActive(false);
     // The "+N" rides on a dark badge, so that it reads over the icons it rises from.
@@ -108,6 +118,7 @@ void GameplayPowerUpItemUI::Build(engine::GameObject&, PowerUpTypes type, PowerU
     engine::GameObject& badge = panel.GetGameObject();
     _powerUpCollectAmount = &badge.AddComponent<engine::CanvasGroup>();
     _powerUpCollectAmount->BlocksRaycasts = false;
+    Ui::AllowOverlap(badge, "the earned amount rises over the icons flying in");
     _powerUpCollectAmountText = &Ui::Text(badge, Ui::Place::Fill(), "", Ui::TextStyle::Amount());
     _powerUpCollectAmountText->RaycastTarget = false;
     badge.SetActive(false);
@@ -525,7 +536,8 @@ PowerUpConfig GameplayPowerUpUI::DefaultConfig(PowerUpTypes type) {
 }
 
 void GameplayPowerUpUI::Build(engine::GameObject& safeArea, GameplayPowerUpItemUI::Parts parts) {
-    _powerUpCanvas = &Ui::Node(safeArea, "PowerUpCanvas", Ui::Place::Bottom({1000, 300}, 40));
+    _powerUpCanvas =
+        &Ui::Node(safeArea, "PowerUpCanvas", Ui::Place::Bottom({1000, kSlotSize.y}, kBannerStrip));
     // Earned power-ups fly in from the middle of the screen.
     parts.CollectItemContainer = &Ui::Node(safeArea, "PowerUpCollectItemContainer", Ui::Place::Fill());
     const S::ConfigController* config = nullptr;
@@ -541,7 +553,7 @@ void GameplayPowerUpUI::Build(engine::GameObject& safeArea, GameplayPowerUpItemU
                     break;
                 }
         engine::GameObject& slot =
-            Ui::Node(*_powerUpCanvas, "PowerUpItem", Ui::Place::Center(kButtonSize, {x, 0}));
+            Ui::Node(*_powerUpCanvas, "PowerUpItem", Ui::Place::Center(kSlotSize, {x, 0}));
         auto& item = slot.AddComponent<GameplayPowerUpItemUI>();
         item.Build(slot, type, std::move(entry), parts);
         _powerUpItemUIList.push_back(&item);

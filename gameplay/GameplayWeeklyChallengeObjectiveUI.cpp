@@ -64,7 +64,8 @@ float GameplayWeeklyChallengeObjectiveUI::GetAppropriateObjectiveImageRotation(W
 }
 
 void GameplayWeeklyChallengeObjectiveUI::Build(engine::GameObject& safeArea) {
-    const Ui::Place counter{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -380.0f}, {330.0f, 190.0f}};
+    // In the top row, right of the gold bar, where it covers neither the board nor the score.
+    const Ui::Place counter{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {560.0f, -33.0f}, {280.0f, 110.0f}};
     _root =
         &Ui::Panel(
              safeArea, counter,
@@ -72,13 +73,17 @@ void GameplayWeeklyChallengeObjectiveUI::Build(engine::GameObject& safeArea) {
              .GetGameObject();
     _root->SetName("WeeklyChallengeObjective");
     engine::GameObject& iconPlace =
-        Ui::Node(*_root, "ObjectiveIcon", Ui::Place::Center({190, 190}, {-70, 0}));
+        Ui::Node(*_root, "ObjectiveIcon", Ui::Place::Center({190, 190}, {-80, 0}));
+    // The themes' pictures are sized for a larger counter.
+    iconPlace.GetTransform().SetLocalScale({0.55f, 0.55f, 1.0f});
     _objectiveImage =
         &Ui::Node(iconPlace, "ObjectiveImage", Ui::Place::Center({0, 0})).AddComponent<engine::Image>();
-    _objectiveCollectAmountText = &Ui::Text(*_root, Ui::Place::Center({150, 110}, {85, 0}), "0",
+    _objectiveCollectAmountText = &Ui::Text(*_root, Ui::Place::Center({130, 100}, {60, 0}), "0",
                                             Ui::TextStyle::Title(), engine::TextAnchor::MiddleLeft);
+    _objectiveCollectAmountText->AutoSize = true;
+    _objectiveCollectAmountText->AutoSizeMin = Ui::FontSize::Caption;
     _objectiveCollectAmountText->GetGameObject().SetActive(false);
-    // The counter stands over the board's top row: a press on a block under it reaches the board.
+    // The counter only shows: presses go through it.
     _root->AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;
     _root->SetActive(false);
 

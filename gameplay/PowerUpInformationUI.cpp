@@ -17,7 +17,9 @@ constexpr double kGlowTurnSeconds = 5.0;
 }
 
 void PowerUpInformationUI::Build(engine::GameObject& parent) {
-    _panel = &Ui::Panel(parent, Ui::Place::Bottom({1000, 230}, 330)).GetGameObject();
+    // Over the display at the top, which the black-out dims while a power-up is armed: the board stays in
+    // sight whole, and the power-up bar under it.
+    _panel = &Ui::Panel(parent, Ui::Place::Top({1000, 230}, 40)).GetGameObject();
     _panel->SetName("PowerUpInformationUI");
     _glow = &Ui::Icon(*_panel, Ui::Place::Center({170, 170}, {-390, 0}), engine::IconShape::Star,
                       Ui::Palette::Star)
@@ -26,8 +28,7 @@ void PowerUpInformationUI::Build(engine::GameObject& parent) {
                       engine::TextAnchor::MiddleLeft);
     _description = &Ui::Text(*_panel, Ui::Place::Center({700, 90}, {90, -45}), "", Ui::TextStyle::Body(),
                              engine::TextAnchor::MiddleLeft);
-    // The panel stands over the board's lowest row while a power-up is armed: it only names the power-up,
-    // and a tap on a block under it reaches the board.
+    // It only names the power-up: presses go through it.
     _panel->AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;
     _panel->SetActive(false);
 }

@@ -295,7 +295,9 @@ void GameplayDailyChallengeProgressBarUI::StartFillProgressBarTween(int score) {
 // ---- Views -----------------------------------------------------------------------------------------
 
 namespace {
-constexpr float kBarFromTop = 330.0f;
+// The bars hang just under the score panel and clear of the pause button, above the board's top row.
+constexpr float kBarFromTop = 322.0f;
+constexpr float kBarHeight = 80.0f;
 
 // A bar's canvas, its track and fill, and its confetti; the bar component on the canvas.
 template <class TBar> TBar& BuildBar(const char* name, engine::GameObject*& track) {
@@ -303,9 +305,10 @@ template <class TBar> TBar& BuildBar(const char* name, engine::GameObject*& trac
     engine::GameObject& canvasObject = screen.canvas->GetGameObject();
     auto& bar = canvasObject.AddComponent<TBar>();
     bar._canvas = screen.canvas;
-    auto& root = Ui::Node(screen.safeArea->GetGameObject(), "Bar", Ui::Place::Top({860, 120}, kBarFromTop));
+    auto& root =
+        Ui::Node(screen.safeArea->GetGameObject(), "Bar", Ui::Place::Top({860, kBarHeight}, kBarFromTop));
     bar._root = &root;
-    track = &Ui::Node(root, "Track", Ui::Place::Center({680, 56}, {-40, 0}));
+    track = &Ui::Node(root, "Track", Ui::Place::Center({620, 44}, {-80, 0}));
     Ui::Panel(*track, Ui::Place::Fill(), Ui::PanelStyle::Inset());
     auto& fill = Ui::Node(*track, "Fill", Ui::Place::Fill(6));
     fill.GetComponent<engine::RectTransform>()->SetAnchorMin({0, 0});
@@ -329,9 +332,13 @@ RewardProgressBars BuildRewardProgressBars() {
 
     auto& score = BuildBar<GameplayScoreRewardProgressBarUI>("ScoreRewardProgressBarCanvas", track);
     engine::GameObject& scoreRoot = *score._root;
-    score._flagImage = &Ui::Icon(scoreRoot, Ui::Place::Center({80, 80}, {330, 10}), engine::IconShape::Star);
+    // The flag at the track's end, its target beside it.
+    score._flagImage = &Ui::Icon(scoreRoot, Ui::Place::Center({64, 64}, {270, 0}), engine::IconShape::Star);
     score._targetScoreText =
-        &Ui::Text(scoreRoot, Ui::Place::Center({200, 60}, {330, -50}), "0", Ui::TextStyle::Caption());
+        &Ui::Text(scoreRoot, Ui::Place::Center({120, 50}, {370, -8}), "0",
+                  {Ui::FontSize::Caption, Ui::Palette::Text, true}, engine::TextAnchor::MiddleLeft);
+    score._targetScoreText->AutoSize = true;
+    score._targetScoreText->AutoSizeMin = 24.0f;
     bars.score = &score;
 
     auto& stage = BuildBar<GameplayStageRewardProgressBarUI>("StageRewardProgressBarCanvas", track);
@@ -357,7 +364,10 @@ RewardProgressBars BuildRewardProgressBars() {
 
     auto& daily = BuildBar<GameplayDailyChallengeProgressBarUI>("DailyChallengeProgressBarCanvas", track);
     daily._targetScoreText =
-        &Ui::Text(*daily._root, Ui::Place::Center({200, 60}, {340, 0}), "0", Ui::TextStyle::Amount());
+        &Ui::Text(*daily._root, Ui::Place::Center({120, 50}, {300, -8}), "0",
+                  {Ui::FontSize::Caption, Ui::Palette::Gold, true}, engine::TextAnchor::MiddleLeft);
+    daily._targetScoreText->AutoSize = true;
+    daily._targetScoreText->AutoSizeMin = 24.0f;
     if (daily._fillImage.Get() != nullptr)
         daily._fillImage->SetColor(Ui::Palette::Primary);
     bars.daily = &daily;

@@ -19,6 +19,7 @@
 #include "gameplay/GameplayPowerUpUI.h"
 #include "live/ChallengeGameplay.h"
 #include "live/ChestQuestController.h"
+#include "live/EconomyViewParts.h"
 #include "live/PiggyBankQuestController.h"
 #include "player/CurrencyDataController.h"
 #include "player/PowerUpController.h"
@@ -407,6 +408,7 @@ void BaseGameplaySceneController::FillRewardProgress(bool stageTrack, Action onM
         if (scene == nullptr)
             return;
         scene->ShowBanner();
+        scene->RestoreHudGoldBar();
         if (bar != nullptr)
             bar->SetSortingLayerToWorldSpace();
         if (claim->stageTrack) {
@@ -490,9 +492,11 @@ void BaseGameplaySceneController::ShowPowerUpUnlocked(int startPowerUpAmount, in
     if (tutorial)
         LockInput();
     engine::Handle<BaseGameplaySceneController> self(this);
-    button.CollectPowerUp(startPowerUpAmount, powerUpAmount, true, {0, 0}, [self, powerUpType] {
+    // The page shows the power-up as its button does: the bar's name for it and its picture.
+    const auto shown = button.GetConfig();
+    button.CollectPowerUp(startPowerUpAmount, powerUpAmount, true, {0, 0}, [self, powerUpType, shown] {
         if (BaseGameplaySceneController* scene = self.Get())
-            scene->InvokeActionAfterGivenTime(0.2f, [self, powerUpType] {
+            scene->InvokeActionAfterGivenTime(0.2f, [self, powerUpType, shown] {
                 BaseGameplaySceneController* scene = self.Get();
                 S::PageController* pages = FromRegistry(&S::ControllerManager::PageController);
                 if (scene == nullptr)
@@ -509,9 +513,17 @@ void BaseGameplaySceneController::ShowPowerUpUnlocked(int startPowerUpAmount, in
                 const S::PowerUpController* ledger = FromRegistry(&S::ControllerManager::PowerUpController);
                 const auto* config =
                     ledger != nullptr ? ledger->GetAppropriatePowerUpConfigFromType(powerUpType) : nullptr;
+                std::string name = shown.PowerUpName;
+                std::string sprite = shown.PowerUpSpriteMedium;
+                if (config != nullptr && !config->PowerUpName.empty()) {
+                    name = config->PowerUpName;
+                    sprite = config->PowerUpSpriteMedium;
+                }
+                const engine::Sprite picture = engine::SpriteLibrary::Contains(sprite)
+                                                   ? engine::SpriteLibrary::Get(sprite)
+                                                   : S::EconomyView::PowerUpSprite(powerUpType);
                 pages->ShowPowerUpUnlockedPage(std::make_shared<S::PageArgs::PowerUpUnlockedPageArgs>(
-                    engine::Sprite{}, config != nullptr ? config->PowerUpName : std::string(), powerUpType,
-                    onClose));
+                    picture, name, powerUpType, onClose));
             });
     });
 }

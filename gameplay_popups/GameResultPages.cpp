@@ -515,8 +515,9 @@ template <class TPage> TPage& BuildResultPage(engine::GameObject& root, const ch
                                 {Ui::FontSize::Title * 1.6f, Ui::Palette::Text, true});
     page._numberHeaderText =
         &Ui::Text(f, Ui::Place::Center({800, 80}, {0, 51}), numberHeader, Ui::TextStyle::Heading());
+    // Large, yet clear of its header above.
     page._numberText = &Ui::Text(f, Ui::Place::Center({900, 200}, {0, -67.8f}), "0",
-                                 {Ui::FontSize::Title * 2.0f, Ui::Palette::Text, true});
+                                 {Ui::FontSize::Title * 1.75f, Ui::Palette::Text, true});
     return page;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/session/SessionDataController.h"
 #include "framework/support_log/SupportLogController.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PageController.h"
@@ -764,7 +765,11 @@ engine::GameObject& PanelNode(engine::GameObject& box, const char* name) {
 engine::GameObject& RewardGroup(engine::GameObject& parent, engine::Vector2 at, engine::IconShape shape,
                                 engine::Color color, engine::Handle<engine::Label>& amount) {
     auto& group = Ui::Node(parent, "Reward", Ui::Place::Center({300, 200}, at));
-    Ui::Icon(group, Ui::Place::Center({110, 110}, {0, 40}), shape, color);
+    const Ui::Place picture = Ui::Place::Center({110, 110}, {0, 40});
+    if (shape == engine::IconShape::Ring)
+        Ui::GoldIcon(group, picture); // gold is the game's coin
+    else
+        Ui::Icon(group, picture, shape, color);
     amount = &Ui::Text(group, Ui::Place::Center({300, 80}, {0, -60}), "0", Ui::TextStyle::Amount());
     return group;
 }
@@ -810,6 +815,11 @@ engine::GameObject& BuildRevivePopupPanels(BaseRevivePopup& popup, engine::GameO
     bar._fillImage = &fill.AddComponent<engine::Image>();
     bar._checkpointStageIndicatorStageIdText =
         &Ui::Text(stage, Ui::Place::Center({120, 100}, {-340, 0}), "1", Ui::TextStyle::Heading());
+    // On the bar's filled end: a dark rim keeps the number readable.
+    auto& stageRim =
+        bar._checkpointStageIndicatorStageIdText->GetGameObject().AddComponent<engine::Outline>();
+    stageRim.EffectColor = Ui::Palette::TextDark;
+    stageRim.EffectDistance = {3.0f, -3.0f};
     auto& next =
         Ui::Panel(stage, Ui::Place::Center({130, 130}, {350, 0}),
                   {Ui::Hex(0xFFFFFF), Ui::Hex(0xFFFFFF, 0.3f), 6.0f, 30.0f, {0, -8}, Ui::Palette::Shadow});
@@ -846,8 +856,7 @@ engine::Template RevivePopupTemplate() {
                 &Ui::Text(b, Ui::Place::Center({360, 100}, {40, 0}), "Revive", Ui::TextStyle::Heading())
                      .GetGameObject();
             auto& goldContent = Ui::Node(b, "GoldContent", Ui::Place::Fill());
-            Ui::Icon(goldContent, Ui::Place::Center({80, 80}, {-130, 0}), engine::IconShape::Ring,
-                     Ui::Palette::Gold);
+            Ui::GoldIcon(goldContent, Ui::Place::Center({80, 80}, {-130, 0}));
             popup._revivePriceText = &Ui::Text(goldContent, Ui::Place::Center({300, 100}, {50, 0}), "900",
                                                Ui::TextStyle::Heading());
             popup._goldContent = &goldContent;
@@ -865,7 +874,8 @@ engine::Template RevivePopupTemplate() {
                                [&popup] { popup.OnEndGameOfferButtonClicked(); });
             popup._endGameOfferButton = &buy;
             popup._endGameOfferPriceText =
-                &Ui::Text(buy.GetGameObject(), Ui::Place::Fill(), "Buy", Ui::TextStyle::Heading());
+                &Ui::Text(buy.GetGameObject(), Ui::Place::Fill(), "Buy",
+                          {Ui::FontSize::Heading, Ui::ColorsOf(Ui::ButtonStyle::Gold).text, true});
             popup._endGameOfferPreloader = &BuildWaitingSign(buy.GetGameObject(), {190, 0});
             item.SetActive(false);
             popup._endGameOfferItem = &item;

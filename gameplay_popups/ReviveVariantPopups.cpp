@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/support_log/SupportLogController.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PopupController.h"
@@ -338,10 +339,10 @@ template <class TPopup> void BuildTwoButtonRevive(engine::GameObject& root, TPop
         Ui::TextButton(box, Ui::Place::Bottom({380, 170}, 80).Moved(205, 0), "", Ui::ButtonStyle::Gold,
                        [&popup] { popup.OnReviveWithGoldButtonClicked(); });
     popup._reviveWithGoldButton = &gold;
-    Ui::Icon(gold.GetGameObject(), Ui::Place::Center({70, 70}, {-110, 0}), engine::IconShape::Ring,
-             Ui::Hex(0x8A5A00));
-    popup._reviveGoldPriceText = &Ui::Text(gold.GetGameObject(), Ui::Place::Center({220, 100}, {40, 0}),
-                                           "900", Ui::TextStyle::Heading());
+    Ui::GoldIcon(gold.GetGameObject(), Ui::Place::Center({70, 70}, {-110, 0}));
+    popup._reviveGoldPriceText =
+        &Ui::Text(gold.GetGameObject(), Ui::Place::Center({220, 100}, {40, 0}), "900",
+                  {Ui::FontSize::Heading, Ui::ColorsOf(Ui::ButtonStyle::Gold).text, true});
     made = &popup;
 }
 } // namespace
@@ -371,8 +372,7 @@ engine::Template ScoreRewardPopupGamificationABTemplate() {
                 auto& popup = S::MakeViewRoot<ScoreRewardPopupGamificationAB>(root);
                 auto& box = Ui::Dialog(root, {1000, 1000}, "Checkpoint reached!").GetGameObject();
                 popup._closeButton = &Ui::CloseButton(box, [&popup] { popup.OnCloseButtonClicked(); });
-                Ui::Icon(box, Ui::Place::Center({150, 150}, {-110, 230}), engine::IconShape::Ring,
-                         Ui::Palette::Gold);
+                Ui::GoldIcon(box, Ui::Place::Center({150, 150}, {-110, 230}));
                 popup._rewardAmountText =
                     &Ui::Text(box, Ui::Place::Center({300, 110}, {110, 230}), "+0", Ui::TextStyle::Amount());
 
@@ -393,7 +393,9 @@ engine::Template ScoreRewardPopupGamificationABTemplate() {
                     auto& cell =
                         Ui::Panel(scale, Ui::Place::Center({width - 4, 80}, {(zone.from + zone.to) / 2, 0}),
                                   {zone.color, zone.color, 0.0f, 12.0f, {0, 0}, {0, 0, 0, 0}});
-                    Ui::Text(cell.GetGameObject(), Ui::Place::Fill(), zone.label, Ui::TextStyle::Body());
+                    const bool gold = zone.color == Ui::Palette::Gold; // dark letters on the gold zone
+                    Ui::Text(cell.GetGameObject(), Ui::Place::Fill(), zone.label,
+                             {Ui::FontSize::Body, gold ? Ui::Palette::TextDark : Ui::Palette::Text, gold});
                 }
                 auto& marker = Ui::Node(scale, "Indicator", Ui::Place::Center({40, 60}, {380, -32}));
                 Ui::Icon(marker, Ui::Place::Fill(), engine::IconShape::Diamond, Ui::Palette::Text);
@@ -405,10 +407,10 @@ engine::Template ScoreRewardPopupGamificationABTemplate() {
                 popup._multiplyGoldWithAd.button = &claim;
                 popup._multiplyGoldWithAd.badge =
                     &Ui::Icon(claim.GetGameObject(), Ui::Place::Center({64, 64}, {-170, 0}),
-                              engine::IconShape::Play, Ui::Palette::Text);
+                              engine::IconShape::Play, Ui::ColorsOf(Ui::ButtonStyle::Gold).text);
                 popup._multiplyAmountText =
                     &Ui::Text(claim.GetGameObject(), Ui::Place::Center({260, 100}, {20, 0}), "x2.0",
-                              Ui::TextStyle::Heading());
+                              {Ui::FontSize::Heading, Ui::ColorsOf(Ui::ButtonStyle::Gold).text, true});
                 popup._multiplyGoldWithAd.preloader = &BuildWaitingSign(claim.GetGameObject(), {200, 0});
                 popup._continueButton = &Ui::TextButton(box, Ui::Place::Bottom({560, 140}, 70), "NO THANKS",
                                                         Ui::ButtonStyle::Secondary,

@@ -5,6 +5,7 @@
 
 #include "framework/registry/ControllerManager.h"
 #include "framework/support_log/SupportLogController.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/ViewControllers.h"
@@ -315,18 +316,33 @@ void StageRewardPopup::ArrangePopup(const std::shared_ptr<S::PopupArgs>& popupAr
 // ---- Templates -------------------------------------------------------------------------------------
 
 namespace {
-engine::GameObject& Cell(engine::GameObject& parent, const char* name, engine::IconShape shape,
-                         engine::Color color, engine::Handle<engine::Label>* amount,
+// What a reward cell shows: its picture (gold is the game's coin) and the word under its amount.
+struct CellLook {
+    engine::IconShape shape;
+    engine::Color color;
+    const char* caption;
+    bool gold = false;
+};
+
+engine::GameObject& Cell(engine::GameObject& parent, const char* name, const CellLook& look,
+                         engine::Handle<engine::Label>* amount,
                          engine::Handle<engine::Image>* icon = nullptr) {
-    // The icon over its amount, both inside the cell: two rows of cells lie only 18 apart.
+    // The icon beside its amount and what the reward is, all inside the cell: two rows of cells lie only 18
+    // apart.
     auto& cell = Ui::Node(parent, name, Ui::Place::Center({300, 170}));
-    engine::Image& image = Ui::Icon(cell, Ui::Place::Center({96, 96}, {0, 37}), shape, color);
+    const Ui::Place picture = Ui::Place::Center({96, 96}, {-92, 0});
+    engine::Image& image =
+        look.gold ? Ui::GoldIcon(cell, picture) : Ui::Icon(cell, picture, look.shape, look.color);
     if (icon != nullptr)
         *icon = &image;
-    engine::Label& text =
-        Ui::Text(cell, Ui::Place::Center({300, 70}, {0, -50}), "+0", Ui::TextStyle::Amount());
+    engine::Label& text = Ui::Text(cell, Ui::Place::Center({180, 70}, {58, 24}), "+0",
+                                   Ui::TextStyle::Amount(), engine::TextAnchor::MiddleLeft);
+    text.AutoSize = true;
+    text.AutoSizeMin = Ui::FontSize::Caption;
     if (amount != nullptr)
         *amount = &text;
+    Ui::Text(cell, Ui::Place::Center({180, 50}, {58, -36}), look.caption, Ui::TextStyle::Caption(),
+             engine::TextAnchor::MiddleLeft);
     return cell;
 }
 
@@ -343,19 +359,21 @@ template <class TPopup> engine::Template RewardPopupTemplate(const char* name, c
                 &Ui::Panel(rewards, Ui::Place::Center({11, 160}), Ui::PanelStyle::Inset()).GetGameObject();
             popup._horizontalSeparator =
                 &Ui::Panel(rewards, Ui::Place::Center({724, 11}), Ui::PanelStyle::Inset()).GetGameObject();
-            popup._goldRewardParent = &Cell(rewards, "Gold", engine::IconShape::Ring, Ui::Palette::Gold,
-                                            &popup._goldRewardAmountText);
-            popup._starRewardParent = &Cell(rewards, "Stars", engine::IconShape::Star, Ui::Palette::Star,
-                                            &popup._starRewardAmountText);
+            const CellLook powerUp{engine::IconShape::Diamond, Ui::Palette::Secondary, "Power-up"};
+            popup._goldRewardParent =
+                &Cell(rewards, "Gold", {engine::IconShape::Ring, Ui::Palette::Gold, "Gold", true},
+                      &popup._goldRewardAmountText);
+            popup._starRewardParent =
+                &Cell(rewards, "Stars", {engine::IconShape::Star, Ui::Palette::Star, "Stars"},
+                      &popup._starRewardAmountText);
             popup._firstPowerUpRewardParent =
-                &Cell(rewards, "FirstPowerUp", engine::IconShape::Diamond, Ui::Palette::Secondary,
-                      &popup._firstPowerUpRewardAmountText, &popup._firstPowerUpRewardImage);
+                &Cell(rewards, "FirstPowerUp", powerUp, &popup._firstPowerUpRewardAmountText,
+                      &popup._firstPowerUpRewardImage);
             popup._secondPowerUpRewardParent =
-                &Cell(rewards, "SecondPowerUp", engine::IconShape::Diamond, Ui::Palette::Secondary,
-                      &popup._secondPowerUpRewardAmountText, &popup._secondPowerUpRewardImage);
+                &Cell(rewards, "SecondPowerUp", powerUp, &popup._secondPowerUpRewardAmountText,
+                      &popup._secondPowerUpRewardImage);
             popup._thirdPowerUpRewardParent =
-                &Cell(rewards, "ThirdPowerUp", engine::IconShape::Diamond, Ui::Palette::Secondary, nullptr,
-                      &popup._thirdPowerUpRewardImage);
+                &Cell(rewards, "ThirdPowerUp", powerUp, nullptr, &popup._thirdPowerUpRewardImage);
             engine::Button& x2 =
                 Ui::TextButton(box, Ui::Place::Bottom({560, 160}, 230), "GET x2", Ui::ButtonStyle::Gold,
                                [&popup] { popup.OnClaimX2ButtonClicked(); });

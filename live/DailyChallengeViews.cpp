@@ -12,6 +12,8 @@
 #include "framework/scenes/SceneConstants.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/session/SessionDataController.h"
+#include "framework/ui/GoldIcon.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/widgets/GoldBarUI.h"
@@ -34,7 +36,7 @@ using PowerUpReward = VornGames::Common::Scripts::PowerUpReward;
 using PowerUpTypes = VornGames::Common::Scripts::PowerUpTypes;
 
 constexpr engine::Color kGoalPassed{254 / 255.0f, 254 / 255.0f, 254 / 255.0f, 1.0f};
-constexpr engine::Color kGoalNotPassed{117 / 255.0f, 117 / 255.0f, 117 / 255.0f, 1.0f};
+constexpr engine::Color kGoalNotPassed{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f}; // readable when dim
 constexpr int kGoals[4] = {DailyChallengeRules::kFirstGoalWinCount, DailyChallengeRules::kSecondGoalWinCount,
                            DailyChallengeRules::kThirdGoalWinCount, DailyChallengeRules::kFourthGoalWinCount};
 constexpr double kPowerUpFlightDelays[2] = {0.55, 0.2};
@@ -515,7 +517,7 @@ DailyChallengeMenuPage& BuildDailyChallengeMenuPage(engine::GameObject& parent) 
 
     // The lock over the whole page; it takes the touches.
     auto& lock = Ui::Node(root, "Lock", Ui::Place::Fill());
-    Ui::Overlay(lock);
+    Ui::AllowOverlap(Ui::Overlay(lock).GetGameObject(), "the lock's veil over the page it locks");
     Ui::Icon(lock, Ui::Place::Center({240, 240}, {0, 160}), engine::IconShape::Lock, Ui::Palette::TextMuted);
     page._warningText = engine::Handle<engine::Label>(
         &Ui::Text(lock, Ui::Place::Center({900, 200}), "", {Ui::FontSize::Title, Ui::Palette::Text, true}));
@@ -611,8 +613,7 @@ engine::Template DailyChallengeRewardPageTemplate() {
                 return Ui::Node(rewards, name, Ui::Place::Center({300, 300}));
             };
             auto& gold = group("Gold");
-            Ui::Icon(gold, Ui::Place::Center({200, 200}, {0, 40}), engine::IconShape::Ring,
-                     Ui::Palette::Gold);
+            Ui::GoldIcon(gold, Ui::Place::Center({200, 200}, {0, 40}));
             page._goldRewardAmountText = engine::Handle<engine::Label>(
                 &Ui::Text(gold, Ui::Place::Bottom({300, 80}, 0), "", Ui::TextStyle::Amount()));
             page._goldRewardParent = engine::Handle<engine::GameObject>(&gold);

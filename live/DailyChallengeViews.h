@@ -50,9 +50,11 @@ DailyChallengeDayLook DailyChallengeDayLookOf(int day, DailyChallengeDayStatusTy
                                               bool featureOpen);
 
 inline constexpr engine::Color kDailyPlayableNumber{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr engine::Color kDailyFailedNumber{77 / 255.0f, 77 / 255.0f, 77 / 255.0f, 1.0f};
+// Dimmed, yet readable on its cell (4.5:1).
+inline constexpr engine::Color kDailyFailedNumber{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f};
 inline constexpr engine::Color kDailyAvailableBackground{47 / 255.0f, 47 / 255.0f, 47 / 255.0f, 1.0f};
-inline constexpr engine::Color kDailyCurrentDayBackground{78 / 255.0f, 203 / 255.0f, 84 / 255.0f, 1.0f};
+// Deep enough for the white number on it.
+inline constexpr engine::Color kDailyCurrentDayBackground{46 / 255.0f, 125 / 255.0f, 50 / 255.0f, 1.0f};
 inline constexpr engine::Color kDailyUnavailableBackground{35 / 255.0f, 35 / 255.0f, 35 / 255.0f, 1.0f};
 
 // The calendar's title: "DECEMBER 2026".

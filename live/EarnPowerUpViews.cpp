@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/support_log/SupportLogController.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
@@ -350,12 +351,15 @@ engine::Template EarnPowerUpPopupTemplate() {
                                                     engine::IconShape::Star, Ui::Palette::Text);
                 popup._powerUpAmountText = &Ui::Text(well, Ui::Place::Center({200, 90}, {-17.4f, 77.6f}),
                                                      "+3", Ui::TextStyle::Amount());
+                // The amount sits on the light picture: a dark rim keeps it readable there.
+                auto& rim = popup._powerUpAmountText->GetGameObject().AddComponent<engine::Outline>();
+                rim.EffectColor = Ui::Palette::TextDark;
+                rim.EffectDistance = {4.0f, -4.0f};
                 auto& gold = Ui::TextButton(box, Ui::Place::Bottom({560, 160}, 80), "", Ui::ButtonStyle::Gold,
                                             [&popup] { popup.OnEarnPowerUpWithGoldButtonClicked(); });
                 popup._earnWithGoldButton = &gold;
                 popup._earnWithGoldIcon =
-                    &Ui::Icon(gold.GetGameObject(), Ui::Place::Center({90, 90}, {-150, 0}),
-                              engine::IconShape::Ring, Ui::Palette::GoldDeep);
+                    &Ui::GoldIcon(gold.GetGameObject(), Ui::Place::Center({90, 90}, {-150, 0}));
                 popup._goldPriceText = &Ui::Text(gold.GetGameObject(), Ui::Place::Center({300, 110}, {50, 0}),
                                                  "0", {Ui::FontSize::Button, Ui::Palette::TextDark, true});
                 auto& ad = Ui::TextButton(box, Ui::Place::Bottom({560, 160}, 270), "Watch",
@@ -372,7 +376,7 @@ EarnGoldWithAdPanelUI& BuildEarnGoldWithAdPanel(engine::GameObject& parent, cons
     node.SetName("EarnGoldWithAdPanelUI");
     auto& panel = node.AddComponent<EarnGoldWithAdPanelUI>();
     panel._panel = node.GetComponent<engine::RectTransform>();
-    Ui::Icon(node, Ui::Place::Center({120, 120}, {-260, 0}), engine::IconShape::Ring, Ui::Palette::Gold);
+    Ui::GoldIcon(node, Ui::Place::Center({120, 120}, {-260, 0}));
     Ui::Text(node, Ui::Place::Center({300, 100}, {-60, 0}), "Free gold", Ui::TextStyle::Heading());
     auto& button = Ui::TextButton(node, Ui::Place::Center({240, 130}, {220, 0}), "", Ui::ButtonStyle::Primary,
                                   [&panel] { panel.OnEarnGoldWithAdButtonClicked(); });

@@ -39,10 +39,13 @@ void LendMenuItems(MenuQuestBarBase& bar, MenuSceneController& menu,
     };
 }
 
+// The side cards keep clear of the Play button between the side columns.
+constexpr engine::Vector2 kMenuCardSize{180.0f, 210.0f};
+
 class StarChestFeature : public MenuStarChestFeature {
 public:
     explicit StarChestFeature(const MenuSceneContext& context) {
-        _bar = &BuildMenuStarChestQuestBar(context.parent, Ui::Place::Center({210, 210}, {0, 120}),
+        _bar = &BuildMenuStarChestQuestBar(context.parent, Ui::Place::Center(kMenuCardSize, {0, 120}),
                                            context.menu.GetGoldBarUI(), context.menu._playButton);
         LendMenuItems<CollectStarItem>(*_bar, context.menu, &MenuSceneController::SpawnCollectStarItem,
                                        &MenuSceneController::DespawnCollectStarItem);
@@ -95,7 +98,7 @@ private:
 class PiggyBankFeature : public MenuPiggyBankFeature {
 public:
     explicit PiggyBankFeature(const MenuSceneContext& context) {
-        _bar = &BuildMenuPiggyBankQuestBar(context.parent, Ui::Place::Center({210, 210}, {0, -120}),
+        _bar = &BuildMenuPiggyBankQuestBar(context.parent, Ui::Place::Center(kMenuCardSize, {0, -120}),
                                            context.menu.GetGoldBarUI());
         LendMenuItems<CollectGoldItem>(*_bar, context.menu, &MenuSceneController::SpawnCollectGoldItem,
                                        &MenuSceneController::DespawnCollectGoldItem);

@@ -583,7 +583,7 @@ void MenuPiggyBankQuestBarUI::OnPiggyBankQuestRewardPageClose() {
 namespace {
 engine::Image& FillBar(engine::GameObject& parent, engine::Color color) {
     auto& well =
-        Ui::Panel(parent, Ui::Place::Center({176, 44}, {0, -38}), Ui::PanelStyle::Inset()).GetGameObject();
+        Ui::Panel(parent, Ui::Place::Center({150, 44}, {0, -38}), Ui::PanelStyle::Inset()).GetGameObject();
     auto& fill = Ui::Node(well, "Progress", Ui::Place::Fill(6)).AddComponent<engine::Image>();
     fill.SetSprite(engine::Sprite::RoundedRect("progress", 0.5f));
     fill.SetColor(color);
@@ -637,8 +637,8 @@ MenuPiggyBankQuestBarUI& BuildMenuPiggyBankQuestBar(engine::GameObject& parent, 
         Ui::Icon(node, Ui::Place::Center({100, 100}, {0, 36}), engine::IconShape::Heart, Ui::Palette::Gold);
     bar._piggyBankImageRectTransform = bank.GetComponent<engine::RectTransform>();
     bar._progressImage = &FillBar(node, bar._progressImageYellowColor);
-    auto& label =
-        Ui::Text(node, Ui::Place::Center({200, 40}, {0, -78}), "Piggy Bank", Ui::TextStyle::Caption());
+    auto& label = Ui::Text(node, Ui::Place::Center({170, 40}, {0, -78}), "Piggy Bank",
+                           {Ui::FontSize::Caption, Ui::ColorsOf(Ui::ButtonStyle::Secondary).text, false});
     bar._piggyBankTextRectTransform = label.GetComponent<engine::RectTransform>();
     auto& claim = Ui::Panel(node, Ui::Place::Center({150, 40}, {0, -78}),
                             {Ui::Palette::Primary, Ui::Palette::Primary, 0.0f, 30.0f, {0, 0}, {0, 0, 0, 0}})

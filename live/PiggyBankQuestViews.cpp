@@ -7,6 +7,7 @@
 #include "engine/Console.h"
 #include "engine/Runtime.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/InformationTextController.h"
@@ -318,8 +319,13 @@ engine::Template PiggyBankQuestInfoPopupTemplate() {
                 fill.ImageType = engine::Image::Type::Filled;
                 fill.RaycastTarget = false;
                 popup._progressImage = &fill;
+                // The counter sits on the fill and on the empty track alike: light letters with a dark rim
+                // read on both.
                 popup._progressText = &Ui::Text(well, Ui::Place::Fill(), "0/3000",
-                                                {Ui::FontSize::Body, Ui::Palette::TextDark, true});
+                                                {Ui::FontSize::Body, Ui::Palette::Text, true});
+                auto& rim = popup._progressText->GetGameObject().AddComponent<engine::Outline>();
+                rim.EffectColor = Ui::Palette::TextDark;
+                rim.EffectDistance = {4.0f, -4.0f};
                 popup._continueButton =
                     &Ui::TextButton(box, Ui::Place::Bottom({520, 150}, 70), "Continue",
                                     Ui::ButtonStyle::Primary, [&popup] { popup.OnContinueButtonClicked(); });
@@ -357,8 +363,7 @@ engine::Template PiggyBankQuestRewardPageTemplate() {
                 page._rewardsRectTransform = rewards.GetComponent<engine::RectTransform>();
                 auto& gold = Ui::Node(rewards, "GoldReward", Ui::Place::Center({300, 300}, kGoldStart));
                 page._goldRewardRectTransform = gold.GetComponent<engine::RectTransform>();
-                page._goldRewardImage = &Ui::Icon(gold, Ui::Place::Center({200, 200}, {0, 50}),
-                                                  engine::IconShape::Ring, Ui::Palette::Gold);
+                page._goldRewardImage = &Ui::GoldIcon(gold, Ui::Place::Center({200, 200}, {0, 50}));
                 page._goldAmountText =
                     &Ui::Text(gold, Ui::Place::Center({300, 90}, {0, -110}), "0", Ui::TextStyle::Amount());
                 auto& description = Ui::Text(words, Ui::Place::Center({800, 100}, kDescriptionAt),

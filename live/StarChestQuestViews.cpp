@@ -7,6 +7,7 @@
 #include "engine/Console.h"
 #include "engine/Runtime.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PopupController.h"
 #include "live/EconomyViewParts.h"
@@ -251,8 +252,13 @@ engine::Template StarChestQuestInfoPopupTemplate() {
                 fill.ImageType = engine::Image::Type::Filled;
                 fill.RaycastTarget = false;
                 popup._progressImage = &fill;
+                // The counter sits on the fill and on the empty track alike: light letters with a dark rim
+                // read on both.
                 popup._progressText = &Ui::Text(well, Ui::Place::Fill(), "0/100",
-                                                {Ui::FontSize::Body, Ui::Palette::TextDark, true});
+                                                {Ui::FontSize::Body, Ui::Palette::Text, true});
+                auto& rim = popup._progressText->GetGameObject().AddComponent<engine::Outline>();
+                rim.EffectColor = Ui::Palette::TextDark;
+                rim.EffectDistance = {4.0f, -4.0f};
                 popup._continueButton =
                     &Ui::TextButton(box, Ui::Place::Bottom({520, 150}, 70), "Continue",
                                     Ui::ButtonStyle::Primary, [&popup] { popup.OnContinueButtonClicked(); });
@@ -275,17 +281,21 @@ engine::Template StarChestQuestRewardPageTemplate() {
                 page._chestImageRectTransform = chest.GetComponent<engine::RectTransform>();
                 auto& rewards = Ui::Node(frame, "Rewards", Ui::Place::Center({900, 300}, {0, 300}));
                 page._rewardsRectTransform = rewards.GetComponent<engine::RectTransform>();
+                // Gold is drawn as the game's coin; the shape only names it here.
+                constexpr engine::IconShape kGold = engine::IconShape::Ring;
                 auto reward = [&](const char* name, engine::IconShape shape, engine::Color color,
                                   engine::Handle<engine::Image>& image, engine::Handle<engine::Label>& amount,
                                   engine::Handle<engine::RectTransform>& group) {
                     auto& node = Ui::Node(rewards, name, Ui::Place::Center({300, 300}, kRewardStart));
                     group = node.GetComponent<engine::RectTransform>();
-                    image = &Ui::Icon(node, Ui::Place::Center({200, 200}, {0, 50}), shape, color);
+                    const Ui::Place picture = Ui::Place::Center({200, 200}, {0, 50});
+                    image = shape == kGold ? &Ui::GoldIcon(node, picture)
+                                           : &Ui::Icon(node, picture, shape, color);
                     amount = &Ui::Text(node, Ui::Place::Center({300, 90}, {0, -110}), "+0",
                                        Ui::TextStyle::Amount());
                 };
-                reward("GoldReward", engine::IconShape::Ring, Ui::Palette::Gold, page._goldRewardImage,
-                       page._goldAmountText, page._goldRewardRectTransform);
+                reward("GoldReward", kGold, Ui::Palette::Gold, page._goldRewardImage, page._goldAmountText,
+                       page._goldRewardRectTransform);
                 reward("PowerUpReward", engine::IconShape::Diamond, Ui::Palette::Text,
                        page._powerUpRewardImage, page._powerUpAmountText, page._powerUpRewardRectTransform);
                 auto& description = Ui::Text(words, Ui::Place::Center({800, 100}, kDescriptionAt),

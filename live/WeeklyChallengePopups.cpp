@@ -238,6 +238,10 @@ void WeeklyChallengeProgressPopup::InitializeScrollView() {
                                   {0, 0, 0, 0}});
         row.numberText = engine::Handle<engine::Label>(&Ui::Text(
             number.GetGameObject(), Ui::Place::Fill(), std::to_string(k + 1), Ui::TextStyle::Heading()));
+        // The row's number on its bright disc: a dark rim keeps it readable.
+        auto& numberRim = row.numberText->GetGameObject().AddComponent<engine::Outline>();
+        numberRim.EffectColor = Ui::Palette::TextDark;
+        numberRim.EffectDistance = {3.0f, -3.0f};
         auto& progress = Ui::Text(root, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {160.0f, 0.0f}, {420, 80}},
                                   fmt::format("Collect {}", objective.RequiredCollectAmount),
                                   Ui::TextStyle::Body(), engine::TextAnchor::MiddleLeft);
@@ -340,8 +344,11 @@ engine::Template WeeklyChallengeInfoPopupTemplate() {
                 popup._popupBorder = box.GetGameObject().GetComponent<engine::RectTransform>();
                 engine::GameObject& dialog = box.GetGameObject();
                 Ui::CloseButton(dialog, [&popup] { popup.OnCloseButtonClicked(); });
+                // The title keeps clear of the close button and shrinks to fit the themes' longer names.
                 popup._titleText = engine::Handle<engine::Label>(&Ui::Text(
-                    dialog, Ui::Place::Top({800, 110}, 40), "WEEKLY CHALLENGE", Ui::TextStyle::Title()));
+                    dialog, Ui::Place::Top({600, 110}, 40), "WEEKLY CHALLENGE", Ui::TextStyle::Title()));
+                popup._titleText->AutoSize = true;
+                popup._titleText->AutoSizeMin = Ui::FontSize::Caption;
                 popup._conceptImage = engine::Handle<engine::Image>(&SpriteImage(
                     dialog, Ui::Place::Center({360, 360}, {0, 170}), engine::Sprite::Ellipse("concept")));
                 Ui::Text(dialog, Ui::Place::Center({700, 70}, {0, -60}), "Grand prize: 10000 gold",
@@ -371,8 +378,11 @@ engine::Template WeeklyChallengeProgressPopupTemplate() {
             Ui::IconButton(dialog, {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {30.0f, -30.0f}, {110, 110}},
                            engine::IconShape::Star, Ui::ButtonStyle::Secondary,
                            [&popup] { popup.OnInfoButtonClicked(); });
+            // Between the info and close buttons; it shrinks to fit the themes' longer names.
             popup._titleText = engine::Handle<engine::Label>(&Ui::Text(
-                dialog, Ui::Place::Top({700, 100}, 40), "WEEKLY CHALLENGE", Ui::TextStyle::Title()));
+                dialog, Ui::Place::Top({640, 100}, 40), "WEEKLY CHALLENGE", Ui::TextStyle::Title()));
+            popup._titleText->AutoSize = true;
+            popup._titleText->AutoSizeMin = Ui::FontSize::Caption;
             popup._conceptImage = engine::Handle<engine::Image>(
                 &SpriteImage(dialog, Ui::Place::Top({220, 220}, 150), engine::Sprite::Ellipse("concept")));
             Ui::Text(dialog, Ui::Place::Top({700, 60}, 380), "Grand prize: 10000 gold",

@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/Look.h"
 #include "live/WeeklyChallengeController.h"
 #include "player/PowerUpController.h"
@@ -161,7 +162,7 @@ engine::GameObject* SpawnWeeklyChallengeRewardUI(engine::GameObject& parent, con
     const Ui::Place icon = Ui::Place::Center(iconSize, {0, size.y * 0.12f});
     switch (widget) {
     case W::Gold:
-        Ui::Icon(root, icon, engine::IconShape::Ring, Ui::Palette::Gold);
+        Ui::GoldIcon(root, icon);
         break;
     case W::Life:
     case W::LifeInfinite:
@@ -179,8 +180,13 @@ engine::GameObject* SpawnWeeklyChallengeRewardUI(engine::GameObject& parent, con
             SpriteImage(root, icon, *theme);
         else
             Ui::Icon(root, icon, engine::IconShape::Star, Ui::Palette::Star);
-        Ui::Text(root, Ui::Place::Center({size.x, size.y * 0.3f}, {size.x * 0.3f, size.y * 0.32f}), "x2",
-                 {size.y * 0.22f, Ui::Palette::Star, true});
+        auto& times =
+            Ui::Text(root, Ui::Place::Center({size.x, size.y * 0.3f}, {size.x * 0.3f, size.y * 0.32f}), "x2",
+                     {size.y * 0.22f, Ui::Palette::Star, true});
+        // A badge on the picture: a dark rim keeps it readable there.
+        auto& rim = times.GetGameObject().AddComponent<engine::Outline>();
+        rim.EffectColor = Ui::Palette::TextDark;
+        rim.EffectDistance = {2.0f, -2.0f};
         break;
     }
     case W::None:

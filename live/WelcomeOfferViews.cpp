@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/time/TimeController.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/GoldBarUI.h"
@@ -249,8 +250,7 @@ engine::Template WelcomeOfferPopupTemplate() {
             popup._countdownTimerText = &Ui::Text(timer, Ui::Place::Fill(), "", Ui::TextStyle::Caption());
             auto& gold = Ui::Panel(box, Ui::Place::Center({720, 240}, {0, 170}), Ui::PanelStyle::Inset())
                              .GetGameObject();
-            Ui::Icon(gold, Ui::Place::Center({150, 150}, {-200, 0}), engine::IconShape::Ring,
-                     Ui::Palette::Gold);
+            Ui::GoldIcon(gold, Ui::Place::Center({150, 150}, {-200, 0}));
             Ui::Text(gold, Ui::Place::Center({360, 120}, {90, 0}), "5000", Ui::TextStyle::Amount());
             auto& ads = Ui::Panel(box, Ui::Place::Center({720, 200}, {0, -100}), Ui::PanelStyle::Inset())
                             .GetGameObject();

@@ -140,8 +140,13 @@ LeaderboardTopRankItemUI& BuildLeaderboardTopRankItem(engine::GameObject& parent
     const float width = place.size.x;
     auto& badge = Ui::Node(row, "Badge", Ui::Place::Center({100, 100}, {-width / 2 + 80, 0}));
     Ui::Icon(badge, Ui::Place::Fill(), engine::IconShape::Star, BadgeColor(rank));
-    Ui::Text(badge, Ui::Place::Fill(), std::to_string(rank),
-             {Ui::FontSize::Body, Ui::Palette::TextDark, true});
+    auto& rankText = Ui::Text(badge, Ui::Place::Fill(), std::to_string(rank),
+                              {Ui::FontSize::Body, Ui::Palette::TextDark, true});
+    // The star's points leave the panel behind the number's corners: a rim of the star's colour keeps the
+    // dark number readable there.
+    auto& rim = rankText.GetGameObject().AddComponent<engine::Outline>();
+    rim.EffectColor = BadgeColor(rank);
+    rim.EffectDistance = {3.0f, -3.0f};
     item._badgeRectTransform = badge.GetComponent<engine::RectTransform>();
     item._preloader = &Spinner(row);
     auto& content = Ui::Node(row, "Content", Ui::Place::Fill());

@@ -184,10 +184,10 @@ void BuildMenuSceneContent(engine::Runtime& runtime, GameServices&) {
     menu._stagePathBar = RectOf(BuildMenuStagePathBar(mainNode));
     engine::GameObject& weeklyNode =
         Ui::Node(mainNode, "WeeklyChallengeBar", Ui::Place::Center({900, 170}, {0, 560}));
-    // The side columns keep to the page's edges, however wide the screen.
-    Ui::Place leftPlace = Ui::Place::Center({220, 460}, {130, -146.4f});
+    // The side columns keep to the page's edges, however wide the screen, and clear of the Play button.
+    Ui::Place leftPlace = Ui::Place::Center({200, 460}, {105, -146.4f});
     leftPlace.anchorMin = leftPlace.anchorMax = {0.0f, 0.5f};
-    Ui::Place rightPlace = Ui::Place::Center({220, 460}, {-130, -146.4f});
+    Ui::Place rightPlace = Ui::Place::Center({200, 460}, {-105, -146.4f});
     rightPlace.anchorMin = rightPlace.anchorMax = {1.0f, 0.5f};
     engine::GameObject& left = Ui::Node(mainNode, "LeftBar", leftPlace);
     engine::GameObject& right = Ui::Node(mainNode, "RightBar", rightPlace);

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Graphic.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
 #include "menu/MenuPlugIns.h"
@@ -144,6 +145,31 @@ engine::Tween MenuScoreProgressBarUI::TintTo(engine::Graphic* graphic, engine::C
         .SetEase(engine::Ease::OutQuad);
 }
 
+// The burst around the new target: a ring that widens and fades once, then goes.
+void MenuScoreProgressBarUI::PlayTargetReachedEffect() {
+    engine::GameObject* effect = _targetReachedEffect.Get();
+    if (effect == nullptr) {
+        return;
+    }
+    effect->SetActive(true);
+    engine::Transform* t = &effect->GetTransform();
+    t->SetLocalScale({0.6f, 0.6f, 1.0f});
+    engine::Image* ring = effect->GetComponentInChildren<engine::Image>();
+    if (ring != nullptr) {
+        ring->SetAlpha(1.0f);
+    }
+    auto& tweens = GetRuntime().Tweens();
+    engine::Sequence burst = tweens.CreateSequence();
+    burst.Insert(0.0, tweens.To<engine::Vector3>([t] { return t->LocalScale(); },
+                                                 [t](engine::Vector3 v) { t->SetLocalScale(v); },
+                                                 {1.3f, 1.3f, 1.0f}, 0.8));
+    if (ring != nullptr) {
+        burst.Insert(0.0, tweens.To<float>([ring] { return ring->GetAlpha(); },
+                                           [ring](float a) { ring->SetAlpha(a); }, 0.0f, 0.8));
+    }
+    burst.SetLink(effect->LifeToken()).OnComplete([effect] { effect->SetActive(false); });
+}
+
 void MenuScoreProgressBarUI::PlayScoreProgressAnimations(std::function<void(bool)> onComplete) {
     auto done = [onComplete = std::move(onComplete)](bool played) {
         if (onComplete) {
@@ -172,9 +198,7 @@ void MenuScoreProgressBarUI::PlayScoreProgressAnimations(std::function<void(bool
             .InsertCallback(2.2,
                             [this] {
                                 ShowTarget(_currentTarget, _currentColor);
-                                if (engine::GameObject* effect = _targetReachedEffect.Get()) {
-                                    effect->SetActive(true);
-                                }
+                                PlayTargetReachedEffect();
                             })
             .Insert(3.2, MoveTo(indicator, kIndicatorRest, 0.7, engine::Ease::InOutQuad))
             .Insert(3.4, MoveTo(panel, {0, 0}, 0.5, engine::Ease::OutQuad))
@@ -182,6 +206,9 @@ void MenuScoreProgressBarUI::PlayScoreProgressAnimations(std::function<void(bool
             .Insert(3.4, TintTo(_targetScoreBackground.Get(), _currentColor, 0.5));
         s.SetLink(LifeToken()).OnComplete([this, done] {
             FinaliseIndicatorAndTargetBar();
+            if (engine::GameObject* effect = _targetReachedEffect.Get()) {
+                effect->SetActive(false);
+            }
             if (engine::RectTransform* r = _indicator.Get()) {
                 r->SetAnchoredPosition(kIndicatorRest);
             }
@@ -210,6 +237,9 @@ void MenuScoreProgressBarUI::PlayScoreProgressAnimations(std::function<void(bool
             .Insert(0.5, CountUp(1.5));
         s.SetLink(LifeToken()).OnComplete([this, done] {
             FinaliseIndicatorAndTargetBar();
+            if (engine::GameObject* effect = _targetReachedEffect.Get()) {
+                effect->SetActive(false);
+            }
             if (engine::RectTransform* r = _indicator.Get()) {
                 r->SetAnchoredPosition(kIndicatorRest);
             }
@@ -286,7 +316,10 @@ MenuScoreProgressBarUI& BuildMenuScoreProgressBar(engine::GameObject& parent) {
     pill.Style.cornerRadius = 50;
     bar._indicatorBackground = &pill;
     bar._bestScoreText = &Ui::Text(indicator, Ui::Place::Fill(), "0", Ui::TextStyle::Heading());
-    Ui::Text(root, Ui::Place::Bottom({400, 50}, 14), "Best score", Ui::TextStyle::Caption());
+    // On a pill of its own, so that the ruler's lines pass under it rather than through the words.
+    auto& caption =
+        Ui::Panel(root, Ui::Place::Bottom({300, 56}, 11), Ui::PanelStyle::Inset()).GetGameObject();
+    Ui::Text(caption, Ui::Place::Fill(), "Best score", Ui::TextStyle::Caption());
     return bar;
 }
 

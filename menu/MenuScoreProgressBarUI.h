@@ -71,6 +71,7 @@ protected:
 private:
     void ShowTarget(const MenuScoreProgressData& target, engine::Color color);
     void FinaliseIndicatorAndTargetBar();
+    void PlayTargetReachedEffect();
     void SetBestScoreText(int score);
     engine::Tween MoveTo(engine::RectTransform* rect, engine::Vector2 to, double seconds, engine::Ease ease);
     engine::Tween CountUp(double seconds);

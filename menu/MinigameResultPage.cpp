@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "gameplay_popups/GameResultPages.h"
@@ -466,7 +467,7 @@ engine::Template MinigameResultPageABTemplate() {
             page._claimX2ButtonRectTransform = x2.GetComponent<engine::RectTransform>();
             page._claimX2RewardedImage = &Ui::Icon(x2.GetGameObject(), Ui::Place::Center({70, 70}, {-230, 0}),
                                                    engine::IconShape::Play);
-            Ui::Icon(x2.GetGameObject(), Ui::Place::Center({64, 64}, {-120, 0}), engine::IconShape::Ring);
+            Ui::GoldIcon(x2.GetGameObject(), Ui::Place::Center({64, 64}, {-120, 0}));
             page._claimX2GoldAmountText =
                 &Ui::Text(x2.GetGameObject(), Ui::Place::Center({300, 100}, {60, 0}), "0",
                           {Ui::FontSize::Button, Ui::Palette::Text, true});
@@ -476,7 +477,7 @@ engine::Template MinigameResultPageABTemplate() {
                                       [&page] { page.OnClaimX1ButtonClicked(); });
             page._claimX1Button = &x1;
             page._claimX1ButtonRectTransform = x1.GetComponent<engine::RectTransform>();
-            Ui::Icon(x1.GetGameObject(), Ui::Place::Center({56, 56}, {-90, 0}), engine::IconShape::Ring);
+            Ui::GoldIcon(x1.GetGameObject(), Ui::Place::Center({56, 56}, {-90, 0}));
             page._claimX1GoldAmountText = &Ui::Text(x1.GetGameObject(), Ui::Place::Center({240, 90}, {40, 0}),
                                                     "0", {Ui::FontSize::Button, Ui::Palette::Text, true});
         }};

@@ -10,6 +10,7 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/time/TimeController.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/utils/CommonUtil.h"
 #include "live/EconomyViewParts.h"
@@ -833,7 +834,8 @@ struct TabLayout {
 
 void BuildTab(engine::GameObject& box, BaseMinigameResultPopup& popup, MinigameResultTab& tab,
               const TabLayout& layout, std::function<void()> onClick) {
-    auto& button = Ui::TextButton(box, Ui::Place::Top({420, 130}, 130).Moved(layout.x, 0), layout.title,
+    // Under the dialog's title band.
+    auto& button = Ui::TextButton(box, Ui::Place::Top({420, 110}, 172).Moved(layout.x, 0), layout.title,
                                   Ui::ButtonStyle::Secondary, std::move(onClick));
     tab._tabButton = &button;
     tab._tabRectTransform = button.GetComponent<engine::RectTransform>();
@@ -885,6 +887,8 @@ void BuildTab(engine::GameObject& box, BaseMinigameResultPopup& popup, MinigameR
     EconomyView::SetText(dots._nicknameText, "...");
     EconomyView::SetText(dots._highscoreText, "");
     dots.GetGameObject().SetActive(false);
+    Ui::AllowOverlap(dots.GetGameObject(),
+                     "the row of dots stands over the last row while the player's row climbs");
     tab._threeDotsItem = &dots;
     auto& invisible = BuildLeaderboardItem(list, Ui::Place::Top({860, kListRowHeight - 12}, 0));
     invisible.GetGameObject().AddComponent<engine::CanvasGroup>().Alpha = 0.0f;
@@ -903,19 +907,21 @@ template <class TPopup> engine::Template ResultPopupTemplate(const char* name) {
                 auto& dialog = Ui::Dialog(root, {1000, 1720}, "Results");
                 engine::GameObject& box = dialog.GetGameObject();
                 popup._popupParentRectTransform = box.GetComponent<engine::RectTransform>();
+                // The tab that is not chosen reads dimmer, yet readable on its button.
+                popup._tabUnselectedTextColor = Ui::Palette::TextMuted;
                 BuildTab(box, popup, popup._weekly, {"Weekly", -220, 0, 8},
                          [&popup] { popup.OnWeeklyTabClicked(); });
                 BuildTab(box, popup, popup._allTime, {"All Time", 220, 3, 5},
                          [&popup] { popup.OnAllTimeTabClicked(); });
                 auto& separator =
-                    Ui::Panel(box, Ui::Place::Top({900, 12}, 262),
+                    Ui::Panel(box, Ui::Place::Top({900, 12}, 282),
                               {Ui::Palette::Primary, Ui::Palette::Primary, 0.0f, 0.0f, {0, 0}, {0, 0, 0, 0}});
                 popup._greenSeparatorRectTransform =
                     separator.GetGameObject().GetComponent<engine::RectTransform>();
                 // Separator between the two tab buttons and their panels in drawing order.
                 separator.GetGameObject().GetTransform().SetSiblingIndex(
                     popup._allTime._tabRectTransform->GetTransform().SiblingIndex());
-                auto& countdown = Ui::Text(box, Ui::Place::Top({600, 60}, 290), "", Ui::TextStyle::Caption());
+                auto& countdown = Ui::Text(box, Ui::Place::Top({600, 56}, 298), "", Ui::TextStyle::Caption());
                 popup._weeklyTournamentCountdownBarTexts.push_back(&countdown);
                 engine::Button& home =
                     Ui::TextButton(box, Ui::Place::Bottom({400, 140}, 50).Moved(-220, 0), "Home",
@@ -938,6 +944,8 @@ template <class TPopup> engine::Template ResultPopupTemplate(const char* name) {
                 auto& badge =
                     Ui::Icon(root, Ui::Place::Center({420, 420}), engine::IconShape::Star, Ui::Palette::Gold);
                 badge.GetGameObject().SetActive(false);
+                Ui::AllowOverlap(badge.GetGameObject(),
+                                 "the new-best badge pops over the boards for a moment");
                 popup._newBestScoreBadgeImage = badge.GetComponent<engine::RectTransform>();
                 auto& confetti = EconomyView::Confetti(root, Ui::Place::Center({40, 40}), 60);
                 confetti.GetGameObject().SetActive(false);

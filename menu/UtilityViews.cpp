@@ -399,7 +399,7 @@ engine::Template PowerUpUnlockedPageTemplate() {
             Ui::Text(root, Ui::Place::Center({860, 120}, {0, -370}),
                      "Use it on the board from the bar below.", Ui::TextStyle::Muted());
             page._nextButton =
-                &Ui::TextButton(root, Ui::Place::Bottom({560, 170}, 260), "Next", Ui::ButtonStyle::Primary,
+                &Ui::TextButton(root, Ui::Place::Bottom({560, 170}, 180), "Next", Ui::ButtonStyle::Primary,
                                 [&page] { page.OnNextButtonClicked(); });
         }};
 }

@@ -5,6 +5,7 @@
 #include "framework/audio/AudioController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/support_log/SupportLogController.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
@@ -501,6 +502,9 @@ struct ItemLook {
     engine::Color iconColor;
 };
 
+// The gold packs show the game's coin; their shape in the table only stands for it.
+constexpr engine::IconShape kGoldPicture = engine::IconShape::Ring;
+
 // clang-format off
 const ItemLook kItemLooks[] = {
     {ShopItems::WelcomeOffer,  "Welcome Offer",    "5,000 gold and no more ads",      engine::IconShape::Heart,   Ui::Palette::Danger},
@@ -532,7 +536,11 @@ void BuildItem(engine::GameObject& column, ShopContentUI& content, const ItemLoo
     auto& card = Ui::Panel(column, Ui::Place::Center({kItemWidth, kItemHeight}), Ui::PanelStyle::Inset());
     engine::GameObject& item = card.GetGameObject();
     item.SetName(std::string("Item") + look.title);
-    Ui::Icon(item, Ui::Place::Center({120, 120}, {-kItemWidth / 2 + 95, 0}), look.icon, look.iconColor);
+    const Ui::Place picture = Ui::Place::Center({120, 120}, {-kItemWidth / 2 + 95, 0});
+    if (look.icon == kGoldPicture)
+        Ui::GoldIcon(item, picture);
+    else
+        Ui::Icon(item, picture, look.icon, look.iconColor);
     Ui::Text(item, Ui::Place::Center({470, 70}, {-85, 38}), look.title, Ui::TextStyle::Heading(),
              engine::TextAnchor::MiddleLeft);
     Ui::Text(item, Ui::Place::Center({470, 60}, {-85, -42}), look.detail, Ui::TextStyle::Caption(),

@@ -12,7 +12,7 @@ namespace Assets::Scripts {
 
 namespace {
 constexpr int kDebugCanvasOrder = 32000;
-constexpr float kRowHeight = 34.0f;
+constexpr float kRowHeight = 56.0f;
 } // namespace
 
 void DebugPanel::UseServices(platform::PreferenceStore& store, platform::UrlOpener& urlOpener,
@@ -62,13 +62,22 @@ void DebugPanel::Rebuild() {
     engine::GameObject& rows =
         Ui::Column(*page, Ui::Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -110}, {-40, -240}}, 2.0f);
     _rows = &rows;
-    const Ui::TextStyle text{24.0f, Ui::Palette::Text, false};
+    const Ui::TextStyle text{28.0f, Ui::Palette::Text, false};
+    // The rows are short: the buttons' captions take the rows' text size and shrink to fit them.
+    auto fitCaption = [&text](engine::Button& button) {
+        if (auto* caption = button.GetGameObject().GetComponentInChildren<engine::Label>()) {
+            caption->FontSize = text.size;
+            caption->Wrap = false;
+            caption->AutoSize = true;
+            caption->AutoSizeMin = 12.0f;
+        }
+    };
     for (const DebugOption* option : sorted) {
         engine::GameObject& row = Ui::Node(rows, option->Name, Ui::Place::Top({1000, kRowHeight}, 0));
         if (option->IsAction()) {
-            Ui::TextButton(row, Ui::Place{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {760, 0}},
-                           option->Category + " / " + option->DisplayName, Ui::ButtonStyle::Secondary,
-                           option->Run);
+            fitCaption(Ui::TextButton(row, Ui::Place{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {760, 0}},
+                                      option->Category + " / " + option->DisplayName,
+                                      Ui::ButtonStyle::Secondary, option->Run));
             continue;
         }
         Ui::Text(row, Ui::Place{{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-200, 0}},
@@ -78,10 +87,10 @@ void DebugPanel::Rebuild() {
             option->Set(option->Get() + by);
             Rebuild();
         };
-        Ui::TextButton(row, Ui::Place{{1, 0}, {1, 1}, {1, 0.5f}, {-100, 0}, {90, 0}}, "-",
-                       Ui::ButtonStyle::Secondary, [step, option] { step(-option->Increment); });
-        Ui::TextButton(row, Ui::Place{{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {90, 0}}, "+",
-                       Ui::ButtonStyle::Primary, [step, option] { step(option->Increment); });
+        fitCaption(Ui::TextButton(row, Ui::Place{{1, 0}, {1, 1}, {1, 0.5f}, {-100, 0}, {90, 0}}, "-",
+                                  Ui::ButtonStyle::Secondary, [step, option] { step(-option->Increment); }));
+        fitCaption(Ui::TextButton(row, Ui::Place{{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {90, 0}}, "+",
+                                  Ui::ButtonStyle::Primary, [step, option] { step(option->Increment); }));
     }
 }
 

@@ -5,9 +5,18 @@
 
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/components/UltraWideScreenScaler.h"
 
 namespace Assets::Scripts::Ui {
+
+namespace {
+// The close button's size and inset from the dialog's top-right corner, and the width of the corner it
+// takes from a title band.
+constexpr float kCloseButtonSize = 110.0f;
+constexpr float kCloseButtonInset = 20.0f;
+constexpr float kCloseButtonRoom = kCloseButtonSize + kCloseButtonInset + 10.0f;
+} // namespace
 
 using engine::GameObject;
 using engine::Vector2;
@@ -119,6 +128,29 @@ engine::Image& Icon(GameObject& parent, const Place& place, engine::IconShape sh
     return image;
 }
 
+engine::Image& GoldCoin(GameObject& root) {
+    if (root.GetComponent<engine::RectTransform>() == nullptr) {
+        root.AddComponent<engine::RectTransform>().SetSizeDelta({64.0f, 64.0f});
+    }
+    auto& rim = root.AddComponent<engine::Image>();
+    rim.SetSprite(engine::Sprite::Ellipse("coin"));
+    rim.SetColor(Palette::GoldDeep);
+    rim.RaycastTarget = false;
+    // Insets in shares of the coin's size, so small and large coins look alike.
+    const engine::Rect rect = root.GetComponent<engine::RectTransform>()->GetRect();
+    const float side = std::max(std::min(rect.width, rect.height), 0.0f);
+    auto& face = Node(root, "Face", Place::Fill(side * 0.09f)).AddComponent<engine::Image>();
+    face.SetSprite(engine::Sprite::Ellipse("coin"));
+    face.SetColor(Palette::Gold);
+    face.RaycastTarget = false;
+    Icon(root, Place::Fill(side * 0.26f), engine::IconShape::Ring, Palette::GoldDeep);
+    return rim;
+}
+
+engine::Image& GoldIcon(GameObject& parent, const Place& place) {
+    return GoldCoin(Node(parent, "Gold", place));
+}
+
 namespace {
 engine::Button& ButtonBody(GameObject& parent, const Place& place, ButtonStyle style, float radius,
                            std::function<void()> onClick, RoundedPanel*& body) {
@@ -155,8 +187,10 @@ engine::Button& IconButton(GameObject& parent, const Place& place, engine::IconS
 }
 
 engine::Button& CloseButton(GameObject& dialog, std::function<void()> onClick) {
-    return IconButton(dialog, Place::TopRight({110, 110}, {-20, -20}), engine::IconShape::Cross,
-                      ButtonStyle::Close, std::move(onClick));
+    return IconButton(
+        dialog,
+        Place::TopRight({kCloseButtonSize, kCloseButtonSize}, {-kCloseButtonInset, -kCloseButtonInset}),
+        engine::IconShape::Cross, ButtonStyle::Close, std::move(onClick));
 }
 
 engine::Image& Overlay(GameObject& parent) {
@@ -170,7 +204,13 @@ RoundedPanel& Dialog(GameObject& parent, Vector2 size, std::string title, Vector
     RoundedPanel& box = Panel(parent, Place::Center(size, offset));
     box.GetGameObject().SetName("Dialog");
     if (!title.empty()) {
-        Text(box.GetGameObject(), Place::Band(130.0f, 40.0f), std::move(title), TextStyle::Title());
+        // The band keeps clear of the close button's corner on both sides, so the title stays centred; a
+        // long title shrinks to fit rather than run under the button.
+        Place band = Place::Band(130.0f, 40.0f);
+        band.size.x = -2.0f * kCloseButtonRoom;
+        engine::Label& label = Text(box.GetGameObject(), band, std::move(title), TextStyle::Title());
+        label.AutoSize = true;
+        label.AutoSizeMin = FontSize::Caption;
     }
     return box;
 }

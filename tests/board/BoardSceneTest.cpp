@@ -1,4 +1,5 @@
 #include "../framework/FrameworkTestSupport.h"
+#include "../support/LayoutCheck.h"
 #include "../support/TestPaths.h"
 #include "BoardFixture.h"
 
@@ -74,9 +75,9 @@ struct BoardScene : ::testing::Test {
         engine::Bitmap image(Width, Height);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, engine::Color::Black());
-        const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(engine::SavePng(image, (dir / name).string()));
+        testing_support::SaveCheckedScreenshot(stage, fonts, image,
+                                               std::filesystem::path(GameBinaryDir()) / "test-output" / name,
+                                               engine::Color::Black());
     }
 };
 

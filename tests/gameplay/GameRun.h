@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "../support/LayoutCheck.h"
 #include "../support/LegalChain.h"
 #include "../support/TempFolder.h"
 #include "../support/TestPaths.h"
@@ -30,6 +31,7 @@
 #include "framework/startup/GameStart.h"
 #include "framework/ui/views/FrameworkPopups.h"
 #include "framework/ui/views/PopupController.h"
+#include "framework/ui/widgets/GoldBarUI.h"
 #include "gameplay/CalvixGameplaySceneController.h"
 #include "gameplay/GameResultGameplayController.h"
 #include "gameplay/GameplayHud.h"
@@ -211,6 +213,12 @@ struct GameRun {
         user.SetIsSwapTutorialCompleted(true);
         user.SetIsMagnetTutorialCompleted(true);
     }
+    // Whether the HUD shows the gold bar.
+    bool GoldBarShown() const {
+        const auto* bar = runtime.FindObjectOfType<S::GameplayGoldBarUI>(true);
+        return bar != nullptr && bar->_goldBarUIRectTransform.Get() != nullptr &&
+               bar->_goldBarUIRectTransform->GetGameObject().ActiveInHierarchy();
+    }
     int rewardPopupsAnswered = 0;
     std::function<void(RewardPopup&)> onRewardPopup;
     // The revive offer on screen, if any.
@@ -259,9 +267,9 @@ struct GameRun {
         engine::Bitmap image(stage.GetScreen().width, stage.GetScreen().height);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, engine::Color::Black());
-        const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(engine::SavePng(image, (dir / name).string()));
+        testing_support::SaveCheckedScreenshot(stage, fonts, image,
+                                               std::filesystem::path(GameBinaryDir()) / "test-output" / name,
+                                               engine::Color::Black());
     }
 
     // The analytics events sent so far, one JSON line each.

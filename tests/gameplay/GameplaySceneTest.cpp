@@ -20,11 +20,18 @@ TEST(GameplayScene, AGameIsPlayedFromTheFirstBoardToGameOverAndWritesItsRecords)
     run.Screenshot("gameplay-1-start.png");
     EXPECT_FALSE(scene.IsProgressLevel());
 
+    EXPECT_TRUE(run.GoldBarShown());
     int chains = 0;
     bool sawSave = false;
+    bool barAfterReward = false;
     while (!scene.IsGameFinished() && chains < 2000) {
         ASSERT_TRUE(run.PlayOneChain()) << "no chain on a board that is not over";
         ++chains;
+        if (run.rewardPopupsAnswered > 0 && !barAfterReward && !scene.IsGameFinished() &&
+            run.Registry().PopupController->GetCurrentActivePopup() == nullptr) {
+            barAfterReward = true;
+            EXPECT_TRUE(run.GoldBarShown()) << "the gold bar is back once the checkpoint reward has flown in";
+        }
         if (!scene.IsGameFinished()) {
             const auto saved = run.Saved();
             if (saved) {
@@ -124,6 +131,7 @@ TEST(GameplayScene, AGameRevivedWithGoldPlaysOnAndEndsWhenTheNextOfferIsDeclined
     ASSERT_TRUE(run.RunUntil([&] { return run.Ready(); }));
     EXPECT_FALSE(scene.IsGameFinished());
     EXPECT_EQ(run.runtime.FindObjectOfType<GameplayHud>()->DarkAlpha(), 0.0f);
+    EXPECT_TRUE(run.GoldBarShown()) << "the revive paid with the bar's gold gives the bar back to the game";
     EXPECT_EQ(user.GetGold(), 0);
     EXPECT_EQ(scene.GetAllTimeScore(), scoreAtGameOver);
     ASSERT_TRUE(run.Saved()); // the revived game is saved again

@@ -147,9 +147,9 @@ TEST(PowerUpBar, TheSwapsPicksShowTheirMarkerAndSoundTheExchange) {
     EXPECT_EQ(game.Stock(PowerUpTypes::Type2), 1);
 }
 
-// The HUD's panels stand over the board's edge rows (the power-up's information panel while one is armed,
-// the week's objective counter once an objective is collected); every block can still be pressed, and an
-// armed hammer smashes one under a panel.
+// The HUD's panels (the power-up's information panel while one is armed, the week's objective counter once
+// an objective is collected) hide no block; every block can still be pressed, and an armed hammer smashes
+// one in the bottom row, by the power-up bar.
 TEST(PowerUpBar, EveryBlockTakesAPressWhileTheHudsPanelsShow) {
     PowerUpGame game(3, {2, 2, 2});
     PowerUpInformationUI& information = *game.run.runtime.FindObjectOfType<PowerUpInformationUI>();
@@ -158,17 +158,22 @@ TEST(PowerUpBar, EveryBlockTakesAPressWhileTheHudsPanelsShow) {
     ASSERT_TRUE(information.IsShown());
     game.run.Frames(1);
     const engine::Rect panel = information.Panel()->GetComponent<engine::RectTransform>()->WorldBounds();
-    CalvixBlockHandle covered;
+    CalvixBlockHandle lowest;
+    float lowestY = 1e9f;
     for (CalvixBlockHandle block : *game.scene->GetBoard()->Generator().GetInstantiatedBlockList()) {
         const engine::Vector2 pixel = game.run.PixelOf(block);
         const engine::Graphic* over = game.run.stage.Events().Raycast(pixel);
         EXPECT_EQ(over, nullptr) << "a press at (" << pixel.x << ", " << pixel.y << ") is taken by "
                                  << over->GetGameObject().Name();
-        if (panel.Contains(pixel))
-            covered = block;
+        EXPECT_FALSE(panel.Contains(pixel))
+            << "the information panel hides the block at (" << pixel.x << ", " << pixel.y << ")";
+        if (pixel.y < lowestY) {
+            lowestY = pixel.y;
+            lowest = block;
+        }
     }
-    ASSERT_TRUE(covered) << "no block lies under the information panel on this screen";
-    game.TapBlock(covered);
+    // The bottom row, where the power-up bar and its panel are nearest.
+    game.TapBlock(lowest);
     ASSERT_TRUE(game.run.RunUntil([&] { return !game.Slots().IsAnyPowerUpActive() && game.run.Ready(); }));
     EXPECT_EQ(game.Stock(PowerUpTypes::Type1), 1) << "the tap reached the block";
 }

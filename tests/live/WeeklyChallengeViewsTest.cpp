@@ -200,6 +200,7 @@ TEST_F(WeeklyChallengeViewsTest, TheInfoButtonComesBackToAFreshLadder) {
     int closed = 0;
     auto* first = OpenProgress([&] { ++closed; });
     ASSERT_NE(first, nullptr);
+    const engine::Handle<WeeklyChallengeProgressPopup> firstHandle(first);
     first->OnInfoButtonClicked();
     first->OnInfoButtonClicked();
     RunFor(0.3);
@@ -209,7 +210,7 @@ TEST_F(WeeklyChallengeViewsTest, TheInfoButtonComesBackToAFreshLadder) {
     RunFor(0.3);
     auto* second = ActivePopup<WeeklyChallengeProgressPopup>();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
+    EXPECT_EQ(firstHandle.Get(), nullptr) << "a fresh ladder, not the first one kept";
     second->OnCloseButtonClicked();
     RunFor(0.3);
     EXPECT_EQ(closed, 1);

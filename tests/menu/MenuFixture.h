@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/LayoutCheck.h"
 #include "../support/TempFolder.h"
 #include "../support/TestPaths.h"
 #include "../support/ViewStage.h"
@@ -106,9 +107,10 @@ public:
         return image;
     }
     void Save(const std::string& name) const {
-        const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
-        std::filesystem::create_directories(dir);
-        engine::SavePng(Draw(), (dir / (name + "-" + _shape.name + ".png")).string());
+        testing_support::SaveCheckedScreenshot(stage, fonts, Draw(),
+                                               std::filesystem::path(GameBinaryDir()) / "test-output" /
+                                                   (name + "-" + _shape.name + ".png"),
+                                               S::Ui::Palette::Backdrop);
     }
     const ScreenShape& Shape() const { return _shape; }
 

@@ -28,7 +28,8 @@ TEST_P(MenuScreenshots, EachPageOfThePager) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreenshots,
-                         ::testing::Values(testing_support::kPhone, testing_support::kTablet),
+                         ::testing::Values(testing_support::kPhone, testing_support::kUltraWide,
+                                           testing_support::kTablet),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {

@@ -1,3 +1,4 @@
+#include "../support/LayoutCheck.h"
 #include "../support/TestPaths.h"
 #include "services/CrossPromotionController.h"
 
@@ -116,9 +117,10 @@ protected:
         engine::Bitmap image(540, 960);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, Ui::Palette::Backdrop);
-        const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
-        std::filesystem::create_directories(dir);
-        engine::SavePng(image, (dir / (name + "-phone-9x16.png")).string());
+        testing_support::SaveCheckedScreenshot(stage, fonts, image,
+                                               std::filesystem::path(GameBinaryDir()) / "test-output" /
+                                                   (name + "-phone-9x16.png"),
+                                               Ui::Palette::Backdrop);
     }
 
     engine::Stage stage;

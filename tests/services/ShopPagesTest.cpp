@@ -1,4 +1,5 @@
 #include "services/ShopPages.h"
+#include "../support/LayoutCheck.h"
 #include "../support/ScriptedRewardedAds.h"
 #include "../support/TestPaths.h"
 
@@ -170,9 +171,10 @@ protected:
         engine::Bitmap image(540, 960);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, Ui::Palette::Backdrop);
-        const auto dir = std::filesystem::path(GameBinaryDir()) / "test-output";
-        std::filesystem::create_directories(dir);
-        engine::SavePng(image, (dir / (name + "-phone-9x16.png")).string());
+        testing_support::SaveCheckedScreenshot(stage, fonts, image,
+                                               std::filesystem::path(GameBinaryDir()) / "test-output" /
+                                                   (name + "-phone-9x16.png"),
+                                               Ui::Palette::Backdrop);
     }
 
     bool ToastShows(const std::string& text) const {
@@ -326,6 +328,10 @@ TEST_F(ShopPagesTest, EveryFailureFreesThePageAndTheBarAndTellsThePlayerWhatHapp
             EXPECT_FALSE(ToastShowing());
         } else {
             EXPECT_TRUE(ToastShows(c.toast));
+        }
+        if (std::string(c.toast) == ShopContentUI::kNoConnectionText) {
+            StoreFrames(20); // the toast has popped in and rises
+            Screenshot("shop-no-connection-toast");
         }
     }
     EXPECT_EQ(user->GetGold(), gold);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutCheck.h"
 #include "TestPaths.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
@@ -235,10 +236,9 @@ public:
         engine::Bitmap image(_options.width, _options.height);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, Assets::Scripts::Ui::Palette::Backdrop);
-        const std::filesystem::path file =
-            std::filesystem::path(GameBinaryDir()) / "test-output" / (path + ".png");
-        std::filesystem::create_directories(file.parent_path());
-        ASSERT_TRUE(engine::SavePng(image, file.string())) << file;
+        SaveCheckedScreenshot(stage, fonts, image,
+                              std::filesystem::path(GameBinaryDir()) / "test-output" / (path + ".png"),
+                              Assets::Scripts::Ui::Palette::Backdrop);
     }
     // The steps played so far, one line each in the input script's format.
     const std::string& Transcript() const { return _transcript; }

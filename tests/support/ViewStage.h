@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "LayoutCheck.h"
 #include "TestPaths.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
@@ -16,16 +17,6 @@
 #include "framework/ui/Look.h"
 
 namespace testing_support {
-
-// Screen shapes the views are looked at in (half the device's pixels, to keep the tests quick).
-struct ScreenShape {
-    const char* name;
-    int width;
-    int height;
-};
-inline constexpr ScreenShape kPhone{"phone-9x16", 540, 960};
-inline constexpr ScreenShape kUltraWide{"ultrawide-9x19.5", 540, 1170};
-inline constexpr ScreenShape kTablet{"tablet-3x4", 768, 1024};
 
 // A runtime on the manual clock with a stage of one screen shape, real fonts and the software renderer;
 // frames can be written to build/test-output/ for people to look at.
@@ -50,10 +41,9 @@ public:
 
     // Writes the picture as build/test-output/<name>-<shape>.png and returns the path.
     std::filesystem::path Save(const engine::Bitmap& image, const std::string& name) const {
-        const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
-        std::filesystem::create_directories(dir);
-        const std::filesystem::path file = dir / (name + "-" + _shape.name + ".png");
-        engine::SavePng(image, file.string());
+        const std::filesystem::path file =
+            std::filesystem::path(GameBinaryDir()) / "test-output" / (name + "-" + _shape.name + ".png");
+        SaveCheckedScreenshot(stage, fonts, image, file, Assets::Scripts::Ui::Palette::Backdrop);
         return file;
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PopupController.h"
 #include "services/AdvertisementController.h"
@@ -104,7 +105,7 @@ engine::Template NoGoldWarningPopupTemplate() {
                 auto& popup = MakeViewRoot<NoGoldWarningPopup>(root);
                 auto& box = Ui::Dialog(root, {860, 820}, "Low on gold").GetGameObject();
                 Ui::CloseButton(box, [&popup] { popup.OnCloseButtonClicked(); });
-                Ui::Icon(box, Ui::Place::Center({170, 170}, {0, 150}), engine::IconShape::Ring);
+                Ui::GoldIcon(box, Ui::Place::Center({170, 170}, {0, 150}));
                 Ui::Text(box, Ui::Place::Center({740, 180}, {0, -40}),
                          "You need more gold for this. Get some in the store.", Ui::TextStyle::Body());
                 Ui::TextButton(box, Ui::Place::Bottom({520, 160}, 70), "Store", Ui::ButtonStyle::Gold,

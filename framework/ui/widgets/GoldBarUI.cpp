@@ -11,6 +11,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/ui/GoldIcon.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/Look.h"
 #include "framework/ui/ViewLayout.h"
 #include "player/UserController.h"
@@ -390,19 +392,7 @@ void LedgerGoldBarUI::UnregisterEvents() {
 // --- The view --------------------------------------------------------------------------------------------
 
 engine::Image& BuildGoldCoin(GameObject& root) {
-    if (root.GetComponent<engine::RectTransform>() == nullptr) {
-        root.AddComponent<engine::RectTransform>().SetSizeDelta({64.0f, 64.0f});
-    }
-    auto& rim = root.AddComponent<engine::Image>();
-    rim.SetSprite(engine::Sprite::Ellipse("coin"));
-    rim.SetColor(Ui::Palette::GoldDeep);
-    rim.RaycastTarget = false;
-    auto& face = Ui::Node(root, "Face", Ui::Place::Fill(6.0f)).AddComponent<engine::Image>();
-    face.SetSprite(engine::Sprite::Ellipse("coin"));
-    face.SetColor(Ui::Palette::Gold);
-    face.RaycastTarget = false;
-    Ui::Icon(root, Ui::Place::Fill(18.0f), engine::IconShape::Star, Ui::Palette::GoldDeep);
-    return rim;
+    return Ui::GoldCoin(root);
 }
 
 BaseGoldBarUI& BuildGoldBar(GameObject& parent, BaseGoldBarUI& (*addBar)(GameObject&), bool withAddPart) {
@@ -448,6 +438,7 @@ BaseGoldBarUI& BuildGoldBar(GameObject& parent, BaseGoldBarUI& (*addBar)(GameObj
     engine::Label& rising = Ui::Text(container, Ui::Place::Center({320.0f, 90.0f}), "",
                                      {Ui::FontSize::Heading, Ui::Palette::Gold, true});
     rising.GetGameObject().SetActive(false);
+    Ui::AllowOverlap(rising.GetGameObject(), "the collected amount rises among the coins flying in");
     bar._goldCollectAmountText = rising;
 
     bar.SetAddParentStatus(withAddPart);

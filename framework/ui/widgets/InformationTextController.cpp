@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/Look.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PageController.h"
@@ -156,8 +157,10 @@ InformationTextController& BuildInformationTextController(GameObject& root) {
     engine::Runtime::DeferredAwakeScope wiring(root.GetRuntime());
     auto& controller = root.AddComponent<InformationTextController>();
     Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("InformationTextCanvas", 4000, &root);
-    GameObject& toast =
-        Ui::Node(screen.safeArea->GetGameObject(), "InformationText", Ui::Place::Center({960, 160}));
+    // Low on the screen, under the dialogs and the pages' lists, where it covers no button of theirs.
+    Ui::Place low = Ui::Place::Center({960, 160});
+    low.anchorMin = low.anchorMax = {0.5f, 0.19f};
+    GameObject& toast = Ui::Node(screen.safeArea->GetGameObject(), "InformationText", low);
     controller._informationTextParent = toast.GetComponent<engine::RectTransform>();
     // Back to front: the wide bright rim, the narrow dark rim, then the face.
     struct Layer {
@@ -175,6 +178,10 @@ InformationTextController& BuildInformationTextController(GameObject& root) {
             auto& outline = label.GetGameObject().AddComponent<engine::Outline>();
             outline.EffectDistance = {layer.rim, -layer.rim};
             outline.EffectColor = layer.color;
+        }
+        if (&layer != &layers[2]) {
+            Ui::AllowOverlap(label.GetGameObject(),
+                             "a rim of the toast: its text drawn thicker behind the face");
         }
         backToFront.push_back(label);
     }
