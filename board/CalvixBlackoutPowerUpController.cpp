@@ -83,6 +83,7 @@ void CalvixBlackoutPowerUpController::SetPowerUpButton(PowerUpTypes type, engine
         rect->AnchoredPosition() - Vector2{(0.5f - place.pivot.x) * margin, (0.5f - place.pivot.y) * margin};
     place.size = rect->SizeDelta() + Vector2{margin, margin};
     engine::GameObject& glow = Ui::Node(parent->GetGameObject(), "IndicatorGlow", place);
+    Ui::AllowOverlap(glow, "the glow rings the armed power-up");
     glow.GetTransform().SetLocalScale(button->GetTransform().LocalScale());
     Ui::Panel(
         glow, Ui::Place::Fill(),

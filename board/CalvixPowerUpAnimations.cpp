@@ -518,6 +518,7 @@ void CalvixSwapPowerUpFeedback::PlaySwapSound() {
 
 CalvixSwapPowerUpFeedback& BuildSwapPowerUpFeedback(engine::GameObject& root, engine::TweenManager& tweens) {
     engine::GameObject& object = engine::GameObject::Create("SwapPowerUpFeedback", &root);
+    Assets::Scripts::Ui::AllowOverlap(object, "the swap's markers ring the picked blocks");
     auto& feedback = object.AddComponent<CalvixSwapPowerUpFeedback>();
     for (engine::GameObject** marker :
          {&feedback._firstBlockSelectAnimator, &feedback._secondBlockSelectAnimator}) {

@@ -335,7 +335,7 @@ RewardProgressBars BuildRewardProgressBars() {
     // The flag at the track's end, its target beside it.
     score._flagImage = &Ui::Icon(scoreRoot, Ui::Place::Center({64, 64}, {270, 0}), engine::IconShape::Star);
     score._targetScoreText =
-        &Ui::Text(scoreRoot, Ui::Place::Center({120, 50}, {370, -8}), "0",
+        &Ui::Text(scoreRoot, Ui::Place::Center({120, 50}, {370, -18}), "0",
                   {Ui::FontSize::Caption, Ui::Palette::Text, true}, engine::TextAnchor::MiddleLeft);
     score._targetScoreText->AutoSize = true;
     score._targetScoreText->AutoSizeMin = 24.0f;
@@ -350,12 +350,13 @@ RewardProgressBars BuildRewardProgressBars() {
     stage._currentStageIndicatorStageIdText =
         &Ui::Text(stageRoot, Ui::Place::Center({90, 60}, {-420, 0}), "1", Ui::TextStyle::Heading());
     stage._currentStageIndicatorCheckpointFlag =
-        &Ui::Icon(stageRoot, Ui::Place::Center({40, 40}, {-420, 50}), engine::IconShape::Star)
+        &Ui::Icon(stageRoot, Ui::Place::Center({40, 40}, {-420, -36}), engine::IconShape::Star)
              .GetGameObject();
     stage._nextStageIndicatorStageIdText =
         &Ui::Text(stageRoot, Ui::Place::Center({90, 60}, {330, 0}), "2", Ui::TextStyle::Heading());
     stage._nextStageIndicatorCheckpointFlag =
-        &Ui::Icon(stageRoot, Ui::Place::Center({40, 40}, {330, 50}), engine::IconShape::Star).GetGameObject();
+        &Ui::Icon(stageRoot, Ui::Place::Center({40, 40}, {330, -36}), engine::IconShape::Star)
+             .GetGameObject();
     stage._checkpointStageIndicatorStageIdText =
         &Ui::Text(stageRoot, Ui::Place::Center({90, 60}, {410, 0}), "5", Ui::TextStyle::Amount());
     stage._checkpointStageIndicatorCheckpointFlag =
@@ -364,7 +365,7 @@ RewardProgressBars BuildRewardProgressBars() {
 
     auto& daily = BuildBar<GameplayDailyChallengeProgressBarUI>("DailyChallengeProgressBarCanvas", track);
     daily._targetScoreText =
-        &Ui::Text(*daily._root, Ui::Place::Center({120, 50}, {300, -8}), "0",
+        &Ui::Text(*daily._root, Ui::Place::Center({120, 50}, {300, -18}), "0",
                   {Ui::FontSize::Caption, Ui::Palette::Gold, true}, engine::TextAnchor::MiddleLeft);
     daily._targetScoreText->AutoSize = true;
     daily._targetScoreText->AutoSizeMin = 24.0f;
