@@ -434,14 +434,15 @@ inline void Report(const std::vector<std::string>& faults, const std::string& wh
 } // namespace layout_check
 
 // Writes a drawn frame as a PNG (its folders made) and fails the running test on every layout fault the
-// frame shows. Every screenshot of the tests is saved through here.
+// frame shows. Every screenshot of the tests is saved through here; `check` false only writes the picture.
 inline void SaveCheckedScreenshot(const engine::Stage& stage, engine::TtfTextRasterizer& fonts,
                                   const engine::Bitmap& image, const std::filesystem::path& file,
-                                  engine::Color clearColour) {
+                                  engine::Color clearColour, bool check = true) {
     std::filesystem::create_directories(file.parent_path());
     EXPECT_TRUE(engine::SavePng(image, file.string())) << file;
-    layout_check::Report(CheckLayout(stage, stage.Frame(), image, fonts, clearColour),
-                         file.filename().string());
+    if (check)
+        layout_check::Report(CheckLayout(stage, stage.Frame(), image, fonts, clearColour),
+                             file.filename().string());
 }
 
 } // namespace testing_support
