@@ -440,9 +440,14 @@ inline void SaveCheckedScreenshot(const engine::Stage& stage, engine::TtfTextRas
                                   engine::Color clearColour, bool check = true) {
     std::filesystem::create_directories(file.parent_path());
     EXPECT_TRUE(engine::SavePng(image, file.string())) << file;
-    if (check)
-        layout_check::Report(CheckLayout(stage, stage.Frame(), image, fonts, clearColour),
-                             file.filename().string());
+    if (!check)
+        return;
+    // The frame again, now: an element that drew the last frame may have gone since (its end-of-frame
+    // destroy), and the check reads the elements behind the commands.
+    const engine::DrawList& frame = const_cast<engine::Stage&>(stage).BuildFrame();
+    engine::Bitmap drawn(image.Width(), image.Height());
+    engine::SoftwareRenderer(&fonts).Render(frame, drawn, clearColour);
+    layout_check::Report(CheckLayout(stage, frame, drawn, fonts, clearColour), file.filename().string());
 }
 
 } // namespace testing_support
