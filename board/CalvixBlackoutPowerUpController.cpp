@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -68,12 +69,16 @@ void CalvixBlackoutPowerUpController::SetPowerUpButton(PowerUpTypes type, engine
         engine::Destroy(*old);
     _buttons[index] = button;
     _glows[index] = nullptr;
-    auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    // The light rings the button's face: in a slot that also holds the power-up's name, the slot's own
+    // button, so that the name stays on the dark.
+    const engine::Button* face = button ? button->GetComponentInChildren<engine::Button>(true) : nullptr;
+    engine::GameObject* ringed = face ? &face->GetGameObject() : button;
+    auto* rect = ringed ? ringed->GetComponent<engine::RectTransform>() : nullptr;
     engine::Transform* parent = rect ? rect->GetTransform().Parent() : nullptr;
     if (!parent)
         return;
-    // A soft gold light just larger than the button, in its place, drawn right under it once lifted.
-    const float margin = 36.0f;
+    // A soft gold light just larger than the face, in its place, drawn right under it once lifted.
+    const float margin = 20.0f;
     Ui::Place place;
     place.anchorMin = rect->AnchorMin();
     place.anchorMax = rect->AnchorMax();
@@ -84,7 +89,7 @@ void CalvixBlackoutPowerUpController::SetPowerUpButton(PowerUpTypes type, engine
     place.size = rect->SizeDelta() + Vector2{margin, margin};
     engine::GameObject& glow = Ui::Node(parent->GetGameObject(), "IndicatorGlow", place);
     Ui::AllowOverlap(glow, "the glow rings the armed power-up");
-    glow.GetTransform().SetLocalScale(button->GetTransform().LocalScale());
+    glow.GetTransform().SetLocalScale(ringed->GetTransform().LocalScale());
     Ui::Panel(
         glow, Ui::Place::Fill(),
         {Ui::Palette::Gold.WithAlpha(0.55f), Ui::Palette::Gold, 0.0f, 999.0f, {0.0f, 0.0f}, {0, 0, 0, 0}})

@@ -34,8 +34,9 @@ template <class T> T& Part(engine::GameObject& parent, const char* name) {
 }
 } // namespace
 
-engine::Template CalvixGameplayBlockController::MakeTemplate(const std::string& name, float cellSize) {
-    return engine::Template(name, [cellSize](engine::GameObject& root) {
+engine::Template CalvixGameplayBlockController::MakeTemplate(const std::string& name, float cellSize,
+                                                             bool insideBoardMask) {
+    return engine::Template(name, [cellSize, insideBoardMask](engine::GameObject& root) {
         auto& collider = root.AddComponent<engine::BoxCollider2D>();
         collider.Size = {cellSize, cellSize};
         engine::GameObject& pivot = engine::GameObject::Create("BottomPivot", &root);
@@ -78,6 +79,11 @@ engine::Template CalvixGameplayBlockController::MakeTemplate(const std::string& 
         objective.Size = {cellSize, cellSize};
         objective.SetSortingOrder(TextOrder + 1);
         objective.GetGameObject().SetActive(false);
+        if (insideBoardMask) {
+            for (engine::SpriteRenderer* part : {&glow, &outline, &block, &saturation, &crown, &objective})
+                part->MaskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+            number.MaskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+        }
 
         auto& view = root.AddComponent<CalvixGameplayBlockController>();
         view._collider = &collider;

@@ -36,8 +36,10 @@ public:
     static constexpr int BlockActiveLayer = 7;
     static constexpr int BlockInactiveLayer = 0;
 
-    // A block template with every part wired.
-    static engine::Template MakeTemplate(const std::string& name = "Block", float cellSize = 1.0f);
+    // A block template with every part wired. `insideBoardMask`: the block shows only inside the board's
+    // mask, so that blocks dropping in appear from the board's top edge, not from behind the HUD.
+    static engine::Template MakeTemplate(const std::string& name = "Block", float cellSize = 1.0f,
+                                         bool insideBoardMask = false);
 
     // Where the animations run, and which set of them (fixed for a game).
     void SetTweens(engine::TweenManager* tweens) { _tweens = tweens; }

@@ -39,6 +39,8 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera,
     background.SetColor(engine::Color::FromBytes(43, 45, 66));
     background.SetSortingOrder(0);
     engine::GameObject& mask = engine::GameObject::Create("BackgroundMask", &backgroundObject);
+    // The blocks show only inside the board: those dropping in come out of its top edge.
+    mask.AddComponent<engine::SpriteMask>();
     engine::GameObject& blackOut = engine::GameObject::Create("BlackOut", &boardRoot);
     blackOut.SetActive(false);
 
@@ -61,8 +63,8 @@ void CalvixGameplayBoard::Build(engine::Stage& stage, engine::Camera& camera,
                                                                 runtime.GetRandom(), runtime.Tweens());
 
     _view = &root.AddComponent<CalvixGameplayBoardView>();
-    _view->Setup(_generator->Blocks(), runtime.Tweens(), CalvixGameplayBlockController::MakeTemplate(),
-                 blockContainer, CellSize);
+    _view->Setup(_generator->Blocks(), runtime.Tweens(),
+                 CalvixGameplayBlockController::MakeTemplate("Block", 1.0f, true), blockContainer, CellSize);
     _view->SetCamera(&camera);
     _view->SetBackground(&background, &mask, &blackOut, &boardRoot);
     _combo = &engine::GameObject::Create("Combo", &boardRoot).AddComponent<CalvixGameplayComboController>();

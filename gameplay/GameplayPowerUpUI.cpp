@@ -35,7 +35,7 @@ constexpr double kIconLaunchInterval = 0.05;
 constexpr double kIconFlightSeconds = 1.0;
 // One power-up's slot in the bar, and its button. The bar sits on the banner's strip, under the board.
 constexpr engine::Vector2 kSlotSize{300, 190};
-constexpr engine::Vector2 kButtonSize{200, 150};
+constexpr engine::Vector2 kButtonSize{200, 136};
 constexpr float kBannerStrip = 152.0f;
 
 const char* ShortName(GameplayPowerUpItemUI::PowerUpTypes type) {
@@ -86,7 +86,7 @@ void GameplayPowerUpItemUI::Build(engine::GameObject&, PowerUpTypes type, PowerU
     _currentPowerUpConfig = std::move(config);
     _parts = std::move(parts);
     engine::GameObject& root = GetGameObject();
-    _usePowerUpButton = &Ui::IconButton(root, Ui::Place::Center(kButtonSize, {0, 18}), IconOf(type),
+    _usePowerUpButton = &Ui::IconButton(root, Ui::Place::Center(kButtonSize, {0, 24}), IconOf(type),
                                         Ui::ButtonStyle::Secondary, [this] { OnPowerUpButtonClicked(); });
     _icon = &_usePowerUpButton->GetGameObject();
     Ui::Text(root, Ui::Place::Center({300, 40}, {0, -76}), ShortName(type), Ui::TextStyle::Caption());

@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/ViewLayout.h"
 
 namespace Assets::VornGames::Game::Scripts {
@@ -319,10 +320,24 @@ template <class TBar> TBar& BuildBar(const char* name, engine::GameObject*& trac
     for (int i = 0; i < 10; ++i)
         Ui::Icon(confetti, Ui::Place::Center({36, 36}, {-380.0f + 84.0f * i, (i % 3) * 50.0f - 40.0f}),
                  i % 2 == 0 ? engine::IconShape::Star : engine::IconShape::Diamond, colours[i % 4]);
+    Ui::AllowOverlap(confetti, "the confetti bursts over the HUD for a moment when a target is reached");
     confetti.SetActive(false);
     bar._confetti = &confetti;
     root.SetActive(false);
     return bar;
+}
+
+// A bar's target score on a dark badge at the track's height, right of its flag: the strip between the
+// score panel and the board's top row is lower than a line of text, so the badge covers the panel's rim
+// as the track does.
+engine::Label& TargetBadge(engine::GameObject& root, float x, engine::Color ink) {
+    auto& badge = Ui::Panel(root, Ui::Place::Center({140, 48}, {x, 0}), Ui::PanelStyle::Inset());
+    badge.RaycastTarget = false;
+    engine::Label& text =
+        Ui::Text(badge.GetGameObject(), Ui::Place::Fill(6), "0", {Ui::FontSize::Caption, ink, true});
+    text.AutoSize = true;
+    text.AutoSizeMin = 24.0f;
+    return text;
 }
 } // namespace
 
@@ -334,11 +349,7 @@ RewardProgressBars BuildRewardProgressBars() {
     engine::GameObject& scoreRoot = *score._root;
     // The flag at the track's end, its target beside it.
     score._flagImage = &Ui::Icon(scoreRoot, Ui::Place::Center({64, 64}, {270, 0}), engine::IconShape::Star);
-    score._targetScoreText =
-        &Ui::Text(scoreRoot, Ui::Place::Center({120, 50}, {370, -18}), "0",
-                  {Ui::FontSize::Caption, Ui::Palette::Text, true}, engine::TextAnchor::MiddleLeft);
-    score._targetScoreText->AutoSize = true;
-    score._targetScoreText->AutoSizeMin = 24.0f;
+    score._targetScoreText = &TargetBadge(scoreRoot, 374, Ui::Palette::Text);
     bars.score = &score;
 
     auto& stage = BuildBar<GameplayStageRewardProgressBarUI>("StageRewardProgressBarCanvas", track);
@@ -360,15 +371,11 @@ RewardProgressBars BuildRewardProgressBars() {
     stage._checkpointStageIndicatorStageIdText =
         &Ui::Text(stageRoot, Ui::Place::Center({90, 60}, {410, 0}), "5", Ui::TextStyle::Amount());
     stage._checkpointStageIndicatorCheckpointFlag =
-        &Ui::Icon(stageRoot, Ui::Place::Center({40, 40}, {410, 50}), engine::IconShape::Star).GetGameObject();
+        &Ui::Icon(stageRoot, Ui::Place::Center({36, 36}, {455, 0}), engine::IconShape::Star).GetGameObject();
     bars.stage = &stage;
 
     auto& daily = BuildBar<GameplayDailyChallengeProgressBarUI>("DailyChallengeProgressBarCanvas", track);
-    daily._targetScoreText =
-        &Ui::Text(*daily._root, Ui::Place::Center({120, 50}, {300, -18}), "0",
-                  {Ui::FontSize::Caption, Ui::Palette::Gold, true}, engine::TextAnchor::MiddleLeft);
-    daily._targetScoreText->AutoSize = true;
-    daily._targetScoreText->AutoSizeMin = 24.0f;
+    daily._targetScoreText = &TargetBadge(*daily._root, 320, Ui::Palette::Gold);
     if (daily._fillImage.Get() != nullptr)
         daily._fillImage->SetColor(Ui::Palette::Primary);
     bars.daily = &daily;

@@ -902,66 +902,66 @@ void BuildTab(engine::GameObject& box, BaseMinigameResultPopup& popup, MinigameR
 }
 
 template <class TPopup> engine::Template ResultPopupTemplate(const char* name) {
-    return {name, [](engine::GameObject& root) {
-                auto& popup = MakeViewRoot<TPopup>(root);
-                auto& dialog = Ui::Dialog(root, {1000, 1720}, "Results");
-                engine::GameObject& box = dialog.GetGameObject();
-                popup._popupParentRectTransform = box.GetComponent<engine::RectTransform>();
-                // The tab that is not chosen reads dimmer, yet readable on its button.
-                popup._tabUnselectedTextColor = Ui::Palette::TextMuted;
-                BuildTab(box, popup, popup._weekly, {"Weekly", -220, 0, 8},
-                         [&popup] { popup.OnWeeklyTabClicked(); });
-                BuildTab(box, popup, popup._allTime, {"All Time", 220, 3, 5},
-                         [&popup] { popup.OnAllTimeTabClicked(); });
-                auto& separator =
-                    Ui::Panel(box, Ui::Place::Top({900, 12}, 282),
-                              {Ui::Palette::Primary, Ui::Palette::Primary, 0.0f, 0.0f, {0, 0}, {0, 0, 0, 0}});
-                popup._greenSeparatorRectTransform =
-                    separator.GetGameObject().GetComponent<engine::RectTransform>();
-                // Separator between the two tab buttons and their panels in drawing order.
-                separator.GetGameObject().GetTransform().SetSiblingIndex(
-                    popup._allTime._tabRectTransform->GetTransform().SiblingIndex());
-                auto& countdown = Ui::Text(box, Ui::Place::Top({600, 56}, 298), "", Ui::TextStyle::Caption());
-                popup._weeklyTournamentCountdownBarTexts.push_back(&countdown);
-                engine::Button& home =
-                    Ui::TextButton(box, Ui::Place::Bottom({400, 140}, 50).Moved(-220, 0), "Home",
-                                   Ui::ButtonStyle::Secondary, [&popup] { popup.OnHomeButtonClicked(); });
-                popup._homeButton = &home;
-                popup._homeButtonRectTransform = home.GetComponent<engine::RectTransform>();
-                engine::Button& next =
-                    Ui::TextButton(box, Ui::Place::Bottom({400, 140}, 50).Moved(220, 0), "Next",
-                                   Ui::ButtonStyle::Primary, [&popup] { popup.OnNextButtonClicked(); });
-                popup._nextButton = &next;
-                popup._nextButtonRectTransform = next.GetComponent<engine::RectTransform>();
-                auto& bar = Ui::Node(box, "NextLevelBar", Ui::Place::Bottom({600, 20}, 20));
-                bar.SetActive(false);
-                popup._nextLevelCountdownBarParent = &bar;
-                auto& fill = bar.AddComponent<engine::Image>();
-                fill.ImageType = engine::Image::Type::Filled;
-                fill.FillAmount = 0.0f;
-                fill.SetColor(Ui::Palette::Primary);
-                popup._nextLevelCountdownBarFillImage = &fill;
-                auto& badge =
-                    Ui::Icon(root, Ui::Place::Center({420, 420}), engine::IconShape::Star, Ui::Palette::Gold);
-                badge.GetGameObject().SetActive(false);
-                Ui::AllowOverlap(badge.GetGameObject(),
-                                 "the new-best badge pops over the boards for a moment");
-                popup._newBestScoreBadgeImage = badge.GetComponent<engine::RectTransform>();
-                auto& confetti = EconomyView::Confetti(root, Ui::Place::Center({40, 40}), 60);
-                confetti.GetGameObject().SetActive(false);
-                popup._confettiParticle = &confetti;
-                auto& landing = EconomyView::Flash(root, Ui::Place::Center({20, 20}));
-                landing.GetGameObject().SetActive(false);
-                popup._trophyBadgeLandingParticle = &landing;
-                popup._popupOpeningAudioSource =
-                    &EconomyView::Sound(root, engine::AudioClip::Tone("result-open", 523.0f, 0.3f,
-                                                                      engine::Waveform::Sine, 0.35f, 784.0f));
-                popup._confettiExplosionAudioSource =
-                    &EconomyView::Sound(root, engine::AudioClip::Noise("confetti-burst", 0.35f, 0.3f, 11));
-                popup._trophyBadgeLandingAudioSource = &EconomyView::Sound(
-                    root, engine::AudioClip::Tone("trophy-land", 880.0f, 0.2f, engine::Waveform::Triangle,
-                                                  0.4f, 1320.0f));
-            }};
+    return {
+        name, [](engine::GameObject& root) {
+            auto& popup = MakeViewRoot<TPopup>(root);
+            auto& dialog = Ui::Dialog(root, {1000, 1720}, "Results");
+            engine::GameObject& box = dialog.GetGameObject();
+            popup._popupParentRectTransform = box.GetComponent<engine::RectTransform>();
+            // The tab that is not chosen reads dimmer, yet readable on its button.
+            popup._tabUnselectedTextColor = Ui::Palette::TextMuted;
+            BuildTab(box, popup, popup._weekly, {"Weekly", -220, 0, 8},
+                     [&popup] { popup.OnWeeklyTabClicked(); });
+            BuildTab(box, popup, popup._allTime, {"All Time", 220, 3, 5},
+                     [&popup] { popup.OnAllTimeTabClicked(); });
+            auto& separator =
+                Ui::Panel(box, Ui::Place::Top({900, 12}, 282),
+                          {Ui::Palette::Primary, Ui::Palette::Primary, 0.0f, 0.0f, {0, 0}, {0, 0, 0, 0}});
+            popup._greenSeparatorRectTransform =
+                separator.GetGameObject().GetComponent<engine::RectTransform>();
+            // Separator between the two tab buttons and their panels in drawing order.
+            separator.GetGameObject().GetTransform().SetSiblingIndex(
+                popup._allTime._tabRectTransform->GetTransform().SiblingIndex());
+            auto& countdown = Ui::Text(box, Ui::Place::Top({600, 56}, 298), "", Ui::TextStyle::Caption());
+            popup._weeklyTournamentCountdownBarTexts.push_back(&countdown);
+            engine::Button& home =
+                Ui::TextButton(box, Ui::Place::Bottom({400, 140}, 50).Moved(-220, 0), "Home",
+                               Ui::ButtonStyle::Secondary, [&popup] { popup.OnHomeButtonClicked(); });
+            popup._homeButton = &home;
+            popup._homeButtonRectTransform = home.GetComponent<engine::RectTransform>();
+            engine::Button& next =
+                Ui::TextButton(box, Ui::Place::Bottom({400, 140}, 50).Moved(220, 0), "Next",
+                               Ui::ButtonStyle::Primary, [&popup] { popup.OnNextButtonClicked(); });
+            popup._nextButton = &next;
+            popup._nextButtonRectTransform = next.GetComponent<engine::RectTransform>();
+            auto& bar = Ui::Node(box, "NextLevelBar", Ui::Place::Bottom({600, 20}, 20));
+            bar.SetActive(false);
+            popup._nextLevelCountdownBarParent = &bar;
+            auto& fill = bar.AddComponent<engine::Image>();
+            fill.ImageType = engine::Image::Type::Filled;
+            fill.FillAmount = 0.0f;
+            fill.SetColor(Ui::Palette::Primary);
+            popup._nextLevelCountdownBarFillImage = &fill;
+            auto& badge =
+                Ui::Icon(root, Ui::Place::Center({420, 420}), engine::IconShape::Star, Ui::Palette::Gold);
+            badge.GetGameObject().SetActive(false);
+            Ui::AllowOverlap(badge.GetGameObject(), "the new-best badge pops over the boards for a moment");
+            popup._newBestScoreBadgeImage = badge.GetComponent<engine::RectTransform>();
+            auto& confetti = EconomyView::Confetti(root, Ui::Place::Center({40, 40}), 60);
+            confetti.GetGameObject().SetActive(false);
+            popup._confettiParticle = &confetti;
+            auto& landing = EconomyView::Flash(root, Ui::Place::Center({20, 20}));
+            landing.GetGameObject().SetActive(false);
+            popup._trophyBadgeLandingParticle = &landing;
+            popup._popupOpeningAudioSource =
+                &EconomyView::Sound(root, engine::AudioClip::Tone("result-open", 523.0f, 0.3f,
+                                                                  engine::Waveform::Sine, 0.35f, 784.0f));
+            popup._confettiExplosionAudioSource =
+                &EconomyView::Sound(root, engine::AudioClip::Noise("confetti-burst", 0.35f, 0.3f, 11));
+            popup._trophyBadgeLandingAudioSource =
+                &EconomyView::Sound(root, engine::AudioClip::Tone("trophy-land", 880.0f, 0.2f,
+                                                                  engine::Waveform::Triangle, 0.4f, 1320.0f));
+        }};
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/support_log/SupportLogController.h"
 #include "framework/ui/GoldIcon.h"
+#include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
@@ -572,6 +573,7 @@ void BuildItem(engine::GameObject& column, ShopContentUI& content, const ItemLoo
                                         engine::IconShape::Play, Ui::Palette::TextDark);
     engine::GameObject& wait =
         Ui::Node(item, "FreeGoldPreloader", Ui::Place::Center({kPriceButtonWidth, 130}, {kPriceButtonX, 0}));
+    Ui::AllowOverlap(wait, "the wait ring stands over the free-gold button while no video is ready");
     Ui::Panel(wait, Ui::Place::Fill(), Ui::PanelStyle::Inset());
     Ui::Icon(wait, Ui::Place::Center({80, 80}), engine::IconShape::Ring, Ui::Palette::Gold);
     wait.SetActive(false);

@@ -31,24 +31,33 @@ Rect SpriteMask::ScreenBounds(const Camera& camera) const {
     return Rect::MinMax(x0, y0, x1, y1);
 }
 
+namespace {
+// Runs `paint` once inside each mask's clip, or once unclipped when the element ignores masks.
+template <class Paint>
+void PaintMasked(const Component& element, SpriteMaskInteraction interaction, WorldPaintContext& context,
+                 Paint&& paint) {
+    if (interaction != SpriteMaskInteraction::VisibleInsideMask) {
+        paint();
+        return;
+    }
+    for (SpriteMask* mask : element.GetRuntime().FindObjectsOfType<SpriteMask>()) {
+        if (!mask->Enabled()) {
+            continue;
+        }
+        context.list.PushClip(mask->ScreenBounds(context.camera));
+        paint();
+        context.list.PopClip();
+    }
+}
+} // namespace
+
 void SpriteRenderer::Paint(WorldPaintContext& context) {
     if (Tint.a <= 0.0f) {
         return;
     }
     const Sprite sprite = SpriteShape ? *SpriteShape : Sprite::Box("");
     const auto corners = context.Corners(GetTransform(), Size * -0.5f, Size * 0.5f);
-    if (MaskInteraction != SpriteMaskInteraction::VisibleInsideMask) {
-        PaintSprite(context.list, sprite, corners, Tint);
-        return;
-    }
-    for (SpriteMask* mask : GetRuntime().FindObjectsOfType<SpriteMask>()) {
-        if (!mask->Enabled()) {
-            continue;
-        }
-        context.list.PushClip(mask->ScreenBounds(context.camera));
-        PaintSprite(context.list, sprite, corners, Tint);
-        context.list.PopClip();
-    }
+    PaintMasked(*this, MaskInteraction, context, [&] { PaintSprite(context.list, sprite, corners, Tint); });
 }
 
 void LineRenderer::Paint(WorldPaintContext& context) {
@@ -90,11 +99,13 @@ void TextRenderer::Paint(WorldPaintContext& context) {
     o.minScale = FontSize > 0.0f ? std::min(1.0f, AutoSizeMin / FontSize) : 1.0f;
     o.pixelsPerUnit = ppu;
     const TextLayoutResult& layout = _layout.Get(Text, RichText, FontSize, Bold, o, CurrentFontMetrics());
-    for (const TextRun& run : layout.runs) {
-        context.list.Text({x0 + run.x * ppu, y1 - run.top * ppu}, {run.width * ppu, run.height * ppu},
-                          run.text, run.size * ppu, run.bold, run.color.value_or(TextColor),
-                          OutlineWidth * ppu, OutlineColor);
-    }
+    PaintMasked(*this, MaskInteraction, context, [&] {
+        for (const TextRun& run : layout.runs) {
+            context.list.Text({x0 + run.x * ppu, y1 - run.top * ppu}, {run.width * ppu, run.height * ppu},
+                              run.text, run.size * ppu, run.bold, run.color.value_or(TextColor),
+                              OutlineWidth * ppu, OutlineColor);
+        }
+    });
 }
 
 } // namespace engine

@@ -56,8 +56,8 @@ public:
     void Paint(WorldPaintContext& context) override;
 };
 
-// A rectangle (world units, centred on its object) that sprites with VisibleInsideMask show through.
-// Sprites that are outside every mask are hidden; those with VisibleOutsideMask are drawn unmasked.
+// A rectangle (world units, centred on its object) that sprites and texts with VisibleInsideMask show
+// through. What is outside every mask is hidden; VisibleOutsideMask is drawn unmasked.
 class SpriteMask : public Component {
 public:
     Vector2 Size{1.0f, 1.0f};
@@ -95,6 +95,7 @@ public:
     float AutoSizeMin = 0.1f;
     float OutlineWidth = 0.0f; // world units
     Color OutlineColor = Color::Black();
+    SpriteMaskInteraction MaskInteraction = SpriteMaskInteraction::None;
 
     void Paint(WorldPaintContext& context) override;
 

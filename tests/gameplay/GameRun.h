@@ -267,12 +267,9 @@ struct GameRun {
         engine::Bitmap image(stage.GetScreen().width, stage.GetScreen().height);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, engine::Color::Black());
-        // Not checked yet: the gameplay scene's display still has open layout faults (the checkpoint
-        // flag's label on the board's edge, the daily board under the score panel, the stage flags by the
-        // pause button, the armed power-up's name on its glow).
         testing_support::SaveCheckedScreenshot(stage, fonts, image,
                                                std::filesystem::path(GameBinaryDir()) / "test-output" / name,
-                                               engine::Color::Black(), /*check*/ false);
+                                               engine::Color::Black());
     }
 
     // The analytics events sent so far, one JSON line each.

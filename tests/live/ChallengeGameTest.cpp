@@ -327,8 +327,11 @@ TEST_F(ChallengeGameTest, ADailyGameWonByAChainThatLeavesNoMoveEndsAsAWin) {
             EXPECT_TRUE(run.Scene()->GetRewardProgressBars().daily->IsConfettiPlaying());
             run.Board().OnGameOver.Invoke();
         }
-        if (framesSinceWin >= 0 && ++framesSinceWin == 20)
+        // Once the winning merge has settled, while the confetti still flies.
+        if (framesSinceWin >= 0 && ++framesSinceWin == 45) {
+            EXPECT_TRUE(run.Scene()->GetRewardProgressBars().daily->IsConfettiPlaying());
             run.Screenshot("daily-bar-win-confetti.png");
+        }
         offered = offered || run.Revive() != nullptr;
     };
     for (int chains = 0; chains < 60 && !run.Scene()->IsGameFinished(); ++chains)
