@@ -523,8 +523,9 @@ DailyChallengeMenuPage& BuildDailyChallengeMenuPage(engine::GameObject& parent) 
         &Ui::Text(lock, Ui::Place::Center({900, 200}), "", {Ui::FontSize::Title, Ui::Palette::Text, true}));
     page._lockLayer = engine::Handle<engine::GameObject>(&lock);
 
-    page._powerUpCollectParent =
-        engine::Handle<engine::GameObject>(&Ui::Node(root, "PowerUpFlights", Ui::Place::Center({10, 10})));
+    engine::GameObject& flights = Ui::Node(root, "PowerUpFlights", Ui::Place::Center({10, 10}));
+    Ui::AllowOverlap(flights, "the earned power-ups fly over the calendar to the player's stock");
+    page._powerUpCollectParent = engine::Handle<engine::GameObject>(&flights);
     return page;
 }
 

@@ -597,6 +597,7 @@ void BaseMinigameResultPopup::StartNewRankSequence(MinigameResultTab& tab, const
     scroll->SetEnabled(false);
     engine::Transform& window = scroll->Viewport()->GetTransform();
     you->GetTransform().SetParent(&window, true);
+    Ui::AllowOverlap(you->GetGameObject(), "the player's row climbs over the rows it passes");
     you->SetRankText(fromRank);
     you->SetHighscoreText(fromScore);
     const engine::Vector3 ownFrom = you->GetTransform().LocalPosition();
@@ -640,6 +641,9 @@ void BaseMinigameResultPopup::StartNewRankSequence(MinigameResultTab& tab, const
         if (auto* row = youHandle.Get()) {
             if (auto* rows = list.Get()) {
                 row->GetTransform().SetParent(&rows->GetTransform(), true);
+            }
+            if (auto* climbing = row->GetComponent<Ui::IntendedOverlap>()) {
+                climbing->SetEnabled(false); // back in its place
             }
             row->SetRankText(toRank);
             row->SetHighscoreText(toScore);
