@@ -224,6 +224,8 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
 }
 
 TEST(KilledOnTheRoads, EveryRestartFindsWhatWasCommitted) {
+    if (&testing_support::RoadScreenShape() != &testing_support::kPhone)
+        GTEST_SKIP() << "the kills are played on the phone's shape; the other shapes' roads show the screens";
     testing_support::KillRunSettings settings;
     settings.childTest = "KilledOnTheRoadsChild.PlaysTheRoads";
     settings.kills = testing_support::KillCount(60);

@@ -48,8 +48,7 @@ using testing_support::GameDriver;
 
 // A data folder under the test output, emptied first, kept afterwards for a person to look into.
 inline std::filesystem::path DataFolder(const std::string& name) {
-    const std::filesystem::path folder =
-        std::filesystem::path(GameBinaryDir()) / "test-output" / "e2e" / name / "data";
+    const std::filesystem::path folder = testing_support::RoadOutputDir() / "e2e" / name / "data";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -377,8 +376,8 @@ public:
                       << (CurrentPopup() ? CurrentPopup()->GetGameObject().Name() : std::string("none"))
                       << ", page "
                       << (CurrentPage() ? CurrentPage()->GetGameObject().Name() : std::string("none"))
-                      << ", scene " << game.ActiveScene() << " (build/test-output/e2e/" << road
-                      << "/stuck.png)";
+                      << ", scene " << game.ActiveScene() << " ("
+                      << (testing_support::RoadOutputDir() / "e2e" / road / "stuck.png").string() << ")";
         return false;
     }
     // The close button of the offer, and of its "are you sure?", until the result page is up.

@@ -102,7 +102,8 @@ TEST_P(MenuViews, EachUtilityViewOverTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuViews,
-                         ::testing::Values(testing_support::kPhone, testing_support::kTablet),
+                         ::testing::Values(testing_support::kPhone, testing_support::kUltraWide,
+                                           testing_support::kTablet),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {

@@ -39,6 +39,14 @@
 
 namespace testing_support {
 
+// Where the roads' pictures, input scripts and data folders go: build/test-output/, and under it a folder
+// of the shape's name when the roads play on another shape than the phone's.
+inline std::filesystem::path RoadOutputDir() {
+    const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
+    const ScreenShape& shape = RoadScreenShape();
+    return &shape == &kPhone ? dir : dir / shape.name;
+}
+
 class GameDriver {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
@@ -54,6 +62,8 @@ public:
     static Options DefaultOptions(const std::filesystem::path& dataFolder) {
         Options options;
         options.dataFolder = dataFolder;
+        options.width = RoadScreenShape().width;
+        options.height = RoadScreenShape().height;
         return options;
     }
 
@@ -231,19 +241,18 @@ public:
 
     // --- what the player sees ---
 
-    // Writes the last frame as build/test-output/<path>.png.
+    // Writes the last frame as <path>.png in the roads' output folder.
     void Screenshot(const std::string& path) {
         engine::Bitmap image(_options.width, _options.height);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, Assets::Scripts::Ui::Palette::Backdrop);
-        SaveCheckedScreenshot(stage, fonts, image,
-                              std::filesystem::path(GameBinaryDir()) / "test-output" / (path + ".png"),
+        SaveCheckedScreenshot(stage, fonts, image, RoadOutputDir() / (path + ".png"),
                               Assets::Scripts::Ui::Palette::Backdrop);
     }
     // The steps played so far, one line each in the input script's format.
     const std::string& Transcript() const { return _transcript; }
     void SaveTranscript(const std::string& path) const {
-        const std::filesystem::path file = std::filesystem::path(GameBinaryDir()) / "test-output" / path;
+        const std::filesystem::path file = RoadOutputDir() / path;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << "# " << _options.width << "x" << _options.height << ", frames of 1/60 s\n"
                             << _transcript;

@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -49,6 +51,19 @@ struct ScreenShape {
 inline constexpr ScreenShape kPhone{"phone-9x16", 540, 960};
 inline constexpr ScreenShape kUltraWide{"ultrawide-9x19.5", 540, 1170};
 inline constexpr ScreenShape kTablet{"tablet-3x4", 768, 1024};
+
+// The shape the end-to-end roads play on: GAME_TEST_SCREEN names one of the three (the test command runs
+// the roads once on each), the phone's when it is not set.
+inline const ScreenShape& RoadScreenShape() {
+    const char* name = std::getenv("GAME_TEST_SCREEN");
+    if (name == nullptr || *name == '\0')
+        return kPhone;
+    for (const ScreenShape* shape : {&kPhone, &kUltraWide, &kTablet})
+        if (std::string_view(name) == shape->name)
+            return *shape;
+    ADD_FAILURE() << "GAME_TEST_SCREEN names no screen shape: " << name;
+    return kPhone;
+}
 
 namespace layout_check {
 
