@@ -59,6 +59,14 @@ protected:
         return *page;
     }
     void Win(int day) { daily->SetCurrentDailyChallengeDayStatus(day, Status::Completed); }
+    // The challenge on, a best score that unlocks it and the month's first three days won: a chest is due.
+    void WinTheFirstThreeDays() {
+        SwitchOn();
+        SetBestScore(25000);
+        Win(1);
+        Win(2);
+        Win(3);
+    }
     bool Visible(const engine::Handle<engine::GameObject>& o) const { return o && o->ActiveInHierarchy(); }
     bool Visible(const engine::Button* b) const {
         return b != nullptr && b->GetGameObject().ActiveInHierarchy();
@@ -167,11 +175,7 @@ TEST_F(DailyChallengeViewsTest, PlayStartsTodaysGameOnlyWhenTheDayIsOpen) {
 }
 
 TEST_F(DailyChallengeViewsTest, AWinBarGrowsFromTheLastWinAfterADailyWin) {
-    SwitchOn();
-    SetBestScore(25000);
-    Win(1);
-    Win(2);
-    Win(3);
+    WinTheFirstThreeDays();
     session->SetIsDailyChallengeCompleted(true);
     BuildPage();
     MenuDailyChallengeRewardProgressBarUI& bar = *page->_menuDailyChallengeRewardProgressBarUI;
@@ -192,11 +196,7 @@ protected:
 };
 
 TEST_F(DailyRewardPageTest, TheChestIsLaidOutByItsRewardCountAndOpenedOnce) {
-    SwitchOn();
-    SetBestScore(25000);
-    Win(1);
-    Win(2);
-    Win(3);
+    WinTheFirstThreeDays();
     BuildPage();
     const int gold = user->GetGold();
     int opened = 0;
@@ -232,11 +232,7 @@ TEST_F(DailyRewardPageTest, TheChestIsLaidOutByItsRewardCountAndOpenedOnce) {
 // After the chest's page closes the coins fly into the gold bar first; only once they are in does each
 // power-up take off, the second 0.2 s and the first 0.55 s later (real time).
 TEST_F(DailyRewardPageTest, TheCoinsFlyFirstThenEachPowerUpAfterItsOwnWait) {
-    SwitchOn();
-    SetBestScore(25000);
-    Win(1);
-    Win(2);
-    Win(3);
+    WinTheFirstThreeDays();
     BuildPage();
     auto& bar = BuildGoldBar<GoldBarUI>(canvas.safeArea->GetGameObject());
     page->SetGoldBarUI(&bar);
