@@ -104,10 +104,18 @@ void CalvixGameplayBoard::ConnectInput(InputGameplayController& input) {
     _touchUp = input.OnTouchUp.Subscribe([this] { _board->StopDetectQuintaraItem(); });
 }
 
+float CalvixGameplayBoard::CellScale() const {
+    // The eight-row board has smaller cells to stand in the seven-row board's place. On a tablet the
+    // HUD and the power-up bar take more of the height (their canvas follows width and height halfway):
+    // at 3:4 the band between them holds a seven-row board of 0.8 cells, not of 0.9.
+    const float rows = ReadInt(CalvixSystemConfigKey) != 0 ? 0.9f : 1.0f;
+    return _services && _services->IsTablet() ? rows * 0.8f : rows;
+}
+
 void CalvixGameplayBoard::PrepareNewGame(int maxReachTier) {
     const bool eightRows = ReadInt(CalvixSystemConfigKey) != 0;
     const int animations = ReadInt(NewGameplayAnimationsKey);
-    const float scale = eightRows || (_services && _services->IsTablet()) ? 0.9f : 1.0f;
+    const float scale = CellScale();
     _view->SetNewGameplayAnimations(animations == 1);
     _generator->PrepareLevelGeneration(maxReachTier, eightRows ? 8 : 7, 5, CellSize * scale, CellGap * scale);
     _board->PrepareQuintara(_generator->GetRowCount(), _generator->GetColumnCount(), maxReachTier, 0,
@@ -119,8 +127,7 @@ bool CalvixGameplayBoard::PrepareSavedGame(int maxReachTier, int maxReachTierSpa
                                            int columnCount,
                                            const std::vector<CalvixGameplayProgressBlockItem>& blocks) {
     const int animations = ReadInt(NewGameplayAnimationsKey);
-    const bool eightRows = ReadInt(CalvixSystemConfigKey) != 0;
-    const float scale = eightRows || (_services && _services->IsTablet()) ? 0.9f : 1.0f;
+    const float scale = CellScale();
     _view->SetNewGameplayAnimations(animations == 1);
     if (!_generator->PrepareLevelGenerationFromProgress(maxReachTier, rowCount, columnCount, CellSize * scale,
                                                         CellGap * scale, blocks))
@@ -134,8 +141,7 @@ bool CalvixGameplayBoard::PrepareSavedGame(int maxReachTier, int maxReachTierSpa
 
 void CalvixGameplayBoard::PrepareTutorialGame(int maxReachTier) {
     const int animations = ReadInt(NewGameplayAnimationsKey);
-    const bool systemBoard = ReadInt(CalvixSystemConfigKey) != 0;
-    const float scale = systemBoard || (_services && _services->IsTablet()) ? 0.9f : 1.0f;
+    const float scale = CellScale();
     _view->SetNewGameplayAnimations(animations == 1);
     _generator->PrepareTutorialLevelGeneration(maxReachTier, 5, 4, CellSize * scale, CellGap * scale);
     _board->PrepareQuintara(_generator->GetRowCount(), _generator->GetColumnCount(), maxReachTier, 0,

@@ -15,6 +15,7 @@
 #include "framework/scenes/SceneConstants.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/ui/widgets/GoldBarUI.h"
+#include "framework/utils/CommonUtil.h"
 #include "gameplay/CalvixGameplayMergeScoreBarUI.h"
 #include "gameplay/GameplayHud.h"
 #include "gameplay/GameplayPowerUpUI.h"
@@ -743,6 +744,10 @@ float CalvixGameplaySceneController::AspectRatio() const {
     if (stage == nullptr || stage->GetScreen().height <= 0)
         return ICalvixLevelServices::AspectRatio();
     return static_cast<float>(stage->GetScreen().width) / static_cast<float>(stage->GetScreen().height);
+}
+
+bool CalvixGameplaySceneController::IsTablet() const {
+    return ::Assets::VornGames::Common::Scripts::CommonUtil::IsTablet(AspectRatio());
 }
 
 void CalvixGameplaySceneController::LogWarning(const std::string& message) {

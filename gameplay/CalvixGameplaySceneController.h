@@ -108,6 +108,7 @@ public:
     std::optional<engine::Sprite> GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite() const override;
     int GetUserMaxReachTier() const override;
     float AspectRatio() const override;
+    bool IsTablet() const override;
     void LogWarning(const std::string& message) override;
 
     // ICalvixBoardServices

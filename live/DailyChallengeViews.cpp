@@ -33,6 +33,23 @@ using engine::Vector3;
 using Status = DailyChallengeDayStatusTypes;
 using Reward = VornGames::Common::Scripts::DailyChallengeReward;
 using PowerUpReward = VornGames::Common::Scripts::PowerUpReward;
+
+// Scales the calendar down (never up) to the height the page leaves it between the title and the win
+// bar: the page is laid out for a phone's height, and a tablet's screen is shorter in reference pixels.
+class FitToPageHeight : public engine::Component {
+public:
+    float top = 0.0f;    // the element's top, from the page's top
+    float bottom = 0.0f; // what the page keeps under it
+    void LateUpdate() override {
+        const auto* rect = GetComponent<engine::RectTransform>();
+        if (rect == nullptr || rect->SizeDelta().y <= 0.0f)
+            return;
+        const float room = rect->ParentSize().y - top - bottom;
+        const float scale = std::clamp(room / rect->SizeDelta().y, 0.5f, 1.0f);
+        if (GetTransform().LocalScale().x != scale)
+            GetTransform().SetLocalScale({scale, scale, 1.0f});
+    }
+};
 using PowerUpTypes = VornGames::Common::Scripts::PowerUpTypes;
 
 constexpr engine::Color kGoalPassed{254 / 255.0f, 254 / 255.0f, 254 / 255.0f, 1.0f};
@@ -443,8 +460,13 @@ DailyChallengeMenuPage& BuildDailyChallengeMenuPage(engine::GameObject& parent) 
     auto& page = root.AddComponent<DailyChallengeMenuPage>();
     Ui::Text(root, Ui::Place::Top({900, 110}, 190), "DAILY CHALLENGE", Ui::TextStyle::Title());
 
+    // The month's wins stand right above the action, which keeps to the page's foot.
+    constexpr float kWinBarFromBottom = 455.0f;
     // The calendar: title with arrows, the weekdays, six weeks of cells.
     auto& calendarBox = Ui::Panel(root, Ui::Place::Top({960, 960}, 320)).GetGameObject();
+    auto& fit = calendarBox.AddComponent<FitToPageHeight>();
+    fit.top = 320.0f;
+    fit.bottom = kWinBarFromBottom + 200.0f - 15.0f; // its foot may meet the bar's stars
     auto& calendar = calendarBox.AddComponent<MenuDailyChallengeCalendarUI>();
     page._menuDailyChallengeCalendarUI = engine::Handle<MenuDailyChallengeCalendarUI>(&calendar);
     calendar._dateText = engine::Handle<engine::Label>(
@@ -480,7 +502,7 @@ DailyChallengeMenuPage& BuildDailyChallengeMenuPage(engine::GameObject& parent) 
     }
 
     // The month's wins toward the four chests.
-    auto& barNode = Ui::Node(root, "WinBar", Ui::Place::Top({900, 200}, 1265));
+    auto& barNode = Ui::Node(root, "WinBar", Ui::Place::Bottom({900, 200}, kWinBarFromBottom));
     auto& bar = barNode.AddComponent<MenuDailyChallengeRewardProgressBarUI>();
     page._menuDailyChallengeRewardProgressBarUI = engine::Handle<MenuDailyChallengeRewardProgressBarUI>(&bar);
     const Ui::Place track = Ui::Place::Top({860, 50}, 20);
