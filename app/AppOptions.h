@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/startup/GameServices.h"
+#include "framework/device/GameServices.h"
 
 namespace calvix {
 

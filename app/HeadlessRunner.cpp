@@ -14,7 +14,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/TtfTextRasterizer.h"
-#include "framework/startup/GameStart.h"
+#include "startup/GameStart.h"
 
 namespace calvix {
 

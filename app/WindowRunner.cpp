@@ -16,8 +16,8 @@
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/TtfTextRasterizer.h"
-#include "framework/startup/GameStart.h"
 #include "platform/PreferenceStore.h"
+#include "startup/GameStart.h"
 
 namespace calvix {
 

@@ -2,12 +2,12 @@
 
 #include "board/CalvixBlockArray.h"
 #include "board/CalvixBoardGrid.h"
+#include "board/CalvixGameplayProgressBlockItem.h"
 #include "board/ICalvixBoardPresenter.h"
 #include "engine/Event.h"
 #include "engine/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
-#include "gameplay/CalvixGameplayProgressBlockItem.h"
 
 #include <memory>
 #include <optional>

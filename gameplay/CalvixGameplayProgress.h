@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "board/CalvixGameplayProgressBlockItem.h"
 #include "framework/models/BaseGameplayProgress.h"
-#include "gameplay/CalvixGameplayProgressBlockItem.h"
 
 namespace Assets::VornGames::Game::Scripts {
 

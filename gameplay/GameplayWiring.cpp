@@ -1,5 +1,5 @@
 #include "framework/registry/ControllerManager.h"
-#include "framework/startup/RegistryWiring.h"
+#include "framework/registry/RegistryWiring.h"
 #include "gameplay/RewardProgressConfigs.h"
 #include "menu/MenuPlugIns.h"
 

@@ -2,8 +2,8 @@
 
 #include "framework/models/GameModes.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/registry/RegistryWiring.h"
 #include "framework/session/SessionDataController.h"
-#include "framework/startup/RegistryWiring.h"
 #include "live/DailyChallengeController.h"
 #include "live/DailyChallengeViews.h"
 #include "live/MenuWeeklyChallengeBarUI.h"

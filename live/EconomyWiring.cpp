@@ -1,5 +1,5 @@
 #include "framework/registry/ControllerManager.h"
-#include "framework/startup/RegistryWiring.h"
+#include "framework/registry/RegistryWiring.h"
 #include "live/ChestQuestController.h"
 #include "live/DailyGiftController.h"
 #include "live/DailyLimitController.h"

@@ -1,6 +1,6 @@
 #include "menu/ShopMenuPage.h"
 
-#include "framework/startup/RegistryWiring.h"
+#include "framework/registry/RegistryWiring.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "menu/MenuPlugIns.h"
 #include "menu/MenuSceneController.h"

@@ -1,6 +1,6 @@
+#include "framework/device/GameServices.h"
 #include "framework/registry/ControllerManager.h"
-#include "framework/startup/GameServices.h"
-#include "framework/startup/RegistryWiring.h"
+#include "framework/registry/RegistryWiring.h"
 #include "services/AppsFlyerController.h"
 
 namespace Assets::Scripts {

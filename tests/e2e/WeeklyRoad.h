@@ -11,7 +11,7 @@
 #include "../player/GameServerPeer.h"
 #include "../support/LoopbackPatience.h"
 #include "Roads.h"
-#include "framework/startup/GameServices.h"
+#include "framework/device/GameServices.h"
 #include "framework/time/TimeController.h"
 #include "live/WeeklyChallengeController.h"
 #include "platform/CloudBackend.h"

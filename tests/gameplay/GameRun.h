@@ -28,7 +28,6 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/session/PlayTimeController.h"
-#include "framework/startup/GameStart.h"
 #include "framework/ui/views/FrameworkPopups.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/GoldBarUI.h"
@@ -48,6 +47,7 @@
 #include "player/UserController.h"
 #include "services/AdPlaceholderView.h"
 #include "services/AdvertisementController.h"
+#include "startup/GameStart.h"
 
 namespace gameplaytest {
 

@@ -22,11 +22,11 @@
 #include "engine/sdl/TtfTextRasterizer.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
-#include "framework/startup/GameStart.h"
 #include "framework/ui/Look.h"
 #include "menu/MenuPlugIns.h"
 #include "menu/MenuSceneController.h"
 #include "menu/MenuUI.h"
+#include "startup/GameStart.h"
 
 namespace menutest {
 

@@ -13,7 +13,7 @@
 #include "framework/config/ProjectConfig.h"
 #include "framework/config/SDKConfigs.h"
 #include "framework/config/ServerConfigs.h"
-#include "framework/startup/StartupConfig.h"
+#include "framework/device/StartupConfig.h"
 
 using platform::Configuration;
 using platform::ConfigurationSources;

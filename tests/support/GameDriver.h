@@ -33,9 +33,9 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
-#include "framework/startup/GameStart.h"
 #include "framework/ui/Look.h"
 #include "platform/CloudBackend.h"
+#include "startup/GameStart.h"
 
 namespace testing_support {
 

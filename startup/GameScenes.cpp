@@ -1,4 +1,4 @@
-#include "framework/startup/GameScenes.h"
+#include "startup/GameScenes.h"
 
 #include <functional>
 
@@ -13,21 +13,18 @@
 #include "framework/config/ProjectConfigController.h"
 #include "framework/config/SDKConfigController.h"
 #include "framework/debug/DebugPanel.h"
+#include "framework/device/GameServices.h"
 #include "framework/haptics/VibrationController.h"
 #include "framework/performance/PerformanceController.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/registry/NeverDestroyControllerManager.h"
+#include "framework/registry/RegistryWiring.h"
 #include "framework/scenes/SceneBuildList.h"
 #include "framework/scenes/SceneConstants.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/session/PlayTimeController.h"
 #include "framework/session/SessionDataController.h"
 #include "framework/settings/SettingsController.h"
-#include "framework/startup/GameInitializationController.h"
-#include "framework/startup/GameLoaderSceneController.h"
-#include "framework/startup/GameServices.h"
-#include "framework/startup/RegistryWiring.h"
-#include "framework/startup/StarterSceneController.h"
 #include "framework/support_log/SupportLogController.h"
 #include "framework/time/TimeController.h"
 #include "framework/ui/views/ViewControllers.h"
@@ -60,6 +57,9 @@
 #include "services/InAppPurchaseConfigController.h"
 #include "services/IosSupportController.h"
 #include "services/ReCaptchaController.h"
+#include "startup/GameInitializationController.h"
+#include "startup/GameLoaderSceneController.h"
+#include "startup/StarterSceneController.h"
 
 namespace Assets::Scripts {
 

@@ -1,8 +1,8 @@
-#include "framework/startup/GameStart.h"
+#include "startup/GameStart.h"
 
 #include "engine/Runtime.h"
 #include "framework/scenes/SceneConstants.h"
-#include "framework/startup/GameScenes.h"
+#include "startup/GameScenes.h"
 
 namespace Assets::Scripts {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/startup/GameServices.h"
+#include "framework/device/GameServices.h"
 #include "platform/Result.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "framework/startup/GameServices.h"
+#include "framework/device/GameServices.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -16,8 +16,6 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/settings/SettingsController.h"
-#include "framework/startup/GameInitializationController.h"
-#include "framework/startup/GameStart.h"
 #include "framework/support_log/SupportLogController.h"
 #include "framework/ui/views/CommonWarnings.h"
 #include "framework/ui/views/WarningController.h"
@@ -26,6 +24,8 @@
 #include "platform/UrlOpener.h"
 #include "player/GameplayProgressController.h"
 #include "player/UserController.h"
+#include "startup/GameInitializationController.h"
+#include "startup/GameStart.h"
 
 using namespace Assets::Scripts;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "framework/startup/StartupConfig.h"
+#include "framework/device/StartupConfig.h"
 #include "platform/Configuration.h"
 #include "platform/DataFiles.h"
 #include "platform/Result.h"

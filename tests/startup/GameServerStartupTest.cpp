@@ -14,15 +14,15 @@
 #include "../support/TestPaths.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
+#include "framework/device/GameServices.h"
 #include "framework/registry/ControllerManager.h"
-#include "framework/startup/GameServices.h"
-#include "framework/startup/GameStart.h"
 #include "framework/time/TimeController.h"
 #include "platform/PreferenceStore.h"
 #include "player/FirebaseController.h"
 #include "player/NetworkController.h"
 #include "player/ServerInfoController.h"
 #include "player/UserController.h"
+#include "startup/GameStart.h"
 
 using namespace Assets::Scripts;
 using playertest::GameServerPeer;

@@ -10,10 +10,10 @@
 #include "../support/TestPaths.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
+#include "framework/device/GameServices.h"
 #include "framework/registry/ControllerManager.h"
-#include "framework/startup/GameServices.h"
-#include "framework/startup/GameStart.h"
 #include "framework/support_log/SupportLogController.h"
+#include "startup/GameStart.h"
 
 namespace startuptest {
 

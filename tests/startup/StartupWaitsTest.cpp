@@ -18,11 +18,9 @@
 #include "StartRun.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
+#include "framework/device/GameServices.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
-#include "framework/startup/GameInitializationController.h"
-#include "framework/startup/GameServices.h"
-#include "framework/startup/GameStart.h"
 #include "framework/support_log/SupportLogController.h"
 #include "framework/ui/views/CommonWarnings.h"
 #include "framework/ui/views/WarningController.h"
@@ -32,6 +30,8 @@
 #include "platform/EchoProbe.h"
 #include "player/FirebaseController.h"
 #include "player/UserController.h"
+#include "startup/GameInitializationController.h"
+#include "startup/GameStart.h"
 
 using namespace Assets::Scripts;
 

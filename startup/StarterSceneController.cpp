@@ -1,4 +1,4 @@
-#include "framework/startup/StarterSceneController.h"
+#include "startup/StarterSceneController.h"
 
 #include "engine/Console.h"
 #include "engine/GameObject.h"
@@ -6,8 +6,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/world/Renderer2D.h"
 #include "framework/registry/ControllerManager.h"
-#include "framework/startup/GameInitializationController.h"
 #include "platform/Crypto.h"
+#include "startup/GameInitializationController.h"
 
 namespace Assets::Scripts {
 

@@ -1,4 +1,4 @@
-#include "framework/startup/GameInitializationController.h"
+#include "startup/GameInitializationController.h"
 
 #include <cmath>
 #include <string_view>

@@ -8,7 +8,7 @@
 #include "engine/Event.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
-#include "framework/startup/StartupConfig.h"
+#include "framework/device/StartupConfig.h"
 #include "plugins/VornLog/VornLogController.h"
 #include "services/ConsentStatus.h"
 

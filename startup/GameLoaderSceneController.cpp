@@ -1,4 +1,4 @@
-#include "framework/startup/GameLoaderSceneController.h"
+#include "startup/GameLoaderSceneController.h"
 
 #include <memory>
 
