@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "framework/registry/ControllerManager.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PopupController.h"
+#include "gameplay_popups/SettingsArgs.h"
 #include "gameplay_popups/SettingsPopups.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 

@@ -11,7 +11,6 @@
 #include "framework/support_log/SupportLogController.h"
 #include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/views/ViewControllers.h"
@@ -26,6 +25,7 @@
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/PurchaseController.h"
+#include "services/ShopPageArgs.h"
 
 namespace Assets::VornGames::Game::Scripts {
 

@@ -7,6 +7,7 @@
 #include "framework/session/SessionDataController.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
+#include "live/StarChestQuestArgs.h"
 #include "live/WhileAlive.h"
 #include "player/CurrencyDataController.h"
 #include "player/PowerUpController.h"

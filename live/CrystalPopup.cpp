@@ -10,6 +10,7 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/support_log/SupportLogController.h"
 #include "framework/ui/ViewLayout.h"
+#include "live/CrystalArgs.h"
 #include "live/CrystalReward.h"
 #include "live/EconomyViewParts.h"
 #include "services/AdvertisementController.h"

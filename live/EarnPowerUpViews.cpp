@@ -11,6 +11,7 @@
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/GoldBarUI.h"
+#include "live/EarnPowerUpArgs.h"
 #include "live/EconomyViewParts.h"
 #include "player/CurrencyDataController.h"
 #include "player/PowerUpController.h"
@@ -18,6 +19,7 @@
 #include "player/UserController.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
+#include "services/ShopPageArgs.h"
 
 namespace Assets::Scripts {
 

@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/models/PowerUpTypes.h"
 #include "framework/ui/ViewLayout.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
 #include "player/model/ReturnCodes.h"
 

@@ -12,6 +12,7 @@
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "live/EconomyViewParts.h"
+#include "live/PiggyBankQuestArgs.h"
 #include "live/PiggyBankQuestController.h"
 #include "player/NetworkController.h"
 #include "player/UserController.h"

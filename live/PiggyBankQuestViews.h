@@ -14,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/models/ProductTypes.h"
 #include "framework/models/RewardModels.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
 #include "live/OfferPurchase.h"
 #include "player/model/QuestData.h"

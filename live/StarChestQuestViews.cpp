@@ -11,6 +11,7 @@
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PopupController.h"
 #include "live/EconomyViewParts.h"
+#include "live/StarChestQuestArgs.h"
 #include "player/PowerUpController.h"
 #include "player/UserController.h"
 

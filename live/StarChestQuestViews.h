@@ -11,7 +11,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/models/RewardModels.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
 #include "player/model/QuestData.h"
 

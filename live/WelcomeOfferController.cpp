@@ -6,6 +6,7 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/time/TimeController.h"
 #include "framework/ui/views/PopupController.h"
+#include "live/WelcomeOfferArgs.h"
 #include "live/WhileAlive.h"
 #include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"

@@ -12,6 +12,7 @@
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "live/EconomyViewParts.h"
+#include "live/WelcomeOfferArgs.h"
 #include "live/WelcomeOfferController.h"
 #include "player/NetworkController.h"
 #include "services/PurchaseController.h"

@@ -13,6 +13,7 @@
 #include "gameplay_popups/GameResultPages.h"
 #include "live/EconomyViewParts.h"
 #include "menu/LeaderboardRules.h"
+#include "menu/MinigameResultArgs.h"
 #include "player/UserController.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"

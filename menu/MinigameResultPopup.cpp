@@ -15,6 +15,7 @@
 #include "framework/utils/CommonUtil.h"
 #include "live/EconomyViewParts.h"
 #include "menu/LeaderboardRules.h"
+#include "menu/MinigameResultArgs.h"
 #include "player/LeaderboardController.h"
 #include "player/UserController.h"
 #include "player/WeeklyMinigameLeaderboardController.h"

@@ -18,7 +18,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiParticleSystem.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
 #include "menu/LeaderboardRows.h"
 #include "player/model/dto/LeaderboardDTOs.h"

@@ -8,10 +8,12 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/widgets/InformationTextController.h"
+#include "menu/UtilityViewArgs.h"
 #include "player/AccountDataController.h"
 #include "player/NetworkController.h"
 #include "player/UserController.h"
 #include "player/model/ReturnCodes.h"
+#include "services/AdBreakPageArgs.h"
 
 namespace Assets::Scripts {
 

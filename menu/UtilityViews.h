@@ -13,8 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
+#include "menu/UtilityViewArgs.h"
 
 namespace Assets::Scripts {
 

@@ -7,6 +7,7 @@
 #include "menu/LeaderboardRules.h"
 #include "player/UserController.h"
 #include "player/WeeklyMinigameLeaderboardController.h"
+#include "player/WeeklyTournamentRewardArgs.h"
 
 namespace Assets::Scripts {
 

@@ -12,7 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
 #include "menu/LeaderboardRows.h"
 #include "player/model/dto/LeaderboardDTOs.h"

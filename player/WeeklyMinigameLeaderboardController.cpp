@@ -10,13 +10,13 @@
 #include "engine/SceneManager.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/time/TimeController.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/views/WarningController.h"
 #include "player/AccountDataController.h"
 #include "player/NetworkController.h"
 #include "player/UserController.h"
+#include "player/WeeklyTournamentRewardArgs.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
 
 namespace Assets::Scripts {

@@ -20,6 +20,7 @@
 #include "player/CurrencyDataController.h"
 #include "player/FirebaseController.h"
 #include "player/UserController.h"
+#include "services/AdBreakPageArgs.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 

@@ -5,6 +5,7 @@
 #include "framework/ui/ViewLayout.h"
 #include "platform/JsonRecord.h"
 #include "services/AnalyticsController.h"
+#include "services/CrossPromotionArgs.h"
 #include "services/CrossPromotionController.h"
 
 namespace Assets::Scripts {

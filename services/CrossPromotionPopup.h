@@ -5,7 +5,6 @@
 #include "engine/Handle.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
 #include "player/model/dto/CrossPromotionDTOs.h"
 

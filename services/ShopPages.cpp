@@ -20,6 +20,7 @@
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
 #include "services/PurchaseController.h"
+#include "services/ShopPageArgs.h"
 
 namespace Assets::Scripts {
 

@@ -12,7 +12,6 @@
 #include "framework/config/ConfigController.h"
 #include "framework/config/ProjectConfigController.h"
 #include "framework/config/SDKConfigController.h"
-#include "framework/debug/DebugPanel.h"
 #include "framework/device/GameServices.h"
 #include "framework/haptics/VibrationController.h"
 #include "framework/performance/PerformanceController.h"
@@ -60,6 +59,7 @@
 #include "startup/GameInitializationController.h"
 #include "startup/GameLoaderSceneController.h"
 #include "startup/StarterSceneController.h"
+#include "startup/debug/DebugPanel.h"
 
 namespace Assets::Scripts {
 

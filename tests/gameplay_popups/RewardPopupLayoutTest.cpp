@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "PopupStage.h"
+#include "framework/models/PowerUpTypes.h"
 #include "framework/ui/ViewLayout.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/widgets/GoldBarUI.h"
+#include "gameplay_popups/RewardPopupArgs.h"
 #include "gameplay_popups/RewardPopups.h"
 
 namespace {
 
 using namespace popuptest;
 using ::Assets::VornGames::Common::Scripts::PowerUpReward;
+using ::Assets::VornGames::Common::Scripts::PowerUpTypes;
 using ::Assets::VornGames::Common::Scripts::ScoreRewardProgressReward;
 using ::Assets::VornGames::Common::Scripts::StageRewardProgressReward;
 
@@ -64,14 +66,14 @@ struct Case {
     const char* name;
     bool stagePopup;
     int stars;
-    std::vector<S::PowerUpTypes> powerUps;
+    std::vector<PowerUpTypes> powerUps;
 };
 
 // The reward popups as every reward shape lays them out: gold alone, with stars, with power-ups, with
 // both; each cell holds its icon and its amount, no cell touches another, a separator or a button, and
 // a finger on the middle of each button as drawn presses that button.
 TEST(RewardPopupLayout, EveryRewardShapeIsLaidOutApartAndItsButtonsTakeTheirTaps) {
-    using enum S::PowerUpTypes;
+    using enum PowerUpTypes;
     const Case cases[] = {
         {"gold", false, 0, {}},
         {"gold-stars", false, 10, {}},
@@ -90,7 +92,7 @@ TEST(RewardPopupLayout, EveryRewardShapeIsLaidOutApartAndItsButtonsTakeTheirTaps
         auto screen = S::Ui::MakeScreenCanvas("GoldBarCanvas", 150);
         auto* goldBar = &S::BuildGoldBar<S::GameplayGoldBarUI>(screen.safeArea->GetGameObject());
         std::vector<PowerUpReward> powerUps;
-        for (S::PowerUpTypes type : c.powerUps)
+        for (PowerUpTypes type : c.powerUps)
             powerUps.push_back({type, 3});
         std::vector<std::string> heard;
         auto onContinue = [&heard] { heard.push_back("continue"); };

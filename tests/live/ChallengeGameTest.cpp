@@ -11,6 +11,7 @@
 #include "gameplay_popups/RateUs.h"
 #include "live/DailyChallengeController.h"
 #include "live/DailyChallengeViews.h"
+#include "live/WeeklyChallengeArgs.h"
 #include "live/WeeklyChallengeController.h"
 #include "live/WeeklyChallengePopups.h"
 #include "live/WeeklyChallengeRewardPage.h"

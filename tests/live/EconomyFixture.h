@@ -18,8 +18,11 @@
 #include "live/DailyLimitController.h"
 #include "live/DailyReviveWithAdController.h"
 #include "live/LifeController.h"
+#include "live/PiggyBankQuestArgs.h"
 #include "live/PiggyBankQuestController.h"
 #include "live/SpecialOfferController.h"
+#include "live/StarChestQuestArgs.h"
+#include "live/WelcomeOfferArgs.h"
 #include "live/WelcomeOfferController.h"
 #include "platform/AdvertisingIdService.h"
 

@@ -6,9 +6,11 @@
 
 #include "../support/ScriptedRewardedAds.h"
 #include "EconomyViewStage.h"
+#include "live/CrystalArgs.h"
 #include "live/CrystalPopup.h"
 #include "live/CrystalReward.h"
 #include "live/DailyGiftOfferUI.h"
+#include "live/EarnPowerUpArgs.h"
 #include "live/EarnPowerUpViews.h"
 #include "live/MenuQuestBars.h"
 #include "live/PiggyBankQuestViews.h"
@@ -17,6 +19,7 @@
 #include "live/WelcomeOfferViews.h"
 #include "player/model/sync/ServerSyncTypes.h"
 #include "services/AdvertisementController.h"
+#include "services/ShopPageArgs.h"
 
 using namespace Assets::Scripts;
 using namespace economyviewtest;

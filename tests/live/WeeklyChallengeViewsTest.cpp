@@ -6,6 +6,7 @@
 #include "ChallengeFixture.h"
 #include "engine/ui/Button.h"
 #include "live/MenuWeeklyChallengeBarUI.h"
+#include "live/WeeklyChallengeArgs.h"
 #include "live/WeeklyChallengePopups.h"
 #include "live/WeeklyChallengeRewardPage.h"
 #include "live/WeeklyChallengeRewardUI.h"

@@ -10,6 +10,7 @@
 #include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "menu/MenuScene.h"
+#include "menu/UtilityViewArgs.h"
 #include "menu/UtilityViews.h"
 
 namespace {

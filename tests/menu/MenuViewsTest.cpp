@@ -13,10 +13,12 @@
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/views/WarningController.h"
 #include "menu/MenuSettingsPopup.h"
+#include "menu/UtilityViewArgs.h"
 #include "menu/UtilityViews.h"
 #include "platform/Crypto.h"
 #include "player/FirebaseController.h"
 #include "player/UserController.h"
+#include "services/AdBreakPageArgs.h"
 #include "services/PurchaseController.h"
 
 namespace {

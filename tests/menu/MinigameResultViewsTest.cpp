@@ -6,6 +6,7 @@
 
 #include "../support/ScriptedRewardedAds.h"
 #include "ResultViewStage.h"
+#include "menu/MinigameResultArgs.h"
 #include "menu/MinigameResultPage.h"
 #include "menu/MinigameResultPopup.h"
 #include "services/AdvertisementController.h"

@@ -5,6 +5,7 @@
 
 #include "ResultViewStage.h"
 #include "menu/WeeklyTournamentRewardPopup.h"
+#include "player/WeeklyTournamentRewardArgs.h"
 
 using namespace Assets::Scripts;
 using namespace resultviewtest;

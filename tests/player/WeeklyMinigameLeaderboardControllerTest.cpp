@@ -9,7 +9,6 @@
 
 #include "GameServerFixture.h"
 #include "engine/SceneManager.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/Popup.h"
 #include "framework/ui/views/PopupController.h"
@@ -17,6 +16,7 @@
 #include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/views/WarningController.h"
 #include "platform/JsonRecord.h"
+#include "player/WeeklyTournamentRewardArgs.h"
 
 using namespace Assets::Scripts;
 using namespace playertest;

@@ -20,6 +20,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/VideoPlayer.h"
 #include "player/NetworkController.h"
+#include "services/CrossPromotionArgs.h"
 #include "services/CrossPromotionConfigController.h"
 #include "services/CrossPromotionPopup.h"
 

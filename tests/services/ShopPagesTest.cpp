@@ -20,6 +20,7 @@
 #include "framework/ui/widgets/InformationTextController.h"
 #include "services/PurchaseConfirmSheet.h"
 #include "services/ShopLayout.h"
+#include "services/ShopPageArgs.h"
 
 using namespace purchasetest;
 

@@ -9,6 +9,17 @@
 
 namespace Assets::Scripts {
 
+// Unlike the others: the home action first, the star count last.
+class PausePopupArgs : public PopupArgs {
+public:
+    PausePopupArgs(Action onHome = {}, Action onPopupOpen = {}, Action onPopupClose = {},
+                   int collectedStarCount = 0)
+        : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)), OnHome(std::move(onHome)),
+          CollectedStarCount(collectedStarCount) {}
+    Action OnHome;
+    int CollectedStarCount = 0;
+};
+
 class PopupController;
 class AdvertisementController;
 class AnalyticsController;

@@ -66,31 +66,5 @@ void PageController::Queue(const char* method, const engine::Template& prefab, s
 void PageController::ShowShopPage(std::shared_ptr<PageArgs> args) {
     Queue("ShowShopPage", _shopPage, std::move(args));
 }
-void PageController::ShowAdBreakPage(std::shared_ptr<PageArgs::AdBreakPageArgs> args) {
-    Queue("ShowAdBreakPage", _adBreakPage, std::move(args), true);
-}
-void PageController::ShowStarChestQuestRewardPage(
-    std::shared_ptr<PageArgs::StarChestQuestRewardPageArgs> args) {
-    Queue("ShowStarChestQuestRewardPage", _starChestQuestRewardPage, std::move(args));
-}
-void PageController::ShowPiggyBankQuestRewardPage(
-    std::shared_ptr<PageArgs::PiggyBankQuestRewardPageArgs> args) {
-    Queue("ShowPiggyBankQuestRewardPage", _piggyBankQuestRewardPage, std::move(args));
-}
-void PageController::ShowDailyChallengeRewardPage(
-    std::shared_ptr<PageArgs::DailyChallengeRewardPageArgs> args) {
-    Queue("ShowDailyChallengeRewardPage", _dailyChallengeRewardPage, std::move(args));
-}
-void PageController::ShowWeeklyChallengeRewardPage(
-    std::shared_ptr<PageArgs::WeeklyChallengeRewardPageArgs> args) {
-    Queue("ShowWeeklyChallengeRewardPage", _weeklyChallengeRewardPage, std::move(args));
-}
-void PageController::ShowPowerUpUnlockedPage(std::shared_ptr<PageArgs::PowerUpUnlockedPageArgs> args) {
-    Queue("ShowPowerUpUnlockedPage", _powerUpUnlockedPage, std::move(args));
-}
-
-void PageController::ShowMinigameResultPageAB(std::shared_ptr<PageArgs::MinigameResultPageABArgs> args) {
-    Queue("ShowMinigameResultPageAB", _minigameResultPageAB, std::move(args));
-}
 
 } // namespace Assets::Scripts

@@ -7,15 +7,16 @@
 #include "engine/Handle.h"
 #include "engine/Template.h"
 #include "engine/ui/Canvas.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
+#include "framework/ui/views/ViewArgs.h"
 #include "framework/ui/views/ViewQueue.h"
 
 namespace Assets::Scripts {
 
 // Shows the full-screen pages one at a time, first in first out, on a canvas of its own; it runs each
 // page's open callback once the page is up. Pages do not wait for popups. Every Show...Page call turns
-// the page overlay off for its page.
+// the page overlay off for its page. A Show call marked inline takes a feature's record and is defined in
+// that record's header, where the record is complete.
 class PageController : public engine::Component {
 public:
     engine::Event<> OnOpenStoreTriggered;
@@ -57,13 +58,13 @@ public:
 
     void ShowShopPage(std::shared_ptr<PageArgs> args);
     // Shown without the scale-in.
-    void ShowAdBreakPage(std::shared_ptr<PageArgs::AdBreakPageArgs> args);
-    void ShowStarChestQuestRewardPage(std::shared_ptr<PageArgs::StarChestQuestRewardPageArgs> args);
-    void ShowPiggyBankQuestRewardPage(std::shared_ptr<PageArgs::PiggyBankQuestRewardPageArgs> args);
-    void ShowDailyChallengeRewardPage(std::shared_ptr<PageArgs::DailyChallengeRewardPageArgs> args);
-    void ShowWeeklyChallengeRewardPage(std::shared_ptr<PageArgs::WeeklyChallengeRewardPageArgs> args);
-    void ShowPowerUpUnlockedPage(std::shared_ptr<PageArgs::PowerUpUnlockedPageArgs> args);
-    void ShowMinigameResultPageAB(std::shared_ptr<PageArgs::MinigameResultPageABArgs> args);
+    inline void ShowAdBreakPage(std::shared_ptr<PageArgs::AdBreakPageArgs> args);
+    inline void ShowStarChestQuestRewardPage(std::shared_ptr<PageArgs::StarChestQuestRewardPageArgs> args);
+    inline void ShowPiggyBankQuestRewardPage(std::shared_ptr<PageArgs::PiggyBankQuestRewardPageArgs> args);
+    inline void ShowDailyChallengeRewardPage(std::shared_ptr<PageArgs::DailyChallengeRewardPageArgs> args);
+    inline void ShowWeeklyChallengeRewardPage(std::shared_ptr<PageArgs::WeeklyChallengeRewardPageArgs> args);
+    inline void ShowPowerUpUnlockedPage(std::shared_ptr<PageArgs::PowerUpUnlockedPageArgs> args);
+    inline void ShowMinigameResultPageAB(std::shared_ptr<PageArgs::MinigameResultPageABArgs> args);
 
 protected:
     void Awake() override;

@@ -1,5 +1,7 @@
 #include "framework/ui/views/PopupController.h"
 
+#include "framework/ui/views/FrameworkPopups.h"
+
 namespace Assets::Scripts {
 
 PopupController::PopupController()
@@ -66,29 +68,11 @@ void PopupController::Queue(const char* method, const engine::Template& prefab,
     AddPopupToQueue(std::move(args));
 }
 
-void PopupController::ShowRateUsPopup(std::shared_ptr<RateUsPopupArgs> args) {
-    Queue("ShowRateUsPopup", _rateUsPopup, std::move(args));
-}
-void PopupController::ShowSettingsPopup(std::shared_ptr<SettingsPopupArgs> args) {
-    Queue("ShowSettingsPopup", _settingsPopup, std::move(args));
-}
 void PopupController::ShowMenuSettingsPopup(std::shared_ptr<PopupArgs> args) {
     Queue("ShowMenuSettingsPopup", _menuSettingsPopup, std::move(args));
 }
 void PopupController::ShowSupportPopup(std::shared_ptr<PopupArgs> args) {
     Queue("ShowSupportPopup", _supportPopup, args ? std::move(args) : std::make_shared<PopupArgs>());
-}
-void PopupController::ShowCrystalPopup(std::shared_ptr<CrystalPopupArgs> args) {
-    Queue("ShowCrystalPopup", _crystalPopup, std::move(args));
-}
-void PopupController::ShowWelcomeOfferPopup(std::shared_ptr<WelcomeOfferPopupArgs> args) {
-    Queue("ShowWelcomeOfferPopup", _welcomeOfferPopup, std::move(args));
-}
-void PopupController::ShowStarChestQuestInfoPopup(std::shared_ptr<StarChestQuestInfoPopupArgs> args) {
-    Queue("ShowStarChestQuestInfoPopup", _starChestQuestInfoPopup, std::move(args));
-}
-void PopupController::ShowPiggyBankQuestInfoPopup(std::shared_ptr<PiggyBankQuestInfoPopupArgs> args) {
-    Queue("ShowPiggyBankQuestInfoPopup", _piggyBankQuestInfoPopup, std::move(args));
 }
 void PopupController::ShowRevivePopup(std::shared_ptr<PopupArgs> args) {
     Queue("ShowRevivePopup", _revivePopup, std::move(args));
@@ -99,46 +83,8 @@ void PopupController::ShowRevivePopupLevelReviveWithAd(std::shared_ptr<PopupArgs
 void PopupController::ShowRevivePopupDailyReviveWithAdAB(std::shared_ptr<PopupArgs> args) {
     Queue("ShowRevivePopupDailyReviveWithAdAB", _revivePopupDailyReviveWithAdAB, std::move(args));
 }
-void PopupController::ShowEarnPowerUpPopup(std::shared_ptr<EarnPowerUpPopupArgs> args) {
-    Queue("ShowEarnPowerUpPopup", _earnPowerUpPopup, std::move(args));
-}
-void PopupController::ShowScoreRewardPopup(std::shared_ptr<ScoreRewardPopupArgs> args, bool) {
-    Queue("ShowScoreRewardPopup", _scoreRewardPopup, std::move(args));
-}
-void PopupController::ShowScoreRewardPopupGamificationAB(std::shared_ptr<ScoreRewardPopupArgs> args) {
-    Queue("ShowScoreRewardPopupGamificationAB", _scoreRewardPopupGamificationAB, std::move(args));
-}
-void PopupController::ShowStageRewardPopup(std::shared_ptr<StageRewardPopupArgs> args) {
-    Queue("ShowStageRewardPopup", _stageRewardPopup, std::move(args));
-}
 void PopupController::ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> args) {
     Queue("ShowPauseGamePopup", _pauseGamePopup, std::move(args));
-}
-void PopupController::ShowChangeNicknamePopup(std::shared_ptr<ChangeNicknamePopupArgs> args) {
-    Queue("ShowChangeNicknamePopup", _changeNicknamePopup, std::move(args));
-}
-void PopupController::ShowMinigameResultPopup(std::shared_ptr<MinigameResultPopupArgs> args) {
-    Queue("ShowMinigameResultPopup", _minigameResultPopup, std::move(args));
-}
-void PopupController::ShowMinigameResultPopupAB(std::shared_ptr<MinigameResultPopupArgs> args) {
-    Queue("ShowMinigameResultPopupAB", _minigameResultPopupAB, std::move(args));
-}
-void PopupController::ShowWeeklyChallengeProgressPopup(
-    std::shared_ptr<WeeklyChallengeProgressPopupArgs> args) {
-    Queue("ShowWeeklyChallengeProgressPopup", _weeklyChallengeProgressPopup, std::move(args));
-}
-void PopupController::ShowWeeklyChallengeInfoPopup(std::shared_ptr<WeeklyChallengeInfoPopupArgs> args) {
-    Queue("ShowWeeklyChallengeInfoPopup", _weeklyChallengeInfoPopup, std::move(args));
-}
-void PopupController::ShowWeeklyMinigameTournamentRewardPopup(
-    std::shared_ptr<WeeklyMinigameTournamentRewardPopupArgs> args) {
-    Queue("ShowWeeklyMinigameTournamentRewardPopup", _weeklyMinigameTournamentRewardPopup, std::move(args));
-}
-void PopupController::ShowCrossPromotionType3Popup(std::shared_ptr<CrossPromotionPopupArgs> args) {
-    Queue("ShowCrossPromotionType3Popup", _crossPromotionType3Popup, std::move(args));
-}
-void PopupController::ShowCrossPromotionType4Popup(std::shared_ptr<CrossPromotionPopupArgs> args) {
-    Queue("ShowCrossPromotionType4Popup", _crossPromotionType4Popup, std::move(args));
 }
 
 } // namespace Assets::Scripts

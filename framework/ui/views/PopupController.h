@@ -7,8 +7,8 @@
 #include "engine/Handle.h"
 #include "engine/Template.h"
 #include "engine/ui/Canvas.h"
-#include "framework/ui/views/ArgumentRecords.h"
 #include "framework/ui/views/Popup.h"
+#include "framework/ui/views/ViewArgs.h"
 #include "framework/ui/views/ViewQueue.h"
 
 namespace Assets::Scripts {
@@ -17,9 +17,29 @@ class UserController;
 class ConfigController;
 class SupportLogController;
 
+// The records of the features' popups, each defined next to its popup.
+class RateUsPopupArgs;
+class SettingsPopupArgs;
+class CrystalPopupArgs;
+class WelcomeOfferPopupArgs;
+class StarChestQuestInfoPopupArgs;
+class PiggyBankQuestInfoPopupArgs;
+class EarnPowerUpPopupArgs;
+class ScoreRewardPopupArgs;
+class StageRewardPopupArgs;
+class PausePopupArgs;
+class ChangeNicknamePopupArgs;
+class MinigameResultPopupArgs;
+class WeeklyChallengeProgressPopupArgs;
+class WeeklyChallengeInfoPopupArgs;
+class WeeklyMinigameTournamentRewardPopupArgs;
+class CrossPromotionPopupArgs;
+
 // Shows the menu-layer popups one at a time, first in first out, over its dark overlay, on a canvas of
 // its own that follows the main camera of each scene. Each Show...Popup call logs itself, fills in the
-// template and queues the record; a call without its record is refused with a log line.
+// template and queues the record; a call without its record is refused with a log line. A Show call
+// marked inline takes a feature's record and is defined in that record's header, where the record is
+// complete.
 class PopupController : public engine::Component {
 public:
     engine::Event<> OnOpenStoreTriggered;
@@ -77,35 +97,36 @@ public:
     const View* ActiveView() const { return _queue.Active(); }
     void TriggerOpenStore() { OnOpenStoreTriggered.Invoke(); }
 
-    void ShowRateUsPopup(std::shared_ptr<RateUsPopupArgs> args);
-    void ShowSettingsPopup(std::shared_ptr<SettingsPopupArgs> args);
+    inline void ShowRateUsPopup(std::shared_ptr<RateUsPopupArgs> args);
+    inline void ShowSettingsPopup(std::shared_ptr<SettingsPopupArgs> args);
     void ShowMenuSettingsPopup(std::shared_ptr<PopupArgs> args);
     // The one that makes an empty record when given none.
     void ShowSupportPopup(std::shared_ptr<PopupArgs> args = nullptr);
-    void ShowCrystalPopup(std::shared_ptr<CrystalPopupArgs> args);
-    void ShowWelcomeOfferPopup(std::shared_ptr<WelcomeOfferPopupArgs> args);
-    void ShowStarChestQuestInfoPopup(std::shared_ptr<StarChestQuestInfoPopupArgs> args);
-    void ShowPiggyBankQuestInfoPopup(std::shared_ptr<PiggyBankQuestInfoPopupArgs> args);
+    inline void ShowCrystalPopup(std::shared_ptr<CrystalPopupArgs> args);
+    inline void ShowWelcomeOfferPopup(std::shared_ptr<WelcomeOfferPopupArgs> args);
+    inline void ShowStarChestQuestInfoPopup(std::shared_ptr<StarChestQuestInfoPopupArgs> args);
+    inline void ShowPiggyBankQuestInfoPopup(std::shared_ptr<PiggyBankQuestInfoPopupArgs> args);
     // The revive popups' records (RevivePopupArgs and its two siblings) belong to the revive popups, which
     // read them in their arrange step; the queue only fills in the template.
     void ShowRevivePopup(std::shared_ptr<PopupArgs> args);
     void ShowRevivePopupLevelReviveWithAd(std::shared_ptr<PopupArgs> args);
     void ShowRevivePopupDailyReviveWithAdAB(std::shared_ptr<PopupArgs> args);
-    void ShowEarnPowerUpPopup(std::shared_ptr<EarnPowerUpPopupArgs> args);
+    inline void ShowEarnPowerUpPopup(std::shared_ptr<EarnPowerUpPopupArgs> args);
     // `adBreakIsNeeded` changes nothing.
-    void ShowScoreRewardPopup(std::shared_ptr<ScoreRewardPopupArgs> args, bool adBreakIsNeeded = false);
-    void ShowScoreRewardPopupGamificationAB(std::shared_ptr<ScoreRewardPopupArgs> args);
-    void ShowStageRewardPopup(std::shared_ptr<StageRewardPopupArgs> args);
+    inline void ShowScoreRewardPopup(std::shared_ptr<ScoreRewardPopupArgs> args,
+                                     bool adBreakIsNeeded = false);
+    inline void ShowScoreRewardPopupGamificationAB(std::shared_ptr<ScoreRewardPopupArgs> args);
+    inline void ShowStageRewardPopup(std::shared_ptr<StageRewardPopupArgs> args);
     void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> args);
-    void ShowChangeNicknamePopup(std::shared_ptr<ChangeNicknamePopupArgs> args);
-    void ShowMinigameResultPopup(std::shared_ptr<MinigameResultPopupArgs> args);
-    void ShowMinigameResultPopupAB(std::shared_ptr<MinigameResultPopupArgs> args);
-    void ShowWeeklyChallengeProgressPopup(std::shared_ptr<WeeklyChallengeProgressPopupArgs> args);
-    void ShowWeeklyChallengeInfoPopup(std::shared_ptr<WeeklyChallengeInfoPopupArgs> args);
-    void
+    inline void ShowChangeNicknamePopup(std::shared_ptr<ChangeNicknamePopupArgs> args);
+    inline void ShowMinigameResultPopup(std::shared_ptr<MinigameResultPopupArgs> args);
+    inline void ShowMinigameResultPopupAB(std::shared_ptr<MinigameResultPopupArgs> args);
+    inline void ShowWeeklyChallengeProgressPopup(std::shared_ptr<WeeklyChallengeProgressPopupArgs> args);
+    inline void ShowWeeklyChallengeInfoPopup(std::shared_ptr<WeeklyChallengeInfoPopupArgs> args);
+    inline void
     ShowWeeklyMinigameTournamentRewardPopup(std::shared_ptr<WeeklyMinigameTournamentRewardPopupArgs> args);
-    void ShowCrossPromotionType3Popup(std::shared_ptr<CrossPromotionPopupArgs> args);
-    void ShowCrossPromotionType4Popup(std::shared_ptr<CrossPromotionPopupArgs> args);
+    inline void ShowCrossPromotionType3Popup(std::shared_ptr<CrossPromotionPopupArgs> args);
+    inline void ShowCrossPromotionType4Popup(std::shared_ptr<CrossPromotionPopupArgs> args);
 
 protected:
     void Awake() override;

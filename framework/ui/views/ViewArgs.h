@@ -9,6 +9,17 @@ namespace Assets::Scripts {
 
 using Action = std::function<void()>;
 
+// (claimMultiplier, totalGoldAmount, diffGoldAmount): the multiplier chosen, the gold after it and the
+// extra over the plain amount.
+using ClaimWithMultiplier = std::function<void(float, int, int)>;
+// The plain amount.
+using ClaimPlain = std::function<void(int)>;
+
+// The records that open the popups and pages derive from the bases below: each carries the data its view
+// shows and the callbacks through which the view answers its opener. The view reads it once, in its
+// arrange step; constructors take the record's own values first and the base's two callbacks last. A
+// feature's records live next to its views.
+
 // What opens a popup: its callbacks and, filled in by the popup queue, the template to build it from.
 // Concrete records derive from it and add their data.
 class PopupArgs {
@@ -51,6 +62,18 @@ public:
     class MinigameResultPageABArgs;
     class CrystalProgressRewardPageArgs;
     class LevelEndAnimationPageArgs;
+};
+
+// The two purchase callbacks of the offer popups.
+class OfferPopupArgs : public PopupArgs {
+public:
+    OfferPopupArgs(Action onPurchaseOfferStart, Action onPurchaseOfferSuccess, Action onPopupOpen,
+                   Action onPopupClose)
+        : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)),
+          OnPurchaseOfferStart(std::move(onPurchaseOfferStart)),
+          OnPurchaseOfferSuccess(std::move(onPurchaseOfferSuccess)) {}
+    Action OnPurchaseOfferStart;
+    Action OnPurchaseOfferSuccess;
 };
 
 // What opens a warning. OnWarningClose is the action of the warning's button, which may run more than

@@ -278,15 +278,15 @@ TEST_F(ViewQueueTest, CloseFromAViewThatIsNotActiveIsIgnored) {
 
 TEST_F(ViewQueueTest, ShowCallWithoutItsRecordIsRefusedWithALogLine) {
     testing_support::ConsoleCapture console;
-    q.popups->_rateUsPopup = PopupTemplate("RateUs", &journal);
-    q.popups->ShowRateUsPopup(nullptr);
+    q.popups->_menuSettingsPopup = PopupTemplate("MenuSettings", &journal);
+    q.popups->ShowMenuSettingsPopup(nullptr);
     q.pages->ShowShopPage(nullptr);
     q.warnings->ShowMaintenanceWarning(nullptr);
     EXPECT_FALSE(q.popups->IsPopupActive());
     EXPECT_FALSE(q.pages->IsPageActive());
     EXPECT_FALSE(q.warnings->IsWarningActive());
     ASSERT_EQ(console.Count(engine::LogType::Error), 3u);
-    EXPECT_NE(console.messages[0].text.find("ShowRateUsPopup refused"), std::string::npos);
+    EXPECT_NE(console.messages[0].text.find("ShowMenuSettingsPopup refused"), std::string::npos);
 
     // The support popup alone makes its own record.
     q.popups->_supportPopup = PopupTemplate("Support", &journal);

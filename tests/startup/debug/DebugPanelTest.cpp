@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../ui/WidgetStage.h"
+#include "../../framework/ui/WidgetStage.h"
 #include "framework/config/ConfigController.h"
-#include "framework/debug/DebugPanel.h"
 #include "platform/AdMediation.h"
 #include "platform/UrlOpener.h"
+#include "startup/debug/DebugPanel.h"
 
 using namespace Assets::Scripts;
 

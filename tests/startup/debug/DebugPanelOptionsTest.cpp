@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "../ui/WidgetStage.h"
+#include "../../framework/ui/WidgetStage.h"
 #include "framework/config/ConfigController.h"
-#include "framework/debug/DebugPanelOptions.h"
 #include "platform/UrlOpener.h"
+#include "startup/debug/DebugPanelOptions.h"
 
 using namespace Assets::Scripts;
 

@@ -1,4 +1,4 @@
-#include "framework/debug/DebugPanel.h"
+#include "startup/debug/DebugPanel.h"
 
 #include <algorithm>
 

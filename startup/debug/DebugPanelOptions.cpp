@@ -1,4 +1,4 @@
-#include "framework/debug/DebugPanelOptions.h"
+#include "startup/debug/DebugPanelOptions.h"
 
 #include <algorithm>
 
@@ -6,10 +6,12 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
+#include "menu/MinigameResultArgs.h"
 #include "platform/AdMediation.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UrlOpener.h"
 #include "player/UserController.h"
+#include "player/WeeklyTournamentRewardArgs.h"
 #include "services/AppsFlyerController.h"
 #include "services/CrossPromotionConfigController.h"
 

@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "framework/debug/DebugPanelOptions.h"
+#include "startup/debug/DebugPanelOptions.h"
 
 namespace platform {
 class PreferenceStore;
