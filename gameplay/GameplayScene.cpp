@@ -13,7 +13,6 @@
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/GoldBarUI.h"
-#include "framework/ui/widgets/NoConnectionWarningController.h"
 #include "gameplay/CalvixGameplayMergeScoreBarUI.h"
 #include "gameplay/CalvixGameplaySceneController.h"
 #include "gameplay/GameResultGameplayController.h"
@@ -31,6 +30,7 @@
 #include "gameplay_popups/ReviveVariantPopups.h"
 #include "gameplay_popups/RewardPopups.h"
 #include "gameplay_popups/SettingsPopups.h"
+#include "player/NoConnectionWarningController.h"
 #include "services/AdvertisementController.h"
 
 namespace Assets::VornGames::Game::Scripts {

@@ -10,7 +10,6 @@
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/CollectItems.h"
 #include "framework/ui/widgets/GoldBarUI.h"
-#include "framework/ui/widgets/NoConnectionWarningController.h"
 #include "menu/MainMenuPage.h"
 #include "menu/MenuPlugIns.h"
 #include "menu/MenuSceneController.h"
@@ -20,6 +19,7 @@
 #include "menu/MenuUI.h"
 #include "menu/ResultViewTemplates.h"
 #include "menu/UtilityViews.h"
+#include "player/NoConnectionWarningController.h"
 
 namespace Assets::Scripts {
 

@@ -22,7 +22,10 @@ namespace {
 // 2026-12-27 16:43:49.250 UTC.
 constexpr int64_t kNowMs = 1798389829250;
 
+// A class of that name, for the log line's source (the real one belongs to player/).
+namespace logsource {
 struct UserController {};
+} // namespace logsource
 
 // Reports whatever free space the test sets.
 struct SupportLogWithStorage : SupportLogController {
@@ -81,7 +84,7 @@ TEST(SupportLogLine, DateTypeSourceAndMessage) {
 }
 
 TEST_F(SupportLogTest, LinesWaitInTheCacheUntilASave) {
-    log.Log("first", typeid(UserController), SupportLogType::INFO);
+    log.Log("first", typeid(logsource::UserController), SupportLogType::INFO);
     log.Log("second\nspans two lines", "PopupController", SupportLogType::ERROR);
     log.FlushLog();
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "support.log"));

@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "../../support/ReachabilitySettings.h"
-#include "../../support/ViewStage.h"
+#include "../support/ReachabilitySettings.h"
+#include "../support/ViewStage.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
-#include "framework/ui/widgets/NoConnectionWarningController.h"
 #include "platform/Reachability.h"
 #include "player/NetworkController.h"
+#include "player/NoConnectionWarningController.h"
 
 namespace {
 

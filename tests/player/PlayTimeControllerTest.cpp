@@ -1,10 +1,10 @@
-#include "framework/session/PlayTimeController.h"
+#include "player/PlayTimeController.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "FrameworkTestSupport.h"
+#include "../framework/FrameworkTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"

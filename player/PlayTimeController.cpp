@@ -1,4 +1,4 @@
-#include "framework/session/PlayTimeController.h"
+#include "player/PlayTimeController.h"
 
 #include "framework/registry/ControllerManager.h"
 #include "framework/time/TimeController.h"

@@ -1,4 +1,4 @@
-#include "framework/ui/widgets/NoConnectionWarningController.h"
+#include "player/NoConnectionWarningController.h"
 
 #include "engine/Runtime.h"
 #include "engine/render/Sprite.h"

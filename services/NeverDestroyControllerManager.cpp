@@ -1,4 +1,4 @@
-#include "framework/registry/NeverDestroyControllerManager.h"
+#include "services/NeverDestroyControllerManager.h"
 
 #include "engine/Console.h"
 #include "engine/GameObject.h"
