@@ -13,7 +13,7 @@
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/views/ViewControllers.h"
+#include "services/GameViewControllers.h"
 
 namespace {
 

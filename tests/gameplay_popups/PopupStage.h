@@ -16,13 +16,13 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/views/ViewControllers.h"
 #include "gameplay/GameplayPresenters.h"
 #include "platform/PreferenceStore.h"
 #include "player/CurrencyDataController.h"
 #include "player/ServerSyncController.h"
 #include "player/UserController.h"
 #include "services/AdvertisementController.h"
+#include "services/GameViewControllers.h"
 
 namespace popuptest {
 

@@ -20,7 +20,6 @@
 #include "framework/time/TimeController.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/views/ViewControllers.h"
 #include "live/DailyChallengeController.h"
 #include "live/WeeklyChallengeController.h"
 #include "platform/PreferenceStore.h"
@@ -29,6 +28,7 @@
 #include "player/NetworkController.h"
 #include "player/PowerUpController.h"
 #include "player/UserController.h"
+#include "services/GameViewControllers.h"
 
 namespace challengetest {
 

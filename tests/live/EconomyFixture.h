@@ -12,7 +12,6 @@
 #include "framework/session/SessionDataController.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/views/ViewControllers.h"
 #include "live/ChestQuestController.h"
 #include "live/DailyGiftController.h"
 #include "live/DailyLimitController.h"
@@ -25,6 +24,7 @@
 #include "live/WelcomeOfferArgs.h"
 #include "live/WelcomeOfferController.h"
 #include "platform/AdvertisingIdService.h"
+#include "services/GameViewControllers.h"
 
 namespace economytest {
 

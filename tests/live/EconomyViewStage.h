@@ -18,7 +18,6 @@
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "live/ChestQuestController.h"
@@ -33,6 +32,7 @@
 #include "player/PowerUpController.h"
 #include "player/ServerSyncController.h"
 #include "player/UserController.h"
+#include "services/GameViewControllers.h"
 
 namespace economyviewtest {
 

@@ -7,7 +7,6 @@
 #include "../services/PurchaseFixture.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "live/EconomyViews.h"
@@ -15,6 +14,7 @@
 #include "live/PiggyBankQuestViews.h"
 #include "live/WelcomeOfferController.h"
 #include "live/WelcomeOfferViews.h"
+#include "services/GameViewControllers.h"
 
 using namespace Assets::Scripts;
 using namespace purchasetest;

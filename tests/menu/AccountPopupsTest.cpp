@@ -7,11 +7,11 @@
 #include "../player/GameServerFixture.h"
 #include "engine/Stage.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "menu/MenuScene.h"
 #include "menu/UtilityViewArgs.h"
 #include "menu/UtilityViews.h"
+#include "services/GameViewControllers.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/widgets/GoldBarUI.h"
 #include "menu/ResultViewTemplates.h"
 #include "platform/CloudBackend.h"
@@ -29,6 +28,7 @@
 #include "player/LeaderboardController.h"
 #include "player/UserController.h"
 #include "player/WeeklyMinigameLeaderboardController.h"
+#include "services/GameViewControllers.h"
 
 namespace resultviewtest {
 

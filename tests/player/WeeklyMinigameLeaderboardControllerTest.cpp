@@ -13,10 +13,10 @@
 #include "framework/ui/views/Popup.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/views/View.h"
-#include "framework/ui/views/ViewControllers.h"
 #include "framework/ui/views/WarningController.h"
 #include "platform/JsonRecord.h"
 #include "player/WeeklyTournamentRewardArgs.h"
+#include "services/GameViewControllers.h"
 
 using namespace Assets::Scripts;
 using namespace playertest;

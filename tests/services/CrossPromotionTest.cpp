@@ -15,7 +15,6 @@
 #include "engine/sdl/TtfTextRasterizer.h"
 #include "framework/ui/Look.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/views/ViewControllers.h"
 #include "platform/Reachability.h"
 #include "platform/UrlOpener.h"
 #include "platform/VideoPlayer.h"
@@ -23,6 +22,7 @@
 #include "services/CrossPromotionArgs.h"
 #include "services/CrossPromotionConfigController.h"
 #include "services/CrossPromotionPopup.h"
+#include "services/GameViewControllers.h"
 
 using namespace adtest;
 

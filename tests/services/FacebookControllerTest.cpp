@@ -14,9 +14,9 @@
 #include "framework/config/SDKConfigController.h"
 #include "framework/ui/views/FrameworkPopups.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/views/ViewControllers.h"
 #include "platform/NativeBridge.h"
 #include "platform/SocialSdk.h"
+#include "services/GameViewControllers.h"
 #include "services/GoogleSignInController.h"
 
 using namespace Assets::Scripts;

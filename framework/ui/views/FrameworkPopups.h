@@ -9,20 +9,7 @@
 
 namespace Assets::Scripts {
 
-// Unlike the others: the home action first, the star count last.
-class PausePopupArgs : public PopupArgs {
-public:
-    PausePopupArgs(Action onHome = {}, Action onPopupOpen = {}, Action onPopupClose = {},
-                   int collectedStarCount = 0)
-        : PopupArgs(std::move(onPopupOpen), std::move(onPopupClose)), OnHome(std::move(onHome)),
-          CollectedStarCount(collectedStarCount) {}
-    Action OnHome;
-    int CollectedStarCount = 0;
-};
-
 class PopupController;
-class AdvertisementController;
-class AnalyticsController;
 
 // Gold is short: the close button and the back key close it; the store button closes it and then asks
 // the popup queue to open the store.
@@ -37,43 +24,8 @@ protected:
     void Awake() override;
 };
 
-// The pause dialog. Each of its buttons passes through an interstitial at the "Pause" placement: home
-// then runs the record's home action (the scene change it makes closes the popup), continue and close
-// close the popup. The first press disables the buttons and the back key for good.
-class PauseGamePopup : public Popup {
-public:
-    static constexpr const char* kInterstitialPlacement = "Pause";
-    static constexpr const char* kHomeButtonName = "pause_home_button";
-    static constexpr const char* kContinueButtonName = "pause_continue_button";
-
-    engine::Handle<AdvertisementController> _advertisementController;
-    engine::Handle<AnalyticsController> _analyticsController;
-    Action _onClose;
-    Action _onHome;
-    engine::Handle<engine::Button> _homeButton;
-    engine::Handle<engine::Button> _resumeButton;
-
-    void ArrangePopup(const std::shared_ptr<PopupArgs>& popupArgs) override;
-    void SetInteractableStatus(bool status);
-
-    void OnHomeButtonClicked();
-    void OnContinueButtonClicked();
-    void OnCloseButtonClicked() override;
-
-protected:
-    void Awake() override;
-
-private:
-    // Click, lock the buttons, send the button's event (none for an empty name), then run `afterAd` once
-    // the interstitial is over, unless this popup has gone by then. False when a press was already taken.
-    bool Press(const char* buttonName, std::function<void(PauseGamePopup&)> afterAd);
-
-    bool _isPressed = false;
-};
-
-// The templates of the two popups, in the game's look. The no-gold popup has no queue method: a caller
-// puts this template in its record's `PopupPrefab`.
+// The no-gold popup's template, in the game's look. It has no queue method: a caller puts this template
+// in its record's `PopupPrefab`.
 engine::Template NoGoldWarningPopupTemplate();
-engine::Template PauseGamePopupTemplate();
 
 } // namespace Assets::Scripts

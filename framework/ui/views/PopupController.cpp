@@ -1,7 +1,5 @@
 #include "framework/ui/views/PopupController.h"
 
-#include "framework/ui/views/FrameworkPopups.h"
-
 namespace Assets::Scripts {
 
 PopupController::PopupController()
@@ -82,9 +80,6 @@ void PopupController::ShowRevivePopupLevelReviveWithAd(std::shared_ptr<PopupArgs
 }
 void PopupController::ShowRevivePopupDailyReviveWithAdAB(std::shared_ptr<PopupArgs> args) {
     Queue("ShowRevivePopupDailyReviveWithAdAB", _revivePopupDailyReviveWithAdAB, std::move(args));
-}
-void PopupController::ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> args) {
-    Queue("ShowPauseGamePopup", _pauseGamePopup, std::move(args));
 }
 
 } // namespace Assets::Scripts

@@ -117,7 +117,7 @@ public:
                                      bool adBreakIsNeeded = false);
     inline void ShowScoreRewardPopupGamificationAB(std::shared_ptr<ScoreRewardPopupArgs> args);
     inline void ShowStageRewardPopup(std::shared_ptr<StageRewardPopupArgs> args);
-    void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> args);
+    inline void ShowPauseGamePopup(std::shared_ptr<PausePopupArgs> args);
     inline void ShowChangeNicknamePopup(std::shared_ptr<ChangeNicknamePopupArgs> args);
     inline void ShowMinigameResultPopup(std::shared_ptr<MinigameResultPopupArgs> args);
     inline void ShowMinigameResultPopupAB(std::shared_ptr<MinigameResultPopupArgs> args);

@@ -4,11 +4,9 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/CommonWarnings.h"
-#include "framework/ui/views/FrameworkPopups.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/views/WarningController.h"
-#include "services/ShopPages.h"
 
 namespace Assets::Scripts {
 
@@ -37,14 +35,12 @@ TController& MakeQueue(const char* name, int order, engine::GameObject* parent,
 }
 } // namespace
 
-ViewControllers AttachViewControllers(engine::GameObject* parent, ControllerManager* registry) {
+ViewControllers AttachViewQueues(engine::GameObject* parent, ControllerManager* registry) {
     ViewControllers made;
     made.popups = &MakeQueue("PopupCanvas", kPopupCanvasOrder, parent, &PopupController::_popupCanvas,
                              &PopupController::_safeArea, &PopupController::_darkImage);
-    made.popups->_pauseGamePopup = PauseGamePopupTemplate();
     made.pages = &MakeQueue("PageCanvas", kPageCanvasOrder, parent, &PageController::_pageCanvas,
                             &PageController::_safeArea, &PageController::_darkImage);
-    made.pages->_shopPage = ShopPageTemplate();
     WarningController& warnings =
         MakeQueue("WarningCanvas", kWarningCanvasOrder, parent, &WarningController::_warningCanvas,
                   &WarningController::_safeArea, &WarningController::_darkImage);

@@ -24,6 +24,8 @@ inline constexpr int kWarningCanvasOrder = 300;
 // dark overlay (off), gives the warning queue the common warnings' templates, and writes the three into
 // the registry's fields when there is one. Under `parent` (which should outlive scene changes), or at the
 // top level and kept across scenes when there is none.
-ViewControllers AttachViewControllers(engine::GameObject* parent, ControllerManager* registry);
+// The game's own views on top (the pause popup, the shop page) are given by AttachViewControllers
+// (services/GameViewControllers.h).
+ViewControllers AttachViewQueues(engine::GameObject* parent, ControllerManager* registry);
 
 } // namespace Assets::Scripts

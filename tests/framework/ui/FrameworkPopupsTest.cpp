@@ -8,6 +8,7 @@
 #include "framework/ui/views/FrameworkPopups.h"
 #include "services/AdvertisementController.h"
 #include "services/AnalyticsController.h"
+#include "services/PauseGamePopup.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ protected:
         analytics = &engine::GameObject::Create("AnalyticsController").AddComponent<RecordingAnalytics>();
         q.registry->AdvertisementController = ads;
         q.registry->AnalyticsController = analytics;
+        q.popups->_pauseGamePopup = PauseGamePopupTemplate();
         q.view.Tick();
     }
 

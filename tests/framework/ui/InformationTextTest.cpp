@@ -107,7 +107,7 @@ TEST_F(InformationTextTest, HideTakesTheToastAwayWithoutItsFade) {
 TEST(InformationTextQueues, AnyViewClosingTakesTheToastAway) {
     ViewStage view;
     auto& registry = engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
-    const ViewControllers queues = AttachViewControllers(&registry.GetGameObject(), &registry);
+    const ViewControllers queues = AttachViewQueues(&registry.GetGameObject(), &registry);
     InformationTextController& toast = BuildInformationTextController(registry.GetGameObject());
     view.Tick();
     const std::function<void()> closes[] = {

@@ -102,7 +102,7 @@ class ViewQueues {
 public:
     explicit ViewQueues(testing_support::ScreenShape shape = testing_support::kPhone) : view(shape) {
         registry = &engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
-        ViewControllers made = AttachViewControllers(nullptr, registry);
+        ViewControllers made = AttachViewQueues(nullptr, registry);
         popups = made.popups;
         pages = made.pages;
         warnings = made.warnings;
