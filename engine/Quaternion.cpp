@@ -66,7 +66,7 @@ Vector3 Quaternion::EulerAngles() const {
             NormalizeDegrees(az * kRadToDeg)};
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
+Vector3 Quaternion::Turn(Vector3 v) const {
     const Vector3 u{x, y, z};
     const Vector3 t = Vector3::Cross(u, v) * 2.0f;
     return v + t * w + Vector3::Cross(u, t);

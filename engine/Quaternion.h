@@ -27,11 +27,20 @@ struct Quaternion {
         return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
                 w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    // Turns a point; a rotation without a turn (nearly every interface element's) gives it back as it is.
+    Vector3 operator*(Vector3 v) const {
+        if (x == 0.0f && y == 0.0f && z == 0.0f) {
+            return v;
+        }
+        return Turn(v);
+    }
     constexpr bool operator==(const Quaternion&) const = default;
 
     // True when both describe the same rotation within a small tolerance.
     static bool Approximately(const Quaternion& a, const Quaternion& b, float tolerance = 1e-5f);
+
+private:
+    Vector3 Turn(Vector3 v) const;
 };
 
 } // namespace engine

@@ -49,9 +49,11 @@ void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alp
         c && c != &unit && c->Enabled() && c->IsSortingUnit()) {
         return;
     }
-    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-        if (g->Enabled()) {
-            alpha = g->IgnoreParentGroups ? g->Alpha : alpha * g->Alpha;
+    if (object.GetComponent<CanvasGroup>()) { // few objects have one: no list for the others
+        for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
+            if (g->Enabled()) {
+                alpha = g->IgnoreParentGroups ? g->Alpha : alpha * g->Alpha;
+            }
         }
     }
     if (alpha <= 0.0f) {
@@ -63,7 +65,10 @@ void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alp
         list.PushClip(mask->ScreenClip());
     }
     UiPaintContext context{list, unit, alpha};
-    for (Graphic* g : object.GetComponents<Graphic>()) {
+    // Containers draw nothing themselves: their graphics are listed only when they have one.
+    const std::vector<Graphic*> graphics =
+        object.GetComponent<Graphic>() ? object.GetComponents<Graphic>() : std::vector<Graphic*>{};
+    for (Graphic* g : graphics) {
         if (!g->Enabled()) {
             continue;
         }
@@ -96,6 +101,7 @@ Stage::Stage(Runtime& runtime, Screen screen)
     : _runtime(runtime), _screen(screen), _events(std::make_unique<EventSystem>(runtime)) {
     Registry().emplace_back(&runtime, this);
     g_lastFound = {};
+    RectTransform::NoteSizeBaseChanged(); // the runtime's canvases now span this screen
     _input.SetScreenSize(_screen.Size());
     _inputHook = runtime.OnPhase(FramePhase::Input).Add([this] {
         _input.BeginFrame();
@@ -110,6 +116,7 @@ Stage::~Stage() {
     _runtime.OnPhase(FramePhase::Render).Remove(_renderHook);
     std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
     g_lastFound = {};
+    RectTransform::NoteSizeBaseChanged();
 }
 
 Stage* Stage::Of(const Runtime& runtime) {
@@ -135,6 +142,9 @@ Stage& Stage::Of(const Component& component) {
 }
 
 void Stage::SetScreen(const Screen& screen) {
+    if (screen.width != _screen.width || screen.height != _screen.height) {
+        RectTransform::NoteSizeBaseChanged();
+    }
     _screen = screen;
     _input.SetScreenSize(_screen.Size());
 }

@@ -47,6 +47,21 @@ Canvas& Canvas::RootCanvas() {
     return *root;
 }
 
+void Canvas::SetRenderMode(RenderMode mode) {
+    if (mode != _renderMode) {
+        _renderMode = mode;
+        RectTransform::NoteSizeBaseChanged(); // the size of a root canvas follows its mode
+    }
+}
+
+void Canvas::SetScaleFactor(float factor) {
+    const float scale = factor > 0.0f ? factor : 1.0f;
+    if (scale != _scaleFactor) {
+        _scaleFactor = scale;
+        RectTransform::NoteSizeBaseChanged();
+    }
+}
+
 bool Canvas::IsScreenSpace() const {
     return const_cast<Canvas*>(this)->RootCanvas()._renderMode == RenderMode::ScreenSpaceOverlay;
 }
@@ -101,12 +116,28 @@ void Canvas::ApplyScreen() {
     const Screen screen = ScreenOf(*this);
     RectTransform& rect = *GetComponent<RectTransform>();
     Transform& t = GetTransform();
-    t.SetLocalRotation(Quaternion::Identity());
-    t.SetLocalScale({_scaleFactor, _scaleFactor, 1.0f});
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta({});
-    rect.SetAnchoredPosition(screen.Size() * 0.5f);
+    // Asked before every layout pass, and nearly always already placed: a value set again, even the same
+    // one, would make every transform of the tree work out its world placement anew.
+    const Vector3 scale{_scaleFactor, _scaleFactor, 1.0f};
+    if (!(t.LocalRotation() == Quaternion::Identity())) {
+        t.SetLocalRotation(Quaternion::Identity());
+    }
+    if (!(t.LocalScale() == scale)) {
+        t.SetLocalScale(scale);
+    }
+    if (!(rect.AnchorMin() == Vector2{0, 0}) || !(rect.AnchorMax() == Vector2{1, 1})) {
+        rect.SetAnchors({0, 0}, {1, 1});
+    }
+    if (!(rect.Pivot() == Vector2{0.5f, 0.5f})) {
+        rect.SetPivot({0.5f, 0.5f});
+    }
+    if (!(rect.SizeDelta() == Vector2{})) {
+        rect.SetSizeDelta({});
+    }
+    const Vector2 centre = screen.Size() * 0.5f;
+    if (!(rect.AnchoredPosition() == centre)) {
+        rect.SetAnchoredPosition(centre);
+    }
 }
 
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
@@ -136,10 +167,18 @@ void SafeArea::Apply() {
         return;
     }
     const Vector2 size = screen.Size();
-    rect->SetAnchors({screen.safeArea.xMin() / size.x, screen.safeArea.yMin() / size.y},
-                     {screen.safeArea.xMax() / size.x, screen.safeArea.yMax() / size.y});
-    rect->SetSizeDelta({});
-    rect->SetAnchoredPosition({});
+    const Vector2 min{screen.safeArea.xMin() / size.x, screen.safeArea.yMin() / size.y};
+    const Vector2 max{screen.safeArea.xMax() / size.x, screen.safeArea.yMax() / size.y};
+    // Applied before every layout pass: only a change is written.
+    if (!(rect->AnchorMin() == min) || !(rect->AnchorMax() == max)) {
+        rect->SetAnchors(min, max);
+    }
+    if (!(rect->SizeDelta() == Vector2{})) {
+        rect->SetSizeDelta({});
+    }
+    if (!(rect->AnchoredPosition() == Vector2{})) {
+        rect->SetAnchoredPosition({});
+    }
 }
 
 namespace {

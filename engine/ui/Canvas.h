@@ -26,7 +26,7 @@ public:
     Canvas();
 
     RenderMode GetRenderMode() const { return _renderMode; }
-    void SetRenderMode(RenderMode mode) { _renderMode = mode; }
+    void SetRenderMode(RenderMode mode);
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
     const std::string& SortingLayerName() const { return _sortingLayer; }
@@ -36,7 +36,7 @@ public:
 
     // Canvas units per screen pixel's inverse: 2 means one canvas unit covers two pixels.
     float ScaleFactor() const { return _scaleFactor; }
-    void SetScaleFactor(float factor) { _scaleFactor = factor > 0.0f ? factor : 1.0f; }
+    void SetScaleFactor(float factor);
 
     // The camera that shows a world-space canvas; the main camera when unset.
     void SetWorldCamera(Camera* camera);

@@ -270,18 +270,25 @@ void RebuildTree(GameObject& object) {
     if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
         rect->Refresh(); // parents come first, so the parent's rectangle is current
     }
-    for (ContentSizeFitter* f : object.GetComponents<ContentSizeFitter>()) {
-        if (f->Enabled()) {
-            f->Fit();
+    // Every element of every canvas, twice a frame: the lists of fitters and groups are made only for
+    // the few objects that have one.
+    if (object.GetComponent<ContentSizeFitter>()) {
+        for (ContentSizeFitter* f : object.GetComponents<ContentSizeFitter>()) {
+            if (f->Enabled()) {
+                f->Fit();
+            }
         }
     }
-    for (LayoutGroup* g : object.GetComponents<LayoutGroup>()) {
-        if (g->Enabled()) {
-            g->Arrange();
+    if (object.GetComponent<LayoutGroup>()) {
+        for (LayoutGroup* g : object.GetComponents<LayoutGroup>()) {
+            if (g->Enabled()) {
+                g->Arrange();
+            }
         }
     }
-    for (Transform* child : object.GetTransform().Children()) {
-        RebuildTree(child->GetGameObject());
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RebuildTree(children[i]->GetGameObject());
     }
 }
 } // namespace

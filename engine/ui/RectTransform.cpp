@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-// Moves on whenever an element's anchors or size delta change: kept sizes are good while it stands.
+// Moves on whenever an element's anchors, pivot or size delta change, or what the sizes start from (a
+// screen, a canvas's scale): kept sizes and placements are good while it stands. It starts above 0, which
+// marks a value never worked out.
 std::uint64_t g_sizeChanges = 1;
 
 void SetSizeInput(Vector2& field, Vector2 value) {
@@ -75,16 +77,19 @@ Vector2 RectTransform::ParentSize() const {
     return links.parent ? links.parent->Size() : Vector2{};
 }
 
+void RectTransform::NoteSizeBaseChanged() {
+    ++g_sizeChanges;
+}
+
 Vector2 RectTransform::Size() const {
     const Links& links = CurrentLinks();
-    const Vector2 base = links.sizeBase ? links.sizeBase->CanvasSize() : Vector2{};
-    if (_keptLinksVersion == _linksVersion && _keptSizeChanges == g_sizeChanges && _keptBaseSize == base) {
+    if (_keptLinksVersion == _linksVersion && _keptSizeChanges == g_sizeChanges) {
         return _keptSize;
     }
+    const Vector2 base = links.sizeBase ? links.sizeBase->CanvasSize() : Vector2{};
     const Vector2 parent = links.own && !links.above ? base : links.parent ? links.parent->Size() : Vector2{};
     const Vector2 size = Vector2::Scale(parent, _anchorMax - _anchorMin) + _sizeDelta;
     _keptSize = size;
-    _keptBaseSize = base;
     _keptLinksVersion = _linksVersion;
     _keptSizeChanges = g_sizeChanges;
     return size;
@@ -113,6 +118,14 @@ Vector2 RectTransform::ReferencePoint() const {
 void RectTransform::Refresh() const {
     Transform& t = GetTransform();
     const Vector3 local = t.LocalPosition();
+    // Asked for every element in every layout pass and for every ancestor of every element drawn: when
+    // nothing it is worked out from has changed, the placement written last is still right.
+    const std::uint64_t linksVersion = GetGameObject().GetRuntime().HierarchyVersion();
+    const std::uint64_t sizeChanges = g_sizeChanges;
+    if (_written && _placedLinksVersion == linksVersion && _placedSizeChanges == sizeChanges &&
+        t.Parent() == _lastParent && Vector2(local.x, local.y) == _lastWritten) {
+        return;
+    }
     if (_written && (t.Parent() != _lastParent || !(Vector2(local.x, local.y) == _lastWritten))) {
         // Someone moved or re-parented the transform: the anchored position follows it.
         _anchoredPosition = Vector2(local.x, local.y) - ReferencePoint();
@@ -124,6 +137,8 @@ void RectTransform::Refresh() const {
     _lastWritten = p;
     _lastParent = t.Parent();
     _written = true;
+    _placedLinksVersion = linksVersion;
+    _placedSizeChanges = sizeChanges;
     const Vector2 size = Size();
     const bool changed = _sized && !(size == _lastSize);
     _lastSize = size;
@@ -141,6 +156,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     Refresh();
     _anchoredPosition = v;
+    _placedSizeChanges = 0; // placed anew
     Refresh();
 }
 
@@ -165,7 +181,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 v) {
     Refresh();
-    _pivot = v;
+    SetSizeInput(_pivot, v); // the children's reference points move with it
     Refresh();
 }
 
@@ -190,6 +206,7 @@ void RectTransform::Stretch() {
     SetSizeInput(_anchorMax, {1, 1});
     SetSizeInput(_sizeDelta, {});
     _anchoredPosition = {};
+    _placedSizeChanges = 0; // placed anew
     Refresh();
 }
 

@@ -64,6 +64,10 @@ public:
     // Writes the anchored position into the transform after the parent's size changed.
     void Refresh() const;
 
+    // Anything outside the rectangles that their sizes start from changed (a screen, a canvas's scale
+    // factor or render mode): every kept size and placement is worked out again.
+    static void NoteSizeBaseChanged();
+
 private:
     friend class Canvas; // answers its root questions from the links below
 
@@ -93,12 +97,15 @@ private:
     mutable bool _sized = false;
     mutable Links _links;
     mutable std::uint64_t _linksVersion = 0;
-    // The size last worked out, good while the links, every element's anchors and size delta and the
-    // base canvas's size are what they were then.
+    // The size last worked out, good while the links, every element's anchors and size delta and what
+    // the sizes start from are what they were then.
     mutable Vector2 _keptSize;
-    mutable Vector2 _keptBaseSize;
     mutable std::uint64_t _keptLinksVersion = 0;
     mutable std::uint64_t _keptSizeChanges = 0;
+    // What the last placement was worked out from: good while the links, the transform's parent and
+    // local position and every element's anchors, pivot and size delta are what they were then.
+    mutable std::uint64_t _placedLinksVersion = 0;
+    mutable std::uint64_t _placedSizeChanges = 0;
 };
 
 } // namespace engine

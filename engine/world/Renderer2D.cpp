@@ -15,8 +15,14 @@ Vector2 WorldPaintContext::ToScreen(Vector3 world) const {
 }
 
 std::array<Vector2, 4> WorldPaintContext::Corners(const Transform& t, Vector2 min, Vector2 max) const {
-    return {ToScreen(t.TransformPoint({min.x, min.y, 0})), ToScreen(t.TransformPoint({min.x, max.y, 0})),
-            ToScreen(t.TransformPoint({max.x, max.y, 0})), ToScreen(t.TransformPoint({max.x, min.y, 0}))};
+    // The transform's world placement once for the four corners, each worked out as TransformPoint does.
+    const Vector3 position = t.Position();
+    const Quaternion rotation = t.Rotation();
+    const Vector3 scale = t.LossyScale();
+    auto at = [&](float x, float y) {
+        return ToScreen(position + rotation * Vector3::Scale(scale, {x, y, 0}));
+    };
+    return {at(min.x, min.y), at(min.x, max.y), at(max.x, max.y), at(max.x, min.y)};
 }
 
 Rect SpriteMask::ScreenBounds(const Camera& camera) const {

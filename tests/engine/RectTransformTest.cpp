@@ -120,10 +120,24 @@ Vector2 ParentSizeFromTree(const RectTransform& r) {
 Vector2 SizeFromTree(const RectTransform& r) {
     return Vector2::Scale(ParentSizeFromTree(r), r.AnchorMax() - r.AnchorMin()) + r.SizeDelta();
 }
+
+// Where the element's pivot stands in its parent's local space.
+Vector2 PlaceFromTree(const RectTransform& r) {
+    const GameObject& o = r.GetGameObject();
+    const RectTransform* parent = o.Parent() ? o.Parent()->GetComponent<RectTransform>() : nullptr;
+    if ((o.GetComponent<Canvas>() && !NearestCanvasFrom(o.Parent())) || !parent) {
+        return r.AnchoredPosition();
+    }
+    const Vector2 size = SizeFromTree(*parent);
+    const Vector2 min{-parent->Pivot().x * size.x, -parent->Pivot().y * size.y};
+    const Vector2 anchor = r.AnchorMin() + Vector2::Scale(r.AnchorMax() - r.AnchorMin(), r.Pivot());
+    return min + Vector2::Scale(size, anchor) + r.AnchoredPosition();
+}
 } // namespace
 
-// Every change to the tree's shape or to the objects' components reaches the elements below at once:
-// their parent rectangle, their canvas, and the sizes that follow from them.
+// Every change to the tree's shape, to the objects' components, to an element's pivot or place, to a
+// canvas's scale or mode or to the screen reaches the elements below at once: their parent rectangle,
+// their canvas, and the sizes and places that follow from them.
 TEST_F(StageTest, ElementsFollowEveryChangeOfTheTreeAndItsComponents) {
     Console::SetEchoEnabled(false);
     std::mt19937 rng(11);
@@ -154,7 +168,7 @@ TEST_F(StageTest, ElementsFollowEveryChangeOfTheTreeAndItsComponents) {
         GameObject& o = *objects[pick(objects.size())].Get();
         GameObject& other = *objects[pick(objects.size())].Get();
         bool endFrame = false;
-        switch (pick(9)) {
+        switch (pick(14)) {
         case 0:
         case 1:
             o.GetTransform().SetParent(
@@ -195,6 +209,31 @@ TEST_F(StageTest, ElementsFollowEveryChangeOfTheTreeAndItsComponents) {
                 c->SetEnabled(!c->Enabled());
             }
             break;
+        case 9:
+            stage.SetScreenSize(100 + pick(400), 100 + pick(400));
+            break;
+        case 10:
+            if (Canvas* c = o.GetComponent<Canvas>()) {
+                c->SetScaleFactor(0.5f + fraction());
+            }
+            break;
+        case 11:
+            if (Canvas* c = o.GetComponent<Canvas>()) {
+                c->SetRenderMode(c->GetRenderMode() == Canvas::RenderMode::WorldSpace
+                                     ? Canvas::RenderMode::ScreenSpaceOverlay
+                                     : Canvas::RenderMode::WorldSpace);
+            }
+            break;
+        case 12:
+            if (RectTransform* r = o.GetComponent<RectTransform>()) {
+                r->SetPivot({fraction(), fraction()});
+            }
+            break;
+        case 13:
+            if (RectTransform* r = o.GetComponent<RectTransform>()) {
+                r->SetAnchoredPosition({fraction() * 50.0f, fraction() * 50.0f});
+            }
+            break;
         }
         if (endFrame) {
             runtime.Tick(1.0 / 60.0);
@@ -215,6 +254,10 @@ TEST_F(StageTest, ElementsFollowEveryChangeOfTheTreeAndItsComponents) {
             EXPECT_EQ(r->GetCanvas(), NearestCanvasFrom(each));
             EXPECT_EQ(r->ParentSize(), ParentSizeFromTree(*r));
             EXPECT_EQ(r->Size(), SizeFromTree(*r));
+            const Vector2 place = PlaceFromTree(*r);
+            const Vector3 local = r->GetTransform().LocalPosition();
+            EXPECT_NEAR(local.x, place.x, 1e-3f);
+            EXPECT_NEAR(local.y, place.y, 1e-3f);
         }
     }
 }
