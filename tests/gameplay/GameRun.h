@@ -40,6 +40,7 @@
 #include "gameplay_popups/RevivePopup.h"
 #include "gameplay_popups/RewardPopups.h"
 #include "gameplay_popups/SettingsPopups.h"
+#include "platform/CloudBackend.h"
 #include "platform/PreferenceStore.h"
 #include "player/CurrencyDataController.h"
 #include "player/GameplayProgressController.h"
@@ -78,7 +79,12 @@ struct GameRun {
         engine::SetFontMetrics(nullptr);
     }
 
+    // A password hash runs on a worker thread and its answer comes with the first frame after it is
+    // done; each frame waits for the hashes in flight, so that what the frames see does not depend on
+    // how busy the machine is or how fast a frame runs.
     void Frame() {
+        if (services)
+            services->CloudBackend().WaitForWork();
         runtime.Tick(kFrame);
         if (afterFrame)
             afterFrame();
