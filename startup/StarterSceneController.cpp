@@ -47,8 +47,10 @@ engine::Routine StarterOptimization::OneFrameWaiter() {
                                          },
                                          1.0f, 0.25));
     }
-    if (SampleImage) {
-        engine::Handle<engine::Image> held = SampleImage;
+    // The sample image and sprite fade to black alike.
+    auto fadeToBlack = [&](auto held) {
+        if (!held)
+            return;
         sequence.Insert(0,
                         tweens.To<engine::Color>([held] { return held ? held->GetColor() : engine::Color{}; },
                                                  [held](engine::Color c) {
@@ -56,17 +58,9 @@ engine::Routine StarterOptimization::OneFrameWaiter() {
                                                          held->SetColor(c);
                                                  },
                                                  black, 0.25));
-    }
-    if (SampleSprite) {
-        engine::Handle<engine::SpriteRenderer> held = SampleSprite;
-        sequence.Insert(0,
-                        tweens.To<engine::Color>([held] { return held ? held->GetColor() : engine::Color{}; },
-                                                 [held](engine::Color c) {
-                                                     if (held)
-                                                         held->SetColor(c);
-                                                 },
-                                                 black, 0.25));
-    }
+    };
+    fadeToBlack(SampleImage);
+    fadeToBlack(SampleSprite);
     sequence.SetLink(LifeToken()).OnComplete([] { engine::Console::Log("Optimization Completed!"); });
 }
 

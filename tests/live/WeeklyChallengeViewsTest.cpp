@@ -226,14 +226,14 @@ protected:
         return ActivePage<WeeklyChallengeRewardPage>();
     }
     int pageClosed = 0;
+    int claims = 0; // rewards claimed, as the claim event counts them
+    engine::Subscription countedClaims =
+        weekly->OnWeeklyChallengeRewardClaim.Subscribe([this](const WeeklyChallengeObjective&) { ++claims; });
 };
 
 TEST_F(WeeklyRewardPageTest, NextClaimsOnceShowsTheNextRewardAndCloses) {
     weekly->IncreaseWeeklyChallengeObjectivesCollectAmount(3);
     const int gold = user->GetGold();
-    int claims = 0;
-    auto counted =
-        weekly->OnWeeklyChallengeRewardClaim.Subscribe([&](const WeeklyChallengeObjective&) { ++claims; });
     auto* page = OpenRewardPage();
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->RewardUI(), nullptr);
@@ -295,9 +295,6 @@ TEST_F(WeeklyRewardPageTest, TheLastObjectiveAndARewardWithoutWidgetBothClose) {
 TEST_F(WeeklyRewardPageTest, APageLeftOpenOverTheWeeksEndStillPaysTheFilledObjectiveOnce) {
     weekly->IncreaseWeeklyChallengeObjectivesCollectAmount(3);
     const int gold = user->GetGold();
-    int claims = 0;
-    auto counted =
-        weekly->OnWeeklyChallengeRewardClaim.Subscribe([&](const WeeklyChallengeObjective&) { ++claims; });
     auto* page = OpenRewardPage();
     ASSERT_NE(page, nullptr);
     // The week ends while the page waits for its tap, and the next check starts a new one.
