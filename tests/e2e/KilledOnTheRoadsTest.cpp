@@ -44,8 +44,8 @@ constexpr const char* kAccountPath = "kill-account";
 // The server outlives the children and knows the account behind each ID token: a child tells it, and
 // waits for the answer, as soon as its game has a token, before the game's next frame sends anything.
 void TellTheServerTheAccount(GameDriver& game, std::string& told) {
-    S::ControllerManager* registry = game.Registry();
-    S::FirebaseController* firebase = registry ? registry->FirebaseController.Get() : nullptr;
+    S::FirebaseController* firebase =
+        game.IsRegistryUp() ? game.Registry().FirebaseController.Get() : nullptr;
     if (firebase == nullptr || firebase->Token().empty() || firebase->Token() == told)
         return;
     httplib::Client server(std::getenv(kServerVariable));
@@ -59,7 +59,7 @@ void TellTheServerTheAccount(GameDriver& game, std::string& told) {
 // Where the player is, as the screen shows it; reported whenever it changes, so that each kill is
 // counted where it landed.
 std::string Where(GameDriver& game, Player& player) {
-    if (game.Registry() == nullptr)
+    if (!game.IsRegistryUp())
         return "start";
     if (const auto* sheet = game.runtime.FindObjectOfType<S::PurchaseConfirmSheet>();
         sheet != nullptr && sheet->IsShown())

@@ -98,7 +98,7 @@ public:
     // `road` names the folder of the road's screenshots.
     Player(GameDriver& driver, std::string roadName) : game(driver), road(std::move(roadName)) {}
 
-    S::ControllerManager& Registry() const { return *game.Registry(); }
+    S::ControllerManager& Registry() const { return game.Registry(); }
     S::UserController& User() const { return *Registry().UserController; }
     S::Popup* CurrentPopup() const { return Registry().PopupController->GetCurrentActivePopup(); }
     S::Page* CurrentPage() const { return Registry().PageController->GetCurrentActivePage(); }

@@ -37,8 +37,8 @@ inline std::filesystem::path ServerConfig(const std::filesystem::path& data, con
 // game has one.
 inline void KnowTheAccounts(GameDriver& game, GameServerPeer& peer) {
     game.afterFrame = [&game, &peer] {
-        S::ControllerManager* registry = game.Registry();
-        S::FirebaseController* firebase = registry ? registry->FirebaseController.Get() : nullptr;
+        S::FirebaseController* firebase =
+            game.IsRegistryUp() ? game.Registry().FirebaseController.Get() : nullptr;
         if (firebase != nullptr && !firebase->Token().empty())
             peer.AddAccount(firebase->Token(), firebase->GetFirebaseUserId());
     };
@@ -129,8 +129,7 @@ inline bool PlayAChainForTheWeeksObjective(GameDriver& game, Player& player, boo
 // The server's time, awaited in real time (the loopback answers on its own threads), then the menu.
 inline bool ReachTheMenuOnTheServersTime(GameDriver& game, Player& player) {
     const bool timeKnown = RunUntilInRealTime(game, [&] {
-        const S::ControllerManager* registry = game.Registry();
-        const S::TimeController* time = registry ? registry->TimeController.Get() : nullptr;
+        const S::TimeController* time = game.IsRegistryUp() ? game.Registry().TimeController.Get() : nullptr;
         return time != nullptr && time->IsServerDeltaTimestampSet();
     });
     return (timeKnown || player.Stuck("the server's time")) && player.ReachMenu();

@@ -5,24 +5,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 
+#include "../support/GameHost.h"
 #include "../support/LayoutCheck.h"
 #include "../support/LegalChain.h"
 #include "../support/TempFolder.h"
 #include "../support/TestPaths.h"
 #include "board/CalvixGameplayBoard.h"
 #include "board/InputGameplayController.h"
-#include "engine/Runtime.h"
-#include "engine/Stage.h"
-#include "engine/TimeSource.h"
-#include "engine/render/Fonts.h"
-#include "engine/render/SoftwareRenderer.h"
-#include "engine/sdl/PngFile.h"
-#include "engine/sdl/TtfTextRasterizer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
 #include "framework/registry/ControllerManager.h"
@@ -40,7 +33,6 @@
 #include "gameplay_popups/RevivePopup.h"
 #include "gameplay_popups/RewardPopups.h"
 #include "gameplay_popups/SettingsPopups.h"
-#include "platform/CloudBackend.h"
 #include "platform/PreferenceStore.h"
 #include "player/CurrencyDataController.h"
 #include "player/GameplayProgressController.h"
@@ -48,63 +40,35 @@
 #include "player/UserController.h"
 #include "services/AdPlaceholderView.h"
 #include "services/AdvertisementController.h"
-#include "startup/GameStart.h"
 
 namespace gameplaytest {
 
 using namespace Assets::VornGames::Game::Scripts;
 namespace S = ::Assets::Scripts;
 
-inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr double kFrame = testing_support::GameHost::kFrame;
 inline constexpr int kWidth = 540;
 inline constexpr int kHeight = 960;
 
+inline testing_support::GameHost::Start RunStart(const std::filesystem::path& dataFolder) {
+    testing_support::GameHost::Start start;
+    start.dataFolder = dataFolder;
+    start.startUtcMilliseconds = 1'798'389'829'000;
+    start.width = kWidth;
+    start.height = kHeight;
+    return start;
+}
+
 // One run of the whole game on a data folder, with a screen, frames on a manual clock and a player
 // that drags chains with the pointer.
-struct GameRun {
+struct GameRun : testing_support::GameHost {
     explicit GameRun(const std::filesystem::path& dataFolder)
-        : folder(dataFolder), clock(std::make_shared<engine::ManualTimeSource>(1'798'389'829'000, 0)),
-          runtime(clock), stage(runtime) {
-        engine::SetFontMetrics(&fonts);
-        stage.SetScreenSize(kWidth, kHeight);
-        auto started =
-            S::StartGame(runtime, {dataFolder, {}, std::filesystem::path(GameSourceDir()) / "config", false});
-        EXPECT_TRUE(started) << started.Error();
-        if (started)
-            services = std::move(started).Value();
-    }
-    ~GameRun() {
-        if (services)
-            runtime.Quit();
-        engine::SetFontMetrics(nullptr);
-    }
+        : GameHost(RunStart(dataFolder)), folder(dataFolder) {}
 
-    // A password hash runs on a worker thread and its answer comes with the first frame after it is
-    // done; each frame waits for the hashes in flight, so that what the frames see does not depend on
-    // how busy the machine is or how fast a frame runs.
-    void Frame() {
-        if (services)
-            services->CloudBackend().WaitForWork();
-        runtime.Tick(kFrame);
-        if (afterFrame)
-            afterFrame();
-    }
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
             Frame();
     }
-    bool RunUntil(const std::function<bool()>& done, double limitSeconds = 20.0) {
-        for (double t = 0; t < limitSeconds; t += kFrame) {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
-    bool RunUntilScene(const std::string& scene) {
-        return RunUntil([&] { return runtime.Scenes().GetActiveScene().name == scene; });
-    }
-    S::ControllerManager& Registry() const { return *S::ControllerManager::Instance(); }
     CalvixGameplaySceneController* Scene() const { return Cached(_scene); }
     // From the first scene to a game whose board takes touches. A player who has not done the first-play
     // tutorial gets its small board instead.
@@ -270,12 +234,7 @@ struct GameRun {
     }
     void Screenshot(const std::string& name) {
         stage.BuildFrame();
-        engine::Bitmap image(stage.GetScreen().width, stage.GetScreen().height);
-        engine::SoftwareRenderer renderer(&fonts);
-        renderer.Render(stage.Frame(), image, engine::Color::Black());
-        testing_support::SaveCheckedScreenshot(stage, fonts, image,
-                                               std::filesystem::path(GameBinaryDir()) / "test-output" / name,
-                                               engine::Color::Black());
+        SaveFrame(std::filesystem::path(GameBinaryDir()) / "test-output" / name, engine::Color::Black());
     }
 
     // The analytics events sent so far, one JSON line each.
@@ -285,11 +244,6 @@ struct GameRun {
     }
 
     std::filesystem::path folder;
-    engine::TtfTextRasterizer fonts;
-    std::unique_ptr<S::GameServices> services;
-    std::shared_ptr<engine::ManualTimeSource> clock;
-    engine::Runtime runtime;
-    engine::Stage stage;
     std::mt19937 rng{19};
     // The scene's objects the player looks at every frame, looked up again once they are gone.
     template <class T> T* Cached(engine::Handle<T>& handle) const {
@@ -302,8 +256,6 @@ struct GameRun {
     mutable engine::Handle<InputGameplayController> _input;
     mutable engine::Handle<S::AdPlaceholderView> _adPlaceholder;
     mutable engine::Handle<PopupGameplayController> _gameplayPopups;
-    // Runs after every frame the run plays (the frame's saves are on disk by then).
-    std::function<void()> afterFrame;
 };
 
 } // namespace gameplaytest

@@ -7,76 +7,53 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "../support/GameHost.h"
 #include "../support/LayoutCheck.h"
 #include "../support/TempFolder.h"
 #include "../support/TestPaths.h"
 #include "../support/ViewStage.h"
-#include "engine/Runtime.h"
-#include "engine/Stage.h"
-#include "engine/TimeSource.h"
-#include "engine/render/SoftwareRenderer.h"
-#include "engine/sdl/PngFile.h"
-#include "engine/sdl/TtfTextRasterizer.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/ui/Look.h"
 #include "menu/MenuPlugIns.h"
 #include "menu/MenuSceneController.h"
 #include "menu/MenuUI.h"
-#include "startup/GameStart.h"
 
 namespace menutest {
 
 namespace S = ::Assets::Scripts;
 using testing_support::ScreenShape;
 
-inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr double kFrame = testing_support::GameHost::kFrame;
 
-class MenuRun {
+// The temporary data folder comes first: the game starts on it.
+struct MenuRunFolder {
+    testing_support::TempFolder folder;
+};
+
+class MenuRun : public MenuRunFolder, public testing_support::GameHost {
 public:
     explicit MenuRun(ScreenShape shape = testing_support::kPhone)
-        : clock(std::make_shared<engine::ManualTimeSource>(1'798'389'829'000, 0)), runtime(clock),
-          stage(runtime), _shape(shape) {
-        engine::SetFontMetrics(&fonts);
-        stage.SetScreenSize(shape.width, shape.height);
-        auto started = S::StartGame(
-            runtime, {folder.Path(), {}, std::filesystem::path(GameSourceDir()) / "config", false});
-        EXPECT_TRUE(started) << started.Error();
-        if (started) {
-            services = std::move(started).Value();
-        }
-        EXPECT_TRUE(RunUntil([] { return S::ControllerManager::Instance() != nullptr; }));
-    }
-    ~MenuRun() {
-        if (services) {
-            runtime.Quit();
-        }
-        engine::SetFontMetrics(nullptr);
+        : GameHost(Start{folder.Path(), {}, 1'798'389'829'000, shape.width, shape.height}), _shape(shape) {
+        EXPECT_TRUE(RunUntil([this] { return IsRegistryUp(); }));
     }
 
-    S::ControllerManager& Registry() const { return *S::ControllerManager::Instance(); }
     S::MenuPlugIns& PlugIns() const { return S::MenuPlugIns::Of(Registry().GetGameObject()); }
     S::MenuSceneController* Menu() { return runtime.FindObjectOfType<S::MenuSceneController>(); }
     S::MenuUI& Pager() { return *runtime.FindObjectOfType<S::MenuUI>(); }
-    std::string ActiveScene() { return runtime.Scenes().GetActiveScene().name; }
 
-    void Tick(double seconds = kFrame) { runtime.Tick(seconds); }
+    // One frame of `seconds` (a swipe's finger moves between the frames of a display).
+    void Tick(double seconds = kFrame) {
+        if (services)
+            services->CloudBackend().WaitForWork();
+        runtime.Tick(seconds);
+    }
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame) {
-            runtime.Tick(kFrame);
+            Frame();
         }
-    }
-    bool RunUntil(const std::function<bool()>& done, double limitSeconds = 20.0) {
-        for (double t = 0; t < limitSeconds; t += kFrame) {
-            if (done()) {
-                return true;
-            }
-            runtime.Tick(kFrame);
-        }
-        return done();
     }
 
     // Runs until the menu scene is up, its transition over and its controller there.
@@ -100,27 +77,12 @@ public:
         return RunUntil([&] { return Pager().IsDragActive(); }, limitSeconds);
     }
 
-    engine::Bitmap Draw() const {
-        engine::Bitmap image(_shape.width, _shape.height);
-        engine::SoftwareRenderer renderer(&fonts);
-        renderer.Render(stage.Frame(), image, S::Ui::Palette::Backdrop);
-        return image;
-    }
     void Save(const std::string& name) const {
-        testing_support::SaveCheckedScreenshot(stage, fonts, Draw(),
-                                               std::filesystem::path(GameBinaryDir()) / "test-output" /
-                                                   (name + "-" + _shape.name + ".png"),
-                                               S::Ui::Palette::Backdrop);
+        SaveFrame(std::filesystem::path(GameBinaryDir()) / "test-output" /
+                      (name + "-" + _shape.name + ".png"),
+                  S::Ui::Palette::Backdrop);
     }
     const ScreenShape& Shape() const { return _shape; }
-
-    testing_support::TempFolder folder;
-    mutable engine::TtfTextRasterizer fonts;
-    // The services outlive the runtime's objects.
-    std::unique_ptr<S::GameServices> services;
-    std::shared_ptr<engine::ManualTimeSource> clock;
-    engine::Runtime runtime;
-    engine::Stage stage;
 
 private:
     ScreenShape _shape;

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/GameHost.h"
 #include "../support/LoopbackPatience.h"
 #include "../support/TempFolder.h"
 #include "../support/TestPaths.h"
@@ -34,38 +35,17 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int64_t kFirstStartMs = 1'798'389'829'000; // 2026-12-27 16:43:49 UTC
 
-std::filesystem::path ShippedConfiguration() {
-    return std::filesystem::path(GameSourceDir()) / "config";
-}
-
 // One run of the game on a data folder: the services, the scenes, and frames on a manual clock.
-struct GameRun {
+struct GameRun : testing_support::GameHost {
     explicit GameRun(const std::filesystem::path& dataFolder, int64_t startMs = kFirstStartMs)
-        : clock(std::make_shared<engine::ManualTimeSource>(startMs, 0)), runtime(clock) {
-        auto started = StartGame(runtime, {dataFolder, {}, ShippedConfiguration(), false});
-        EXPECT_TRUE(started) << started.Error();
-        if (started)
-            services = std::move(started).Value();
-    }
-    ~GameRun() {
-        if (services)
-            runtime.Quit();
-    }
+        : GameHost(Start{dataFolder, {}, startMs}) {}
 
     // Runs frames until the scene is active or the time is up; the seconds it took.
-    double RunUntilScene(const std::string& scene, double limitSeconds = 10.0) {
-        double elapsed = 0;
-        while (runtime.Scenes().GetActiveScene().name != scene && elapsed < limitSeconds) {
-            runtime.Tick(kFrame);
-            elapsed += kFrame;
-        }
-        return elapsed;
+    double SecondsToScene(const std::string& scene, double limitSeconds = 10.0) {
+        const long start = FramesPlayed();
+        RunUntilScene(scene, limitSeconds);
+        return static_cast<double>(FramesPlayed() - start) * kFrame;
     }
-    ControllerManager& Registry() const { return *ControllerManager::Instance(); }
-
-    std::unique_ptr<GameServices> services; // outlives the runtime's controllers
-    std::shared_ptr<engine::ManualTimeSource> clock;
-    engine::Runtime runtime;
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -78,7 +58,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 TEST(Startup, EveryControllerKeepsItsPreferencesInTheOneStoreOfTheDataFolder) {
     testing_support::TempFolder folder;
     GameRun run(folder.Path());
-    ASSERT_LT(run.RunUntilScene("MenuScene"), 10.0);
+    ASSERT_LT(run.SecondsToScene("MenuScene"), 10.0);
     ControllerManager& registry = run.Registry();
     platform::PreferenceStore* store = &run.services->Store();
     EXPECT_EQ(registry.UserController->GetPreferenceStore(), store);
@@ -96,7 +76,7 @@ TEST(Startup, AFirstAndASecondStartOnOneDataFolder) {
         << R"({"is_light_mode_active": "true", "checkpoint_ab": "1"})";
     {
         GameRun first(folder.Path());
-        EXPECT_LT(first.RunUntilScene("GameplayScene"), 3.0) << "light mode comes from the remote fetch";
+        EXPECT_LT(first.SecondsToScene("GameplayScene"), 3.0) << "light mode comes from the remote fetch";
         UserController& user = *first.Registry().UserController;
         EXPECT_TRUE(user.IsFirstOpening());
         EXPECT_TRUE(user.GetIsLightModeActive());
@@ -117,7 +97,7 @@ TEST(Startup, AFirstAndASecondStartOnOneDataFolder) {
     {
         GameRun second(folder.Path(), kFirstStartMs + 86'400'000);
         // A later start opens at once, without waiting for the fetch: the record keeps light mode.
-        EXPECT_LT(second.RunUntilScene("GameplayScene"), 1.5);
+        EXPECT_LT(second.SecondsToScene("GameplayScene"), 1.5);
         UserController& user = *second.Registry().UserController;
         EXPECT_FALSE(user.IsFirstOpening());
         EXPECT_EQ(user.GetCheckpointABStatus(), 1) << "a stored variant is never replaced";
@@ -130,11 +110,11 @@ TEST(Startup, AServerInMaintenanceKeepsTheGameClosedAndItsButtonQuits) {
     testing_support::TempFolder folder;
     {
         GameRun first(folder.Path());
-        ASSERT_LT(first.RunUntilScene("MenuScene"), 10.0);
+        ASSERT_LT(first.SecondsToScene("MenuScene"), 10.0);
         first.Registry().UserController->SetIsServerInMaintenance(true);
     }
     GameRun run(folder.Path(), kFirstStartMs + 60'000);
-    EXPECT_GE(run.RunUntilScene("MenuScene", 5.0), 5.0) << "no scene opens behind the warning";
+    EXPECT_GE(run.SecondsToScene("MenuScene", 5.0), 5.0) << "no scene opens behind the warning";
     EXPECT_EQ(run.runtime.Scenes().GetActiveScene().name, "StarterScene");
     WarningController& warnings = *run.Registry().WarningController;
     auto* warning = dynamic_cast<MaintenanceWarning*>(warnings.GetCurrentActiveWarning());
@@ -154,7 +134,7 @@ TEST(Startup, OnlyAWholeVersionBelowTheRequiredOneAsksForAnUpdateWhoseButtonOpen
     platform::UrlOpener urlOpener(opener.string());
 
     GameRun run(folder.Path() / "data");
-    ASSERT_LT(run.RunUntilScene("MenuScene"), 10.0);
+    ASSERT_LT(run.SecondsToScene("MenuScene"), 10.0);
     ControllerManager& registry = run.Registry();
     GameInitializationController& startup = *registry.GameInitializationController;
     startup.UseServices(run.services->Store(), run.services->EchoProbe(), urlOpener, run.services->Startup());
@@ -184,7 +164,7 @@ TEST(Startup, OnlyAWholeVersionBelowTheRequiredOneAsksForAnUpdateWhoseButtonOpen
 TEST(Startup, TheLoadingScreenBringsItsCaptionAndBarAndTakesThemAwayAfterTheLoad) {
     testing_support::TempFolder folder;
     GameRun run(folder.Path());
-    ASSERT_LT(run.RunUntilScene("MenuScene"), 10.0);
+    ASSERT_LT(run.SecondsToScene("MenuScene"), 10.0);
     SceneLoadingController& scenes = *run.Registry().SceneLoadingController;
     for (int frame = 0; frame < 120 && scenes.IsTransitionRunning(); ++frame)
         run.runtime.Tick(kFrame); // the fade into the menu
@@ -204,7 +184,7 @@ TEST(Startup, TheLoadingScreenBringsItsCaptionAndBarAndTakesThemAwayAfterTheLoad
 TEST(Startup, TheLoadingScreenOfTheGamesOwnTransitionRunsItsBarToTheEnd) {
     testing_support::TempFolder folder;
     GameRun run(folder.Path());
-    ASSERT_LT(run.RunUntilScene("MenuScene"), 10.0);
+    ASSERT_LT(run.SecondsToScene("MenuScene"), 10.0);
     SceneLoadingController& scenes = *run.Registry().SceneLoadingController;
     for (int frame = 0; frame < 120 && scenes.IsTransitionRunning(); ++frame)
         run.runtime.Tick(kFrame);
@@ -229,12 +209,12 @@ TEST(Startup, TheUpdateTimeIsKeptInSixtyFourBits) {
     testing_support::TempFolder folder;
     {
         GameRun first(folder.Path(), kYear2100Ms);
-        ASSERT_LT(first.RunUntilScene("MenuScene"), 10.0);
+        ASSERT_LT(first.SecondsToScene("MenuScene"), 10.0);
         EXPECT_EQ(first.services->Store().Plain().GetLong("LastUpdateTimestamp"), kYear2100Ms / 1000);
         first.services->Store().Plain().SetInt("LastUpdateTimestamp", 1'798'389'829);
     }
     GameRun second(folder.Path(), kYear2100Ms + 60'000);
-    ASSERT_LT(second.RunUntilScene("MenuScene"), 10.0);
+    ASSERT_LT(second.SecondsToScene("MenuScene"), 10.0);
     EXPECT_EQ(second.services->Store().Plain().GetLong("LastUpdateTimestamp"), 1'798'389'829)
         << "an unchanged version keeps the old value";
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-// The whole game as a player meets it: started the way the app starts it (the device services on a data
-// folder, the shipped configuration, an optional configuration file over it, the real scenes), on the
-// manual clock, with a screen and the software renderer. Everything the player does goes through the
+// The whole game as a player meets it (a GameHost: started the way the app starts it, on the manual clock,
+// with a screen and the software renderer). Everything the player does goes through the
 // engine's input script: taps, drags and swipes at screen points read from the views' own rectangles.
 // Every step played is kept in a transcript in the script's own format, with the run's frame times, so
 // that a road can be read back or replayed by the headless app (`--input-script`).
@@ -13,29 +12,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "GameHost.h"
 #include "LayoutCheck.h"
 #include "TestPaths.h"
-#include "engine/Runtime.h"
-#include "engine/Stage.h"
-#include "engine/TimeSource.h"
 #include "engine/input/InputScript.h"
-#include "engine/render/Fonts.h"
-#include "engine/render/SoftwareRenderer.h"
-#include "engine/sdl/PngFile.h"
-#include "engine/sdl/TtfTextRasterizer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/ui/Look.h"
-#include "platform/CloudBackend.h"
-#include "startup/GameStart.h"
 
 namespace testing_support {
 
@@ -47,18 +36,9 @@ inline std::filesystem::path RoadOutputDir() {
     return &shape == &kPhone ? dir : dir / shape.name;
 }
 
-class GameDriver {
+class GameDriver : public GameHost {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
-
-    struct Options {
-        std::filesystem::path dataFolder;
-        std::filesystem::path configFile; // empty: the shipped configuration alone
-        int width = 540;
-        int height = 960;
-        // The device clock at the start; the headless app's manual clock starts at the same moment.
-        std::int64_t startUtcMilliseconds = engine::ManualTimeSource::kDefaultUtcMilliseconds;
-    };
+    using Options = GameHost::Start;
     static Options DefaultOptions(const std::filesystem::path& dataFolder) {
         Options options;
         options.dataFolder = dataFolder;
@@ -67,67 +47,23 @@ public:
         return options;
     }
 
-    // The shipped configuration on a 540 x 960 screen.
+    // The shipped configuration on the roads' screen.
     explicit GameDriver(const std::filesystem::path& dataFolder) : GameDriver(DefaultOptions(dataFolder)) {}
-    explicit GameDriver(Options options)
-        : _options(std::move(options)),
-          clock(std::make_shared<engine::ManualTimeSource>(_options.startUtcMilliseconds, 0)), runtime(clock),
-          stage(runtime) {
-        engine::SetFontMetrics(&fonts);
-        stage.SetScreenSize(_options.width, _options.height);
-        auto started =
-            Assets::Scripts::StartGame(runtime, {_options.dataFolder, _options.configFile,
-                                                 std::filesystem::path(GameSourceDir()) / "config", false});
-        EXPECT_TRUE(started) << started.Error();
-        if (started)
-            services = std::move(started).Value();
-    }
-    ~GameDriver() {
-        // The components save what they keep, as at the end of the app's run.
-        if (services && !runtime.IsQuitRequested())
-            runtime.Quit();
-        engine::SetFontMetrics(nullptr);
-    }
-    GameDriver(const GameDriver&) = delete;
-    GameDriver& operator=(const GameDriver&) = delete;
+    explicit GameDriver(const Options& options) : GameHost(options), _options(options) {}
 
     // --- frames ---
 
-    // A password hash runs on a worker thread and its answer comes with the first frame after it is
-    // done; each frame waits for the hashes in flight, so that what the frames see does not depend on
-    // how busy the machine is.
-    void Frame() {
-        if (services)
-            services->CloudBackend().WaitForWork();
-        runtime.Tick(kFrame);
-        ++_frames;
-        if (afterFrame)
-            afterFrame();
-    }
     void Run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame)
             Frame();
     }
-    // Frames until `done` holds, at most `limitSeconds` of game time.
-    bool RunUntil(const std::function<bool()>& done, double limitSeconds = 20.0) {
-        for (double t = 0; t < limitSeconds; t += kFrame) {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
-    std::string ActiveScene() { return runtime.Scenes().GetActiveScene().name; }
-    Assets::Scripts::ControllerManager* Registry() const {
-        return Assets::Scripts::ControllerManager::Instance();
-    }
     // The scene is up and no fade runs.
     bool SceneSettled(const std::string& scene) {
-        return ActiveScene() == scene && Registry() != nullptr &&
-               !Registry()->SceneLoadingController->IsTransitionRunning();
+        return ActiveScene() == scene && IsRegistryUp() &&
+               !Registry().SceneLoadingController->IsTransitionRunning();
     }
     // The frames played so far; the transcript's times are these frames' times.
-    long Frames() const { return _frames; }
+    long Frames() const { return FramesPlayed(); }
 
     // --- the input script ---
 
@@ -136,7 +72,7 @@ public:
         std::string error;
         std::optional<engine::InputScript> script = engine::InputScript::Parse(scriptText, &error);
         ASSERT_TRUE(script) << error << "\n" << scriptText;
-        const double start = static_cast<double>(_frames) * kFrame;
+        const double start = static_cast<double>(FramesPlayed()) * kFrame;
         for (const engine::InputStep& step : script->Steps())
             _transcript += Line(start + step.time, step);
         for (long frame = 0; !script->Finished(); ++frame) {
@@ -243,11 +179,7 @@ public:
 
     // Writes the last frame as <path>.png in the roads' output folder.
     void Screenshot(const std::string& path) {
-        engine::Bitmap image(_options.width, _options.height);
-        engine::SoftwareRenderer renderer(&fonts);
-        renderer.Render(stage.Frame(), image, Assets::Scripts::Ui::Palette::Backdrop);
-        SaveCheckedScreenshot(stage, fonts, image, RoadOutputDir() / (path + ".png"),
-                              Assets::Scripts::Ui::Palette::Backdrop);
+        SaveFrame(RoadOutputDir() / (path + ".png"), Assets::Scripts::Ui::Palette::Backdrop);
     }
     // The steps played so far, one line each in the input script's format.
     const std::string& Transcript() const { return _transcript; }
@@ -305,18 +237,7 @@ private:
     }
 
     Options _options;
-    long _frames = 0;
     std::string _transcript;
-
-public:
-    engine::TtfTextRasterizer fonts;
-    // The services outlive the runtime's objects.
-    std::unique_ptr<Assets::Scripts::GameServices> services;
-    std::shared_ptr<engine::ManualTimeSource> clock;
-    engine::Runtime runtime;
-    engine::Stage stage;
-    // Runs after every frame (the frame's saves are on disk by then).
-    std::function<void()> afterFrame;
 };
 
 } // namespace testing_support
