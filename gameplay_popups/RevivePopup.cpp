@@ -1,5 +1,6 @@
 #include "gameplay_popups/RevivePopup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Runtime.h"
@@ -495,10 +496,8 @@ bool RevivePopup::IsEndGameOfferShown() const {
 
 void RevivePopup::ArrangeReviveButtons() {
     const bool offer = GetEndGameOfferABStatus() == 1 && !_isReviveWithEndGameOfferUsed;
-    if (engine::RectTransform* border = _popupBorder.Get())
-        border->SetAnchoredPosition(offer ? _popupBorderPositionWithEndGameOffer
-                                          : _popupBorderPositionWithoutEndGameOffer);
     SetActive(_endGameOfferItem, offer);
+    FitToScreenHeight(offer);
     SetEndGameOfferButtonInteractableStatus(true);
     SetActive(_videoIcon, false);
     SetActive(_reviveLabel, false);
@@ -514,6 +513,38 @@ void RevivePopup::ArrangeReviveButtons() {
             price->SetText(std::to_string(GetReviveGoldPriceByTier()));
     }
     UpdatePriceTexts();
+}
+
+// The frame, and the offer under it, are laid out for a phone's height. A screen that is shorter in
+// canvas units (a tablet's) has them scaled down together about its centre, so that they keep the
+// phone's room for the gold bar above them and the room below them.
+void RevivePopup::FitToScreenHeight(bool offer) {
+    constexpr float kRoomAbove = 190.0f;
+    constexpr float kRoomBelow = 170.0f;
+    engine::RectTransform* border = _popupBorder.Get();
+    if (border == nullptr)
+        return;
+    const engine::Vector2 position =
+        offer ? _popupBorderPositionWithEndGameOffer : _popupBorderPositionWithoutEndGameOffer;
+    engine::RectTransform* offerRect =
+        offer && _endGameOfferItem ? _endGameOfferItem->GetComponent<engine::RectTransform>() : nullptr;
+    const float top = position.y + border->SizeDelta().y / 2.0f;
+    const float bottom = offerRect != nullptr ? _endGameOfferPosition.y - offerRect->SizeDelta().y / 2.0f
+                                              : position.y - border->SizeDelta().y / 2.0f;
+    const float half = border->ParentSize().y / 2.0f;
+    float scale = 1.0f;
+    if (half > 0.0f) {
+        if (top > 0.0f)
+            scale = std::min(scale, (half - kRoomAbove) / top);
+        if (bottom < 0.0f)
+            scale = std::min(scale, (half - kRoomBelow) / -bottom);
+    }
+    border->SetAnchoredPosition(position * scale);
+    border->GetTransform().SetLocalScale({scale, scale, 1.0f});
+    if (offerRect != nullptr) {
+        offerRect->SetAnchoredPosition(_endGameOfferPosition * scale);
+        offerRect->GetTransform().SetLocalScale({scale, scale, 1.0f});
+    }
 }
 
 void RevivePopup::UpdatePriceTexts() {
@@ -836,50 +867,50 @@ engine::GameObject& BuildRevivePopupPanels(BaseRevivePopup& popup, engine::GameO
 }
 
 engine::Template RevivePopupTemplate() {
-    return {
-        "RevivePopup", [](engine::GameObject& root) {
-            auto& popup = S::MakeViewRoot<RevivePopup>(root);
-            auto& dialog = Ui::Dialog(root, {920, 1200}, "Continue?");
-            popup._popupBorder = &dialog.GetRectTransform();
-            engine::GameObject& box = BuildRevivePopupPanels(popup, dialog.GetGameObject());
+    return {"RevivePopup", [](engine::GameObject& root) {
+                auto& popup = S::MakeViewRoot<RevivePopup>(root);
+                auto& dialog = Ui::Dialog(root, {920, 1200}, "Continue?");
+                popup._popupBorder = &dialog.GetRectTransform();
+                engine::GameObject& box = BuildRevivePopupPanels(popup, dialog.GetGameObject());
 
-            engine::Button& button =
-                Ui::TextButton(box, Ui::Place::Bottom({620, 170}, 80), "", Ui::ButtonStyle::Primary,
-                               [&popup] { popup.OnReviveButtonClicked(); });
-            engine::GameObject& b = button.GetGameObject();
-            popup._reviveButton.button = &button;
-            engine::Image& video = Ui::Icon(b, Ui::Place::Center({80, 80}, {-150, 0}),
-                                            engine::IconShape::Play, Ui::Palette::Text);
-            popup._videoIcon = &video.GetGameObject();
-            popup._reviveButton.badge = &video;
-            popup._reviveLabel =
-                &Ui::Text(b, Ui::Place::Center({360, 100}, {40, 0}), "Revive", Ui::TextStyle::Heading())
-                     .GetGameObject();
-            auto& goldContent = Ui::Node(b, "GoldContent", Ui::Place::Fill());
-            Ui::GoldIcon(goldContent, Ui::Place::Center({80, 80}, {-130, 0}));
-            popup._revivePriceText = &Ui::Text(goldContent, Ui::Place::Center({300, 100}, {50, 0}), "900",
-                                               Ui::TextStyle::Heading());
-            popup._goldContent = &goldContent;
-            popup._reviveButton.preloader = &BuildWaitingSign(b, {250, 0});
+                engine::Button& button =
+                    Ui::TextButton(box, Ui::Place::Bottom({620, 170}, 80), "", Ui::ButtonStyle::Primary,
+                                   [&popup] { popup.OnReviveButtonClicked(); });
+                engine::GameObject& b = button.GetGameObject();
+                popup._reviveButton.button = &button;
+                engine::Image& video = Ui::Icon(b, Ui::Place::Center({80, 80}, {-150, 0}),
+                                                engine::IconShape::Play, Ui::Palette::Text);
+                popup._videoIcon = &video.GetGameObject();
+                popup._reviveButton.badge = &video;
+                popup._reviveLabel =
+                    &Ui::Text(b, Ui::Place::Center({360, 100}, {40, 0}), "Revive", Ui::TextStyle::Heading())
+                         .GetGameObject();
+                auto& goldContent = Ui::Node(b, "GoldContent", Ui::Place::Fill());
+                Ui::GoldIcon(goldContent, Ui::Place::Center({80, 80}, {-130, 0}));
+                popup._revivePriceText = &Ui::Text(goldContent, Ui::Place::Center({300, 100}, {50, 0}), "900",
+                                                   Ui::TextStyle::Heading());
+                popup._goldContent = &goldContent;
+                popup._reviveButton.preloader = &BuildWaitingSign(b, {250, 0});
 
-            // The end-game offer sits under the frame, which moves up to make room for it.
-            auto& offer = Ui::Panel(root, Ui::Place::Center({920, 300}, {0, -640}), Ui::PanelStyle::Dialog());
-            engine::GameObject& item = offer.GetGameObject();
-            Ui::Icon(item, Ui::Place::Center({120, 120}, {-330, 40}), engine::IconShape::Heart,
-                     Ui::Palette::Danger);
-            Ui::Text(item, Ui::Place::Center({560, 120}, {60, 60}), "Revive now with a pack of gold",
-                     Ui::TextStyle::Body());
-            engine::Button& buy =
-                Ui::TextButton(item, Ui::Place::Bottom({460, 120}, 24), "", Ui::ButtonStyle::Gold,
-                               [&popup] { popup.OnEndGameOfferButtonClicked(); });
-            popup._endGameOfferButton = &buy;
-            popup._endGameOfferPriceText =
-                &Ui::Text(buy.GetGameObject(), Ui::Place::Fill(), "Buy",
-                          {Ui::FontSize::Heading, Ui::ColorsOf(Ui::ButtonStyle::Gold).text, true});
-            popup._endGameOfferPreloader = &BuildWaitingSign(buy.GetGameObject(), {190, 0});
-            item.SetActive(false);
-            popup._endGameOfferItem = &item;
-        }};
+                // The end-game offer sits under the frame, which moves up to make room for it.
+                auto& offer = Ui::Panel(root, Ui::Place::Center({920, 300}, popup._endGameOfferPosition),
+                                        Ui::PanelStyle::Dialog());
+                engine::GameObject& item = offer.GetGameObject();
+                Ui::Icon(item, Ui::Place::Center({120, 120}, {-330, 40}), engine::IconShape::Heart,
+                         Ui::Palette::Danger);
+                Ui::Text(item, Ui::Place::Center({560, 120}, {60, 60}), "Revive now with a pack of gold",
+                         Ui::TextStyle::Body());
+                engine::Button& buy =
+                    Ui::TextButton(item, Ui::Place::Bottom({460, 120}, 24), "", Ui::ButtonStyle::Gold,
+                                   [&popup] { popup.OnEndGameOfferButtonClicked(); });
+                popup._endGameOfferButton = &buy;
+                popup._endGameOfferPriceText =
+                    &Ui::Text(buy.GetGameObject(), Ui::Place::Fill(), "Buy",
+                              {Ui::FontSize::Heading, Ui::ColorsOf(Ui::ButtonStyle::Gold).text, true});
+                popup._endGameOfferPreloader = &BuildWaitingSign(buy.GetGameObject(), {190, 0});
+                item.SetActive(false);
+                popup._endGameOfferItem = &item;
+            }};
 }
 
 } // namespace Assets::VornGames::Game::Scripts

@@ -253,6 +253,7 @@ public:
     engine::Handle<engine::Label> _endGameOfferPriceText;
     engine::Vector2 _popupBorderPositionWithEndGameOffer{0, 170};
     engine::Vector2 _popupBorderPositionWithoutEndGameOffer{0, 0};
+    engine::Vector2 _endGameOfferPosition{0, -640};
 
     void ArrangePopup(const std::shared_ptr<::Assets::Scripts::PopupArgs>& popupArgs) override;
     void OnReviveButtonClicked();
@@ -279,6 +280,7 @@ protected:
 
 private:
     void UpdatePriceTexts();
+    void FitToScreenHeight(bool offer);
     void SetEndGameOfferButtonInteractableStatus(bool interactable);
     void SetInputStatus(bool status);
     void EndOfferPurchase();

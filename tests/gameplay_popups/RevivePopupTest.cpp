@@ -88,9 +88,12 @@ struct GoldRevives : S::AnalyticsController {
     void RevivePopupReviveWithGoldClickedEvent() override { ++count; }
 };
 
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using RevivePopupScreenshots = RevivePopupTest;
+
 // A new game's first offer costs 900; gold equal to the price revives and leaves 0, the spend is queued
 // for the server and reported, and the next offer of the game costs 1800.
-TEST_F(RevivePopupTest, GoldEqualToThePriceRevivesAndTheNextOfferCostsMore) {
+TEST_F(RevivePopupScreenshots, GoldEqualToThePriceRevivesAndTheNextOfferCostsMore) {
     auto& analytics = engine::GameObject::Create("AnalyticsController").AddComponent<GoldRevives>();
     stage.registry->AnalyticsController = analytics;
     SetGold(900);
@@ -147,7 +150,7 @@ TEST_F(RevivePopupTest, ShortOfGoldTheShopOpensAndTheOfferComesBackInItsStep) {
 
 // Giving up takes one press in a daily game, and in a standard game one press more for each "are you
 // sure" step that applies: the rewards, the weekly objectives collected, the stage progress.
-TEST_F(RevivePopupTest, GivingUpPassesTheStepsThatApply) {
+TEST_F(RevivePopupScreenshots, GivingUpPassesTheStepsThatApply) {
     struct Case {
         GameModes mode;
         int objectives;
@@ -177,7 +180,7 @@ TEST_F(RevivePopupTest, GivingUpPassesTheStepsThatApply) {
     }
 }
 
-TEST_F(RevivePopupTest, TheRewardsStepShowsWhatGivingUpLoses) {
+TEST_F(RevivePopupScreenshots, TheRewardsStepShowsWhatGivingUpLoses) {
     Offer(1, {12, 12, {}});
     PressClose();
     EXPECT_EQ(Popup()->_goldRewardAmountText->Text(), "12");
@@ -187,7 +190,7 @@ TEST_F(RevivePopupTest, TheRewardsStepShowsWhatGivingUpLoses) {
 
 // Light mode: the first offer stays at tier 0 and revives with a rewarded video, which the button waits
 // for; once the game's revive is used there is no second offer.
-TEST_F(RevivePopupTest, LightModeRevivesOnceWithAVideo) {
+TEST_F(RevivePopupScreenshots, LightModeRevivesOnceWithAVideo) {
     stage.user->SetIsLightModeActive(true);
     Offer(0);
     RevivePopup* popup = Popup();
@@ -299,7 +302,10 @@ protected:
     S::InformationTextController* toast = nullptr;
 };
 
-TEST_F(EndGameOfferTest, TheOfferShowsOnlyWhenSwitchedOnAndNotYetUsed) {
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using EndGameOfferScreenshots = EndGameOfferTest;
+
+TEST_F(EndGameOfferScreenshots, TheOfferShowsOnlyWhenSwitchedOnAndNotYetUsed) {
     struct Case {
         int ab;
         bool used;
@@ -313,7 +319,14 @@ TEST_F(EndGameOfferTest, TheOfferShowsOnlyWhenSwitchedOnAndNotYetUsed) {
         RevivePopup* popup = Popup();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->IsEndGameOfferShown(), c.shown) << "ab " << c.ab << ", used " << c.used;
-        EXPECT_EQ(popup->_popupBorder->AnchoredPosition().y, c.shown ? 170.0f : 0.0f);
+        if (c.shown) {
+            // The frame moves up to make room for the offer under it.
+            const auto* offer = popup->_endGameOfferItem->GetComponent<engine::RectTransform>();
+            EXPECT_GT(popup->_popupBorder->AnchoredPosition().y, 0.0f);
+            EXPECT_GE(popup->_popupBorder->WorldBounds().yMin(), offer->WorldBounds().yMax());
+        } else {
+            EXPECT_EQ(popup->_popupBorder->AnchoredPosition().y, 0.0f);
+        }
         if (c.shown && !c.used)
             stage.Shot("revive-popup-end-game-offer");
         popup->OnCloseButtonClicked();
