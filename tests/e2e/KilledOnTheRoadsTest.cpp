@@ -224,7 +224,7 @@ TEST(KilledOnTheRoadsChild, PlaysTheRoads) {
 }
 
 TEST(KilledOnTheRoads, EveryRestartFindsWhatWasCommitted) {
-    if (&testing_support::RoadScreenShape() != &testing_support::kPhone)
+    if (&testing_support::TestScreenShape() != &testing_support::kPhone)
         GTEST_SKIP() << "the kills are played on the phone's shape; the other shapes' roads show the screens";
     testing_support::KillRunSettings settings;
     settings.childTest = "KilledOnTheRoadsChild.PlaysTheRoads";

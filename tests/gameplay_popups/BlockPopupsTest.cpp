@@ -69,7 +69,10 @@ TEST_F(BlockPopupsTest, PresenterShowsOneAtATimeAndKeepsTheDarkImageBetween) {
     EXPECT_EQ(journal, (std::vector<std::string>{"nothing to close", "closed event"}));
 }
 
-TEST_F(BlockPopupsTest, RecordsFillTheTilesFromTheRightAndOkRunsBeforeTheClose) {
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using BlockPopupScreenshots = BlockPopupsTest;
+
+TEST_F(BlockPopupScreenshots, RecordsFillTheTilesFromTheRightAndOkRunsBeforeTheClose) {
     blockPopups->ShowBlockUnlockedPopup(Records({10, 11}), Note("ok"), Note("open"), Note("close"));
     CalvixBlockUnlockedPopup* popup = Active<CalvixBlockUnlockedPopup>();
     ASSERT_NE(popup, nullptr);
@@ -112,7 +115,7 @@ TEST_F(BlockPopupsTest, APopupAskedForWhileAnotherIsOpenIsSkipped) {
     EXPECT_EQ(journal, (std::vector<std::string>{"continue", "offer closed"}));
 }
 
-TEST_F(BlockPopupsTest, TierUpWaitsForAVideoAndTakesTheOfferOnlyWhenItWasWatched) {
+TEST_F(BlockPopupScreenshots, TierUpWaitsForAVideoAndTakesTheOfferOnlyWhenItWasWatched) {
     blockPopups->ShowRewardedTierUpSecondPopup(Records({12, 13}), Note("continue"), Note("tier up"),
                                                Note("open"), Note("close"));
     CalvixRewardedTierUpSecondPopup* popup = Active<CalvixRewardedTierUpSecondPopup>();
@@ -157,7 +160,7 @@ TEST_F(BlockPopupsTest, BackKeyDeclinesTheOfferAndALateVideoIsIgnored) {
     EXPECT_EQ(journal, (std::vector<std::string>{"continue", "close"}));
 }
 
-TEST_F(BlockPopupsTest, TheScaleInRunsWhileGameTimeIsStopped) {
+TEST_F(BlockPopupScreenshots, TheScaleInRunsWhileGameTimeIsStopped) {
     stage.view.runtime.GetTime().SetTimeScale(0.0f);
     blockPopups->ShowBlockAddedPopup(Records({4, 5, 6}), {}, {}, {});
     CalvixBlockAddedPopup* popup = Active<CalvixBlockAddedPopup>();

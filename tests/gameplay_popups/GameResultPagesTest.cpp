@@ -71,9 +71,12 @@ protected:
     GameResultGameplayController* result = nullptr;
 };
 
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using GameResultPageScreenshots = GameResultPagesTest;
+
 // The game-over layout's buttons come in after the count-up: at once for a score of 0, later the more
 // points there are to count, at most 2.2 s of counting.
-TEST_F(GameResultPagesTest, NextWaitsForTheCountUpOfTheScore) {
+TEST_F(GameResultPageScreenshots, NextWaitsForTheCountUpOfTheScore) {
     const std::pair<int, double> cases[] = {
         {0, 0.905}, {400, 0.48 + 2.216 + 0.4}, {401, 0.48 + 1.1108 + 0.4}, {1000, 2.7267}};
     for (auto [score, seconds] : cases) {
@@ -91,7 +94,7 @@ TEST_F(GameResultPagesTest, NextWaitsForTheCountUpOfTheScore) {
     }
 }
 
-TEST_F(GameResultPagesTest, APassedBestShowsTheTrophyAndCountsTheBest) {
+TEST_F(GameResultPageScreenshots, APassedBestShowsTheTrophyAndCountsTheBest) {
     result->ShowGameResultPage(1500, 1500, true, false, {}, {});
     GameResultPage* page = Page<GameResultPage>();
     ASSERT_NE(page, nullptr);
@@ -105,7 +108,7 @@ TEST_F(GameResultPagesTest, APassedBestShowsTheTrophyAndCountsTheBest) {
 
 // The pages are heard: a tick under the counting number for exactly as long as it counts, a chime as
 // the buttons come in; the best-score page also bursts its confetti with a sound of its own at 0.4 s.
-TEST_F(GameResultPagesTest, TheCountTicksTheButtonsChimeAndTheBestBurstsItsConfetti) {
+TEST_F(GameResultPageScreenshots, TheCountTicksTheButtonsChimeAndTheBestBurstsItsConfetti) {
     struct Case {
         int score;
         bool best;
@@ -157,7 +160,7 @@ TEST_F(GameResultPagesTest, InLightModeNextStartsANewGame) {
     EXPECT_EQ(PressNextOnAStandardPage(), "GameplayScene");
 }
 
-TEST_F(GameResultPagesTest, TheDailyPageSucceedsToTheMenuOrOffersTheDayAgainAndHome) {
+TEST_F(GameResultPageScreenshots, TheDailyPageSucceedsToTheMenuOrOffersTheDayAgainAndHome) {
     result->ShowDailyChallengeGameResultPage(1500, 1000, true, {}, {});
     DailyChallengeGameResultPage* page = Page<DailyChallengeGameResultPage>();
     ASSERT_NE(page, nullptr);
@@ -170,7 +173,7 @@ TEST_F(GameResultPagesTest, TheDailyPageSucceedsToTheMenuOrOffersTheDayAgainAndH
     EXPECT_EQ(SceneAfterNext(), "MenuScene");
 }
 
-TEST_F(GameResultPagesTest, AFailedDailyGameOffersTheDayAgainOrHome) {
+TEST_F(GameResultPageScreenshots, AFailedDailyGameOffersTheDayAgainOrHome) {
     result->ShowDailyChallengeGameResultPage(600, 1000, false, {}, {});
     DailyChallengeGameResultPage* page = Page<DailyChallengeGameResultPage>();
     ASSERT_NE(page, nullptr);

@@ -53,11 +53,12 @@ public:
     }
 };
 
-// A phone screen on the manual clock with a registry, a started player record, the menu-layer view
-// queues, the gameplay layer's two presenters and a scripted ad network.
+// A screen of the test program's shape on the manual clock with a registry, a started player record, the
+// menu-layer view queues, the gameplay layer's two presenters and a scripted ad network.
 class PopupStage {
 public:
-    explicit PopupStage(testing_support::ScreenShape shape = testing_support::kPhone) : view(shape) {
+    explicit PopupStage(testing_support::ScreenShape shape = testing_support::TestScreenShape())
+        : view(shape) {
         registry = &engine::GameObject::Create("ControllerManager").AddComponent<S::ControllerManager>();
         auto opened = platform::PreferenceStore::Open(folder.Path(), [](std::string_view) {});
         EXPECT_TRUE(opened) << opened.Error();

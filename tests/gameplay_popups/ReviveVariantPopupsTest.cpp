@@ -91,9 +91,12 @@ protected:
     std::vector<std::string> heard;
 };
 
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using TwoButtonReviveScreenshots = TwoButtonReviveTest;
+
 // Both buttons at every tier, the gold price beside the video even at tier 0 (light mode's first offer);
 // a video revive keeps the tier and uses up today's video revive, a gold revive raises the tier.
-TEST_F(TwoButtonReviveTest, BothWaysToPayAreOfferedAndBookedApart) {
+TEST_F(TwoButtonReviveScreenshots, BothWaysToPayAreOfferedAndBookedApart) {
     for (bool dailyBadge : {false, true}) {
         stage.user->SetIsLightModeActive(true);
         stage.user->SetDailyReviveWithAdUsageCount(0);
@@ -205,9 +208,12 @@ TEST(SweepingMultiplier, TheMarkersPlaceSetsTheMultiplier) {
         EXPECT_FLOAT_EQ(ClaimMultiplierAt(x), multiplier) << "x " << x;
 }
 
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using SweepingRewardScreenshots = SweepingRewardTest;
+
 // The marker starts at the right end (x1.4), reaches the middle (x2.0) after 0.4 s; a claim there with a
 // watched video pays ceil(2 x 7) and flies it in, then the popup closes.
-TEST_F(SweepingRewardTest, AClaimInTheMiddlePaysDouble) {
+TEST_F(SweepingRewardScreenshots, AClaimInTheMiddlePaysDouble) {
     ScoreRewardPopupGamificationAB& popup = Open(7);
     EXPECT_FALSE(popup._closeButton->GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(popup.MultiplyAmount(), 1.4f);

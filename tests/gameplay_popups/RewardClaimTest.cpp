@@ -137,8 +137,11 @@ TEST_F(RewardClaimTest, APopupAnswersOnce) {
     EXPECT_FALSE(stage.popups->IsPopupActive());
 }
 
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using RewardClaimScreenshots = RewardClaimTest;
+
 // A stage of 1050 points completed with 1200 collected pays 10 gold and starts the next with 150.
-TEST_F(RewardClaimTest, AStagePaysItsPointsAndCarriesTheRest) {
+TEST_F(RewardClaimScreenshots, AStagePaysItsPointsAndCarriesTheRest) {
     scene->PlaceOnStage(3, 1200);
     bars.stage->PrepareStageRewardProgressBarUI(3, 1050);
     ASSERT_TRUE(scene->IsStageRewardProgressTargetScorePassed());
@@ -186,7 +189,7 @@ TEST(RewardPopupLayout, CellsAndSeparatorsFollowTheRewardCount) {
 }
 
 // A reward shown without a gold bar closes once answered instead of waiting for a flight.
-TEST_F(RewardClaimTest, WithoutAGoldBarThePopupClosesAtOnce) {
+TEST_F(RewardClaimScreenshots, WithoutAGoldBarThePopupClosesAtOnce) {
     scene->SetGoldBar(nullptr);
     std::vector<std::string> heard;
     RewardPopup& popup = OpenCheckpointTwo(&heard);

@@ -72,7 +72,7 @@ struct Case {
 // The reward popups as every reward shape lays them out: gold alone, with stars, with power-ups, with
 // both; each cell holds its icon and its amount, no cell touches another, a separator or a button, and
 // a finger on the middle of each button as drawn presses that button.
-TEST(RewardPopupLayout, EveryRewardShapeIsLaidOutApartAndItsButtonsTakeTheirTaps) {
+TEST(RewardPopupLayoutScreenshots, EveryRewardShapeIsLaidOutApartAndItsButtonsTakeTheirTaps) {
     using enum PowerUpTypes;
     const Case cases[] = {
         {"gold", false, 0, {}},

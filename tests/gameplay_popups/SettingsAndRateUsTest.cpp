@@ -114,10 +114,13 @@ protected:
     HeardAnalytics* analytics = nullptr;
 };
 
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using SettingsAndRateUsScreenshots = SettingsAndRateUsTest;
+
 // Each answer books what it should: a star or Rate rates the game for good, four or five stars and Rate
 // open the store's review card (prepared when the popup opened), later rates nothing; the close
 // reports the answer, and analytics hear the star or the Rate button.
-TEST_F(SettingsAndRateUsTest, TheRatingAnswersAreBookedAndReported) {
+TEST_F(SettingsAndRateUsScreenshots, TheRatingAnswersAreBookedAndReported) {
     enum class Answer { OneStar, FourStars, Rate, Later };
     struct Case {
         Answer answer;
@@ -187,7 +190,7 @@ TEST_F(SettingsAndRateUsTest, NoAskReportsAtOnce) {
 }
 
 // The light mode's short form, and the remove-ads row only while ads are not removed.
-TEST_F(SettingsAndRateUsTest, TheSettingsLayoutFollowsLightModeAndRemovedAds) {
+TEST_F(SettingsAndRateUsScreenshots, TheSettingsLayoutFollowsLightModeAndRemovedAds) {
     struct Case {
         bool lightMode, adsRemoved;
         engine::Vector2 size;
@@ -262,7 +265,7 @@ TEST_F(SettingsAndRateUsTest, SwitchesToggleSoundAndVibrationAndTurningVibration
 
 // Closing the support popup would reopen the settings popup, which needs the record of the game that
 // opened it; without one the popup just closes and says so in the support log.
-TEST_F(SettingsAndRateUsTest, TheSupportPopupClosesWithoutReopeningTheSettings) {
+TEST_F(SettingsAndRateUsScreenshots, TheSupportPopupClosesWithoutReopeningTheSettings) {
     stage.popups->_supportPopup = SupportPopupTemplate();
     auto& log = engine::GameObject::Create("SupportLog").AddComponent<S::SupportLogController>();
     log.SetDataFolder(stage.folder.Path());

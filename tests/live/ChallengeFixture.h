@@ -47,7 +47,8 @@ inline int64_t Utc(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int ss
 class ChallengeTest : public ::testing::Test {
 protected:
     ~ChallengeTest() override { VornLog::VornLogController::IsLoggingEnabled = false; }
-    explicit ChallengeTest(testing_support::ScreenShape shape = testing_support::kPhone) : view(shape) {
+    explicit ChallengeTest(testing_support::ScreenShape shape = testing_support::TestScreenShape())
+        : view(shape) {
         using namespace Assets::Scripts;
         SetClock(Utc(2026, 12, 23, 12), 3 * 3600);
         auto opened = platform::PreferenceStore::Open(folder.Path(), [](std::string_view) {});

@@ -76,7 +76,10 @@ protected:
     DailyChallengeMenuPage* page = nullptr;
 };
 
-TEST_F(DailyChallengeViewsTest, ThePageOffersLockPlayClaimOrSolvedInThatOrder) {
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using DailyChallengeViewScreenshots = DailyChallengeViewsTest;
+
+TEST_F(DailyChallengeViewScreenshots, ThePageOffersLockPlayClaimOrSolvedInThatOrder) {
     SetBestScore(19999);
     BuildPage();
     EXPECT_EQ(page->State(), State::Locked);
@@ -109,7 +112,7 @@ TEST_F(DailyChallengeViewsTest, ThePageOffersLockPlayClaimOrSolvedInThatOrder) {
     EXPECT_FALSE(Visible(page->_playButton.Get()));
 }
 
-TEST_F(DailyChallengeViewsTest, TheCalendarLaysOutTheMonthWithTodayAndItsArrows) {
+TEST_F(DailyChallengeViewScreenshots, TheCalendarLaysOutTheMonthWithTodayAndItsArrows) {
     SwitchOn();
     SetBestScore(25000);
     // A player who has been here since November: both months are kept.
@@ -195,7 +198,10 @@ protected:
     }
 };
 
-TEST_F(DailyRewardPageTest, TheChestIsLaidOutByItsRewardCountAndOpenedOnce) {
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using DailyRewardPageScreenshots = DailyRewardPageTest;
+
+TEST_F(DailyRewardPageScreenshots, TheChestIsLaidOutByItsRewardCountAndOpenedOnce) {
     WinTheFirstThreeDays();
     BuildPage();
     const int gold = user->GetGold();
@@ -231,7 +237,7 @@ TEST_F(DailyRewardPageTest, TheChestIsLaidOutByItsRewardCountAndOpenedOnce) {
 
 // After the chest's page closes the coins fly into the gold bar first; only once they are in does each
 // power-up take off, the second 0.2 s and the first 0.55 s later (real time).
-TEST_F(DailyRewardPageTest, TheCoinsFlyFirstThenEachPowerUpAfterItsOwnWait) {
+TEST_F(DailyRewardPageScreenshots, TheCoinsFlyFirstThenEachPowerUpAfterItsOwnWait) {
     WinTheFirstThreeDays();
     BuildPage();
     auto& bar = BuildGoldBar<GoldBarUI>(canvas.safeArea->GetGameObject());

@@ -36,8 +36,9 @@
 
 namespace economyviewtest {
 
-// A phone screen on the manual clock with a started player record, the ledgers, the queues with the
-// economy's views, the toast and the economy's controllers; the menu's gold bar on a screen canvas.
+// A screen of the test program's shape on the manual clock with a started player record, the ledgers, the
+// queues with the economy's views, the toast and the economy's controllers; the menu's gold bar on a screen
+// canvas.
 class EconomyViewStage : public testing_support::ViewStage {
 public:
     EconomyViewStage() {

@@ -53,7 +53,10 @@ protected:
     ScriptedAds* ads = nullptr;
 };
 
-TEST_F(EconomyViewsTest, TheStarChestInfoPopupShowsTheChestAsTheRecordHasIt) {
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using EconomyViewScreenshots = EconomyViewsTest;
+
+TEST_F(EconomyViewScreenshots, TheStarChestInfoPopupShowsTheChestAsTheRecordHasIt) {
     struct Case {
         StarChestQuestData record;
         std::string text;
@@ -80,7 +83,7 @@ TEST_F(EconomyViewsTest, TheStarChestInfoPopupShowsTheChestAsTheRecordHasIt) {
     }
 }
 
-TEST_F(EconomyViewsTest, TheChestPagePaysAtTheFirstTapAndClosesAtTheSecond) {
+TEST_F(EconomyViewScreenshots, TheChestPagePaysAtTheFirstTapAndClosesAtTheSecond) {
     stage.user->SetStarChestQuestData({130, 100});
     stage.user->SetHighestStarChestQuestTier(3);
     const int gold = stage.user->GetGold();
@@ -110,7 +113,7 @@ TEST_F(EconomyViewsTest, TheChestPagePaysAtTheFirstTapAndClosesAtTheSecond) {
     EXPECT_EQ(stage.pages->ActiveView(), nullptr);
 }
 
-TEST_F(EconomyViewsTest, TheStarBarFillsOnceToTheTopForEveryChestTheGameFilled) {
+TEST_F(EconomyViewScreenshots, TheStarBarFillsOnceToTheTopForEveryChestTheGameFilled) {
     // 150 stars went into a chest holding 70.
     stage.user->SetStarChestQuestData({220, 100});
     stage.session->SetLastStarChestQuestStarCollectAmount(150);
@@ -145,7 +148,7 @@ TEST_F(EconomyViewsTest, TheStarBarFillsOnceToTheTopForEveryChestTheGameFilled) 
     EXPECT_FALSE(bar.PlayStarAnimations({}).has_value()) << "the stars were played once";
 }
 
-TEST_F(EconomyViewsTest, AfterAChestPageTheGoldFliesInThenThePowerUpOntoPlay) {
+TEST_F(EconomyViewScreenshots, AfterAChestPageTheGoldFliesInThenThePowerUpOntoPlay) {
     stage.user->SetStarChestQuestData({100, 100});
     stage.user->SetHighestStarChestQuestTier(5);
     auto& play = Ui::TextButton(stage.Area(), Ui::Place::Bottom({500, 180}, 200), "Play",
@@ -172,7 +175,7 @@ TEST_F(EconomyViewsTest, AfterAChestPageTheGoldFliesInThenThePowerUpOntoPlay) {
     EXPECT_EQ(bar.CollectingPowerUps(), 0);
 }
 
-TEST_F(EconomyViewsTest, ThePiggyBarPlaysTheGoldOfTheLastGameAndShowsAFullBankGreen) {
+TEST_F(EconomyViewScreenshots, ThePiggyBarPlaysTheGoldOfTheLastGameAndShowsAFullBankGreen) {
     struct Case {
         int before;
         int after;
@@ -199,7 +202,7 @@ TEST_F(EconomyViewsTest, ThePiggyBarPlaysTheGoldOfTheLastGameAndShowsAFullBankGr
     }
 }
 
-TEST_F(EconomyViewsTest, ThreeUsesOfAPowerUpCostItsPriceOrOpenTheShop) {
+TEST_F(EconomyViewScreenshots, ThreeUsesOfAPowerUpCostItsPriceOrOpenTheShop) {
     // With 1899 gold the hammer opens the shop for 1900; the shop's close brings the popup back.
     stage.user->SetGold(1899);
     int closes = 0;
@@ -241,7 +244,7 @@ TEST_F(EconomyViewsTest, ThreeUsesOfAPowerUpCostItsPriceOrOpenTheShop) {
     EXPECT_FALSE(stage.goldBar->GetGameObject().ActiveSelf()) << "the HUD bar goes with the popup";
 }
 
-TEST_F(EconomyViewsTest, TheCrystalPopupMultipliesByTheZoneUnderTheIndicatorForAWatchedVideo) {
+TEST_F(EconomyViewScreenshots, TheCrystalPopupMultipliesByTheZoneUnderTheIndicatorForAWatchedVideo) {
     std::vector<std::string> claims;
     stage.popups->ShowCrystalPopup(std::make_shared<CrystalPopupArgs>(
         5400, 10, [&](int n) { claims.push_back("x1 " + std::to_string(n)); },
@@ -304,7 +307,7 @@ TEST_F(EconomyViewsTest, NoCrystalsToMultiplyNeedNoVideo) {
     EXPECT_FALSE(stage.popups->IsPopupActive());
 }
 
-TEST_F(EconomyViewsTest, TheGiftWidgetShowsItsPriceOrTheTimeToTheNextDay) {
+TEST_F(EconomyViewScreenshots, TheGiftWidgetShowsItsPriceOrTheTimeToTheNextDay) {
     // 2027-03-10 23:30 in a zone three hours ahead of UTC.
     stage.clock->SetUtcMilliseconds(1'804'710'600'000);
     stage.clock->SetUtcOffsetSeconds(3 * 3600);
@@ -347,7 +350,7 @@ TEST_F(EconomyViewsTest, TheSpecialOfferBarHidesItselfAtStart) {
     EXPECT_FALSE(bar.GetGameObject().ActiveSelf());
 }
 
-TEST_F(EconomyViewsTest, TheEarnGoldPanelTellsHowTheVideoWent) {
+TEST_F(EconomyViewScreenshots, TheEarnGoldPanelTellsHowTheVideoWent) {
     auto& panel = BuildEarnGoldWithAdPanel(stage.Area(), Ui::Place::Center({760, 180}, {0, 0}));
     stage.Tick();
     stage.Shoot("earn-gold-with-ad-panel");
@@ -373,7 +376,7 @@ TEST_F(EconomyViewsTest, TheEarnGoldPanelTellsHowTheVideoWent) {
 
 namespace {
 
-TEST_F(EconomyViewsTest, ThePiggyBankPopupOffersThePurchaseOnlyWhenTheBankIsFull) {
+TEST_F(EconomyViewScreenshots, ThePiggyBankPopupOffersThePurchaseOnlyWhenTheBankIsFull) {
     struct Case {
         int gold;
         std::string text;
@@ -410,7 +413,7 @@ TEST_F(EconomyViewsTest, ThePiggyBankPopupOffersThePurchaseOnlyWhenTheBankIsFull
     EXPECT_EQ(toast._informationTexts.front()->Text(), "Not Available");
 }
 
-TEST_F(EconomyViewsTest, TheWelcomeOfferPopupPutsTheGoldBarsPlusAwayWhileItIsOpen) {
+TEST_F(EconomyViewScreenshots, TheWelcomeOfferPopupPutsTheGoldBarsPlusAwayWhileItIsOpen) {
     int closed = 0;
     stage.welcome->ShowWelcomeOfferPopup(stage.goldBar, [&] { ++closed; });
     stage.Run(0.3);
@@ -431,7 +434,7 @@ TEST_F(EconomyViewsTest, TheWelcomeOfferPopupPutsTheGoldBarsPlusAwayWhileItIsOpe
 
 namespace {
 
-TEST_F(EconomyViewsTest, TheBankPageBreaksTheBankAtTheFirstTapAndGrantsNothingItself) {
+TEST_F(EconomyViewScreenshots, TheBankPageBreaksTheBankAtTheFirstTapAndGrantsNothingItself) {
     const int gold = stage.user->GetGold();
     std::vector<int> broken;
     auto open = stage.piggy->OnPiggyBankQuestRewardPiggyBankOpen.Subscribe(

@@ -104,7 +104,10 @@ protected:
     }
 };
 
-TEST_F(WeeklyChallengeViewsTest, TheInfoPopupExplainsTheLockOrTheTheme) {
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using WeeklyChallengeViewScreenshots = WeeklyChallengeViewsTest;
+
+TEST_F(WeeklyChallengeViewScreenshots, TheInfoPopupExplainsTheLockOrTheTheme) {
     user->GetWeeklyChallengeData().WeeklyChallengeType = WeeklyChallengeTypes::SushiChallenge;
     popups->ShowWeeklyChallengeInfoPopup(std::make_shared<WeeklyChallengeInfoPopupArgs>());
     RunFor(0.3);
@@ -133,7 +136,7 @@ TEST_F(WeeklyChallengeViewsTest, TheInfoPopupExplainsTheLockOrTheTheme) {
     EXPECT_EQ(closed, 1);
 }
 
-TEST_F(WeeklyChallengeViewsTest, TheLadderShowsTheLastObjectiveFirstAndOpensOnTheCurrentOne) {
+TEST_F(WeeklyChallengeViewScreenshots, TheLadderShowsTheLastObjectiveFirstAndOpensOnTheCurrentOne) {
     struct Case {
         int current;
         float position;
@@ -231,7 +234,10 @@ protected:
         weekly->OnWeeklyChallengeRewardClaim.Subscribe([this](const WeeklyChallengeObjective&) { ++claims; });
 };
 
-TEST_F(WeeklyRewardPageTest, NextClaimsOnceShowsTheNextRewardAndCloses) {
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using WeeklyRewardPageScreenshots = WeeklyRewardPageTest;
+
+TEST_F(WeeklyRewardPageScreenshots, NextClaimsOnceShowsTheNextRewardAndCloses) {
     weekly->IncreaseWeeklyChallengeObjectivesCollectAmount(3);
     const int gold = user->GetGold();
     auto* page = OpenRewardPage();
@@ -347,7 +353,10 @@ protected:
     MenuWeeklyChallengeBarUI* bar = nullptr;
 };
 
-TEST_F(MenuWeeklyChallengeBarTest, TheBarShowsTheLockTheProgressAndTheConnection) {
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using MenuWeeklyChallengeBarScreenshots = MenuWeeklyChallengeBarTest;
+
+TEST_F(MenuWeeklyChallengeBarScreenshots, TheBarShowsTheLockTheProgressAndTheConnection) {
     EXPECT_TRUE(bar->_unlockedState->ActiveInHierarchy());
     EXPECT_EQ(bar->_progressText->Text(), "0/3");
     ASSERT_NE(bar->RewardUI(), nullptr);
@@ -367,7 +376,7 @@ TEST_F(MenuWeeklyChallengeBarTest, TheBarShowsTheLockTheProgressAndTheConnection
     EXPECT_NE(ActivePopup<WeeklyChallengeProgressPopup>(), nullptr);
 }
 
-TEST_F(MenuWeeklyChallengeBarTest, BelowTheUnlockScoreTheBarOpensTheInfoPopup) {
+TEST_F(MenuWeeklyChallengeBarScreenshots, BelowTheUnlockScoreTheBarOpensTheInfoPopup) {
     user->AssignMiniGamesHighScoresToLocalUserData({999});
     bar->ArrangeAppropriateUI();
     EXPECT_TRUE(bar->_lockedState->ActiveInHierarchy());
@@ -379,7 +388,7 @@ TEST_F(MenuWeeklyChallengeBarTest, BelowTheUnlockScoreTheBarOpensTheInfoPopup) {
     EXPECT_NE(ActivePopup<WeeklyChallengeInfoPopup>(), nullptr);
 }
 
-TEST_F(MenuWeeklyChallengeBarTest, TheCollectCycleStepsRunTheirLengths) {
+TEST_F(MenuWeeklyChallengeBarScreenshots, TheCollectCycleStepsRunTheirLengths) {
     weekly->IncreaseWeeklyChallengeObjectivesCollectAmount(5);
     bool flown = false, filled = false, moved = false, back = false;
     bar->SetProgressBarText(0, 3);

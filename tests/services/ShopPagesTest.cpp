@@ -104,7 +104,7 @@ TEST(ShopLayout, EachLayoutShowsItsItemsUnderTheStarterRemoveAdsAndWelcomeOfferR
 class ShopPagesTest : public PurchaseFixture {
 protected:
     ShopPagesTest() : PurchaseFixture(ShopCatalogue(), AskingStore()), stage(runtime) {
-        stage.SetScreenSize(540, 960);
+        stage.SetScreenSize(shape.width, shape.height);
         engine::SetFontMetrics(&fonts);
         views = AttachViewControllers(nullptr, &registry);
         views.pages->_shopPage = ShopPageTemplate();
@@ -169,12 +169,12 @@ protected:
 
     void Screenshot(const std::string& name) {
         StoreFrames(1);
-        engine::Bitmap image(540, 960);
+        engine::Bitmap image(shape.width, shape.height);
         engine::SoftwareRenderer renderer(&fonts);
         renderer.Render(stage.Frame(), image, Ui::Palette::Backdrop);
         testing_support::SaveCheckedScreenshot(stage, fonts, image,
                                                std::filesystem::path(GameBinaryDir()) / "test-output" /
-                                                   (name + "-phone-9x16.png"),
+                                                   (name + "-" + shape.name + ".png"),
                                                Ui::Palette::Backdrop);
     }
 
@@ -187,6 +187,7 @@ protected:
         return toast != nullptr && toast->IsShowing();
     }
 
+    const testing_support::ScreenShape shape = testing_support::TestScreenShape();
     mutable engine::TtfTextRasterizer fonts;
     engine::Stage stage;
     ViewControllers views;
@@ -195,7 +196,10 @@ protected:
     int closed = 0;
 };
 
-TEST_F(ShopPagesTest, AGoldPackConfirmedOnTheSheetCountsTheGoldBarUp) {
+// The tests that save pictures, run again at each screen shape (tests/CMakeLists.txt).
+using ShopPageScreenshots = ShopPagesTest;
+
+TEST_F(ShopPageScreenshots, AGoldPackConfirmedOnTheSheetCountsTheGoldBarUp) {
     SignInAndStart();
     ShopPage& page = OpenShopPage(2900);
     ShopContentUI& content = *page._content;
@@ -226,7 +230,7 @@ TEST_F(ShopPagesTest, AGoldPackConfirmedOnTheSheetCountsTheGoldBarUp) {
 
 // Both layouts hide the free-gold item; shown here, it pays 100 gold for a watched advertisement and
 // waits for one to load when none is ready.
-TEST_F(ShopPagesTest, TheFreeGoldItemPaysAHundredGoldForAWatchedAdvertisement) {
+TEST_F(ShopPageScreenshots, TheFreeGoldItemPaysAHundredGoldForAWatchedAdvertisement) {
     SignInAndStart();
     auto& ads = engine::GameObject::Create("Ads").AddComponent<testing_support::ScriptedRewardedAds>();
     registry.AdvertisementController = &ads;
@@ -274,7 +278,7 @@ TEST_F(ShopPagesTest, TheFreeGoldItemPaysAHundredGoldForAWatchedAdvertisement) {
     EXPECT_EQ(bar->ShownGold(), before + ShopContentUI::kFreeGoldAmount);
 }
 
-TEST_F(ShopPagesTest, EveryFailureFreesThePageAndTheBarAndTellsThePlayerWhatHappened) {
+TEST_F(ShopPageScreenshots, EveryFailureFreesThePageAndTheBarAndTellsThePlayerWhatHappened) {
     SignInAndStart();
     ShopPage& page = OpenShopPage(0);
     ShopContentUI& content = *page._content;
@@ -339,7 +343,7 @@ TEST_F(ShopPagesTest, EveryFailureFreesThePageAndTheBarAndTellsThePlayerWhatHapp
     network->UseReachability(reachability);
 }
 
-TEST_F(ShopPagesTest, MoreOffersShowsEveryOfferAndRemovingAdsTakesItsItemAway) {
+TEST_F(ShopPageScreenshots, MoreOffersShowsEveryOfferAndRemovingAdsTakesItsItemAway) {
     SignInAndStart();
     ShopPage& page = OpenShopPage(0);
     ShopContentUI& content = *page._content;
@@ -390,7 +394,7 @@ TEST_F(ShopPagesTest, TheNoGoldPopupsStoreButtonOpensTheShopOverTheSceneWithItsG
     EXPECT_FALSE(lifted->OverrideSorting());
 }
 
-TEST_F(ShopPagesTest, TheMenuShopFliesNoGoldForAPiggyBankAndSwapsTheStarterBundleOnceBought) {
+TEST_F(ShopPageScreenshots, TheMenuShopFliesNoGoldForAPiggyBankAndSwapsTheStarterBundleOnceBought) {
     SignInAndStart();
     Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("MenuShop", 50);
     ShopContentUI& content =

@@ -32,7 +32,7 @@ namespace testing_support {
 // of the shape's name when the roads play on another shape than the phone's.
 inline std::filesystem::path RoadOutputDir() {
     const std::filesystem::path dir = std::filesystem::path(GameBinaryDir()) / "test-output";
-    const ScreenShape& shape = RoadScreenShape();
+    const ScreenShape& shape = TestScreenShape();
     return &shape == &kPhone ? dir : dir / shape.name;
 }
 
@@ -42,8 +42,8 @@ public:
     static Options DefaultOptions(const std::filesystem::path& dataFolder) {
         Options options;
         options.dataFolder = dataFolder;
-        options.width = RoadScreenShape().width;
-        options.height = RoadScreenShape().height;
+        options.width = TestScreenShape().width;
+        options.height = TestScreenShape().height;
         return options;
     }
 

@@ -52,9 +52,10 @@ inline constexpr ScreenShape kPhone{"phone-9x16", 540, 960};
 inline constexpr ScreenShape kUltraWide{"ultrawide-9x19.5", 540, 1170};
 inline constexpr ScreenShape kTablet{"tablet-3x4", 768, 1024};
 
-// The shape the end-to-end roads play on: GAME_TEST_SCREEN names one of the three (the test command runs
-// the roads once on each), the phone's when it is not set.
-inline const ScreenShape& RoadScreenShape() {
+// The shape a test program draws on unless a test picks its own: GAME_TEST_SCREEN names one of the three
+// (the test command runs the roads and the tests that save pictures once on each), the phone's when it is
+// not set.
+inline const ScreenShape& TestScreenShape() {
     const char* name = std::getenv("GAME_TEST_SCREEN");
     if (name == nullptr || *name == '\0')
         return kPhone;

@@ -22,7 +22,7 @@ namespace testing_support {
 // frames can be written to build/test-output/ for people to look at.
 class ViewStage {
 public:
-    explicit ViewStage(ScreenShape shape = kPhone)
+    explicit ViewStage(ScreenShape shape = TestScreenShape())
         : clock(std::make_shared<engine::ManualTimeSource>()), runtime(clock), stage(runtime), _shape(shape) {
         stage.SetScreenSize(shape.width, shape.height);
         engine::SetFontMetrics(&fonts);
