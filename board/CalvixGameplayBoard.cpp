@@ -1,5 +1,8 @@
 #include "board/CalvixGameplayBoard.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "framework/config/ConfigController.h"
 
 #include "engine/GameObject.h"
@@ -104,18 +107,24 @@ void CalvixGameplayBoard::ConnectInput(InputGameplayController& input) {
     _touchUp = input.OnTouchUp.Subscribe([this] { _board->StopDetectQuintaraItem(); });
 }
 
-float CalvixGameplayBoard::CellScale() const {
-    // The eight-row board has smaller cells to stand in the seven-row board's place. On a tablet the
-    // HUD and the power-up bar take more of the height (their canvas follows width and height halfway):
-    // at 3:4 the band between them holds a seven-row board of 0.8 cells, not of 0.9.
-    const float rows = ReadInt(CalvixSystemConfigKey) != 0 ? 0.9f : 1.0f;
-    return _services && _services->IsTablet() ? rows * 0.8f : rows;
+float CalvixGameplayBoard::CellScale(int rows) const {
+    // The eight-row board has smaller cells to stand in the seven-row board's place.
+    const float most = ReadInt(CalvixSystemConfigKey) != 0 ? 0.9f : 1.0f;
+    if (_services == nullptr || !_services->IsTablet() || rows <= 0)
+        return most;
+    // On a tablet the HUD and the power-up bar take more of the height (their canvas follows width and
+    // height halfway): the cells are as large as lets the rows of blocks stand in the band between them.
+    const std::optional<float> room = _generator->TabletBoardRoom();
+    if (!room)
+        return most;
+    const float rowsHigh = static_cast<float>(rows) * CellSize.y + static_cast<float>(rows - 1) * CellGap.y;
+    return std::min(most, 2.0f * *room / rowsHigh);
 }
 
 void CalvixGameplayBoard::PrepareNewGame(int maxReachTier) {
     const bool eightRows = ReadInt(CalvixSystemConfigKey) != 0;
     const int animations = ReadInt(NewGameplayAnimationsKey);
-    const float scale = CellScale();
+    const float scale = CellScale(eightRows ? 8 : 7);
     _view->SetNewGameplayAnimations(animations == 1);
     _generator->PrepareLevelGeneration(maxReachTier, eightRows ? 8 : 7, 5, CellSize * scale, CellGap * scale);
     _board->PrepareQuintara(_generator->GetRowCount(), _generator->GetColumnCount(), maxReachTier, 0,
@@ -127,7 +136,7 @@ bool CalvixGameplayBoard::PrepareSavedGame(int maxReachTier, int maxReachTierSpa
                                            int columnCount,
                                            const std::vector<CalvixGameplayProgressBlockItem>& blocks) {
     const int animations = ReadInt(NewGameplayAnimationsKey);
-    const float scale = CellScale();
+    const float scale = CellScale(rowCount);
     _view->SetNewGameplayAnimations(animations == 1);
     if (!_generator->PrepareLevelGenerationFromProgress(maxReachTier, rowCount, columnCount, CellSize * scale,
                                                         CellGap * scale, blocks))
@@ -141,7 +150,7 @@ bool CalvixGameplayBoard::PrepareSavedGame(int maxReachTier, int maxReachTierSpa
 
 void CalvixGameplayBoard::PrepareTutorialGame(int maxReachTier) {
     const int animations = ReadInt(NewGameplayAnimationsKey);
-    const float scale = CellScale();
+    const float scale = CellScale(5);
     _view->SetNewGameplayAnimations(animations == 1);
     _generator->PrepareTutorialLevelGeneration(maxReachTier, 5, 4, CellSize * scale, CellGap * scale);
     _board->PrepareQuintara(_generator->GetRowCount(), _generator->GetColumnCount(), maxReachTier, 0,

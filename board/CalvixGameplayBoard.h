@@ -68,8 +68,8 @@ protected:
 
 private:
     int ReadInt(const char* key) const;
-    // The scale of the cells for this screen and board.
-    float CellScale() const;
+    // The scale of the cells for this screen and a board of `rows` rows.
+    float CellScale(int rows) const;
 
     engine::Stage* _stage = nullptr;
     engine::Camera* _camera = nullptr;

@@ -29,6 +29,17 @@ float CalvixGameplayLevelGeneratorController::CameraOrthographicSizeFor(float as
     return std::min(size, 12.2f);
 }
 
+std::optional<float> CalvixGameplayLevelGeneratorController::TabletBoardRoom() const {
+    const std::optional<ScreenBand> band = _services.BoardBand();
+    if (!band)
+        return std::nullopt;
+    // The camera's orthographic size is half the screen's height in world units.
+    const float half = CameraOrthographicSizeFor(_services.AspectRatio());
+    const float top = (2.0f * band->top - 1.0f) * half;
+    const float bottom = (2.0f * band->bottom - 1.0f) * half;
+    return std::max(0.0f, std::min(top - TabletBoardRootY, TabletBoardRootY - bottom));
+}
+
 Vector3 CalvixGameplayLevelGeneratorController::GridStartFor(Vector3 centre, int rows, int columns, Vector3 s,
                                                              Vector3 g) {
     const float extentX = columns * s.x + (columns + 1) * g.x;
@@ -85,7 +96,7 @@ void CalvixGameplayLevelGeneratorController::PrepareVariables(int maxReachTier, 
     if (_services.IsTablet()) {
         // The background sits at its parent's origin, the board root.
         _layout.MoveBoardRoot = true;
-        _layout.BoardRootPosition = {0.0f, 0.5f, 0.0f};
+        _layout.BoardRootPosition = {0.0f, TabletBoardRootY, 0.0f};
         _layout.BackgroundPosition = _layout.BoardRootPosition;
     }
 

@@ -17,6 +17,12 @@
 namespace Assets::VornGames::Game::Scripts {
 class CalvixGameplayUtilController;
 
+// A band across the screen, its foot and top as shares of the screen's height from the screen's foot.
+struct ScreenBand {
+    float bottom = 0.0f;
+    float top = 1.0f;
+};
+
 // What the generator asks of the rest of the game: the player's checkpoint variant and highest tier,
 // the weekly challenge, the run's hand-over flag and the screen. Defaults describe a phone with no
 // weekly challenge.
@@ -36,6 +42,9 @@ public:
         return std::nullopt;
     }
     virtual float AspectRatio() const { return 0.5625f; }
+    // The band the HUD above the board and the power-up bar under it leave the board; none where the
+    // scene has no HUD.
+    virtual std::optional<ScreenBand> BoardBand() const { return std::nullopt; }
     virtual int GetCalvixSystemABStatus() const { return 0; }
     // Where a rejected save is reported.
     virtual void LogWarning(const std::string&) {}
@@ -148,6 +157,10 @@ public:
     static float BackgroundWidthFor(int columns, Vector3 scale, Vector3 offset);
     static float BackgroundHeightFor(int rows, Vector3 scale, Vector3 offset);
     float CameraOrthographicSizeFor(float aspect) const;
+    // Half the height, in world units, that the screen's board band leaves a tablet's board around its
+    // centre; none without a band.
+    std::optional<float> TabletBoardRoom() const;
+    static constexpr float TabletBoardRootY = 0.5f;
     static Vector3 GridStartFor(Vector3 centre, int rows, int columns, Vector3 scale, Vector3 offset);
 
     // The three collections the board controller adopts.

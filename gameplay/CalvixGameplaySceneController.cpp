@@ -10,6 +10,7 @@
 #include "board/NumberUtils.h"
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
+#include "engine/ui/Canvas.h"
 #include "engine/world/Camera.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneConstants.h"
@@ -748,6 +749,21 @@ float CalvixGameplaySceneController::AspectRatio() const {
 
 bool CalvixGameplaySceneController::IsTablet() const {
     return ::Assets::VornGames::Common::Scripts::CommonUtil::IsTablet(AspectRatio());
+}
+
+// Between the reward bars under the HUD's top and the power-up bar, on the screen's safe area: the HUD's
+// canvases scale from the reference screen as every screen canvas does.
+std::optional<ScreenBand> CalvixGameplaySceneController::BoardBand() const {
+    const engine::Stage* stage = engine::Stage::Of(GetRuntime());
+    const engine::CanvasScaler* scaler =
+        _hud != nullptr ? _hud->GetComponent<engine::CanvasScaler>() : nullptr;
+    if (stage == nullptr || scaler == nullptr || stage->GetScreen().height <= 0)
+        return std::nullopt;
+    const engine::Screen& screen = stage->GetScreen();
+    const float height = static_cast<float>(screen.height);
+    const float factor = scaler->ScaleFactorFor(screen.Size());
+    return ScreenBand{(screen.safeArea.yMin() + PowerUpBarTopFromBottom() * factor) / height,
+                      (screen.safeArea.yMax() - RewardProgressBarsFootFromTop() * factor) / height};
 }
 
 void CalvixGameplaySceneController::LogWarning(const std::string& message) {

@@ -109,6 +109,7 @@ public:
     int GetUserMaxReachTier() const override;
     float AspectRatio() const override;
     bool IsTablet() const override;
+    std::optional<ScreenBand> BoardBand() const override;
     void LogWarning(const std::string& message) override;
 
     // ICalvixBoardServices

@@ -591,4 +591,8 @@ GameplayPowerUpItemUI* GameplayPowerUpUI::GetPowerUpUIItem(PowerUpTypes type) co
     return nullptr;
 }
 
+float PowerUpBarTopFromBottom() {
+    return kBannerStrip + kSlotSize.y;
+}
+
 } // namespace Assets::VornGames::Game::Scripts

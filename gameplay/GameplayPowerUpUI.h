@@ -158,6 +158,10 @@ private:
     std::vector<engine::Subscription> _events;
 };
 
+// How far over the foot of the safe area the power-up bar reaches, in canvas units: the board stands
+// above it.
+float PowerUpBarTopFromBottom();
+
 // The row of power-up buttons under the board. Preparing it arranges every button for the player as
 // they stand now; the tutorial and the reward flows find a button by its power-up.
 class GameplayPowerUpUI : public engine::Component {

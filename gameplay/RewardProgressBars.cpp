@@ -382,4 +382,8 @@ RewardProgressBars BuildRewardProgressBars() {
     return bars;
 }
 
+float RewardProgressBarsFootFromTop() {
+    return kBarFromTop + kBarHeight;
+}
+
 } // namespace Assets::VornGames::Game::Scripts

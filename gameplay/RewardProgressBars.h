@@ -153,5 +153,7 @@ struct RewardProgressBars {
     GameplayDailyChallengeProgressBarUI* daily = nullptr;
 };
 RewardProgressBars BuildRewardProgressBars();
+// How far under the top of the safe area the bars reach, in canvas units: the board stands below them.
+float RewardProgressBarsFootFromTop();
 
 } // namespace Assets::VornGames::Game::Scripts

@@ -50,20 +50,21 @@ inline constexpr double kFrame = testing_support::GameHost::kFrame;
 inline constexpr int kWidth = 540;
 inline constexpr int kHeight = 960;
 
-inline testing_support::GameHost::Start RunStart(const std::filesystem::path& dataFolder) {
+inline testing_support::GameHost::Start RunStart(const std::filesystem::path& dataFolder, int width = kWidth,
+                                                 int height = kHeight) {
     testing_support::GameHost::Start start;
     start.dataFolder = dataFolder;
     start.startUtcMilliseconds = 1'798'389'829'000;
-    start.width = kWidth;
-    start.height = kHeight;
+    start.width = width;
+    start.height = height;
     return start;
 }
 
 // One run of the whole game on a data folder, with a screen, frames on a manual clock and a player
 // that drags chains with the pointer.
 struct GameRun : testing_support::GameHost {
-    explicit GameRun(const std::filesystem::path& dataFolder)
-        : GameHost(RunStart(dataFolder)), folder(dataFolder) {}
+    explicit GameRun(const std::filesystem::path& dataFolder, int width = kWidth, int height = kHeight)
+        : GameHost(RunStart(dataFolder, width, height)), folder(dataFolder) {}
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i)

@@ -1,7 +1,10 @@
 #include "GameRun.h"
 
+#include "board/CalvixGameplayUtilController.h"
 #include "board/NumberUtils.h"
+#include "framework/config/ConfigController.h"
 #include "gameplay/CalvixGameplayMergeScoreBarUI.h"
+#include "gameplay/GameplayPowerUpUI.h"
 #include "gameplay/GameplayWeeklyChallengeObjectiveUI.h"
 
 using namespace gameplaytest;
@@ -492,4 +495,54 @@ TEST(GameplayScene, EachSettingsPopupCallsBackItsOwnOpener) {
         ASSERT_TRUE(run.RunUntil([&] { return closed.size() == i + 1; }));
     }
     EXPECT_EQ(closed, (std::vector<int>{1, 2}));
+}
+
+// A phone's board has its own cells; a tablet's takes the largest cells that the band between the reward
+// bar and the power-up bar has room for, whatever the tablet's shape: its top row meets the bar's foot and
+// its bottom row stays over the power-up bar. Each board's picture is layout-checked.
+TEST(GameplayScene, ATabletsBoardFillsTheBandBetweenTheRewardBarAndThePowerUpBar) {
+    struct Case {
+        int width, height;
+        bool eightRows;
+    };
+    for (const Case& c : {Case{540, 960, false}, Case{768, 1024, false}, Case{768, 1024, true},
+                          Case{720, 1080, false}, Case{800, 1000, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.eightRows ? ", 8 rows" : ""));
+        testing_support::TempFolder folder;
+        GameRun run(folder.Path(), c.width, c.height);
+        ASSERT_TRUE(run.RunUntilScene("MenuScene"));
+        run.Registry().ConfigController->SetIntConfig(CalvixSystemConfigKey, c.eightRows ? 1 : 0);
+        CalvixGameplaySceneController& scene = run.OpenGame();
+        CalvixGameplayBoard& board = *scene.GetBoard();
+        ASSERT_EQ(board.Generator().GetRowCount(), c.eightRows ? 8 : 7);
+        const float cell = board.Generator().GetItemScale().y;
+        if (!scene.IsTablet()) {
+            EXPECT_EQ(cell, 1.0f);
+            continue;
+        }
+        float top = -1e9f, bottom = 1e9f;
+        for (CalvixBlockHandle block : *board.Generator().GetInstantiatedBlockList()) {
+            const Vector3 centre = run.Board().Block(block)->TargetPosition;
+            top = std::max(top, board.GetCamera().WorldToScreenPoint(centre + Vector3{0, cell / 2, 0}).y);
+            bottom =
+                std::min(bottom, board.GetCamera().WorldToScreenPoint(centre - Vector3{0, cell / 2, 0}).y);
+        }
+        const RewardProgressBars& bars = scene.GetRewardProgressBars();
+        const engine::GameObject* shown = nullptr;
+        for (const BaseRewardProgressBarUI* each : {static_cast<const BaseRewardProgressBarUI*>(bars.score),
+                                                    static_cast<const BaseRewardProgressBarUI*>(bars.stage)})
+            if (each != nullptr && each->_root && each->_root->ActiveInHierarchy())
+                shown = each->_root.Get();
+        ASSERT_NE(shown, nullptr) << "a standard game shows a reward bar";
+        const engine::Rect bar = shown->GetComponent<engine::RectTransform>()->WorldBounds();
+        const engine::Rect powerUps = run.runtime.FindObjectOfType<GameplayPowerUpUI>()
+                                          ->GetPowerUpUIItem(GameplayPowerUpUI::PowerUpTypes::Type1)
+                                          ->GetComponent<engine::RectTransform>()
+                                          ->WorldBounds();
+        EXPECT_NEAR(top, bar.yMin(), 1.0f);
+        EXPECT_GE(bottom, powerUps.yMax());
+        run.Screenshot("gameplay-board-" + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                       (c.eightRows ? "-eight-rows" : "") + ".png");
+    }
 }
