@@ -275,6 +275,12 @@ void UserController::SetCurrentRegionId(std::string value) {
     VornActionExtension::SafeInvoke(OnCurrentRegionUpdated, _localUserData.CurrentRegionId);
 }
 
+void UserController::FollowSceneChanges(
+    engine::Event<const std::string&, const std::string&>& sceneChanging) {
+    _sceneChanging = sceneChanging.Subscribe(
+        [this](const std::string&, const std::string& sceneName) { SetLastOpenSceneName(sceneName); });
+}
+
 bool UserController::IsNicknameChanged() const {
     const std::string& name = _localUserData.Nickname;
     if (name.empty()) {

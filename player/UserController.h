@@ -142,6 +142,9 @@ public:
     void SetCurrentRegionId(std::string value); // raises OnCurrentRegionUpdated
     const std::string& GetLastOpenSceneName() const { return _localUserData.LastOpenSceneName; }
     void SetLastOpenSceneName(std::string value) { Store(&User::LastOpenSceneName, std::move(value)); }
+    // Keeps the last scene name as each scene change begins (the scene transition's SceneChanging), for as
+    // long as this controller lives.
+    void FollowSceneChanges(engine::Event<const std::string&, const std::string&>& sceneChanging);
 
     // Nickname helpers. A generated default is "Pet" and five digits.
     bool IsNicknameSet() const { return !_localUserData.Nickname.empty(); }
@@ -819,6 +822,7 @@ private:
     platform::PreferenceStore* _store = nullptr;
     std::string _applicationVersion;
     bool _warnedUnsavedChange = false;
+    engine::Subscription _sceneChanging;
 };
 
 } // namespace Assets::Scripts

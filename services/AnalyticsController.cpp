@@ -1,6 +1,9 @@
 #include "services/AnalyticsController.h"
 
+#include "framework/config/ConfigController.h"
 #include "framework/registry/ControllerManager.h"
+#include "framework/scenes/SceneConstants.h"
+#include "framework/scenes/SceneLoadingController.h"
 #include "player/FirebaseController.h"
 #include "player/UserController.h"
 
@@ -8,6 +11,19 @@ namespace Assets::Scripts {
 
 void AnalyticsController::BindInto(ControllerManager& registry) {
     registry.AnalyticsController = this;
+    _remoteConfigFetched = {};
+    _sceneChanging = {};
+    if (ConfigController* config = registry.ConfigController.Get()) {
+        _remoteConfigFetched = config->OnRemoteConfigFetched.Subscribe([this] { SendSignupEvent(); });
+    }
+    if (SceneLoadingController* scenes = registry.SceneLoadingController.Get()) {
+        _sceneChanging =
+            scenes->SceneChanging.Subscribe([this](const std::string&, const std::string& sceneName) {
+                if (sceneName == SceneConstants::TOKEN_SCENE_NAME_MENU) {
+                    SendSlidingMainMenuSceneOpenedEvent();
+                }
+            });
+    }
 }
 
 AnalyticsController* AnalyticsController::Current() {

@@ -180,6 +180,9 @@ public:
     virtual void SendConnectionStatusEvent(const std::string& connectionName, const std::string& status);
 
 protected:
+    // Writes itself into the registry and follows its controllers: the sign-up event after each fetch of
+    // the remote configuration (its first listener, ahead of the features that read the new values), and
+    // the main menu's opening as each transition to it begins.
     void BindInto(ControllerManager& registry) override;
     void InitializeControllers() override;
     void OnDestroy() override;
@@ -198,6 +201,8 @@ private:
 
     engine::Subscription _userDataLoaded;
     engine::Subscription _purchaseSucceeded;
+    engine::Subscription _remoteConfigFetched;
+    engine::Subscription _sceneChanging;
     bool _timersStarted = false;
 
     // Waits for the cloud backend (and then the given seconds more) and sends to it.

@@ -129,6 +129,8 @@ void AnalyticsController::InitializeControllers() {
 void AnalyticsController::OnDestroy() {
     _userDataLoaded = {};
     _purchaseSucceeded = {};
+    _remoteConfigFetched = {};
+    _sceneChanging = {};
 }
 
 void AnalyticsController::OnUserDataLoaded() {

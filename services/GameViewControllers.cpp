@@ -7,8 +7,9 @@
 
 namespace Assets::Scripts {
 
-ViewControllers AttachViewControllers(engine::GameObject* parent, ControllerManager* registry) {
-    ViewControllers made = AttachViewQueues(parent, registry);
+ViewControllers AttachViewControllers(engine::GameObject* parent, ControllerManager* registry,
+                                      platform::CloudBackend* crashReporter) {
+    ViewControllers made = AttachViewQueues(parent, registry, crashReporter);
     made.popups->_pauseGamePopup = PauseGamePopupTemplate();
     made.pages->_shopPage = ShopPageTemplate();
     return made;

@@ -199,6 +199,7 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     config.LoadFrom(configuration);
     config.UsePreferenceStore(store);
     config.UseRemoteConfig(services.RemoteConfig());
+    config.UseCloudBackend(services.CloudBackend());
 
     UserController& user = AttachController(object, registry.UserController);
     user.UsePreferenceStore(store);
@@ -247,7 +248,7 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
     AttachAnalyticsControllers(object, registry, services);
 
     // The popup, page and warning queues, each on its canvas under the registry's object.
-    ViewControllers views = AttachViewControllers(&object, &registry);
+    ViewControllers views = AttachViewControllers(&object, &registry, &services.CloudBackend());
     AttachMenuViews(*views.popups, *views.pages);
 
     SceneLoadingController& scenes = AttachController(object, registry.SceneLoadingController);
@@ -256,6 +257,9 @@ engine::GameObject& BuildControllerRegistry(engine::Runtime& runtime, GameServic
 
     AttachController(object, registry.GameInitializationController)
         .UseServices(store, services.EchoProbe(), services.UrlOpener(), services.Startup());
+    // What the framework's controllers follow of the player record and read of the services.
+    ConnectPlayerToFramework(registry);
+    ConnectServicesToFramework(registry);
 #ifdef GAME_DEBUG_PANEL
     // Testers' builds only: F12 opens the debug options.
     BuildDebugPanel(object).UseServices(store, services.UrlOpener(), services.AdMediation());

@@ -11,15 +11,11 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "framework/config/ConfigSection.h"
-#include "framework/registry/ControllerManager.h"
 #include "platform/Configuration.h"
 #include "platform/DataFiles.h"
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
-#include "player/FirebaseController.h"
-#include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
-#include "services/AnalyticsController.h"
 
 namespace Assets::Scripts {
 
@@ -70,10 +66,6 @@ void ConfigController::LoadFrom(const platform::Configuration& configuration) {
     }
 }
 
-void ConfigController::Awake() {
-    InitializeControllers();
-}
-
 // --- Start-up -------------------------------------------------------------------------------------
 
 void ConfigController::Init(::Assets::Scripts::ABTestingConfig config) {
@@ -82,24 +74,10 @@ void ConfigController::Init(::Assets::Scripts::ABTestingConfig config) {
 }
 
 void ConfigController::Init() {
-    InitializeControllers();
     InitializeVariables();
     _timeout = 15;
     _connectionTimeout = 10;
     LoadConfigsFromLocal();
-}
-
-void ConfigController::InitializeControllers() {
-    ControllerManager* registry = ControllerManager::Instance();
-    if (registry == nullptr) {
-        return;
-    }
-    if (_userController.Get() == nullptr)
-        _userController = registry->UserController;
-    if (_firebaseController.Get() == nullptr)
-        _firebaseController = registry->FirebaseController;
-    if (_analyticsController.Get() == nullptr)
-        _analyticsController = registry->AnalyticsController;
 }
 
 void ConfigController::InitializeVariables() {
@@ -122,8 +100,7 @@ platform::RemoteConfigBackend& ConfigController::RemoteConfig() const {
 }
 
 bool ConfigController::IsServiceReady() const {
-    const FirebaseController* firebase = _firebaseController.Get();
-    return firebase != nullptr && firebase->IsInitialized();
+    return _player != nullptr && _player->IsCloudBackendReady();
 }
 
 // --- Local copy -----------------------------------------------------------------------------------
@@ -189,14 +166,14 @@ void ConfigController::InitRemoteConfig() {
 }
 
 void ConfigController::SetUserProperties() {
-    FirebaseController* firebase = _firebaseController.Get();
-    const UserController* user = _userController.Get();
-    if (firebase == nullptr || user == nullptr) {
+    const std::optional<RemoteConfigPlayer::FirstOpen> firstOpen =
+        _player != nullptr ? _player->FirstOpenValues() : std::nullopt;
+    if (_cloudBackend == nullptr || !firstOpen) {
         return;
     }
-    platform::CloudBackend& backend = firebase->Backend();
-    const std::string& version = user->GetFirstApplicationVersion();
-    const std::string timestamp = std::to_string(user->GetFirstOpenTimestamp());
+    platform::CloudBackend& backend = *_cloudBackend;
+    const std::string& version = firstOpen->ApplicationVersion;
+    const std::string timestamp = std::to_string(firstOpen->Timestamp);
     backend.SetUserProperty("first_open_version", version);
     backend.SetUserProperty("first_open_version_2", version);
     backend.SetUserProperty("first_open_timestamp", timestamp);
@@ -276,9 +253,6 @@ void ConfigController::OnActivateRemoteDataComplete(const platform::CloudTask<bo
     _logController.Log(VornLogLevels::Log, "Remote data loaded and ready (last fetch time " +
                                                FormatUtc(RemoteConfig().Info().FetchTimeMs) + ").");
     SaveConfigsToLocal();
-    if (AnalyticsController* analytics = _analyticsController.Get()) {
-        analytics->SendSignupEvent();
-    }
     _isRemoteFetchedSuccessfully = true;
     VornActionExtension::SafeInvoke(OnRemoteConfigFetched);
 }

@@ -13,6 +13,7 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "framework/config/ABTestingConfig.h"
+#include "framework/config/RemoteConfigPlayer.h"
 #include "framework/models/AdvertisementConfig.h"
 #include "framework/models/PowerUpsConfig.h"
 #include "framework/utils/PreferenceStoreSlot.h"
@@ -27,17 +28,13 @@ class PreferenceStore;
 
 namespace Assets::Scripts {
 
-class UserController;
-class FirebaseController;
-class AnalyticsController;
-
 // Typed access to the remote-configuration keys (the A/B switches of the game).
 //
 // A read takes, in this order: the fetched-value cache (values the remote service delivered as
 // remote, in this run or an earlier one, plus debug writes) when its text reads as the asked type;
 // nothing (0, false, "") when the key has no default of that type; the default while the cloud
-// backend is not initialised; else the service's live value, falling back to the default when the
-// service cannot give one. No read throws.
+// backend is not initialised (as the player's side tells, RemoteConfigPlayer); else the service's live value,
+// falling back to the default when the service cannot give one. No read throws.
 //
 // InitRemoteConfig pushes the defaults to the service, fetches, and activates once per run; a failed
 // fetch is tried again after 60 s of game time, without end. After the activation the service's
@@ -52,7 +49,8 @@ public:
     ConfigController();
     ~ConfigController() override;
 
-    // Raised after each successful fetch, once its values are activated and saved.
+    // Raised after each successful fetch, once its values are activated and saved. The analytics
+    // controller listens first (the sign-up event), before the features that read the new values.
     engine::Event<> OnRemoteConfigFetched;
 
     ::Assets::Scripts::ABTestingConfig ABTestingConfig;
@@ -68,10 +66,14 @@ public:
     void UsePreferenceStore(platform::PreferenceStore& store) { _store.Use(store); }
     // The remote service (polled by its owner once per frame); required before InitRemoteConfig.
     void UseRemoteConfig(platform::RemoteConfigBackend& remote) { _remoteConfig = &remote; }
+    // The cloud backend that the first-open user properties go to.
+    void UseCloudBackend(platform::CloudBackend& backend) { _cloudBackend = &backend; }
+    // Whether the backend is up, and the first-open values; without it the backend counts as down and
+    // no user property goes out.
+    void UsePlayer(std::unique_ptr<RemoteConfigPlayer> player) { _player = std::move(player); }
     platform::PreferenceStore* GetPreferenceStore() const { return _store.GetIfSet(); }
 
-    // Takes the controllers from the registry, rebuilds the caches from ABTestingConfig, sets the
-    // game-server time-outs and loads the local copy.
+    // Rebuilds the caches from ABTestingConfig, sets the game-server time-outs and loads the local copy.
     void Init();
     void Init(::Assets::Scripts::ABTestingConfig config);
     // Sets the first-open user properties and starts pushing the defaults, fetching and activating.
@@ -111,11 +113,7 @@ public:
 
     static std::string GetConfigSaveName() { return kConfigSaveName; }
 
-protected:
-    void Awake() override;
-
 private:
-    void InitializeControllers();
     void InitializeVariables();
     void LoadConfigsFromLocal();
     void SaveConfigsToLocal();
@@ -134,9 +132,6 @@ private:
     bool IsServiceReady() const;
     platform::RemoteConfigBackend& RemoteConfig() const;
 
-    engine::Handle<UserController> _userController;
-    engine::Handle<FirebaseController> _firebaseController;
-    engine::Handle<AnalyticsController> _analyticsController;
     VornLog::VornLogController _logController{VornLog::VornLogLevels::Warning, "ConfigController"};
 
     bool _isRemoteFetchedSuccessfully = false;
@@ -153,6 +148,8 @@ private:
 
     PreferenceStoreSlot _store{"ConfigController"};
     platform::RemoteConfigBackend* _remoteConfig = nullptr;
+    platform::CloudBackend* _cloudBackend = nullptr;
+    std::unique_ptr<RemoteConfigPlayer> _player;
 };
 
 } // namespace Assets::Scripts

@@ -2,8 +2,6 @@
 
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
-#include "framework/registry/ControllerManager.h"
-#include "player/UserController.h"
 
 namespace Assets::Scripts {
 
@@ -12,25 +10,16 @@ engine::Haptics* VibrationController::Device() const {
     return stage != nullptr ? &stage->GetHaptics() : nullptr;
 }
 
-void VibrationController::OnEnable() {
-    if (_userController.Get() == nullptr) {
-        if (ControllerManager* registry = ControllerManager::Instance())
-            _userController = registry->UserController;
-    }
-    if (UserController* user = _userController.Get()) {
-        _userDataLoaded = user->OnUserDataLoaded.Subscribe([this] { OnUserDataLoaded(); });
-    }
+void VibrationController::FollowVibrationSetting(engine::Event<>& loaded, std::function<bool()> isActive) {
+    _settingLoaded = loaded.Subscribe([this, isActive = std::move(isActive)] {
+        if (IsActiveAndEnabled())
+            SetHapticStatus(isActive());
+    });
 }
 
 void VibrationController::OnDisable() {
     if (engine::Haptics* haptics = Device())
         haptics->Stop();
-    _userDataLoaded.Reset();
-}
-
-void VibrationController::OnUserDataLoaded() {
-    if (UserController* user = _userController.Get())
-        SetHapticStatus(user->GetIsVibrationActive());
 }
 
 void VibrationController::SetHapticStatus(bool status) {

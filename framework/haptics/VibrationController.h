@@ -1,14 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
-#include "engine/Handle.h"
 #include "engine/Vector2.h"
 #include "engine/haptics/Haptics.h"
 
 namespace Assets::Scripts {
-
-class UserController;
 
 // A short haptic: how long and how strong.
 struct VibrationPreset {
@@ -16,8 +15,8 @@ struct VibrationPreset {
     float Amplitude = 0.0f;
 };
 
-// Haptic feedback, switched with the player's setting. While the player record loads, the switch
-// follows its vibration flag.
+// Haptic feedback, switched with the player's setting. Each time the player record is loaded, the
+// switch follows its vibration flag (while this controller is enabled).
 class VibrationController : public engine::Component {
 public:
     VibrationPreset DefaultPreset{0.02f, 80.0f};
@@ -33,6 +32,9 @@ public:
     engine::Vector2 HeavyPresetValues{1.0f, 0.0f};
 
     virtual void SetHapticStatus(bool status);
+    // Switches the haptics to what `isActive` reads each time `loaded` is raised while this controller
+    // is enabled, for as long as it lives (the player's wiring hands it the record's loaded event).
+    void FollowVibrationSetting(engine::Event<>& loaded, std::function<bool()> isActive);
     // One emphasis haptic from the default preset: its duration and amplitude, in that order, as the
     // emphasis's amplitude and frequency.
     virtual void VibrateDefault();
@@ -42,15 +44,12 @@ public:
     void VibratePresetInGame(engine::HapticPresets) {}
 
 protected:
-    void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void OnUserDataLoaded();
     engine::Haptics* Device() const;
 
-    engine::Handle<UserController> _userController;
-    engine::Subscription _userDataLoaded;
+    engine::Subscription _settingLoaded;
 };
 
 } // namespace Assets::Scripts

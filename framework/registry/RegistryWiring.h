@@ -39,4 +39,10 @@ void AttachAnalyticsControllers(engine::GameObject& registryObject, ControllerMa
 // The shop's page of the menu's pager (menu/ShopMenuPage.cpp).
 void AttachShopMenuPage(engine::GameObject& registryObject);
 
+// Once every controller is attached: the framework's controllers get what they follow or read of the
+// player record (player/PlayerWiring.cpp) and of the services (services/ServicesWiring.cpp), each
+// through an event or a narrow interface of its own. The subscriptions live with their listeners.
+void ConnectPlayerToFramework(ControllerManager& registry);
+void ConnectServicesToFramework(ControllerManager& registry);
+
 } // namespace Assets::Scripts

@@ -7,24 +7,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "framework/registry/ControllerManager.h"
-#include "framework/scenes/SceneConstants.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
 #include "platform/PreferenceStore.h"
-#include "player/UserController.h"
 #include "plugins/VornExtensions/VornActionExtension.h"
-#include "services/AnalyticsController.h"
 
 namespace Assets::Scripts {
 
 using Plugins::Vorn::VornExtensions::VornActionExtension;
-
-void SceneLoadingController::Start() {
-    if (ControllerManager* registry = ControllerManager::Instance()) {
-        _userController = registry->UserController;
-        _analyticsController = registry->AnalyticsController;
-    }
-}
 
 void SceneLoadingController::OnDestroy() {
     _coverTween.Kill();
@@ -121,13 +111,6 @@ void SceneLoadingController::Announce(const std::string& sceneName) {
     const std::string active = GetRuntime().Scenes().GetActiveScene().name;
     _previousSceneName = active;
     _targetSceneName = sceneName;
-    if (UserController* user = _userController.Get()) {
-        user->SetLastOpenSceneName(sceneName);
-    }
-    if (sceneName == SceneConstants::TOKEN_SCENE_NAME_MENU) {
-        if (AnalyticsController* analytics = _analyticsController.Get())
-            analytics->SendSlidingMainMenuSceneOpenedEvent();
-    }
     VornActionExtension::SafeInvoke(SceneChanging, active, sceneName);
 }
 

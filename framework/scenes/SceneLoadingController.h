@@ -25,9 +25,6 @@ class PreferenceStore;
 
 namespace Assets::Scripts {
 
-class UserController;
-class AnalyticsController;
-
 // Every change of scene after the start-up goes through here: the transition is announced
 // (SceneChanging), the screen is covered by a dark fade or by the loading screen, the popup and page
 // queues are flushed, the preferences saved, the next scene loaded alone, and the screen uncovered
@@ -77,7 +74,6 @@ public:
     engine::GameObject* LoadingUIObject() const { return _loadingUI.Get(); }
 
 protected:
-    void Start() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
 
@@ -99,8 +95,6 @@ private:
     void SavePreferences();
     engine::Routine WaitAndInvoke(double seconds, std::function<void()> action);
 
-    engine::Handle<UserController> _userController;
-    engine::Handle<AnalyticsController> _analyticsController;
     platform::PreferenceStore* _store = nullptr;
 
     Phase _phase = Phase::Idle;

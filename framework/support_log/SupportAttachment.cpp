@@ -14,9 +14,6 @@
 #include "platform/Crypto.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PreferenceStore.h"
-#include "player/UserController.h"
-#include "services/ConsentStatus.h"
-#include "services/IosSupportController.h"
 
 namespace Assets::Scripts {
 
@@ -78,9 +75,9 @@ std::string SupportLogController::Base64Encode(std::string_view text) {
 }
 
 std::string SupportLogController::AttachmentTrackingStatus() const {
-    const IosSupportController* tracking = _iosSupportController.Get();
-    if (tracking != nullptr && tracking->ShouldRequestAuthorizationTracking()) {
-        return std::string(ToString(tracking->GetCurrentAttStatus()));
+    if (_trackingStatus) {
+        if (std::optional<std::string> status = _trackingStatus())
+            return *std::move(status);
     }
     const SessionDataController* session = _sessionDataController.Get();
     return std::string(
@@ -92,8 +89,7 @@ SupportAttachmentHeader SupportLogController::AttachmentHeader() const {
     SupportAttachmentHeader header;
     header.Model = device.Model;
     header.OperatingSystem = device.OperatingSystem;
-    const UserController* user = _userController.Get();
-    header.UserId = user != nullptr ? user->GetUserId() : std::string();
+    header.UserId = _userId ? _userId() : std::string();
     header.TrackingStatus = AttachmentTrackingStatus();
     const TimeController* time = _timeController.Get();
     const int64_t now =

@@ -46,10 +46,8 @@ void SupportLogController::Log(std::string_view message, std::string_view source
 
 void SupportLogController::Start() {
     if (ControllerManager* registry = ControllerManager::Instance()) {
-        _userController = registry->UserController;
         _timeController = registry->TimeController;
         _sessionDataController = registry->SessionDataController;
-        _iosSupportController = registry->IosSupportController;
         _projectConfigController = registry->ProjectConfigController;
     }
     _logMessages = engine::Console::OnLogMessageReceived().Subscribe(

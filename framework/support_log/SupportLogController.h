@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -27,10 +28,8 @@ class Mailer;
 
 namespace Assets::Scripts {
 
-class UserController;
 class TimeController;
 class SessionDataController;
-class IosSupportController;
 class ProjectConfigController;
 
 // The diagnostic log a player can send to support. Lines are cached in memory and appended to
@@ -74,6 +73,14 @@ public:
     static std::string Base64Encode(std::string_view text);
     // The application's preference store, which holds the last update time.
     void UsePreferenceStore(platform::PreferenceStore& store) { _store = &store; }
+    // Who the player is and, where the device asks for tracking permission, its status (the name of the
+    // status's member), for the attachment's header; the player's and the services' wiring hand them
+    // over. Without the first the header shows no id; without the second, or when it answers nothing,
+    // the status that the advertising identifier gives.
+    void UseUserIdProvider(std::function<std::string()> userId) { _userId = std::move(userId); }
+    void UseTrackingStatusProvider(std::function<std::optional<std::string>()> trackingStatus) {
+        _trackingStatus = std::move(trackingStatus);
+    }
 
     // Where support mails go, and the device's mail composer that sends them.
     std::string SupportEmailAddress = "support@vorngames.com";
@@ -125,11 +132,11 @@ private:
     std::string _cache;
     int _sceneLoadCount = 0;
 
-    engine::Handle<UserController> _userController;
     engine::Handle<TimeController> _timeController;
     engine::Handle<SessionDataController> _sessionDataController;
-    engine::Handle<IosSupportController> _iosSupportController;
     engine::Handle<ProjectConfigController> _projectConfigController;
+    std::function<std::string()> _userId;
+    std::function<std::optional<std::string>()> _trackingStatus;
     platform::PreferenceStore* _store = nullptr;
 
     engine::Subscription _logMessages;

@@ -6,24 +6,19 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "FrameworkTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/TimeSource.h"
-#include "framework/registry/ControllerManager.h"
-#include "framework/support_log/SupportLogController.h"
-#include "framework/time/TimeController.h"
+#include "framework/config/RemoteConfigPlayer.h"
 #include "platform/CloudBackend.h"
 #include "platform/Configuration.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RemoteConfigBackend.h"
-#include "player/FirebaseController.h"
-#include "player/UserController.h"
 #include "plugins/VornLog/VornLogController.h"
-#include "services/AnalyticsController.h"
-#include <sstream>
 
 using namespace Assets::Scripts;
 using platform::RemoteConfigBackend;
@@ -45,20 +40,28 @@ ABTestingConfig Defaults() {
     return config;
 }
 
+// The player's side as the configuration asks for it: the cloud backend is up once the test has started
+// it, and there is no player record.
+class TestPlayer : public RemoteConfigPlayer {
+public:
+    explicit TestPlayer(const bool& backendReady) : _backendReady(backendReady) {}
+    bool IsCloudBackendReady() const override { return _backendReady; }
+    std::optional<FirstOpen> FirstOpenValues() const override { return std::nullopt; }
+
+private:
+    const bool& _backendReady;
+};
+
 class ConfigControllerTest : public ::testing::Test {
 protected:
     ConfigControllerTest()
         : clock(std::make_shared<engine::ManualTimeSource>(kStartMs, 0)), runtime(clock),
           backend(
               folder.Path(), [this] { return clock->UtcNowMilliseconds(); }, FastHashing()),
-          remote(folder.Path() / "remote_config.json", [this] { return clock->UtcNowMilliseconds(); }),
-          registry(engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>()) {
+          remote(folder.Path() / "remote_config.json", [this] { return clock->UtcNowMilliseconds(); }) {
         store = std::move(platform::PreferenceStore::Open(folder.Path()).Value());
-        firebase = &engine::GameObject::Create("FirebaseController").AddComponent<FirebaseController>();
-        firebase->UseCloudBackend(backend);
         testing_support::PollEachFrame(runtime, backend);
         testing_support::PollEachFrame(runtime, remote);
-        registry.FirebaseController = firebase;
         config = NewConfigController();
         VornLog::VornLogController::IsLoggingEnabled = true;
     }
@@ -74,8 +77,9 @@ protected:
         auto* made = &engine::GameObject::Create("ConfigController").AddComponent<ConfigController>();
         made->UsePreferenceStore(*store);
         made->UseRemoteConfig(remote);
+        made->UseCloudBackend(backend);
+        made->UsePlayer(std::make_unique<TestPlayer>(backendReady));
         made->ABTestingConfig = Defaults();
-        registry.ConfigController = made;
         return made;
     }
 
@@ -83,11 +87,7 @@ protected:
         std::ofstream(folder.Path() / "remote_config.json") << json;
     }
 
-    void StartBackend() {
-        firebase->InitializeFirebase({});
-        Frames(2);
-        ASSERT_TRUE(firebase->IsInitialized());
-    }
+    void StartBackend() { backendReady = true; }
 
     void Frames(int count, double seconds = kFrame) {
         for (int i = 0; i < count; ++i)
@@ -103,8 +103,7 @@ protected:
     platform::CloudBackend backend;
     RemoteConfigBackend remote;
     std::unique_ptr<platform::PreferenceStore> store;
-    ControllerManager& registry;
-    FirebaseController* firebase = nullptr;
+    bool backendReady = false;
     ConfigController* config = nullptr;
 };
 
@@ -378,51 +377,6 @@ TEST_F(ConfigControllerTest, AnUnreadableLocalCopyIsLoggedAndIgnored) {
         ASSERT_EQ(console.Texts(engine::LogType::Warning).size(), 1u) << c.stored;
         EXPECT_EQ(console.Texts(engine::LogType::Warning)[0].rfind(c.warning, 0), 0u) << c.stored;
     }
-}
-
-TEST_F(ConfigControllerTest, TheFirstOpenPropertiesGoOutAndTheSignupEventOncePerPlayer) {
-    registry.TimeController = engine::GameObject::Create("TimeController").AddComponent<TimeController>();
-    auto& supportLog =
-        engine::GameObject::Create("SupportLogController").AddComponent<SupportLogController>();
-    supportLog.SetDataFolder(folder.Path());
-    registry.SupportLogController = supportLog;
-    auto& user = engine::GameObject::Create("UserController").AddComponent<UserController>();
-    registry.UserController = user;
-    user.UsePreferenceStore(*store);
-    user.SetApplicationVersion("1.4.0");
-    user.InitUser({});
-    registry.AnalyticsController =
-        engine::GameObject::Create("AnalyticsController").AddComponent<AnalyticsController>();
-    Frames(1);
-    StartBackend();
-
-    for (int run = 0; run < 2; ++run) {
-        config->Init();
-        config->InitRemoteConfig();
-        Frames(4);
-        ASSERT_TRUE(config->IsRemoteFetchedSuccessfully());
-    }
-    EXPECT_TRUE(user.GetIsSignupEventSent());
-
-    std::ifstream lines(folder.Path() / platform::CloudBackend::kAnalyticsFileName);
-    std::vector<std::pair<std::string, std::string>> properties;
-    int signups = 0;
-    for (std::string line; std::getline(lines, line);) {
-        auto json = platform::ParseJson(line).Value();
-        if (json["type"] == "user_property")
-            properties.emplace_back(json["name"], json["value"]);
-        if (json["type"] == "event" && json["name"] == "signup")
-            ++signups;
-    }
-    const std::string timestamp = std::to_string(user.GetFirstOpenTimestamp());
-    const std::vector<std::pair<std::string, std::string>> once = {{"first_open_version", "1.4.0"},
-                                                                   {"first_open_version_2", "1.4.0"},
-                                                                   {"first_open_timestamp", timestamp},
-                                                                   {"first_open_timestamp_2", timestamp}};
-    std::vector<std::pair<std::string, std::string>> twice = once;
-    twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(properties, twice);
-    EXPECT_EQ(signups, 1);
 }
 
 TEST_F(ConfigControllerTest, TheShippedDefaultsLoadWithTheKeysTheGameReads) {

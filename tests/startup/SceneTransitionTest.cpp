@@ -14,6 +14,7 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/ui/views/PopupController.h"
+#include "player/UserController.h"
 
 using namespace Assets::Scripts;
 using startuptest::kFrame;
@@ -65,13 +66,16 @@ struct TransitionRun {
 
 } // namespace
 
-// The change is announced before the fade begins; the queues are flushed only when the fade-in is over,
-// so a popup that opens during the fade goes too. Only the way to the menu sends the menu's event.
+// The change is announced before the fade begins, and the player record keeps the scene asked for; the
+// queues are flushed only when the fade-in is over, so a popup that opens during the fade goes too. Only
+// the way to the menu sends the menu's event.
 TEST(SceneTransition, AnnouncedBeforeTheFadeFlushedAfterItAndOnlyTheMenuIsReported) {
     TransitionRun t;
     const int menuEvents = t.MainMenuEvents();
+    const UserController& user = *t.run.Registry()->UserController;
     t.Scenes().OpenScene("GameplayScene", true);
     EXPECT_EQ(t.journal, std::vector<std::string>{"announce MenuScene>GameplayScene"});
+    EXPECT_EQ(user.GetLastOpenSceneName(), "GameplayScene");
     t.Run(0.25);
     bool closed = false;
     PopupController& popups = *t.run.Registry()->PopupController;
@@ -84,6 +88,7 @@ TEST(SceneTransition, AnnouncedBeforeTheFadeFlushedAfterItAndOnlyTheMenuIsReport
     EXPECT_EQ(t.MainMenuEvents(), menuEvents) << "a game is no menu";
 
     t.Scenes().OpenScene("MenuScene", true);
+    EXPECT_EQ(user.GetLastOpenSceneName(), "MenuScene");
     ASSERT_TRUE(t.RunToTheEnd());
     EXPECT_EQ(t.MainMenuEvents(), menuEvents + 1);
 }

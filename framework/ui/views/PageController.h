@@ -39,6 +39,8 @@ public:
     PageController();
 
     void AddPageToQueue(std::shared_ptr<PageArgs> pageArgs);
+    // The crash reporter that each Show... call leaves a breadcrumb with.
+    void UseCrashReporter(platform::CloudBackend* backend) { _queue.UseCrashReporter(backend); }
     void ShowPageFromQueue() { _queue.ShowFromQueue(); }
     bool IsPageQueueAppropriateToShow() const { return _queue.IsAppropriateToShow(); }
     void ShowPage(std::shared_ptr<PageArgs> pageArgs);

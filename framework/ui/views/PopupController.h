@@ -79,6 +79,8 @@ public:
 
     void AddPopupToQueue(std::shared_ptr<PopupArgs> popupArgs);
     void AddPopupToQueueWithoutImmediateTrigger(std::shared_ptr<PopupArgs> popupArgs);
+    // The crash reporter that each Show... call leaves a breadcrumb with.
+    void UseCrashReporter(platform::CloudBackend* backend) { _queue.UseCrashReporter(backend); }
     void ShowPopupFromQueue() { _queue.ShowFromQueue(); }
     bool IsPopupQueueAppropriateToShow() const { return _queue.IsAppropriateToShow(); }
     void ShowPopup(std::shared_ptr<PopupArgs> popupArgs);

@@ -35,7 +35,8 @@ TController& MakeQueue(const char* name, int order, engine::GameObject* parent,
 }
 } // namespace
 
-ViewControllers AttachViewQueues(engine::GameObject* parent, ControllerManager* registry) {
+ViewControllers AttachViewQueues(engine::GameObject* parent, ControllerManager* registry,
+                                 platform::CloudBackend* crashReporter) {
     ViewControllers made;
     made.popups = &MakeQueue("PopupCanvas", kPopupCanvasOrder, parent, &PopupController::_popupCanvas,
                              &PopupController::_safeArea, &PopupController::_darkImage);
@@ -50,6 +51,9 @@ ViewControllers AttachViewQueues(engine::GameObject* parent, ControllerManager* 
     warnings._restartWarning = RestartWarningTemplate();
     warnings._bannedAccountWarning = BannedAccountWarningTemplate();
     made.warnings = &warnings;
+    made.popups->UseCrashReporter(crashReporter);
+    made.pages->UseCrashReporter(crashReporter);
+    warnings.UseCrashReporter(crashReporter);
     if (registry != nullptr) {
         registry->PopupController = made.popups;
         registry->PageController = made.pages;

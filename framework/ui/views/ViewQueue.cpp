@@ -9,7 +9,7 @@
 #include "engine/world/Camera.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/support_log/SupportLogController.h"
-#include "player/FirebaseController.h"
+#include "platform/CloudBackend.h"
 
 namespace Assets::Scripts {
 
@@ -164,8 +164,8 @@ void ViewQueue::ReportShow(std::string_view method) const {
     if (registry == nullptr) {
         return;
     }
-    if (FirebaseController* firebase = registry->FirebaseController.Get()) {
-        firebase->Backend().CrashLog(method);
+    if (_crashReporter != nullptr) {
+        _crashReporter->CrashLog(method);
     }
     if (SupportLogController* log = registry->SupportLogController.Get()) {
         log->Log(method, _owner, SupportLogType::INFO);

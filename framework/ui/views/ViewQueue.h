@@ -14,6 +14,10 @@
 #include "framework/ui/views/View.h"
 #include "framework/ui/views/ViewArgs.h"
 
+namespace platform {
+class CloudBackend;
+}
+
 namespace Assets::Scripts {
 
 // An action that runs at most once, however many copies of it are called. `record`, when given, is the
@@ -61,6 +65,9 @@ public:
     View* Active() const { return _active.Get(); }
     bool IsEmpty() const { return _waiting.empty(); }
 
+    // Where ReportShow leaves its crash-report breadcrumbs; none until one is handed over. The backend is
+    // one of the device services, which outlive every queue.
+    void UseCrashReporter(platform::CloudBackend* backend) { _crashReporter = backend; }
     // Writes a Show... call to the crash reporter's breadcrumbs and the support log.
     void ReportShow(std::string_view method) const;
     // A Show... call without its record: refused with a log line.
@@ -79,6 +86,7 @@ private:
     Action _activeClose;
     std::deque<QueuedView> _waiting;
     bool _flushing = false;
+    platform::CloudBackend* _crashReporter = nullptr;
 };
 
 // Points the canvas at the main camera of every scene that finishes loading (while it has one), for as

@@ -1,8 +1,6 @@
 #include "framework/ui/views/WarningController.h"
 
 #include "engine/Runtime.h"
-#include "framework/registry/ControllerManager.h"
-#include "player/UserController.h"
 
 namespace Assets::Scripts {
 
@@ -13,14 +11,8 @@ void WarningController::Awake() {
     _sceneLoaded = FollowMainCamera(*this, _warningCanvas);
 }
 
-void WarningController::Start() {
-    // The player record store is wired into the registry with the other controllers of the start-up scene.
-    ControllerManager* registry = ControllerManager::Instance();
-    if (registry == nullptr || !registry->UserController) {
-        return;
-    }
-    _userBlocked =
-        registry->UserController->OnUserBlocked.Subscribe([this](bool blocked) { OnUserBlocked(blocked); });
+void WarningController::FollowUserBlocked(engine::Event<bool>& userBlocked) {
+    _userBlocked = userBlocked.Subscribe([this](bool blocked) { OnUserBlocked(blocked); });
 }
 
 void WarningController::OnUserBlocked(bool blocked) {

@@ -12,8 +12,6 @@
 
 namespace Assets::Scripts {
 
-class UserController;
-
 // The records of the no-connection and banned-account warnings, which take no other.
 class NoConnectionWarningArgs : public WarningArgs {
 public:
@@ -53,6 +51,8 @@ public:
     WarningController();
 
     void AddWarningToQueue(std::shared_ptr<WarningArgs> warningArgs);
+    // The crash reporter that each Show... call leaves a breadcrumb with.
+    void UseCrashReporter(platform::CloudBackend* backend) { _queue.UseCrashReporter(backend); }
     void ShowWarningFromQueue() { _queue.ShowFromQueue(); }
     bool IsWarningQueueAppropriateToShow() const { return _queue.IsAppropriateToShow(); }
     void ShowWarning(std::shared_ptr<WarningArgs> warningArgs);
@@ -74,10 +74,12 @@ public:
 
     // The blocked-user event: true brings up the banned-account warning and sets the time scale to 0.
     void OnUserBlocked(bool blocked);
+    // Hears the player's blocked-user event for as long as this controller lives (the player's wiring
+    // hands it over).
+    void FollowUserBlocked(engine::Event<bool>& userBlocked);
 
 protected:
     void Awake() override;
-    void Start() override;
 
 private:
     void Queue(const char* method, const engine::Template& prefab, std::shared_ptr<WarningArgs> args,

@@ -10,6 +10,7 @@
 #include "engine/world/Camera.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/ui/views/CommonWarnings.h"
+#include "platform/CloudBackend.h"
 #include "platform/PreferenceStore.h"
 
 namespace {
@@ -292,6 +293,21 @@ TEST_F(ViewQueueTest, ShowCallWithoutItsRecordIsRefusedWithALogLine) {
     q.popups->_supportPopup = PopupTemplate("Support", &journal);
     q.popups->ShowSupportPopup();
     EXPECT_EQ(ActivePopupName(), "Support");
+}
+
+// Each Show... call that the queues take leaves its name with the crash reporter handed to them; a refused
+// one leaves none.
+TEST(ViewQueueReports, EachShowCallLeavesItsNameWithTheCrashReporter) {
+    testing_support::TempFolder folder;
+    platform::CloudBackend backend(folder.Path(), [] { return int64_t{1'798'389'829'000}; });
+    ViewQueues q(testing_support::kPhone, &backend);
+    testing_support::ConsoleCapture console; // the bare queues have no support popup or shop page to show
+    q.popups->ShowSupportPopup();
+    q.popups->ShowMenuSettingsPopup(nullptr);
+    q.warnings->ShowMaintenanceWarning(std::make_shared<WarningArgs>());
+    q.pages->ShowShopPage(std::make_shared<PageArgs>());
+    EXPECT_EQ(backend.Breadcrumbs(),
+              (std::vector<std::string>{"ShowSupportPopup", "ShowMaintenanceWarning", "ShowShopPage"}));
 }
 
 // The scale-in runs on unscaled time, so it plays while game time stands still; game-time waits do not.

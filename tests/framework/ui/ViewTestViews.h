@@ -100,9 +100,11 @@ inline engine::Template PageTemplate(const std::string& name, Journal* journal) 
 // A registry with the three queues, on a stage of one screen shape.
 class ViewQueues {
 public:
-    explicit ViewQueues(testing_support::ScreenShape shape = testing_support::kPhone) : view(shape) {
+    explicit ViewQueues(testing_support::ScreenShape shape = testing_support::kPhone,
+                        platform::CloudBackend* crashReporter = nullptr)
+        : view(shape) {
         registry = &engine::GameObject::Create("ControllerManager").AddComponent<ControllerManager>();
-        ViewControllers made = AttachViewQueues(nullptr, registry);
+        ViewControllers made = AttachViewQueues(nullptr, registry, crashReporter);
         popups = made.popups;
         pages = made.pages;
         warnings = made.warnings;
