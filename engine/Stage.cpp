@@ -237,13 +237,18 @@ const DrawList& Stage::BuildFrame() {
         WorldPaintContext context{_frame, *camera};
         for (const Item& item : items) {
             if (item.renderer) {
+                if (!item.renderer->DrawsInsideMasks()) {
+                    context.EndMasking();
+                }
                 note(item.renderer);
                 item.renderer->Paint(context);
                 note(nullptr);
             } else {
+                context.EndMasking();
                 PaintTree(item.canvas->GetGameObject(), *item.canvas, _frame, 1.0f, note);
             }
         }
+        context.EndMasking();
     }
     for (Canvas* c : units) {
         if (c->IsScreenSpace()) {

@@ -9,10 +9,9 @@
 
 namespace engine {
 
-Vector2 WorldPaintContext::ToScreen(Vector3 world) const {
-    const Vector3 s = camera.WorldToScreenPoint(world);
-    return {s.x, s.y};
-}
+WorldPaintContext::WorldPaintContext(DrawList& list, const Camera& camera)
+    : list(list), camera(camera), _eye(camera.GetTransform().Position()),
+      _halfScreen(camera.ScreenSize() * 0.5f), _pixelsPerUnit(1.0f / camera.UnitsPerPixel()) {}
 
 std::array<Vector2, 4> WorldPaintContext::Corners(const Transform& t, Vector2 min, Vector2 max) const {
     // The transform's world placement once for the four corners, each worked out as TransformPoint does.
@@ -37,25 +36,24 @@ Rect SpriteMask::ScreenBounds(const Camera& camera) const {
     return Rect::MinMax(x0, y0, x1, y1);
 }
 
-namespace {
-// Runs `paint` once inside each mask's clip, or once unclipped when the element ignores masks.
-template <class Paint>
-void PaintMasked(const Component& element, SpriteMaskInteraction interaction, WorldPaintContext& context,
-                 Paint&& paint) {
-    if (interaction != SpriteMaskInteraction::VisibleInsideMask) {
-        paint();
-        return;
-    }
-    for (SpriteMask* mask : element.GetRuntime().FindObjectsOfType<SpriteMask>()) {
-        if (!mask->Enabled()) {
-            continue;
+const std::vector<Rect>& WorldPaintContext::MaskBounds(const Component& element) {
+    if (!_masksFound) {
+        for (SpriteMask* mask : element.GetRuntime().FindObjectsOfType<SpriteMask>()) {
+            if (mask->Enabled()) {
+                _maskBounds.push_back(mask->ScreenBounds(camera));
+            }
         }
-        context.list.PushClip(mask->ScreenBounds(context.camera));
-        paint();
-        context.list.PopClip();
+        _masksFound = true;
+    }
+    return _maskBounds;
+}
+
+void WorldPaintContext::EndMasking() {
+    if (_clipOpen) {
+        list.PopClip();
+        _clipOpen = false;
     }
 }
-} // namespace
 
 void SpriteRenderer::Paint(WorldPaintContext& context) {
     if (Tint.a <= 0.0f) {
@@ -63,7 +61,7 @@ void SpriteRenderer::Paint(WorldPaintContext& context) {
     }
     const Sprite sprite = SpriteShape ? *SpriteShape : Sprite::Box("");
     const auto corners = context.Corners(GetTransform(), Size * -0.5f, Size * 0.5f);
-    PaintMasked(*this, MaskInteraction, context, [&] { PaintSprite(context.list, sprite, corners, Tint); });
+    context.PaintMasked(*this, MaskInteraction, [&] { PaintSprite(context.list, sprite, corners, Tint); });
 }
 
 void LineRenderer::Paint(WorldPaintContext& context) {
@@ -105,7 +103,7 @@ void TextRenderer::Paint(WorldPaintContext& context) {
     o.minScale = FontSize > 0.0f ? std::min(1.0f, AutoSizeMin / FontSize) : 1.0f;
     o.pixelsPerUnit = ppu;
     const TextLayoutResult& layout = _layout.Get(Text, RichText, FontSize, Bold, o, CurrentFontMetrics());
-    PaintMasked(*this, MaskInteraction, context, [&] {
+    context.PaintMasked(*this, MaskInteraction, [&] {
         for (const TextRun& run : layout.runs) {
             context.list.Text({x0 + run.x * ppu, y1 - run.top * ppu}, {run.width * ppu, run.height * ppu},
                               run.text, run.size * ppu, run.bold, run.color.value_or(TextColor),

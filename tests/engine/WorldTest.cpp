@@ -223,3 +223,73 @@ TEST_F(WorldTest, MaskedSpriteShowsOnlyInsideTheMask) {
     hole.SetActive(false);
     EXPECT_NE(Render().AtScreen(130, 150), kSpriteRed); // no mask: nothing shows through
 }
+
+// Masked elements drawn one after another share the mask's clip: whatever is drawn between or after them
+// (an unmasked sprite, a line, a world-space canvas, the screen's interface) must not be clipped, and
+// with two masks each masked element shows through both.
+TEST_F(WorldTest, OnlyMaskedElementsAreClippedWhateverIsDrawnBetweenThem) {
+    constexpr Color32 kGreen{0, 255, 0, 255};
+    GameObject& hole = GameObject::Create("hole");
+    hole.GetTransform().SetLocalPosition({-2, 0, 0});
+    hole.AddComponent<SpriteMask>().Size = {1, 1};
+    auto masked = [&](const char* name, float y, int order) {
+        SpriteRenderer& s = MakeSprite(name, {-2, y, 0}, {1, 0, 0}, order);
+        s.Size = {3, 0.4f};
+        s.MaskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    };
+    // In drawing order: masked, sprite, masked, world canvas, masked, line, masked, then the interface.
+    masked("masked first", 0.2f, 0);
+    MakeSprite("unmasked between", {2, 2, 0}, {0, 0, 1}, 1);
+    masked("masked before the canvas", -0.2f, 2);
+    masked("masked before the line", -0.1f, 3);
+    masked("masked last", 0.0f, 5);
+    GameObject& o = GameObject::Create("line");
+    auto& line = o.AddComponent<LineRenderer>();
+    line.SetPositionCount(2);
+    line.SetPosition(0, {0, 3, 0});
+    line.SetPosition(1, {2, 3, 0});
+    line.StartColor = line.EndColor = {0, 0, 1};
+    line.StartWidth = line.EndWidth = 0.4f;
+    line.SetSortingOrder(4);
+    GameObject& root = GameObject::Create("world canvas");
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.SetRenderMode(Canvas::RenderMode::WorldSpace);
+    canvas.SetSortingOrder(2);
+    root.GetComponent<RectTransform>()->SetSizeDelta({100, 100});
+    root.GetTransform().SetLocalScale({0.01f, 0.01f, 1});
+    root.GetTransform().SetLocalPosition({2, -2, 0});
+    MakeImage("world fill", root, {0.5f, 0.5f}, {0, 0}, {100, 100}, {0, 1, 0});
+    GameObject& ui = MakeCanvas();
+    MakeImage("interface", ui, {0.5f, 0.5f}, {60, -120}, {20, 20}, {0, 1, 0});
+
+    struct Case {
+        const char* what;
+        Vector2 screen;
+        Color32 expected;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"masked sprite inside the hole", {40, 150}, kSpriteRed, true},
+        {"masked sprite outside the masks", {10, 150}, kSpriteRed, false},
+        {"unmasked sprite between masked ones", {160, 210}, kSpriteBlue, true},
+        {"line after a masked sprite", {130, 240}, kSpriteBlue, true},
+        {"world-space canvas after a masked sprite", {160, 90}, kGreen, true},
+        {"screen interface after the run", {160, 30}, kGreen, true},
+    };
+    auto check = [&](const char* masks) {
+        const Bitmap image = Render();
+        for (const Case& c : cases) {
+            EXPECT_EQ(image.AtScreen(c.screen.x, c.screen.y) == c.expected, c.equal)
+                << masks << ": " << c.what;
+        }
+    };
+    check("one mask");
+    GameObject& second = GameObject::Create("second hole");
+    second.GetTransform().SetLocalPosition({-0.6f, 0, 0});
+    second.AddComponent<SpriteMask>().Size = {0.5f, 0.5f};
+    check("two masks");
+    EXPECT_EQ(Render().AtScreen(80, 150), kSpriteRed) << "the second mask shows the sprites too";
+    hole.SetActive(false);
+    second.SetActive(false);
+    EXPECT_NE(Render().AtScreen(40, 150), kSpriteRed) << "no mask: nothing masked shows";
+}
