@@ -20,23 +20,27 @@ FrameClock::FrameClock(int width, int height) : _image(720, 1280) {
 
 void FrameClock::Stop(benchmark::State& state) {
     _frames += Now() - _start;
-    // One reference frame in four frames: often enough to see the same load as the frames around it.
-    if (++_frameCount % 4 != 1) {
+    // One reference frame in four frames: often enough to see the same load as the frames around it. Its
+    // pictures are drawn after the frame before, as a frame's picture is (see above).
+    const long phase = ++_frameCount % 4;
+    if (phase != 0 && !(phase == 1 && _drawnBefore)) {
         return;
     }
     state.PauseTiming();
-    // The reference runs warm, as a loop of such frames would: its picture is drawn once untimed first.
-    auto time = [](engine::Bitmap& image, Clock::duration& total) {
-        DrawReferenceFrame(image);
+    auto draw = [](engine::Bitmap& image, Clock::duration* total) {
         const Clock::time_point start = Now();
         DrawReferenceFrame(image);
-        total += Now() - start;
+        if (total != nullptr) {
+            *total += Now() - start;
+        }
     };
-    time(_image, _reference);
+    const bool timed = phase == 1;
+    draw(_image, timed ? &_reference : nullptr);
     if (_imageOwn.Width() > 0) {
-        time(_imageOwn, _referenceOwn);
+        draw(_imageOwn, timed ? &_referenceOwn : nullptr);
     }
-    ++_referenceCount;
+    _referenceCount += timed ? 1 : 0;
+    _drawnBefore = !timed;
     state.ResumeTiming();
 }
 

@@ -18,6 +18,12 @@ void DrawReferenceFrame(engine::Bitmap& image);
 
 // Times the part of each iteration the benchmark times, and every few frames (outside the benchmark's
 // timing) one reference frame, at 720 x 1280 and, for a frame of another size, at that size too.
+//
+// A reference frame is timed as cold as the frames are: a frame draws into the picture it drew one frame
+// before, with the logic of a frame (and any reference drawn between frames) in between, so the reference
+// pictures are drawn untimed after one frame and timed after the next, with that frame's logic and its
+// drawing in between. (Timed right after a first drawing, the reference would find its picture warm in the
+// caches and take about two thirds of the time; BM_ReferenceFrame720x1280ClearAndOneLayer shows that pace.)
 class FrameClock {
 public:
     explicit FrameClock(int width = 720, int height = 1280);
@@ -37,6 +43,7 @@ private:
     Clock::time_point _start{};
     Clock::duration _frames{}, _reference{}, _referenceOwn{};
     long _frameCount = 0, _referenceCount = 0;
+    bool _drawnBefore = false; // the reference pictures were drawn after the last frame
     engine::Bitmap _image, _imageOwn;
 };
 
