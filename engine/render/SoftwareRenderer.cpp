@@ -591,7 +591,7 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
         }
         // A corner band.
         int span0 = std::clamp(clear0, box.x0, box.x1), span1 = std::clamp(clear1, span0, box.x1);
-        run(span0, span1, static_cast<int>(alpha * cy + 0.5f));
+        const int rowAlpha = static_cast<int>(alpha * cy + 0.5f);
         const pixels::CornerRow corner{centre.x, half.x - radius, std::abs(py - centre.y) - (half.y - radius),
                                        radius, alpha};
         if (radius > 0.0f && c.fill >= 1.0f) {
@@ -600,24 +600,32 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
                 // whose centres lie left of the rectangle's, the right corner's the rest.
                 span0 = span1 = ClampedPixel(std::ceil(centre.x - 0.5f), box.x0, box.x1);
             }
-            // Along a corner's arc only a few pixels are partly covered: those well inside it are whole and
-            // those well outside empty, so only the pixels near the arc are worked out one by one.
+            // Along a corner's arc only a few pixels are partly covered: those inside it are whole and those
+            // outside empty (the bounds keep a margin against rounding), so only the pixels near the arc are
+            // worked out one by one.
             const ArcBounds arc = ArcBoundsFor(corner.qy, radius);
             const int whole = static_cast<int>(alpha + 0.5f);
-            // Left corner: the distance past the arc's start falls as x grows.
+            // Left corner: the distance past the arc's start, left - x, falls as x grows; pixels up to
+            // left - emptyFrom are empty, those from left - wholeUpTo on whole.
             const float left = r.xMin() + radius - 0.5f;
-            const int zeroEnd = ClampedPixel(std::floor(left - arc.emptyFrom) - 1.0f, box.x0, span0);
-            const int wholeFrom = ClampedPixel(std::ceil(left - arc.wholeUpTo) + 1.0f, zeroEnd, span0);
-            BlendCornerSpan(line, zeroEnd, wholeFrom, corner, src);
-            run(wholeFrom, span0, whole);
-            // Right corner: the distance grows with x.
+            const int zeroEnd = ClampedPixel(std::floor(left - arc.emptyFrom) + 1.0f, box.x0, span0);
+            const int wholeFrom = ClampedPixel(std::ceil(left - arc.wholeUpTo), zeroEnd, span0);
+            // Right corner: the distance, x - right, grows with x.
             const float right = r.xMax() - radius - 0.5f;
-            const int wholeEnd = ClampedPixel(std::floor(right + arc.wholeUpTo), span1, box.x1);
-            const int zeroFrom = ClampedPixel(std::ceil(right + arc.emptyFrom) + 1.0f, wholeEnd, box.x1);
-            run(span1, wholeEnd, whole);
+            const int wholeEnd = ClampedPixel(std::floor(right + arc.wholeUpTo) + 1.0f, span1, box.x1);
+            const int zeroFrom = ClampedPixel(std::ceil(right + arc.emptyFrom), wholeEnd, box.x1);
+            BlendCornerSpan(line, zeroEnd, wholeFrom, corner, src);
+            if (rowAlpha == whole) {
+                run(wholeFrom, wholeEnd, whole); // a row the rectangle covers from top to bottom: one run
+            } else {
+                run(wholeFrom, span0, whole);
+                run(span0, span1, rowAlpha);
+                run(span1, wholeEnd, whole);
+            }
             BlendCornerSpan(line, wholeEnd, zeroFrom, corner, src);
             continue;
         }
+        run(span0, span1, rowAlpha);
         // A radial sweep: pixel by pixel.
         auto pixel = [&](int x) {
             const Vector2 p(static_cast<float>(x) + 0.5f, py);
