@@ -12,7 +12,6 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "gameplay/CalvixGameplayMergeScoreBarUI.h"
 #include "gameplay/CalvixGameplaySceneController.h"
 #include "gameplay/GameResultGameplayController.h"
@@ -30,6 +29,7 @@
 #include "gameplay_popups/ReviveVariantPopups.h"
 #include "gameplay_popups/RewardPopups.h"
 #include "gameplay_popups/SettingsPopups.h"
+#include "player/LedgerGoldBarUI.h"
 #include "player/NoConnectionWarningController.h"
 #include "services/AdvertisementController.h"
 

@@ -15,12 +15,12 @@
 #include "framework/ui/GoldIcon.h"
 #include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/ViewLayout.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "live/DailyChallengeArgs.h"
 #include "live/DailyChallengeController.h"
 #include "live/WeeklyChallengeRewardUI.h"
 #include "menu/MenuSceneController.h"
 #include "menu/MenuUI.h"
+#include "player/LedgerGoldBarUI.h"
 #include "player/PowerUpController.h"
 #include "player/UserController.h"
 

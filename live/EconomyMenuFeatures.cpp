@@ -5,7 +5,6 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/widgets/CollectItems.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "live/ChestQuestController.h"
 #include "live/MenuQuestBars.h"
 #include "live/PiggyBankQuestController.h"
@@ -13,6 +12,7 @@
 #include "live/WelcomeOfferViews.h"
 #include "menu/MenuPlugIns.h"
 #include "menu/MenuSceneController.h"
+#include "player/LedgerGoldBarUI.h"
 
 namespace Assets::Scripts {
 

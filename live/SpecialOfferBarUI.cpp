@@ -1,9 +1,9 @@
 #include "live/SpecialOfferBarUI.h"
 
 #include "framework/registry/ControllerManager.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "live/EconomyViewParts.h"
 #include "live/SpecialOfferController.h"
+#include "player/LedgerGoldBarUI.h"
 
 namespace Assets::Scripts {
 

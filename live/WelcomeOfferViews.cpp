@@ -9,11 +9,11 @@
 #include "framework/ui/GoldIcon.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "live/EconomyViewParts.h"
 #include "live/WelcomeOfferArgs.h"
 #include "live/WelcomeOfferController.h"
+#include "player/LedgerGoldBarUI.h"
 #include "player/NetworkController.h"
 #include "services/PurchaseController.h"
 

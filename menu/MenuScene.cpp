@@ -9,7 +9,6 @@
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
 #include "framework/ui/widgets/CollectItems.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "menu/MainMenuPage.h"
 #include "menu/MenuPlugIns.h"
 #include "menu/MenuSceneController.h"
@@ -19,6 +18,7 @@
 #include "menu/MenuUI.h"
 #include "menu/ResultViewTemplates.h"
 #include "menu/UtilityViews.h"
+#include "player/LedgerGoldBarUI.h"
 #include "player/NoConnectionWarningController.h"
 
 namespace Assets::Scripts {

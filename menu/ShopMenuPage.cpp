@@ -1,10 +1,10 @@
 #include "menu/ShopMenuPage.h"
 
 #include "framework/registry/RegistryWiring.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "menu/MenuPlugIns.h"
 #include "menu/MenuSceneController.h"
 #include "menu/MenuUI.h"
+#include "player/LedgerGoldBarUI.h"
 
 namespace Assets::Scripts {
 

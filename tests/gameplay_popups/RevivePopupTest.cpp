@@ -8,9 +8,9 @@
 #include "framework/session/SessionDataController.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ViewControllers.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "gameplay_popups/RevivePopup.h"
+#include "player/LedgerGoldBarUI.h"
 #include "services/AnalyticsController.h"
 #include "services/PurchaseController.h"
 

@@ -7,10 +7,10 @@
 #include "framework/time/TimeController.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/ViewControllers.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "gameplay_popups/ReviveVariantPopups.h"
 #include "gameplay_popups/RewardPopupArgs.h"
 #include "live/DailyReviveWithAdController.h"
+#include "player/LedgerGoldBarUI.h"
 
 namespace {
 

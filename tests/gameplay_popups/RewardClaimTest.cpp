@@ -5,11 +5,11 @@
 
 #include "PopupStage.h"
 #include "framework/ui/ViewLayout.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "gameplay/BaseGameplaySceneController.h"
 #include "gameplay_popups/RewardPopups.h"
 #include "live/ChestQuestController.h"
 #include "live/PiggyBankQuestController.h"
+#include "player/LedgerGoldBarUI.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "PopupStage.h"
 #include "framework/models/PowerUpTypes.h"
 #include "framework/ui/ViewLayout.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "gameplay_popups/RewardPopupArgs.h"
 #include "gameplay_popups/RewardPopups.h"
+#include "player/LedgerGoldBarUI.h"
 
 namespace {
 

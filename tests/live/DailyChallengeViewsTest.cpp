@@ -7,8 +7,8 @@
 #include "engine/SceneManager.h"
 #include "framework/scenes/SceneLoadingController.h"
 #include "framework/ui/ViewLayout.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "live/DailyChallengeViews.h"
+#include "player/LedgerGoldBarUI.h"
 
 using namespace Assets::Scripts;
 using namespace challengetest;

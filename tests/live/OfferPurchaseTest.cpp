@@ -7,13 +7,13 @@
 #include "../services/PurchaseFixture.h"
 #include "framework/ui/views/PageController.h"
 #include "framework/ui/views/PopupController.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "framework/ui/widgets/InformationTextController.h"
 #include "live/EconomyViews.h"
 #include "live/PiggyBankQuestController.h"
 #include "live/PiggyBankQuestViews.h"
 #include "live/WelcomeOfferController.h"
 #include "live/WelcomeOfferViews.h"
+#include "player/LedgerGoldBarUI.h"
 #include "services/GameViewControllers.h"
 
 using namespace Assets::Scripts;

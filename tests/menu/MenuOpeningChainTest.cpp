@@ -8,8 +8,8 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/session/SessionDataController.h"
 #include "framework/ui/ViewLayout.h"
-#include "framework/ui/widgets/GoldBarUI.h"
 #include "menu/MainMenuPage.h"
+#include "player/LedgerGoldBarUI.h"
 #include "player/UserController.h"
 #include "services/PurchaseController.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "../framework/ui/WidgetStage.h"
+#include "../player/PlayerWidgetStage.h"
 #include "live/DailyLimitController.h"
 #include "menu/MenuDailyLimitBarUI.h"
 #include "menu/MenuScoreProgress.h"
@@ -88,7 +88,7 @@ protected:
         start = stage.runtime.GetTime().TimeSinceStartup();
     }
 
-    widgettest::WidgetStage stage;
+    widgettest::PlayerWidgetStage stage;
     S::UserController& user = *stage.user;
     S::MenuScoreProgressBarUI* bar = nullptr;
     std::optional<bool> played;
@@ -156,7 +156,7 @@ namespace {
 // The daily limit is switched off: the bar shows its progress bar and never starts a countdown, also
 // when the player record's events ask it to look again.
 TEST(MenuDailyLimitBar, WithTheLimitOffShowsOnlyItsBar) {
-    widgettest::WidgetStage stage;
+    widgettest::PlayerWidgetStage stage;
     auto& limit = engine::GameObject::Create("DailyLimitController").AddComponent<S::DailyLimitController>();
     stage.registry->DailyLimitController = &limit;
     S::MenuDailyLimitBarUI& bar = S::BuildMenuDailyLimitBar(stage.Area());

@@ -10,12 +10,10 @@
 #include "engine/Runtime.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
-#include "framework/registry/ControllerManager.h"
 #include "framework/ui/GoldIcon.h"
 #include "framework/ui/IntendedOverlap.h"
 #include "framework/ui/Look.h"
 #include "framework/ui/ViewLayout.h"
-#include "player/UserController.h"
 
 namespace Assets::Scripts {
 
@@ -361,32 +359,6 @@ void BaseGoldBarUI::ShowCollectAmountText(int goldAmount, Vector3 start) {
                                     .SetTimeMode(engine::TimeMode::Unscaled)
                                     .SetLink(link)
                                     .OnComplete([labelObject] { labelObject->SetActive(false); }));
-}
-
-// --- The ledger's bars -----------------------------------------------------------------------------------
-
-void LedgerGoldBarUI::Awake() {
-    if (ControllerManager* registry = ControllerManager::Instance()) {
-        _userController = registry->UserController;
-        _configController = registry->ConfigController;
-    }
-    BaseGoldBarUI::Awake();
-}
-
-int LedgerGoldBarUI::GetUserGoldAmount() {
-    const UserController* user = _userController.Get();
-    return user != nullptr ? user->GetGold() : 0;
-}
-
-void LedgerGoldBarUI::RegisterEvents() {
-    if (UserController* user = _userController.Get()) {
-        _goldUpdated =
-            user->OnGoldUpdated.Subscribe([this](int delta, int total) { OnGoldUpdated(delta, total); });
-    }
-}
-
-void LedgerGoldBarUI::UnregisterEvents() {
-    _goldUpdated.Reset();
 }
 
 // --- The view --------------------------------------------------------------------------------------------

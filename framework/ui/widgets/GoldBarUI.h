@@ -19,9 +19,6 @@
 
 namespace Assets::Scripts {
 
-class UserController;
-class ConfigController;
-
 // How a credit of gold is flown into the bar: up to five coins, each adding floor(share) to the shown
 // number; the last one writes the balance read when the flight began, whatever the rounding.
 struct GoldCoinPlan {
@@ -35,7 +32,8 @@ struct GoldCoinPlan {
 };
 
 // The on-screen counter of the player's gold: coin icon, balance, optional plus button, and the coin
-// flight that counts the number up to a new balance.
+// flight that counts the number up to a new balance. The bars that show the ledger's balance are in
+// player/LedgerGoldBarUI.h.
 //
 // A bar never changes the ledger. To animate a credit a caller freezes the bar (so the ledger's
 // gold-updated event does not jump the number), credits the gold, then calls CollectGold; the last coin
@@ -149,26 +147,6 @@ private:
     engine::Tween _iconShake;
     std::vector<engine::Tween> _amountTextTweens;
 };
-
-// What both concrete bars share: the balance from the ledger and its gold-updated event.
-class LedgerGoldBarUI : public BaseGoldBarUI {
-protected:
-    void Awake() override;
-    int GetUserGoldAmount() override;
-    void RegisterEvents() override;
-    void UnregisterEvents() override;
-
-    engine::Handle<UserController> _userController;
-    engine::Handle<ConfigController> _configController; // kept from the template; nothing reads it
-
-private:
-    engine::Subscription _goldUpdated;
-};
-
-// The menu scene's bar.
-class GoldBarUI : public LedgerGoldBarUI {};
-// The gameplay scene's bar.
-class GameplayGoldBarUI : public LedgerGoldBarUI {};
 
 // Draws the bar on its own canvas at `sortingOrder`, above the dark overlay of a view that shows it;
 // the answer is the canvas to hand back to LowerGoldBar (empty when there is no bar).

@@ -11,12 +11,11 @@
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
 #include "platform/PreferenceStore.h"
-#include "player/UserController.h"
 
 namespace widgettest {
 
-// A phone screen on the manual clock with the registry and a started player record, and one screen
-// canvas the widgets are built on.
+// A phone screen on the manual clock with the registry, the application's preference store and one screen
+// canvas the widgets are built on (tests/player/PlayerWidgetStage.h adds a started player record).
 class WidgetStage : public testing_support::ViewStage {
 public:
     WidgetStage() {
@@ -25,13 +24,8 @@ public:
         auto opened = platform::PreferenceStore::Open(folder.Path(), [](std::string_view) {});
         EXPECT_TRUE(opened) << opened.Error();
         store = std::move(opened.Value());
-        user = &engine::GameObject::Create("UserController").AddComponent<UserController>();
-        registry->UserController = user;
-        user->UsePreferenceStore(*store);
-        user->InitUser({});
         // The services outlive scene loads, as the starter scene's do.
         engine::DontDestroyOnLoad(registry->GetGameObject());
-        engine::DontDestroyOnLoad(user->GetGameObject());
         screen = Ui::MakeScreenCanvas("Canvas", 0);
         Tick();
     }
@@ -48,7 +42,6 @@ public:
     testing_support::TempFolder folder;
     std::unique_ptr<platform::PreferenceStore> store;
     Assets::Scripts::ControllerManager* registry = nullptr;
-    Assets::Scripts::UserController* user = nullptr;
     Assets::Scripts::Ui::ScreenCanvas screen;
 };
 

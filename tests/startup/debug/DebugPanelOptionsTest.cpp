@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../framework/ui/WidgetStage.h"
+#include "../../player/PlayerWidgetStage.h"
 #include "framework/config/ConfigController.h"
 #include "platform/UrlOpener.h"
 #include "startup/debug/DebugPanelOptions.h"
@@ -18,7 +18,7 @@ protected:
     int64_t Read(const char* name) const { return options.Find(name)->Get(); }
     void Write(const char* name, int64_t value) const { options.Find(name)->Set(value); }
 
-    widgettest::WidgetStage stage;
+    widgettest::PlayerWidgetStage stage;
     platform::UrlOpener opener{"/nonexistent-opener"};
     ConfigController& config;
     DebugPanelOptions options;

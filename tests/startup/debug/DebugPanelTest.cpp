@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../framework/ui/WidgetStage.h"
+#include "../../player/PlayerWidgetStage.h"
 #include "framework/config/ConfigController.h"
 #include "platform/AdMediation.h"
 #include "platform/UrlOpener.h"
@@ -9,7 +9,7 @@
 using namespace Assets::Scripts;
 
 TEST(DebugPanel, F12OpensTheListAndItsButtonsStepANumberByItsIncrement) {
-    widgettest::WidgetStage stage;
+    widgettest::PlayerWidgetStage stage;
     stage.registry->ConfigController =
         &engine::GameObject::Create("ConfigController").AddComponent<ConfigController>();
     platform::UrlOpener opener("/nonexistent-opener");

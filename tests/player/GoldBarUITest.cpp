@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "WidgetStage.h"
+#include "PlayerWidgetStage.h"
 #include "engine/Runtime.h"
-#include "framework/ui/widgets/GoldBarUI.h"
+#include "player/LedgerGoldBarUI.h"
 
 namespace {
 
 using namespace Assets::Scripts;
-using widgettest::WidgetStage;
+using widgettest::PlayerWidgetStage;
 
 class GoldBarTest : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
 
     std::string Shown() const { return std::to_string(bar->ShownGold()); }
 
-    WidgetStage view;
+    PlayerWidgetStage view;
     BaseGoldBarUI* bar = nullptr;
 };
 
@@ -159,7 +159,7 @@ TEST_F(GoldBarTest, FlightCutShortCallsBackExactlyOnce) {
 }
 
 TEST(GoldBarScene, SceneChangeUnderAFlightCallsBackOnce) {
-    WidgetStage view;
+    PlayerWidgetStage view;
     int calls = 0;
     view.runtime.Scenes().Register("Other", [](engine::Runtime&) {});
     view.runtime.Scenes().Register("WithBar", [&](engine::Runtime&) {
