@@ -29,8 +29,6 @@ using namespace Assets::Scripts;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 // A registry with the remote configuration, the cloud backend's door, a started player record and the
 // analytics controller bound into it, the configuration wired to the player as the start-up does.
 class SignupEventTest : public ::testing::Test {
@@ -88,7 +86,7 @@ protected:
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
-            runtime.Tick(kFrame);
+            runtime.Tick(1.0 / 60.0);
     }
 
     // The analytics file's lines of one type, as (name, value) for user properties and (name, "") for events.

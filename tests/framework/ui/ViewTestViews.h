@@ -6,6 +6,7 @@
 
 #include "../../support/ViewStage.h"
 #include "engine/Template.h"
+#include "engine/ui/Button.h"
 #include "framework/registry/ControllerManager.h"
 #include "framework/ui/ViewLayout.h"
 #include "framework/ui/views/PageController.h"
@@ -95,6 +96,15 @@ inline engine::Template PageTemplate(const std::string& name, Journal* journal) 
                                    Ui::ButtonStyle::Gold, {});
                 }
             }};
+}
+
+// A view's buttons in the order its template made them (a popup's close cross first).
+inline std::vector<engine::Button*> Buttons(engine::Component& view) {
+    return view.GetGameObject().GetComponentsInChildren<engine::Button>();
+}
+// Where a tap lands on a component: the centre of its rectangle on screen.
+inline engine::Vector2 Centre(const engine::Component& c) {
+    return c.GetComponent<engine::RectTransform>()->WorldBounds().center();
 }
 
 // A registry with the three queues, on a stage of one screen shape.
