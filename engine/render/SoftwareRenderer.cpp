@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace engine {
@@ -53,6 +54,13 @@ inline int ClampedPixel(float x, int low, int high) {
 
 inline float Clamp01(float v) {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+// The bits of a float, for keys that must tell every value apart.
+inline std::uint32_t Bits(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
 }
 
 // Is the point inside the clockwise sweep from the top that covers `fill` of a full turn?
@@ -477,6 +485,9 @@ void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearC
         return;
     }
     _target = &target;
+    // Corner rows kept from the last drawing and not drawn again in this one are let go.
+    _keptBefore.swap(_keptCorners);
+    _keptCorners.clear();
     const std::vector<DrawCommand>& commands = list.Commands();
     // Whatever comes before the last opaque rectangle over the whole image (a camera's clear, a page's
     // backdrop) is covered by it, and so is the clear colour: drawing starts there.
@@ -527,6 +538,88 @@ void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearC
     _target = nullptr;
 }
 
+SoftwareRenderer::CornerSpans SoftwareRenderer::CornerSpansFor(const Rect& r, float radius, float qy,
+                                                               int clear0, int clear1, int x0, int x1) {
+    CornerSpans s{};
+    s.span0 = std::clamp(clear0, x0, x1);
+    s.span1 = std::clamp(clear1, s.span0, x1);
+    if (clear0 >= clear1) {
+        // The corners meet (a circle, the round end of a pill): the left corner's pixels are those whose
+        // centres lie left of the rectangle's, the right corner's the rest.
+        s.span0 = s.span1 = ClampedPixel(std::ceil(r.center().x - 0.5f), x0, x1);
+    }
+    // Along a corner's arc only a few pixels are partly covered: those inside it are whole and those outside
+    // empty (the bounds keep a margin against rounding).
+    const ArcBounds arc = ArcBoundsFor(qy, radius);
+    // Left corner: the distance past the arc's start, left - x, falls as x grows; pixels up to
+    // left - emptyFrom are empty, those from left - wholeUpTo on whole.
+    const float left = r.xMin() + radius - 0.5f;
+    s.zeroEnd = ClampedPixel(std::floor(left - arc.emptyFrom) + 1.0f, x0, s.span0);
+    s.wholeFrom = ClampedPixel(std::ceil(left - arc.wholeUpTo), s.zeroEnd, s.span0);
+    // Right corner: the distance, x - right, grows with x.
+    const float right = r.xMax() - radius - 0.5f;
+    s.wholeEnd = ClampedPixel(std::floor(right + arc.wholeUpTo) + 1.0f, s.span1, x1);
+    s.zeroFrom = ClampedPixel(std::ceil(right + arc.emptyFrom), s.wholeEnd, x1);
+    return s;
+}
+
+std::size_t SoftwareRenderer::CornerKeyHash::operator()(const CornerKey& key) const {
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a over the words
+    for (std::uint32_t word : key.bits) {
+        h = (h ^ word) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+const SoftwareRenderer::KeptCorners* SoftwareRenderer::KeptCornersFor(const DrawCommand& c, float radius,
+                                                                      int clear0, int clear1) {
+    const int h = _target->Height();
+    const Rect& r = c.rect;
+    const CornerKey key{{Bits(r.x), Bits(r.y), Bits(r.width), Bits(r.height), Bits(c.radius), Bits(c.color.a),
+                         static_cast<std::uint32_t>(h)}};
+    if (const auto it = _keptCorners.find(key); it != _keptCorners.end()) {
+        return it->second.built ? &it->second : nullptr;
+    }
+    auto before = _keptBefore.extract(key);
+    if (before.empty()) {
+        _keptCorners.emplace(key, KeptCorners{}); // seen for the first time: drawn as it comes
+        return nullptr;
+    }
+    KeptCorners& kept = before.mapped();
+    if (!kept.built) {
+        // Drawn in the same place twice running: its corner rows are worked out for the whole of its box,
+        // as DrawRect works out each row, whatever the clip.
+        const float alpha = c.color.a * 255.0f;
+        const float centreY = r.center().y, straightY = r.height * 0.5f - radius;
+        const pixels::CornerRow base{r.center().x, r.width * 0.5f - radius, 0.0f, radius, alpha};
+        const int x0 = static_cast<int>(std::floor(r.xMin())), x1 = static_cast<int>(std::ceil(r.xMax()));
+        kept.row0 = h - static_cast<int>(std::ceil(r.yMax()));
+        kept.rows.resize(static_cast<std::size_t>(h - static_cast<int>(std::floor(r.yMin())) - kept.row0));
+        for (std::size_t i = 0; i < kept.rows.size(); ++i) {
+            const float py = static_cast<float>(h - kept.row0 - static_cast<int>(i)) - 0.5f;
+            if (!(py < r.yMin() + radius || py > r.yMax() - radius)) {
+                continue; // a straight row
+            }
+            pixels::CornerRow row = base;
+            row.qy = std::abs(py - centreY) - straightY;
+            KeptCornerRow& k = kept.rows[i];
+            k.spans = CornerSpansFor(r, radius, row.qy, clear0, clear1, x0, x1);
+            auto alphas = [&](int from, int to) {
+                const auto at = static_cast<std::uint32_t>(kept.alphas.size());
+                for (int x = from; x < to; ++x) {
+                    kept.alphas.push_back(
+                        static_cast<std::uint8_t>(std::min(pixels::CornerAlpha(row, x), 255)));
+                }
+                return at;
+            };
+            k.left = alphas(k.spans.zeroEnd, k.spans.wholeFrom);
+            k.right = alphas(k.spans.wholeEnd, k.spans.zeroFrom);
+        }
+        kept.built = true;
+    }
+    return &_keptCorners.insert(std::move(before)).position->second;
+}
+
 void SoftwareRenderer::DrawRect(const DrawCommand& c) {
     const Rect& r = c.rect;
     if (r.Empty() || c.color.a <= 0.0f || c.fill <= 0.0f) {
@@ -558,6 +651,9 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
     const bool hasLeftEdge = leftEdge < std::min(inner0, box.x1), hasRightEdge = rightEdge < box.x1;
     const float leftAlpha = hasLeftEdge ? across(leftEdge) : 0.0f;
     const float rightAlpha = hasRightEdge ? across(rightEdge) : 0.0f;
+    // A rounded rectangle drawn where it was drawn in the frame before takes the corner rows worked out then.
+    const KeptCorners* kept =
+        radius > 0.0f && c.fill >= 1.0f ? KeptCornersFor(c, radius, clear0, clear1) : nullptr;
 
     for (int row = box.row0; row < box.row1; ++row) {
         Color32* line = _target->Row(row);
@@ -590,42 +686,43 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
             continue;
         }
         // A corner band.
-        int span0 = std::clamp(clear0, box.x0, box.x1), span1 = std::clamp(clear1, span0, box.x1);
         const int rowAlpha = static_cast<int>(alpha * cy + 0.5f);
         const pixels::CornerRow corner{centre.x, half.x - radius, std::abs(py - centre.y) - (half.y - radius),
                                        radius, alpha};
         if (radius > 0.0f && c.fill >= 1.0f) {
-            if (clear0 >= clear1) {
-                // The corners meet (a circle, the round end of a pill): the left corner's pixels are those
-                // whose centres lie left of the rectangle's, the right corner's the rest.
-                span0 = span1 = ClampedPixel(std::ceil(centre.x - 0.5f), box.x0, box.x1);
-            }
-            // Along a corner's arc only a few pixels are partly covered: those inside it are whole and those
-            // outside empty (the bounds keep a margin against rounding), so only the pixels near the arc are
-            // worked out one by one.
-            const ArcBounds arc = ArcBoundsFor(corner.qy, radius);
             const int whole = static_cast<int>(alpha + 0.5f);
-            // Left corner: the distance past the arc's start, left - x, falls as x grows; pixels up to
-            // left - emptyFrom are empty, those from left - wholeUpTo on whole.
-            const float left = r.xMin() + radius - 0.5f;
-            const int zeroEnd = ClampedPixel(std::floor(left - arc.emptyFrom) + 1.0f, box.x0, span0);
-            const int wholeFrom = ClampedPixel(std::ceil(left - arc.wholeUpTo), zeroEnd, span0);
-            // Right corner: the distance, x - right, grows with x.
-            const float right = r.xMax() - radius - 0.5f;
-            const int wholeEnd = ClampedPixel(std::floor(right + arc.wholeUpTo) + 1.0f, span1, box.x1);
-            const int zeroFrom = ClampedPixel(std::ceil(right + arc.emptyFrom), wholeEnd, box.x1);
-            BlendCornerSpan(line, zeroEnd, wholeFrom, corner, src);
-            if (rowAlpha == whole) {
-                run(wholeFrom, wholeEnd, whole); // a row the rectangle covers from top to bottom: one run
-            } else {
-                run(wholeFrom, span0, whole);
-                run(span0, span1, rowAlpha);
-                run(span1, wholeEnd, whole);
+            auto runs = [&](const CornerSpans& s) {
+                if (rowAlpha == whole) {
+                    run(s.wholeFrom, s.wholeEnd, whole); // a row the rectangle covers from top to bottom
+                } else {
+                    run(s.wholeFrom, s.span0, whole);
+                    run(s.span0, s.span1, rowAlpha);
+                    run(s.span1, s.wholeEnd, whole);
+                }
+            };
+            if (kept != nullptr) {
+                // The spans and alphas worked out before, for the whole box: only what the clip shows.
+                const KeptCornerRow& k = kept->rows[kept->RowIndex(row)];
+                auto inBox = [&](int x) { return std::clamp(x, box.x0, box.x1); };
+                auto blendKept = [&](int from, int to, std::uint32_t alphas) {
+                    const int a = inBox(from), b = inBox(to);
+                    if (a < b) {
+                        BlendCoverage(line + a, kept->alphas.data() + alphas + (a - from), b - a, src, 255);
+                    }
+                };
+                const CornerSpans& s = k.spans;
+                blendKept(s.zeroEnd, s.wholeFrom, k.left);
+                runs({0, inBox(s.wholeFrom), inBox(s.span0), inBox(s.span1), inBox(s.wholeEnd), 0});
+                blendKept(s.wholeEnd, s.zeroFrom, k.right);
+                continue;
             }
-            BlendCornerSpan(line, wholeEnd, zeroFrom, corner, src);
+            const CornerSpans s = CornerSpansFor(r, radius, corner.qy, clear0, clear1, box.x0, box.x1);
+            BlendCornerSpan(line, s.zeroEnd, s.wholeFrom, corner, src);
+            runs(s);
+            BlendCornerSpan(line, s.wholeEnd, s.zeroFrom, corner, src);
             continue;
         }
-        run(span0, span1, rowAlpha);
+        const int span0 = std::clamp(clear0, box.x0, box.x1), span1 = std::clamp(clear1, span0, box.x1);
         // A radial sweep: pixel by pixel.
         auto pixel = [&](int x) {
             const Vector2 p(static_cast<float>(x) + 0.5f, py);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,39 @@ private:
     PixelBox Bounds(float xMin, float yMin, float xMax, float yMax) const;
     // Blends a run of the row at one alpha, leaving out the pixels a later opaque rectangle sets anyway.
     void BlendUnhidden(Color32* line, int x0, int x1, const Color32& s, int alpha) const;
+    // One row through a rounded rectangle's corners, for the columns [x0, x1) of its box: [zeroEnd,
+    // wholeFrom) and [wholeEnd, zeroFrom) are the pixels near the left and right arcs, worked out one by one;
+    // [wholeFrom, span0) and [span1, wholeEnd) are covered whole, [span0, span1) by the row's share of the
+    // rectangle's height alone.
+    struct CornerSpans {
+        int zeroEnd, wholeFrom, span0, span1, wholeEnd, zeroFrom;
+    };
+    static CornerSpans CornerSpansFor(const Rect& r, float radius, float qy, int clear0, int clear1, int x0,
+                                      int x1);
+    // A rounded rectangle's corner rows worked out for the whole of its box where it stands: each row's spans
+    // and the alphas of the pixels near the arcs (from `left` and `right` in alphas).
+    struct KeptCornerRow {
+        CornerSpans spans{};
+        std::uint32_t left = 0, right = 0;
+    };
+    struct KeptCorners {
+        bool built = false; // only seen once so far
+        int row0 = 0;
+        std::vector<KeptCornerRow> rows; // a row of its box each, from row0; only the corner rows are set
+        std::vector<std::uint8_t> alphas;
+        std::size_t RowIndex(int row) const { return static_cast<std::size_t>(row - row0); }
+    };
+    // The rectangle, corner radius, alpha and picture height, bit for bit.
+    struct CornerKey {
+        std::array<std::uint32_t, 7> bits;
+        bool operator==(const CornerKey&) const = default;
+    };
+    struct CornerKeyHash {
+        std::size_t operator()(const CornerKey& key) const;
+    };
+    // The corner rows of a rounded rectangle drawn in the same place by the drawing before and this one; null
+    // for one drawn here for the first time (or swept), whose corners are worked out as it is drawn.
+    const KeptCorners* KeptCornersFor(const DrawCommand& c, float radius, int clear0, int clear1);
     void DrawRect(const DrawCommand& c);
     void DrawEllipse(const DrawCommand& c);
     void DrawIcon(const DrawCommand& c);
@@ -79,6 +113,8 @@ private:
     std::size_t _nextHiding = 0;      // the first of them below the row being drawn
     std::vector<PixelBox> _hidingRow; // those over the row being drawn, by first column
     std::unordered_map<std::uint64_t, TextMask> _iconMasks;
+    // Rounded rectangles' corner rows, of this drawing and of the one before.
+    std::unordered_map<CornerKey, KeptCorners, CornerKeyHash> _keptCorners, _keptBefore;
 };
 
 } // namespace engine

@@ -500,3 +500,53 @@ TEST(SoftwareRenderer, AnAreaIsDrawnAsInTheWholePictureAndTheRestIsLeftAsItWas) 
         }
     }
 }
+
+// A renderer that draws the same rounded rectangles again keeps what it worked out for their corners. Each
+// drawing must still give what a renderer drawing it for the first time gives, however the clips around
+// them and an opaque rectangle over them change from one drawing to the next.
+TEST(SoftwareRenderer, RoundedRectanglesDrawnAgainGiveWhatAFirstDrawingGives) {
+    std::mt19937 rng(1229);
+    auto u = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    constexpr int w = 160, h = 120;
+    SoftwareRenderer kept;
+    for (int trial = 0; trial < 60; ++trial) {
+        struct Shape {
+            Rect rect;
+            float radius;
+            Color colour;
+        };
+        std::vector<Shape> shapes;
+        for (int k = 0; k < 5; ++k) {
+            const Rect rect{u(-20, 150), u(-20, 110), u(2, 90), u(2, 90)};
+            const float share = k == 0 ? 0.5f : u(0.05f, 0.5f); // the first one's corners meet
+            shapes.push_back({rect, share * std::min(rect.width, rect.height),
+                              Color(u(0, 1), u(0, 1), u(0, 1), k == 1 ? u(0.2f, 0.9f) : 1.0f)});
+        }
+        for (int drawing = 0; drawing < 3; ++drawing) {
+            DrawList list;
+            const bool clipped = (trial + drawing) % 3 != 0;
+            if (clipped) {
+                list.PushClip({u(-10, 80), u(-10, 60), u(30, 160), u(30, 120)});
+            }
+            for (const Shape& s : shapes) {
+                list.FillRect(s.rect, s.colour, s.radius);
+            }
+            if (clipped) {
+                list.PopClip();
+            }
+            if (drawing == 1) {
+                list.FillRect({u(0, 60), u(0, 40), u(100, 150), u(100, 120)}, Color(0.2f, 0.3f, 0.4f),
+                              u(0, 20));
+            }
+            Bitmap picture(w, h);
+            kept.Render(list, picture, Color::Black());
+            const Bitmap first = Draw(list, w, h);
+            for (int row = 0; row < h; ++row) {
+                for (int x = 0; x < w; ++x) {
+                    ASSERT_EQ(picture.At(x, row), first.At(x, row))
+                        << "trial " << trial << ", drawing " << drawing << " at " << x << ", row " << row;
+                }
+            }
+        }
+    }
+}
