@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <locale>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -271,9 +272,12 @@ TEST_F(AnalyticsEventsTest, AReferrerInInstallDataReportsTheInstallAndTheAccepta
 TEST_F(AnalyticsEventsTest, CrossPromotionRequestsGoOutBeforeTheSdkStartsAndOnlyAnOkAnswerCounts) {
     sdkConfig->AppsFlyerSDKConfig.IsAppsFlyerEnabled = true;
     httplib::Server server;
+    // The server answers the two requests on threads of its own, at the same time.
+    std::mutex askedMutex;
     std::vector<std::string> asked;
     server.Get(R"(/(click|impression)/(.*))",
                [&](const httplib::Request& request, httplib::Response& response) {
+                   std::lock_guard lock(askedMutex);
                    asked.push_back(request.path + " pid=" + request.get_param_value("pid") +
                                    " af_siteid=" + request.get_param_value("af_siteid"));
                    response.status = request.matches[1] == "click" ? 302 : 200;
@@ -291,9 +295,11 @@ TEST_F(AnalyticsEventsTest, CrossPromotionRequestsGoOutBeforeTheSdkStartsAndOnly
     ASSERT_TRUE(RunUntil([&] { return click && impression; }));
     EXPECT_FALSE(*click) << "a redirect is no success";
     EXPECT_TRUE(*impression);
+    std::unique_lock lock(askedMutex);
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, (std::vector<std::string>{"/click/id1 pid=af_cross_promotion af_siteid=quintara",
                                                "/impression/id2 pid=af_cross_promotion af_siteid=quintara"}));
+    lock.unlock();
 
     config.AppsFlyerCrossPromotionImpressionAddress = ""; // no address configured: no answer at all
     appsFlyer->RecordCrossPromoteImpressionViaRequest([&](bool ok) { unreachable = ok; });
@@ -311,6 +317,7 @@ TEST_F(AnalyticsEventsTest, CrossPromotionRequestsGoOutBeforeTheSdkStartsAndOnly
     ASSERT_TRUE(RunUntil([&] { return click && impression; }));
     EXPECT_FALSE(*click);
     EXPECT_FALSE(*impression);
+    lock.lock();
     EXPECT_EQ(asked.size(), 2u) << "no request went out";
 }
 
