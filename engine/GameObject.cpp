@@ -33,6 +33,7 @@ void GameObject::SetActive(bool active) {
         return;
     }
     _activeSelf = active;
+    ++_runtime->_activationVersion; // layout groups place the children active themselves
     _runtime->RefreshActiveInHierarchy(*this);
 }
 
@@ -41,6 +42,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     attached._class = &ComponentClass::Of(attached);
     _components.push_back(std::move(component));
     _runtime->AttachComponent(*this, attached);
+}
+
+void GameObject::OnSiblingOrderChanged() {
+    ++_runtime->_hierarchyVersion;
 }
 
 void GameObject::OnParentChanged() {

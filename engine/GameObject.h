@@ -74,6 +74,7 @@ private:
     static GameObject*& ConstructingOwner();
     void AttachComponent(std::unique_ptr<Component> component);
     void OnParentChanged();
+    void OnSiblingOrderChanged();
     void SetSceneRecursive(int sceneHandle);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;

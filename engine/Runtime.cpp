@@ -134,6 +134,7 @@ void Runtime::SetComponentEnabled(Component& component, bool enabled) {
         return;
     }
     component._enabled = enabled;
+    ++_activationVersion;
     if (component._awaitingBatch || !component.GetGameObject()._activeInHierarchy) {
         return;
     }
@@ -151,6 +152,7 @@ void Runtime::RefreshActiveInHierarchy(GameObject& object) {
         return;
     }
     object._activeInHierarchy = active;
+    ++_activationVersion;
     // Components and children may change while their callbacks run, so walk by index.
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         Component& component = *object._components[i];
@@ -266,6 +268,24 @@ void Runtime::Tick(double unscaledDelta) {
     _routines.ResumeAtEndOfFrame();
     ProcessDestroys();
     RaisePhase(FramePhase::EndOfFrame);
+}
+
+void Runtime::NoteMoved(Transform& transform) {
+    constexpr std::size_t kMostMoved = 4096;
+    if (transform._movedRound != _movedRound) {
+        transform._movedRound = _movedRound;
+        if (_moved.size() < kMostMoved) {
+            _moved.push_back(&transform);
+        } else {
+            _allMoved = true;
+        }
+    }
+}
+
+void Runtime::ForgetMoved() {
+    _moved.clear();
+    _allMoved = false;
+    ++_movedRound;
 }
 
 void Runtime::Destroy(GameObject& object) {
@@ -408,6 +428,7 @@ void Runtime::DestroyObjectNow(GameObject& root) {
     }
     std::sort(gone.begin(), gone.end());
     UnindexDestroyed(gone);
+    ++_hierarchyVersion; // the objects left their parents' lists of children
     for (GameObject* object : all) {
         _objects[object->_runtimeIndex].reset();
     }

@@ -73,6 +73,17 @@ public:
     // component attached, an object or a component destroyed. What follows only from these (an
     // element's parent rectangle and canvas) can be kept while it stays the same.
     std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
+    // Moves on whenever an object becomes active or inactive in the hierarchy, or a component is
+    // enabled or disabled.
+    std::uint64_t ActivationVersion() const { return _activationVersion; }
+
+    // The transforms whose local position was set since the last ForgetMoved, each once. They stay
+    // valid only while HierarchyVersion() stands (a destroyed object moves it on). Beyond a few
+    // thousand the list is not kept (a runtime that nobody asks, a world of moving objects):
+    // AllMoved() then stands for every transform.
+    const std::vector<Transform*>& MovedTransforms() const { return _moved; }
+    bool AllMoved() const { return _allMoved; }
+    void ForgetMoved();
 
     Event<>& OnPhase(FramePhase phase) { return _phaseEvents[static_cast<std::size_t>(phase)]; }
     // Raised for every object of a tree that leaves play: destroyed at the end of the frame, or
@@ -109,7 +120,9 @@ private:
     friend class Component;
     friend class GameObject;
     friend class SceneManager;
+    friend class Transform;
 
+    void NoteMoved(Transform& transform);
     template <class F> void Call(Component& component, F&& step, const char* what);
     void AttachComponent(GameObject& object, Component& component);
     void ActivateComponent(Component& component);
@@ -154,12 +167,16 @@ private:
     std::vector<Component*> _awakeBatch;
     std::vector<Handle<GameObject>> _objectDestroyQueue;
     std::vector<Handle<Component>> _componentDestroyQueue;
+    std::vector<Transform*> _moved;
+    std::uint64_t _movedRound = 1;
+    bool _allMoved = false;
     std::array<Event<>, 4> _phaseEvents;
     Event<GameObject&> _objectReleased;
     Event<> _quitting;
     Runtime* _previous = nullptr;
     std::uint64_t _nextInstanceId = 1;
     std::uint64_t _hierarchyVersion = 1;
+    std::uint64_t _activationVersion = 1;
     int _batchDepth = 0;
     int _sceneForNewObjects = 0;
     bool _storageDirty = false;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Runtime.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -153,6 +154,52 @@ void Stage::SetScreenSize(int width, int height) {
     SetScreen({width, height, Rect(0, 0, static_cast<float>(width), static_cast<float>(height))});
 }
 
+void Stage::ReadLayoutInputs(std::vector<std::uint32_t>& out) const {
+    out.clear();
+    // The tree and its components, what is active and enabled, every element's anchors, pivot and size
+    // delta, the screen and the canvases' scales, the texts and the fonts they are measured with.
+    const std::uint64_t versions[] = {_runtime.HierarchyVersion(), _runtime.ActivationVersion(),
+                                      RectTransform::SizeChanges(), Label::TextChanges(),
+                                      reinterpret_cast<std::uintptr_t>(&CurrentFontMetrics())};
+    for (const std::uint64_t v : versions) {
+        out.push_back(static_cast<std::uint32_t>(v));
+        out.push_back(static_cast<std::uint32_t>(v >> 32));
+    }
+    LayoutRebuilder::ReadSettings(_runtime, out);
+}
+
+// A pass would only move the anchored positions of the elements moved by their transforms to follow
+// them, unless a group places the element: false then, and nothing was done.
+bool Stage::PlaceMovedOnly() {
+    if (_runtime.AllMoved()) {
+        return false;
+    }
+    const std::vector<Transform*>& moved = _runtime.MovedTransforms();
+    for (const Transform* t : moved) {
+        const Transform* parent = t->Parent();
+        if (t->GetGameObject().ActiveInHierarchy() && parent &&
+            t->GetGameObject().GetComponent<RectTransform>()) {
+            for (const LayoutGroup* g : parent->GetGameObject().GetComponents<LayoutGroup>()) {
+                if (g->Enabled()) {
+                    return false;
+                }
+            }
+        }
+    }
+    for (const Transform* t : moved) {
+        const GameObject& object = t->GetGameObject();
+        if (!object.ActiveInHierarchy()) {
+            continue;
+        }
+        // The pass walks the trees of the root canvases.
+        if (const RectTransform* rect = object.GetComponent<RectTransform>(); rect && rect->GetCanvas()) {
+            rect->Refresh();
+        }
+    }
+    _runtime.ForgetMoved();
+    return true;
+}
+
 void Stage::LayOut() {
     for (Canvas* canvas : _runtime.FindObjectsOfType<Canvas>()) {
         if (canvas->IsRootCanvas()) {
@@ -164,7 +211,14 @@ void Stage::LayOut() {
             area->Apply();
         }
     }
+    ReadLayoutInputs(_layoutInputs);
+    if (_layoutSettled && _layoutInputs == _laidOutFrom && PlaceMovedOnly()) {
+        return;
+    }
     LayoutRebuilder::RebuildAll(_runtime);
+    _runtime.ForgetMoved();
+    ReadLayoutInputs(_laidOutFrom);
+    _layoutSettled = _laidOutFrom == _layoutInputs;
 }
 
 const Component* Stage::SourceOf(std::size_t index) const {

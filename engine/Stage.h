@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,7 +58,10 @@ public:
     Haptics& GetHaptics() { return _haptics; }
     EventSystem& Events() { return *_events; }
 
-    // Lays out every canvas now (the render phase does it each frame).
+    // Lays out every canvas now (the input and render phases do it each frame). A pass whose inputs are
+    // those of the last pass, when that pass changed nothing, would change nothing either: it is left
+    // out, and the elements moved by their transforms since take up their place as the pass would have
+    // them do.
     void LayOut();
     // The draw list of the last rendered frame.
     const DrawList& Frame() const { return _frame; }
@@ -81,6 +85,12 @@ private:
         const Component* source;
     };
     std::vector<DrawnBy> _sources;
+    // What the layout reads besides the elements moved by their transforms, as the last pass left it.
+    std::vector<std::uint32_t> _laidOutFrom;
+    std::vector<std::uint32_t> _layoutInputs; // scratch
+    bool _layoutSettled = false;              // the last pass changed none of its inputs
+    void ReadLayoutInputs(std::vector<std::uint32_t>& out) const;
+    bool PlaceMovedOnly();
     unsigned long long _inputHook = 0;
     unsigned long long _renderHook = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 
 #include <algorithm>
 
@@ -74,10 +75,18 @@ void Transform::SetSiblingIndex(int index) {
         return;
     }
     auto& siblings = _parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    const int size = static_cast<int>(siblings.size());
+    const int size = static_cast<int>(siblings.size()) - 1; // the others
     const int at = (index < 0 || index > size) ? size : index;
+    if (SiblingIndex() == at) {
+        return;
+    }
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     siblings.insert(siblings.begin() + at, this);
+    _gameObject->OnSiblingOrderChanged(); // layout groups and drawing follow the sibling order
+}
+
+void Transform::NoteMoved() {
+    _gameObject->_runtime->NoteMoved(*this);
 }
 
 void Transform::MarkTreeStale() {

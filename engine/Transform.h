@@ -4,6 +4,7 @@
 #include "engine/Vector3.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,7 @@ public:
     void SetLocalPosition(Vector3 position) {
         _localPosition = position;
         MarkWorldStale();
+        NoteMoved();
     }
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion rotation) {
@@ -79,6 +81,8 @@ private:
     }
     void MarkTreeStale();
     void RefreshWorld() const;
+    // Tells the runtime, once until the interface is laid out again, that the local position was set.
+    void NoteMoved();
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -90,6 +94,7 @@ private:
     mutable Quaternion _worldRotation;
     mutable Vector3 _worldScale{1.0f, 1.0f, 1.0f};
     mutable bool _worldStale = true;
+    std::uint64_t _movedRound = 0; // the runtime's layout round this transform was last noted moved in
 };
 
 } // namespace engine

@@ -112,6 +112,21 @@ TextLayoutOptions OptionsFor(const Label& label, const Rect& box) {
 }
 } // namespace
 
+namespace {
+std::uint64_t g_textChanges = 1;
+} // namespace
+
+void Label::SetText(std::string text) {
+    if (text != _text) {
+        _text = std::move(text);
+        ++g_textChanges;
+    }
+}
+
+std::uint64_t Label::TextChanges() {
+    return g_textChanges;
+}
+
 const TextLayoutResult& Label::CachedLayout(const TextLayoutOptions& options) const {
     return _layouts.Get(_text, RichText, FontSize, Bold, options, CurrentFontMetrics());
 }

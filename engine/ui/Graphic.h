@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,7 +102,9 @@ public:
     Label();
 
     const std::string& Text() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    void SetText(std::string text);
+    // Moves on whenever any label's text changes.
+    static std::uint64_t TextChanges();
 
     float FontSize = 36.0f;
     bool Bold = false;

@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -292,6 +293,51 @@ void RebuildTree(GameObject& object) {
     }
 }
 } // namespace
+
+namespace {
+// Settings are compared bit for bit.
+struct SettingsOut {
+    std::vector<std::uint32_t>& out;
+    SettingsOut& operator<<(float v) {
+        out.push_back(std::bit_cast<std::uint32_t>(v));
+        return *this;
+    }
+    SettingsOut& operator<<(Vector2 v) { return *this << v.x << v.y; }
+    SettingsOut& operator<<(int v) {
+        out.push_back(static_cast<std::uint32_t>(v));
+        return *this;
+    }
+    SettingsOut& operator<<(bool v) { return *this << static_cast<int>(v); }
+    template <class E>
+    requires std::is_enum_v<E> SettingsOut& operator<<(E v) { return *this << static_cast<int>(v); }
+};
+} // namespace
+
+void LayoutRebuilder::ReadSettings(const Runtime& runtime, std::vector<std::uint32_t>& out) {
+    SettingsOut put{out};
+    for (const LayoutGroup* g : runtime.FindObjectsOfType<LayoutGroup>(true)) {
+        const Padding& p = g->LayoutPadding;
+        put << g->Enabled() << p.left << p.right << p.top << p.bottom << g->ChildAlignment;
+        if (const auto* line = dynamic_cast<const LinearLayoutGroup*>(g)) {
+            put << line->Spacing << line->ChildControlWidth << line->ChildControlHeight
+                << line->ChildForceExpandWidth << line->ChildForceExpandHeight << line->ReverseArrangement;
+        } else if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(g)) {
+            put << grid->CellSize << grid->Spacing << grid->StartCorner << grid->StartAxis
+                << grid->GridConstraint << grid->ConstraintCount;
+        }
+    }
+    for (const ContentSizeFitter* f : runtime.FindObjectsOfType<ContentSizeFitter>(true)) {
+        put << f->Enabled() << f->HorizontalFit << f->VerticalFit;
+    }
+    for (const LayoutElement* e : runtime.FindObjectsOfType<LayoutElement>(true)) {
+        put << e->Enabled() << e->IgnoreLayout << e->PreferredWidth << e->PreferredHeight << e->FlexibleWidth
+            << e->FlexibleHeight;
+    }
+    for (const Label* l : runtime.FindObjectsOfType<Label>(true)) {
+        put << l->Enabled() << l->FontSize << l->Bold << l->Alignment << l->RichText << l->Wrap
+            << l->LineSpacing << l->AutoSize << l->AutoSizeMin;
+    }
+}
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     RebuildTree(root.GetGameObject());

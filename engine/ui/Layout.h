@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Vector2.h"
 #include "engine/ui/TextLayout.h"
@@ -109,6 +112,9 @@ public:
     static void RebuildAll(Runtime& runtime);
     // What groups and fitters take as the element's preferred size.
     static Vector2 PreferredSizeOf(const GameObject& object);
+    // Appends the settings the layout reads beyond the tree and the elements' rectangles: every group's,
+    // fitter's and layout element's, and what each label's preferred size comes from but its text.
+    static void ReadSettings(const Runtime& runtime, std::vector<std::uint32_t>& out);
 };
 
 } // namespace engine

@@ -81,6 +81,10 @@ void RectTransform::NoteSizeBaseChanged() {
     ++g_sizeChanges;
 }
 
+std::uint64_t RectTransform::SizeChanges() {
+    return g_sizeChanges;
+}
+
 Vector2 RectTransform::Size() const {
     const Links& links = CurrentLinks();
     if (_keptLinksVersion == _linksVersion && _keptSizeChanges == g_sizeChanges) {

@@ -67,6 +67,9 @@ public:
     // Anything outside the rectangles that their sizes start from changed (a screen, a canvas's scale
     // factor or render mode): every kept size and placement is worked out again.
     static void NoteSizeBaseChanged();
+    // Moves on with every change of an element's anchors, pivot or size delta and of what the sizes
+    // start from.
+    static std::uint64_t SizeChanges();
 
 private:
     friend class Canvas; // answers its root questions from the links below
