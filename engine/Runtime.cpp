@@ -85,9 +85,39 @@ GameObject& Runtime::CreateObject(std::string name, GameObject* parent) {
     return created;
 }
 
+unsigned char Runtime::StepsOf(const Component& component) {
+    constexpr unsigned char kAll =
+        Component::kIdleFixedUpdate | Component::kIdleUpdate | Component::kIdleLateUpdate;
+    return component._started && component._enabledCalled
+               ? static_cast<unsigned char>(~component._idleSteps & kAll)
+               : 0;
+}
+
+void Runtime::NoteSteps(const Component& component) {
+    const std::size_t at = component._runtimeIndex;
+    if (at < _components.size() && _components[at] == &component) {
+        _steps[at] = StepsOf(component);
+    }
+}
+
+template <class F> void Runtime::RunStep(unsigned char step, F&& run, const char* what) {
+    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
+        if ((_steps[i] & step) == 0) {
+            continue;
+        }
+        Component* c = _components[i];
+        Call(
+            *c, [&] { run(*c); }, what);
+        if (_components[i] == c) {   // a component destroyed meanwhile is a gap already
+            _steps[i] = StepsOf(*c); // a step left as it is goes idle
+        }
+    }
+}
+
 void Runtime::AttachComponent(GameObject& object, Component& component) {
     component._runtimeIndex = _components.size();
     _components.push_back(&component);
+    _steps.push_back(0);
     ++_hierarchyVersion;
     IndexAttached(component);
     if (_batchDepth > 0) {
@@ -109,6 +139,7 @@ void Runtime::ActivateComponent(Component& component) {
     }
     if (component._enabled && !component._enabledCalled && object._activeInHierarchy && !_shuttingDown) {
         component._enabledCalled = true;
+        NoteSteps(component);
         Call(
             component, [&] { component.OnEnable(); }, "OnEnable");
         if (!component._started && !component._startQueued) {
@@ -124,6 +155,7 @@ void Runtime::DeactivateComponent(Component& component, bool stopRoutines) {
     }
     if (component._enabledCalled) {
         component._enabledCalled = false;
+        NoteSteps(component);
         Call(
             component, [&] { component.OnDisable(); }, "OnDisable");
     }
@@ -207,6 +239,7 @@ void Runtime::RunStarts() {
         component->_startQueued = false;
         if (component->_enabledCalled && !component->_started) {
             component->_started = true;
+            NoteSteps(*component);
             Call(
                 *component, [&] { component->Start(); }, "Start");
         }
@@ -233,37 +266,19 @@ void Runtime::Tick(double unscaledDelta) {
     RunStarts();
 
     while (_time.BeginFixedStep()) {
-        for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
-            Component* c = _components[i];
-            if (c != nullptr && c->_started && c->_enabledCalled &&
-                (c->_idleSteps & Component::kIdleFixedUpdate) == 0) {
-                Call(
-                    *c, [c] { c->FixedUpdate(); }, "FixedUpdate");
-            }
-        }
+        RunStep(
+            Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
         _routines.ResumeAfterFixedStep();
         _time.EndFixedStep();
     }
 
     RunStarts();
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
-        Component* c = _components[i];
-        if (c != nullptr && c->_started && c->_enabledCalled &&
-            (c->_idleSteps & Component::kIdleUpdate) == 0) {
-            Call(
-                *c, [c] { c->Update(); }, "Update");
-        }
-    }
+    RunStep(
+        Component::kIdleUpdate, [](Component& c) { c.Update(); }, "Update");
     _routines.ResumeAfterUpdate();
     RaisePhase(FramePhase::Tweens);
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
-        Component* c = _components[i];
-        if (c != nullptr && c->_started && c->_enabledCalled &&
-            (c->_idleSteps & Component::kIdleLateUpdate) == 0) {
-            Call(
-                *c, [c] { c->LateUpdate(); }, "LateUpdate");
-        }
-    }
+    RunStep(
+        Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); }, "LateUpdate");
     RaisePhase(FramePhase::Render);
     _routines.ResumeAtEndOfFrame();
     ProcessDestroys();
@@ -417,6 +432,7 @@ void Runtime::DestroyObjectNow(GameObject& root) {
             _routines.StopAllOf(*component);
             component->_token.reset();
             _components[component->_runtimeIndex] = nullptr;
+            _steps[component->_runtimeIndex] = 0;
             gone.push_back(component.get());
             if (component->_startQueued) {
                 std::erase(_startQueue, component.get());
@@ -445,6 +461,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     _routines.StopAllOf(component);
     component._token.reset();
     _components[component._runtimeIndex] = nullptr;
+    _steps[component._runtimeIndex] = 0;
     ++_hierarchyVersion;
     UnindexDestroyed({&component});
     if (component._startQueued) {
@@ -524,10 +541,17 @@ void Runtime::CompactStorage() {
     for (std::size_t i = 0; i < _objects.size(); ++i) {
         _objects[i]->_runtimeIndex = i;
     }
-    std::erase(_components, nullptr);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < _components.size(); ++i) {
-        _components[i]->_runtimeIndex = i;
+        if (Component* c = _components[i]) {
+            c->_runtimeIndex = kept;
+            _components[kept] = c;
+            _steps[kept] = _steps[i];
+            ++kept;
+        }
     }
+    _components.resize(kept);
+    _steps.resize(kept);
 }
 
 void Runtime::ReleaseToPool(GameObject& object) {

@@ -161,6 +161,13 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;
+    // Beside each of _components, the steps it takes each frame (Component's idle bits for the steps it is
+    // not idle in, once started and enabled; none for a gap): the frame's loops read a byte per component
+    // and touch only the components that run.
+    std::vector<unsigned char> _steps;
+    static unsigned char StepsOf(const Component& component);
+    void NoteSteps(const Component& component);
+    template <class F> void RunStep(unsigned char step, F&& run, const char* what);
     mutable std::vector<std::unique_ptr<TypeIndex>> _typeIndexes; // by ComponentClass::Slot
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startScratch;

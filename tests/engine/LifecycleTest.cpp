@@ -266,6 +266,8 @@ TEST(Lifecycle, EachFrameStepRunsForTheComponentsThatHaveIt) {
         void LateUpdate() override { ++counts->late; }
     };
     Counts counts;
+    GameObject& before = GameObject::Create("before");
+    before.AddComponent<Updating>().counts = &counts;
     GameObject& object = GameObject::Create("o");
     object.AddComponent<Fixed>().counts = &counts;
     object.AddComponent<Updating>().counts = &counts;
@@ -279,6 +281,13 @@ TEST(Lifecycle, EachFrameStepRunsForTheComponentsThatHaveIt) {
     object.SetActive(true);
     runtime.Tick(0.02);
     EXPECT_EQ(counts.fixed, 4);
-    EXPECT_EQ(counts.update, 4);
+    EXPECT_EQ(counts.update, 9);
     EXPECT_EQ(counts.late, 4);
+    // The components after a destroyed one keep their steps when the runtime closes the gap.
+    runtime.Destroy(before);
+    runtime.Tick(0.02);
+    runtime.Tick(0.02);
+    EXPECT_EQ(counts.fixed, 6);
+    EXPECT_EQ(counts.update, 12);
+    EXPECT_EQ(counts.late, 6);
 }
