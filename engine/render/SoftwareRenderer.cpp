@@ -594,15 +594,19 @@ const SoftwareRenderer::KeptCorners* SoftwareRenderer::KeptCornersFor(const Draw
         const pixels::CornerRow base{r.center().x, r.width * 0.5f - radius, 0.0f, radius, alpha};
         const int x0 = static_cast<int>(std::floor(r.xMin())), x1 = static_cast<int>(std::ceil(r.xMax()));
         kept.row0 = h - static_cast<int>(std::ceil(r.yMax()));
-        kept.rows.resize(static_cast<std::size_t>(h - static_cast<int>(std::floor(r.yMin())) - kept.row0));
-        for (std::size_t i = 0; i < kept.rows.size(); ++i) {
-            const float py = static_cast<float>(h - kept.row0 - static_cast<int>(i)) - 0.5f;
+        const int rows = h - static_cast<int>(std::floor(r.yMin())) - kept.row0;
+        kept.straightFrom = kept.straightTo = rows;
+        for (int i = 0; i < rows; ++i) {
+            const float py = static_cast<float>(h - kept.row0 - i) - 0.5f;
             if (!(py < r.yMin() + radius || py > r.yMax() - radius)) {
-                continue; // a straight row
+                // A straight row (they lie together between the two corner bands): not kept.
+                kept.straightFrom = std::min(kept.straightFrom, i);
+                kept.straightTo = i + 1;
+                continue;
             }
             pixels::CornerRow row = base;
             row.qy = std::abs(py - centreY) - straightY;
-            KeptCornerRow& k = kept.rows[i];
+            KeptCornerRow& k = kept.rows.emplace_back();
             k.spans = CornerSpansFor(r, radius, row.qy, clear0, clear1, x0, x1);
             auto alphas = [&](int from, int to) {
                 const auto at = static_cast<std::uint32_t>(kept.alphas.size());

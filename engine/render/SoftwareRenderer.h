@@ -79,11 +79,15 @@ private:
         std::uint32_t left = 0, right = 0;
     };
     struct KeptCorners {
-        bool built = false; // only seen once so far
-        int row0 = 0;
-        std::vector<KeptCornerRow> rows; // a row of its box each, from row0; only the corner rows are set
+        bool built = false;                   // only seen once so far
+        int row0 = 0;                         // the first row of its box
+        int straightFrom = 0, straightTo = 0; // the straight rows between the corner bands, from row0
+        std::vector<KeptCornerRow> rows;      // the corner rows of its box, from the top
         std::vector<std::uint8_t> alphas;
-        std::size_t RowIndex(int row) const { return static_cast<std::size_t>(row - row0); }
+        std::size_t RowIndex(int row) const {
+            const int i = row - row0;
+            return static_cast<std::size_t>(i < straightFrom ? i : i - (straightTo - straightFrom));
+        }
     };
     // The rectangle, corner radius, alpha and picture height, bit for bit.
     struct CornerKey {
