@@ -4,6 +4,7 @@
 #include "engine/TypeName.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace engine {
@@ -11,11 +12,12 @@ namespace engine {
 namespace {
 
 Runtime* g_current = nullptr;
+std::atomic<std::uint64_t> g_lastSerial{0};
 
 } // namespace
 
 Runtime::Runtime(std::shared_ptr<TimeSource> timeSource)
-    : _time(std::move(timeSource)), _routines(_time), _scenes(*this) {
+    : _time(std::move(timeSource)), _routines(_time), _scenes(*this), _serial(++g_lastSerial) {
     _sceneForNewObjects = _scenes.GetActiveScene().handle;
     OnPhase(FramePhase::Input).Add([this] { _tweens.BeginFrame(); });
     OnPhase(FramePhase::Tweens).Add([this] { _tweens.Update(_time._deltaTime, _time._unscaledDeltaTime); });

@@ -45,6 +45,9 @@ public:
 
     static Runtime& Current();
     static Runtime* CurrentOrNull();
+    // A number no other runtime of the process has had, so that what is kept for one run can tell a later
+    // runtime from it (at the same address too).
+    std::uint64_t Serial() const { return _serial; }
 
     // Runs one frame that lasted `unscaledDelta` seconds.
     void Tick(double unscaledDelta);
@@ -181,6 +184,7 @@ private:
     Event<GameObject&> _objectReleased;
     Event<> _quitting;
     Runtime* _previous = nullptr;
+    std::uint64_t _serial = 0;
     std::uint64_t _nextInstanceId = 1;
     std::uint64_t _hierarchyVersion = 1;
     std::uint64_t _activationVersion = 1;

@@ -114,6 +114,7 @@ std::string TextOfBytes(std::span<const uint8_t> bytes, TextEncoding encoding) {
 } // namespace
 
 float CommonUtil::_aspectRatio = 0.0f;
+std::uint64_t CommonUtil::_aspectRatioRun = 0;
 
 namespace {
 constexpr std::string_view kScenePathPrefix = "Assets/Scenes/";
@@ -178,9 +179,13 @@ std::optional<int32_t> CommonUtil::TryParseInt32(std::string_view text) {
 }
 
 float CommonUtil::AspectRatio() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    if (_aspectRatioRun != runtime.Serial()) {
+        _aspectRatioRun = runtime.Serial();
+        _aspectRatio = 0.0f;
+    }
     if (_aspectRatio <= 0.0f) {
         // The screen the stage draws on; without one (headless logic), the configured resolution.
-        engine::Runtime& runtime = engine::Runtime::Current();
         const engine::Stage* stage = engine::Stage::Of(runtime);
         const int width = stage ? stage->GetScreen().width : runtime.Settings().ScreenWidth;
         const int height = stage ? stage->GetScreen().height : runtime.Settings().ScreenHeight;

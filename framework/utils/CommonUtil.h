@@ -62,8 +62,9 @@ public:
     static std::optional<int32_t> TryParseInt32(std::string_view text);
 
     // --- Screen shape and positions ----------------------------------------------------------------
-    // Screen width / height in pixels; computed on the first read and kept (recomputed only while the
-    // kept value is 0 or less), so a later rotation does not change it.
+    // Screen width / height in pixels; computed on the first read of a run and kept for the rest of it
+    // (recomputed only while the kept value is 0 or less), so a later rotation does not change it. A new
+    // runtime is a new run: it reads its own screen.
     static float AspectRatio();
     static bool IsUltraWide() { return IsUltraWide(AspectRatio()); }
     static bool IsTablet() { return IsTablet(AspectRatio()); }
@@ -178,6 +179,7 @@ private:
     static std::string NewGuid();
 
     static float _aspectRatio;
+    static std::uint64_t _aspectRatioRun; // the serial of the runtime _aspectRatio was read in
 };
 
 } // namespace Assets::VornGames::Common::Scripts

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/Runtime.h"
@@ -24,6 +25,17 @@ TEST(CommonUtilScreen, AspectRatioIsKeptFromItsFirstRead) {
     EXPECT_GT(first, 0.0f);
     runtime.Settings().SetResolution(1920, 1080, true); // the device rotated
     EXPECT_EQ(CommonUtil::AspectRatio(), first);
+}
+
+// A test program runs the game again and again, each time on a screen of its own: each run keeps the
+// shape of its own screen, also where its runtime stands where the last one stood.
+TEST(CommonUtilScreen, EachRunReadsItsOwnScreen) {
+    for (const auto& [width, height] :
+         {std::pair{1080, 1920}, std::pair{1536, 2048}, std::pair{1080, 2400}}) {
+        engine::Runtime runtime;
+        runtime.Settings().SetResolution(width, height, true);
+        EXPECT_FLOAT_EQ(CommonUtil::AspectRatio(), static_cast<float>(width) / static_cast<float>(height));
+    }
 }
 
 TEST(CommonUtilObjects, SetLayerRecursivelyReachesInactiveDescendants) {
