@@ -150,7 +150,11 @@ bool CalvixGameplayBoard::PrepareSavedGame(int maxReachTier, int maxReachTierSpa
 
 void CalvixGameplayBoard::PrepareTutorialGame(int maxReachTier) {
     const int animations = ReadInt(NewGameplayAnimationsKey);
-    const float scale = CellScale(5);
+    // The tutorial's message stands lower than a game's reward bars, over the top of the band a game's
+    // board fills: on a tablet the tutorial's five rows take a game's cells, at most the 0.8 they had
+    // before the band was worked out, which leave the message room on the tablet shapes.
+    const bool tablet = _services != nullptr && _services->IsTablet();
+    const float scale = tablet ? std::min(CellScale(7), 0.8f) : CellScale(5);
     _view->SetNewGameplayAnimations(animations == 1);
     _generator->PrepareTutorialLevelGeneration(maxReachTier, 5, 4, CellSize * scale, CellGap * scale);
     _board->PrepareQuintara(_generator->GetRowCount(), _generator->GetColumnCount(), maxReachTier, 0,

@@ -1,5 +1,6 @@
 #include "GameRun.h"
 
+#include "board/CalvixGameplayTutorialView.h"
 #include "board/CalvixGameplayUtilController.h"
 #include "board/NumberUtils.h"
 #include "framework/config/ConfigController.h"
@@ -544,5 +545,26 @@ TEST(GameplayScene, ATabletsBoardFillsTheBandBetweenTheRewardBarAndThePowerUpBar
         EXPECT_GE(bottom, powerUps.yMax());
         run.Screenshot("gameplay-board-" + std::to_string(c.width) + "x" + std::to_string(c.height) +
                        (c.eightRows ? "-eight-rows" : "") + ".png");
+    }
+}
+
+// The first-play tutorial's message stands lower than a game's reward bars: on a phone and on every
+// tablet shape the tutorial's board stays under the message.
+TEST(GameplayScene, TheTutorialsBoardStaysUnderTheTutorialsMessageOnEveryShape) {
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{600, 800}, std::pair{720, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        testing_support::TempFolder folder;
+        GameRun run(folder.Path(), width, height);
+        CalvixGameplaySceneController& scene = run.OpenGame(false);
+        CalvixGameplayBoard& board = *scene.GetBoard();
+        const auto* view = run.runtime.FindObjectOfType<CalvixGameplayTutorialView>();
+        ASSERT_TRUE(view != nullptr && view->IsPanelShown());
+        const float cell = board.Generator().GetItemScale().y;
+        float top = -1e9f;
+        for (CalvixBlockHandle block : *board.Generator().GetInstantiatedBlockList()) {
+            const Vector3 centre = run.Board().Block(block)->TargetPosition;
+            top = std::max(top, board.GetCamera().WorldToScreenPoint(centre + Vector3{0, cell / 2, 0}).y);
+        }
+        EXPECT_LE(top, view->_tutorialCanvasRectTransform->WorldBounds().yMin());
     }
 }
