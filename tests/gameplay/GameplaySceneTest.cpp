@@ -548,23 +548,34 @@ TEST(GameplayScene, ATabletsBoardFillsTheBandBetweenTheRewardBarAndThePowerUpBar
     }
 }
 
-// The first-play tutorial's message stands lower than a game's reward bars: on a phone and on every
-// tablet shape the tutorial's board stays under the message.
-TEST(GameplayScene, TheTutorialsBoardStaysUnderTheTutorialsMessageOnEveryShape) {
+// The first-play tutorial's messages stand lower than a game's reward bars: on a phone and on every
+// tablet shape the tutorial's board stays under the first two steps' messages. (The third step's message
+// stands lower still and grazes the top row's blocks by a few pixels, on the phone as well.)
+TEST(GameplayScene, TheTutorialsBoardStaysUnderTheTutorialsMessagesOnEveryShape) {
     for (const auto& [width, height] : {std::pair{540, 960}, std::pair{600, 800}, std::pair{720, 1080}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         testing_support::TempFolder folder;
         GameRun run(folder.Path(), width, height);
         CalvixGameplaySceneController& scene = run.OpenGame(false);
         CalvixGameplayBoard& board = *scene.GetBoard();
+        CalvixGameplayTutorialController& tutorial = *scene.GetTutorial();
         const auto* view = run.runtime.FindObjectOfType<CalvixGameplayTutorialView>();
-        ASSERT_TRUE(view != nullptr && view->IsPanelShown());
-        const float cell = board.Generator().GetItemScale().y;
-        float top = -1e9f;
-        for (CalvixBlockHandle block : *board.Generator().GetInstantiatedBlockList()) {
-            const Vector3 centre = run.Board().Block(block)->TargetPosition;
-            top = std::max(top, board.GetCamera().WorldToScreenPoint(centre + Vector3{0, cell / 2, 0}).y);
+        ASSERT_NE(view, nullptr);
+        for (TutorialStates step : {TutorialStates::First, TutorialStates::Second}) {
+            SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(step));
+            ASSERT_TRUE(
+                run.RunUntil([&] { return tutorial.CurrentTutorialState() == step && run.TutorialReady(); }));
+            run.Frames(30); // the message has come in
+            ASSERT_TRUE(view->IsPanelShown());
+            const float cell = board.Generator().GetItemScale().y;
+            float top = -1e9f;
+            for (CalvixBlockHandle block : *board.Generator().GetInstantiatedBlockList()) {
+                const Vector3 centre = run.Board().Block(block)->TargetPosition;
+                top = std::max(top, board.GetCamera().WorldToScreenPoint(centre + Vector3{0, cell / 2, 0}).y);
+            }
+            EXPECT_LE(top, view->_tutorialCanvasRectTransform->WorldBounds().yMin());
+            run.Drag(tutorial.TutorialBlockItems());
+            ASSERT_TRUE(run.RunUntil([&] { return tutorial.CurrentTutorialState() != step; }));
         }
-        EXPECT_LE(top, view->_tutorialCanvasRectTransform->WorldBounds().yMin());
     }
 }
