@@ -422,13 +422,20 @@ engine::Routine GameInitializationController::WaitForSignInConditions() {
     }
 }
 
-void GameInitializationController::StartSilentUserAuthFlow() {
-    StartRoutine(InvokeActionAfterSilentUserAuthFlowAvailable([this] {
-        CallStartUserAuthFlow([this, life = LifeToken()](bool isSuccess) {
+// A sign-in attempt whose answer goes to `onComplete` while this controller lives.
+std::function<void()>
+GameInitializationController::SignInThen(void (GameInitializationController::*onComplete)(bool)) {
+    return [this, onComplete] {
+        CallStartUserAuthFlow([this, onComplete, life = LifeToken()](bool isSuccess) {
             if (!life.expired())
-                OnCompleteSilentUserAuthFlow(isSuccess);
+                (this->*onComplete)(isSuccess);
         });
-    }));
+    };
+}
+
+void GameInitializationController::StartSilentUserAuthFlow() {
+    StartRoutine(InvokeActionAfterSilentUserAuthFlowAvailable(
+        SignInThen(&GameInitializationController::OnCompleteSilentUserAuthFlow)));
 }
 
 engine::Routine
@@ -452,12 +459,8 @@ void GameInitializationController::OnCompleteSilentUserAuthFlow(bool isSuccess) 
 }
 
 void GameInitializationController::StartUserAuthFlow() {
-    StartRoutine(InvokeActionAfterUserAuthFlowAvailable([this] {
-        CallStartUserAuthFlow([this, life = LifeToken()](bool isSuccess) {
-            if (!life.expired())
-                OnCompleteUserAuthFlow(isSuccess);
-        });
-    }));
+    StartRoutine(InvokeActionAfterUserAuthFlowAvailable(
+        SignInThen(&GameInitializationController::OnCompleteUserAuthFlow)));
 }
 
 engine::Routine
@@ -491,12 +494,8 @@ void GameInitializationController::OnCompleteUserAuthFlow(bool isSuccess) {
 }
 
 void GameInitializationController::StartBlockedUserAuthFlow() {
-    StartRoutine(InvokeActionAfterBlockedUserAuthFlowAvailable([this] {
-        CallStartUserAuthFlow([this, life = LifeToken()](bool isSuccess) {
-            if (!life.expired())
-                OnCompleteBlockedUserAuthFlow(isSuccess);
-        });
-    }));
+    StartRoutine(InvokeActionAfterBlockedUserAuthFlowAvailable(
+        SignInThen(&GameInitializationController::OnCompleteBlockedUserAuthFlow)));
 }
 
 engine::Routine

@@ -136,6 +136,7 @@ private:
     bool HasNetworkClient() const;
     bool IsNetworkConnectionAvailable() const;
     void CallStartUserAuthFlow(std::function<void(bool)> onComplete);
+    std::function<void()> SignInThen(void (GameInitializationController::*onComplete)(bool));
     void InitializeServerInfo();
     void StartInitializeFacebook();
     void StartInitializeAppsFlyer();
