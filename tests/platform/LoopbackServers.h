@@ -44,21 +44,27 @@ private:
     std::thread _thread;
 };
 
+// A TCP socket listening on a free loopback port with a queue of `backlog` connections; its port in `port`.
+inline int OpenLoopbackListener(int backlog, std::uint16_t& port) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener, backlog);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
 // A raw TCP listener that accepts connections, reads what arrives and answers with a fixed text
 // (or never, when the text is empty), then holds or closes the connection.
 class RawServer {
 public:
     explicit RawServer(std::string reply = {}, bool closeAfterReply = true)
         : _reply(std::move(reply)), _closeAfterReply(closeAfterReply) {
-        _listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(_listener, 8);
-        socklen_t length = sizeof address;
-        getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
+        _listener = OpenLoopbackListener(8, _port);
         _thread = std::thread([this] { Serve(); });
     }
     ~RawServer() {

@@ -49,15 +49,11 @@ constexpr const char* kGatePassedWithIdentifier = "Initializing Controllers with
 class SilentHost {
 public:
     SilentHost() {
-        _listener = socket(AF_INET, SOCK_STREAM, 0);
+        _listener = testing_support::OpenLoopbackListener(0, _port);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(_listener, 0);
-        socklen_t length = sizeof address;
-        getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
+        address.sin_port = htons(_port);
         _filler = socket(AF_INET, SOCK_STREAM, 0);
         connect(_filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
