@@ -10,7 +10,6 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
-#include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "framework/config/ABTestingConfig.h"
 #include "framework/config/RemoteConfigPlayer.h"
