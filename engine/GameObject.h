@@ -62,6 +62,11 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // One of its components as a T, or null: what the searches above ask of each component, for a walk
+    // that looks for several types in one pass over the components.
+    template <class T> static T* As(const std::unique_ptr<Component>& component) {
+        return component->_class->template Cast<T>(component.get());
+    }
 
 private:
     friend class Component;

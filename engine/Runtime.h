@@ -69,6 +69,9 @@ public:
     // on objects active in the hierarchy.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Calls visit(T&) for each of them, in the same order, without collecting them; the visit must not
+    // add or destroy components.
+    template <class T, class F> void ForEachObjectOfType(F&& visit, bool includeInactive = false) const;
 
     std::size_t ObjectCount() const { return _objects.size(); }
 
@@ -214,13 +217,17 @@ template <class T> T* Runtime::FindObjectOfType(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T> std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> out;
+template <class T, class F> void Runtime::ForEachObjectOfType(F&& visit, bool includeInactive) const {
     for (Component* component : IndexOf<T>()) {
         if (includeInactive || component->GetGameObject().ActiveInHierarchy()) {
-            out.push_back(component->_class->template Cast<T>(component));
+            visit(*component->_class->template Cast<T>(component));
         }
     }
+}
+
+template <class T> std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachObjectOfType<T>([&out](T& found) { out.push_back(&found); }, includeInactive);
     return out;
 }
 

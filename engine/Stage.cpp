@@ -1,6 +1,7 @@
 #include "engine/Stage.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
@@ -42,59 +43,93 @@ LastFound g_lastFound;
 // Notes the element whose commands follow in the list.
 using SourceNote = std::function<void(const Component*)>;
 
-void PaintTree(GameObject& object, const Canvas& unit, DrawList& list, float alpha, const SourceNote& note) {
+// What the painting of one sorting unit's tree keeps for every object in it.
+struct UnitPainting {
+    const Canvas& unit;
+    Canvas::Projection projection;
+    DrawList& list;
+    const SourceNote& note;
+};
+
+void PaintTree(GameObject& object, const UnitPainting& painting, float alpha) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (const Canvas* c = object.GetComponent<Canvas>();
-        c && c != &unit && c->Enabled() && c->IsSortingUnit()) {
-        return;
-    }
-    if (object.GetComponent<CanvasGroup>()) { // few objects have one: no list for the others
-        for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
+    // One pass over the object's components finds what the painting asks of it; most have two or three.
+    const Canvas* canvas = nullptr;
+    const RectMask2D* mask = nullptr;
+    constexpr std::size_t kInPlace = 4;
+    std::array<Graphic*, kInPlace> inPlace{};
+    std::vector<Graphic*> more;
+    std::size_t graphics = 0;
+    for (const std::unique_ptr<Component>& component : object.Components()) {
+        if (!canvas) {
+            if ((canvas = GameObject::As<Canvas>(component))) {
+                if (canvas != &painting.unit && canvas->Enabled() && canvas->IsSortingUnit()) {
+                    return;
+                }
+                continue;
+            }
+        }
+        if (const CanvasGroup* g = GameObject::As<CanvasGroup>(component)) {
             if (g->Enabled()) {
                 alpha = g->IgnoreParentGroups ? g->Alpha : alpha * g->Alpha;
             }
+        } else if (Graphic* graphic = GameObject::As<Graphic>(component)) {
+            if (graphics < kInPlace) {
+                inPlace[graphics] = graphic;
+            } else {
+                if (more.empty()) {
+                    more.assign(inPlace.begin(), inPlace.end());
+                }
+                more.push_back(graphic);
+            }
+            ++graphics;
+        } else if (!mask) {
+            mask = GameObject::As<RectMask2D>(component);
         }
     }
     if (alpha <= 0.0f) {
         return; // an invisible group hides its whole subtree
     }
-    const RectMask2D* mask = object.GetComponent<RectMask2D>();
     const bool masked = mask && mask->Enabled();
+    DrawList& list = painting.list;
     if (masked) {
         list.PushClip(mask->ScreenClip());
     }
-    UiPaintContext context{list, unit, alpha};
-    // Containers draw nothing themselves: their graphics are listed only when they have one.
-    const std::vector<Graphic*> graphics =
-        object.GetComponent<Graphic>() ? object.GetComponents<Graphic>() : std::vector<Graphic*>{};
-    for (Graphic* g : graphics) {
+    UiPaintContext context{list, painting.unit, painting.projection, alpha};
+    Graphic* const* const drawn = graphics <= kInPlace ? inPlace.data() : more.data();
+    for (std::size_t i = 0; i < graphics; ++i) {
+        Graphic* g = drawn[i];
         if (!g->Enabled()) {
             continue;
         }
         const bool clipped = g->ClipRect().has_value();
         if (clipped) {
             const Rect r = *g->ClipRect();
-            const Transform& root = const_cast<Canvas&>(unit).RootCanvas().GetTransform();
-            const Vector2 a = unit.WorldToScreen(root.TransformPoint({r.xMin(), r.yMin(), 0}));
-            const Vector2 b = unit.WorldToScreen(root.TransformPoint({r.xMax(), r.yMax(), 0}));
+            const Transform& root = const_cast<Canvas&>(painting.unit).RootCanvas().GetTransform();
+            const Vector2 a = painting.projection.ToScreen(root.TransformPoint({r.xMin(), r.yMin(), 0}));
+            const Vector2 b = painting.projection.ToScreen(root.TransformPoint({r.xMax(), r.yMax(), 0}));
             list.PushClip(
                 Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
         }
-        note(g);
+        painting.note(g);
         g->Paint(context);
-        note(nullptr);
+        painting.note(nullptr);
         if (clipped) {
             list.PopClip();
         }
     }
     for (Transform* child : object.GetTransform().Children()) {
-        PaintTree(child->GetGameObject(), unit, list, alpha, note);
+        PaintTree(child->GetGameObject(), painting, alpha);
     }
     if (masked) {
         list.PopClip();
     }
+}
+
+void PaintUnit(const Canvas& unit, DrawList& list, const SourceNote& note) {
+    PaintTree(unit.GetGameObject(), {unit, unit.ScreenProjection(), list, note}, 1.0f);
 }
 } // namespace
 
@@ -299,14 +334,14 @@ const DrawList& Stage::BuildFrame() {
                 note(nullptr);
             } else {
                 context.EndMasking();
-                PaintTree(item.canvas->GetGameObject(), *item.canvas, _frame, 1.0f, note);
+                PaintUnit(*item.canvas, _frame, note);
             }
         }
         context.EndMasking();
     }
     for (Canvas* c : units) {
         if (c->IsScreenSpace()) {
-            PaintTree(c->GetGameObject(), *c, _frame, 1.0f, note);
+            PaintUnit(*c, _frame, note);
         }
     }
     return _frame;

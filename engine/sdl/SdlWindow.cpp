@@ -3,8 +3,37 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
+
+namespace {
+// Copies a block of the frame (RGBA bytes) into the window's surface. The usual surfaces (32-bit, red in
+// the third byte) take one shift and mask per pixel here, far less than the general conversion.
+void CopyToSurface(const Bitmap& frame, int x0, int row0, int width, int rows, SDL_Surface& target) {
+    const Uint32 format = target.format->format;
+    Uint8* const to = static_cast<Uint8*>(target.pixels) + static_cast<std::ptrdiff_t>(row0) * target.pitch +
+                      static_cast<std::ptrdiff_t>(x0) * target.format->BytesPerPixel;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, &frame.At(x0, row0),
+                          static_cast<int>(frame.PitchBytes()), format, to, target.pitch);
+        return;
+    }
+    // The unused byte of a surface without alpha is left 0, as SDL's own conversion leaves it.
+    const Uint32 keep = format == SDL_PIXELFORMAT_ARGB8888 ? 0xff00ff00u : 0x0000ff00u;
+    for (int row = 0; row < rows; ++row) {
+        const auto* in = reinterpret_cast<const Uint8*>(&frame.At(x0, row0 + row));
+        Uint8* out = to + static_cast<std::ptrdiff_t>(row) * target.pitch;
+        for (int x = 0; x < width; ++x, in += 4, out += 4) {
+            Uint32 p;
+            std::memcpy(&p, in, 4);
+            p = SDL_SwapLE32(p); // r | g << 8 | b << 16 | a << 24
+            const Uint32 packed = (p & keep) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+            std::memcpy(out, &packed, 4);
+        }
+    }
+}
+} // namespace
 
 SdlWindow::~SdlWindow() {
     Close();
@@ -157,9 +186,7 @@ void SdlWindow::Present(const Bitmap& frame) {
         return;
     }
     if (target->w == frame.Width() && target->h == frame.Height()) {
-        SDL_ConvertPixels(frame.Width(), frame.Height(), SDL_PIXELFORMAT_RGBA32, frame.Data(),
-                          static_cast<int>(frame.PitchBytes()), target->format->format, target->pixels,
-                          target->pitch);
+        CopyToSurface(frame, 0, 0, frame.Width(), frame.Height(), *target);
     } else {
         // The window changed size after the frame was drawn: scale this one frame.
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -180,19 +207,13 @@ void SdlWindow::Present(const Bitmap& frame, const std::vector<PixelArea>& areas
         return;
     }
     std::vector<SDL_Rect> rects;
-    const int bytes = target->format->BytesPerPixel;
     for (const PixelArea& a : areas) {
         const int x0 = std::max(a.x0, 0), row0 = std::max(a.row0, 0);
         const int x1 = std::min(a.x1, frame.Width()), row1 = std::min(a.row1, frame.Height());
         if (x0 >= x1 || row0 >= row1) {
             continue;
         }
-        SDL_ConvertPixels(x1 - x0, row1 - row0, SDL_PIXELFORMAT_RGBA32, &frame.At(x0, row0),
-                          static_cast<int>(frame.PitchBytes()), target->format->format,
-                          static_cast<Uint8*>(target->pixels) +
-                              static_cast<std::ptrdiff_t>(row0) * target->pitch +
-                              static_cast<std::ptrdiff_t>(x0) * bytes,
-                          target->pitch);
+        CopyToSurface(frame, x0, row0, x1 - x0, row1 - row0, *target);
         rects.push_back({x0, row0, x1 - x0, row1 - row0});
     }
     if (!rects.empty()) {

@@ -95,10 +95,17 @@ bool Canvas::ScreenToCanvasWorld(Vector2 screen, Vector3& world) const {
 }
 
 Vector2 Canvas::WorldToScreen(Vector3 world) const {
+    return ScreenProjection().ToScreen(world);
+}
+
+Canvas::Projection Canvas::ScreenProjection() const {
     if (IsScreenSpace()) {
-        return {world.x, world.y};
+        return {};
     }
-    const Camera* camera = const_cast<Canvas*>(this)->RootCanvas().WorldCamera();
+    return {const_cast<Canvas*>(this)->RootCanvas().WorldCamera()};
+}
+
+Vector2 Canvas::Projection::ToScreen(Vector3 world) const {
     if (!camera) {
         return {world.x, world.y};
     }
@@ -184,13 +191,17 @@ void SafeArea::Apply() {
 namespace {
 template <class F> void WalkGroups(const GameObject& object, F&& visit) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-        const GameObject& o = t->GetGameObject();
-        for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-            if (g->Enabled() && !visit(*g)) {
-                return;
+        const Canvas* canvas = nullptr;
+        for (const std::unique_ptr<Component>& component : t->GetGameObject().Components()) {
+            if (const CanvasGroup* g = GameObject::As<CanvasGroup>(component)) {
+                if (g->Enabled() && !visit(*g)) {
+                    return;
+                }
+            } else if (!canvas) {
+                canvas = GameObject::As<Canvas>(component);
             }
         }
-        if (o.GetComponent<Canvas>() && o.GetComponent<Canvas>()->IsRootCanvas()) {
+        if (canvas && canvas->IsRootCanvas()) {
             return;
         }
     }

@@ -54,6 +54,12 @@ public:
     bool ScreenToCanvasWorld(Vector2 screen, Vector3& world) const;
     // A world point of the canvas's tree in screen pixels.
     Vector2 WorldToScreen(Vector3 world) const;
+    // How its tree's world points reach the screen, found once for many points.
+    struct Projection {
+        const Camera* camera = nullptr; // none: a world point's x and y are its screen pixels
+        Vector2 ToScreen(Vector3 world) const;
+    };
+    Projection ScreenProjection() const;
 
     // Places a screen-space root on the screen; the stage calls it before each layout pass.
     void ApplyScreen();

@@ -85,24 +85,34 @@ bool Hits(const Graphic& g, Vector2 screen) {
 } // namespace
 
 std::vector<Canvas*> EventSystem::SortedCanvases() const {
-    std::vector<Canvas*> units;
-    for (Canvas* c : _runtime.FindObjectsOfType<Canvas>()) {
-        if (c->Enabled() && c->IsSortingUnit()) {
-            units.push_back(c);
+    // Each unit's place is looked up once, not at every comparison.
+    struct Unit {
+        bool screenSpace;
+        int layer;
+        int order;
+        Canvas* canvas;
+    };
+    std::vector<Unit> found;
+    _runtime.ForEachObjectOfType<Canvas>([&found](Canvas& c) {
+        if (c.Enabled() && c.IsSortingUnit()) {
+            found.push_back(
+                {c.IsScreenSpace(), SortingLayers::IndexOf(c.SortingLayerName()), c.SortingOrder(), &c});
         }
-    }
-    std::stable_sort(units.begin(), units.end(), [](Canvas* a, Canvas* b) {
-        const bool sa = a->IsScreenSpace(), sb = b->IsScreenSpace();
-        if (sa != sb) {
-            return !sa; // the world first, the screen over it
-        }
-        const int la = SortingLayers::IndexOf(a->SortingLayerName()),
-                  lb = SortingLayers::IndexOf(b->SortingLayerName());
-        if (la != lb) {
-            return la < lb;
-        }
-        return a->SortingOrder() < b->SortingOrder();
     });
+    std::stable_sort(found.begin(), found.end(), [](const Unit& a, const Unit& b) {
+        if (a.screenSpace != b.screenSpace) {
+            return !a.screenSpace; // the world first, the screen over it
+        }
+        if (a.layer != b.layer) {
+            return a.layer < b.layer;
+        }
+        return a.order < b.order;
+    });
+    std::vector<Canvas*> units;
+    units.reserve(found.size());
+    for (const Unit& u : found) {
+        units.push_back(u.canvas);
+    }
     return units;
 }
 

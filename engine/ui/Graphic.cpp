@@ -12,7 +12,7 @@ namespace engine {
 
 std::array<Vector2, 4> UiPaintContext::ScreenCorners(const RectTransform& rect, const Rect& local) const {
     const Transform& t = rect.GetTransform();
-    auto at = [&](float x, float y) { return canvas.WorldToScreen(t.TransformPoint({x, y, 0})); };
+    auto at = [&](float x, float y) { return projection.ToScreen(t.TransformPoint({x, y, 0})); };
     return {at(local.xMin(), local.yMin()), at(local.xMin(), local.yMax()), at(local.xMax(), local.yMax()),
             at(local.xMax(), local.yMin())};
 }

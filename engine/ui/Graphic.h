@@ -12,18 +12,19 @@
 #include "engine/Vector2.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine {
 
-class Canvas;
 class RectTransform;
 
-// What an element needs to draw itself: the list, its canvas (for world to screen) and the alpha of the
-// canvas groups above it.
+// What an element needs to draw itself: the list, its canvas and how the canvas reaches the screen, and
+// the alpha of the canvas groups above it.
 struct UiPaintContext {
     DrawList& list;
     const Canvas& canvas;
+    Canvas::Projection projection;
     float alpha = 1.0f;
 
     std::array<Vector2, 4> ScreenCorners(const RectTransform& rect, const Rect& local) const;

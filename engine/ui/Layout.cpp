@@ -315,28 +315,35 @@ struct SettingsOut {
 
 void LayoutRebuilder::ReadSettings(const Runtime& runtime, std::vector<std::uint32_t>& out) {
     SettingsOut put{out};
-    for (const LayoutGroup* g : runtime.FindObjectsOfType<LayoutGroup>(true)) {
-        const Padding& p = g->LayoutPadding;
-        put << g->Enabled() << p.left << p.right << p.top << p.bottom << g->ChildAlignment;
-        if (const auto* line = dynamic_cast<const LinearLayoutGroup*>(g)) {
-            put << line->Spacing << line->ChildControlWidth << line->ChildControlHeight
-                << line->ChildForceExpandWidth << line->ChildForceExpandHeight << line->ReverseArrangement;
-        } else if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(g)) {
-            put << grid->CellSize << grid->Spacing << grid->StartCorner << grid->StartAxis
-                << grid->GridConstraint << grid->ConstraintCount;
-        }
-    }
-    for (const ContentSizeFitter* f : runtime.FindObjectsOfType<ContentSizeFitter>(true)) {
-        put << f->Enabled() << f->HorizontalFit << f->VerticalFit;
-    }
-    for (const LayoutElement* e : runtime.FindObjectsOfType<LayoutElement>(true)) {
-        put << e->Enabled() << e->IgnoreLayout << e->PreferredWidth << e->PreferredHeight << e->FlexibleWidth
-            << e->FlexibleHeight;
-    }
-    for (const Label* l : runtime.FindObjectsOfType<Label>(true)) {
-        put << l->Enabled() << l->FontSize << l->Bold << l->Alignment << l->RichText << l->Wrap
-            << l->LineSpacing << l->AutoSize << l->AutoSizeMin;
-    }
+    runtime.ForEachObjectOfType<LayoutGroup>(
+        [&](const LayoutGroup& group) {
+            const LayoutGroup* g = &group;
+            const Padding& p = g->LayoutPadding;
+            put << g->Enabled() << p.left << p.right << p.top << p.bottom << g->ChildAlignment;
+            if (const auto* line = dynamic_cast<const LinearLayoutGroup*>(g)) {
+                put << line->Spacing << line->ChildControlWidth << line->ChildControlHeight
+                    << line->ChildForceExpandWidth << line->ChildForceExpandHeight
+                    << line->ReverseArrangement;
+            } else if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(g)) {
+                put << grid->CellSize << grid->Spacing << grid->StartCorner << grid->StartAxis
+                    << grid->GridConstraint << grid->ConstraintCount;
+            }
+        },
+        true);
+    runtime.ForEachObjectOfType<ContentSizeFitter>(
+        [&](const ContentSizeFitter& f) { put << f.Enabled() << f.HorizontalFit << f.VerticalFit; }, true);
+    runtime.ForEachObjectOfType<LayoutElement>(
+        [&](const LayoutElement& e) {
+            put << e.Enabled() << e.IgnoreLayout << e.PreferredWidth << e.PreferredHeight << e.FlexibleWidth
+                << e.FlexibleHeight;
+        },
+        true);
+    runtime.ForEachObjectOfType<Label>(
+        [&](const Label& l) {
+            put << l.Enabled() << l.FontSize << l.Bold << l.Alignment << l.RichText << l.Wrap << l.LineSpacing
+                << l.AutoSize << l.AutoSizeMin;
+        },
+        true);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
