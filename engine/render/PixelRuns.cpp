@@ -155,6 +155,29 @@ void BlendCoverage(Color32* d, const std::uint8_t* coverage, int count, const Co
     }
 }
 
+void BlendAlphas(Color32* line, int x0, int x1, int width, const std::uint8_t* alphas, const Color32& s) {
+    int x = x0;
+#if defined(__SSE2__)
+    // Four at a time, the last few with the columns past the run at alpha 0, which leaves a pixel as it is;
+    // only a run ending in the row's last three columns is finished one by one.
+    const __m128i source = _mm_setr_epi16(s.r, s.g, s.b, 255, s.r, s.g, s.b, 255);
+    for (; x < x1 && x + 4 <= width; x += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, alphas + (x - x0), 4);
+        if (x1 - x < 4) {
+            four &= (1u << (8 * (x1 - x))) - 1u; // the first bytes are the first columns
+        }
+        if (four != 0) {
+            BlendFour(line + x, source,
+                      _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), _mm_setzero_si128()));
+        }
+    }
+#endif
+    for (; x < x1; ++x) {
+        Blend(line[x], s, alphas[x - x0]);
+    }
+}
+
 int CornerAlpha(const CornerRow& row, int x) {
     const float qx = std::abs(static_cast<float>(x) + 0.5f - row.centreX) - row.straight;
     const float ox = std::max(qx, 0.0f), oy = std::max(row.qy, 0.0f);

@@ -36,6 +36,11 @@ void BlendSpan(Color32* d, int count, const Color32& s, int alpha);
 // Blends a run of pixels, each at the colour's alpha times its coverage (0 to 255), rounded to nearest.
 void BlendCoverage(Color32* d, const std::uint8_t* coverage, int count, const Color32& s, int alpha);
 
+// Blends columns [x0, x1) of a row `width` pixels long (line points at its first column), each at its own
+// alpha (0 to 255, alphas[0] for x0). The alphas are read four at a time: the array holds three bytes past
+// the run, whatever their values.
+void BlendAlphas(Color32* line, int x0, int x1, int width, const std::uint8_t* alphas, const Color32& s);
+
 // One row through the rounded corners of a rectangle: the pixels' coverage by their distance to the arc.
 struct CornerRow {
     float centreX;  // the rectangle's centre

@@ -619,6 +619,7 @@ const SoftwareRenderer::KeptCorners* SoftwareRenderer::KeptCornersFor(const Draw
             k.left = alphas(k.spans.zeroEnd, k.spans.wholeFrom);
             k.right = alphas(k.spans.wholeEnd, k.spans.zeroFrom);
         }
+        kept.alphas.resize(kept.alphas.size() + 3); // the alphas are read four at a time
         kept.built = true;
     }
     return &_keptCorners.insert(std::move(before)).position->second;
@@ -636,7 +637,7 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
     const Color32 src = Color32::From(c.color);
     const Color32 opaque{src.r, src.g, src.b, 255};
     const float alpha = c.color.a * 255.0f;
-    const int h = _target->Height();
+    const int h = _target->Height(), width = _target->Width();
     const float radius = std::clamp(c.radius, 0.0f, std::min(r.width, r.height) * 0.5f);
     const Vector2 centre = r.center();
     const Vector2 half = r.size() * 0.5f;
@@ -658,6 +659,27 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
     // A rounded rectangle drawn where it was drawn in the frame before takes the corner rows worked out then.
     const KeptCorners* kept =
         radius > 0.0f && c.fill >= 1.0f ? KeptCornersFor(c, radius, clear0, clear1) : nullptr;
+    // The rows the rectangle covers from top to bottom, clear of the corner bands, lie together: they are
+    // found from the box's two ends, past the corner bands and the edge rows at most.
+    auto rowWholeAndStraight = [&](int row) {
+        const float py = static_cast<float>(h - row) - 0.5f;
+        return py - 0.5f >= r.yMin() && py + 0.5f <= r.yMax() && !(py < r.yMin() + radius) &&
+               !(py > r.yMax() - radius);
+    };
+    int whole0 = box.row0, whole1 = box.row1;
+    if (c.fill >= 1.0f) {
+        while (whole0 < whole1 && !rowWholeAndStraight(whole0)) {
+            ++whole0;
+        }
+        while (whole1 > whole0 && !rowWholeAndStraight(whole1 - 1)) {
+            --whole1;
+        }
+    } else {
+        whole0 = whole1;
+    }
+    const int leftWhole = static_cast<int>(leftAlpha + 0.5f),
+              rightWhole = static_cast<int>(rightAlpha + 0.5f);
+    const int rowWhole = static_cast<int>(alpha + 0.5f);
 
     for (int row = box.row0; row < box.row1; ++row) {
         Color32* line = _target->Row(row);
@@ -675,6 +697,17 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
                 BlendUnhidden(line, x0, x1, src, runAlpha);
             }
         };
+        if (row >= whole0 && row < whole1) {
+            // A straight row covered from top to bottom.
+            if (hasLeftEdge) {
+                Blend(line[leftEdge], src, leftWhole);
+            }
+            run(inner0, inner1, rowWhole);
+            if (hasRightEdge) {
+                Blend(line[rightEdge], src, rightWhole);
+            }
+            continue;
+        }
         const float py = static_cast<float>(h - row) - 0.5f;
         const float cy = Clamp01(std::min(py + 0.5f, r.yMax()) - std::max(py - 0.5f, r.yMin()));
         const bool cornerBand = radius > 0.0f && (py < r.yMin() + radius || py > r.yMax() - radius);
@@ -711,7 +744,8 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
                 auto blendKept = [&](int from, int to, std::uint32_t alphas) {
                     const int a = inBox(from), b = inBox(to);
                     if (a < b) {
-                        BlendCoverage(line + a, kept->alphas.data() + alphas + (a - from), b - a, src, 255);
+                        pixels::BlendAlphas(line, a, b, width, kept->alphas.data() + alphas + (a - from),
+                                            src);
                     }
                 };
                 const CornerSpans& s = k.spans;

@@ -21,6 +21,7 @@ TEST(PixelRuns, RunsMatchTheOnePixelBlendOnRandomInputs) {
         void (*run)(std::mt19937&, Color32* line, Color32* expected, int x0, int x1, const Color32& s,
                     int alpha);
     };
+    constexpr int kWidth = 64;
     const Kernel kernels[] = {
         {"fill",
          [](std::mt19937&, Color32* line, Color32* expected, int x0, int x1, const Color32& s, int) {
@@ -48,6 +49,19 @@ TEST(PixelRuns, RunsMatchTheOnePixelBlendOnRandomInputs) {
                  if (coverage[x - x0]) {
                      Blend(expected[x], s, (coverage[x - x0] * alpha + 127) / 255);
                  }
+             }
+         }},
+        // Alphas of their own, read four at a time: a run may end anywhere, the row's end too.
+        {"own alphas",
+         [](std::mt19937& g, Color32* line, Color32* expected, int x0, int x1, const Color32& s, int) {
+             std::vector<std::uint8_t> alphas(static_cast<std::size_t>(x1 - x0) + 3, 0xFF);
+             for (int x = x0; x < x1; ++x) {
+                 const unsigned r = g() % 4;
+                 alphas[x - x0] = static_cast<std::uint8_t>(r == 0 ? 0 : (r == 1 ? 255 : g() & 0xFF));
+             }
+             BlendAlphas(line, x0, x1, kWidth, alphas.data(), s);
+             for (int x = x0; x < x1; ++x) {
+                 Blend(expected[x], s, alphas[x - x0]);
              }
          }},
         // The shapes' edges: many rows over the same run, each blended at its own pixels' alphas.
@@ -90,7 +104,6 @@ TEST(PixelRuns, RunsMatchTheOnePixelBlendOnRandomInputs) {
          }},
     };
 
-    constexpr int kWidth = 64;
     for (const Kernel& kernel : kernels) {
         for (int trial = 0; trial < 3000; ++trial) {
             std::vector<Color32> line(kWidth), expected(kWidth);

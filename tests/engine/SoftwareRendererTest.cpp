@@ -57,6 +57,32 @@ TEST(SoftwareRenderer, RectCoversExactlyItsPixelsWithYGrowingUp) {
     EXPECT_EQ(Painted(image, {10, 20, 30, 40}, false), 0);
 }
 
+// A square rectangle between pixels covers each pixel by the share of it that lies inside: its edge pixels
+// by the share across or down, its corner pixels by both. White over black reads back as that alpha.
+TEST(SoftwareRenderer, RectangleBetweenPixelsCoversEachPixelByItsShare) {
+    for (const Rect& rect :
+         {Rect{10.3f, 20.6f, 30.2f, 12.7f}, Rect{5.5f, 3, 1.4f, 40}, Rect{2.9f, 7.25f, 50, 0.6f},
+          Rect{40.75f, 60.1f, 0.3f, 0.4f}, Rect{-3.2f, 90.4f, 20, 20}}) {
+        for (const float alpha : {1.0f, 0.6f}) {
+            DrawList list;
+            list.FillRect(rect, Color(1, 1, 1, alpha));
+            const Bitmap image = Draw(list);
+            auto share = [](float centre, float low, float high) {
+                return std::clamp(std::min(centre + 0.5f, high) - std::max(centre - 0.5f, low), 0.0f, 1.0f);
+            };
+            for (int row = 0; row < 100; ++row) {
+                for (int x = 0; x < 100; ++x) {
+                    const float across = alpha * 255.0f * share(x + 0.5f, rect.xMin(), rect.xMax());
+                    const float down = share(100 - row - 0.5f, rect.yMin(), rect.yMax());
+                    ASSERT_EQ(image.At(x, row).r, static_cast<int>(across * down + 0.5f))
+                        << "rect at " << rect.x << ", " << rect.y << " alpha " << alpha << " at " << x
+                        << ", row " << row;
+                }
+            }
+        }
+    }
+}
+
 TEST(SoftwareRenderer, HalfAlphaBlendsOverWhatIsBelow) {
     DrawList list;
     list.FillRect({0, 0, 100, 100}, Color(0, 0, 1));
