@@ -634,6 +634,11 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
     if (box.x0 >= box.x1 || box.row0 >= box.row1) {
         return; // outside the picture or the clip, like the pages either side of a paged menu
     }
+    for (const PixelBox& b : _hiding) {
+        if (b.x0 <= box.x0 && b.row0 <= box.row0 && b.x1 >= box.x1 && b.row1 >= box.row1) {
+            return; // an opaque rectangle drawn later sets every pixel of it, like a page over the board
+        }
+    }
     const Color32 src = Color32::From(c.color);
     const Color32 opaque{src.r, src.g, src.b, 255};
     const float alpha = c.color.a * 255.0f;

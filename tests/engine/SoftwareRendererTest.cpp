@@ -432,12 +432,6 @@ TEST(SoftwareRenderer, WhatAnOpaqueRectangleHidesIsLeftOutOnlyWhereItIsWhole) {
     auto u = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
     constexpr int w = 240, h = 200;
     for (int trial = 0; trial < 200; ++trial) {
-        DrawList below;
-        for (int k = 0; k < 4; ++k) {
-            const float rw = u(1, 250), rh = u(1, 200);
-            below.FillRect({u(-10, 230), u(-10, 190), rw, rh},
-                           Color(u(0, 1), u(0, 1), u(0, 1), u(0.3f, 1.0f)), u(0, 1) < 0.5f ? u(0, 40) : 0.0f);
-        }
         // The hiding rectangle: between pixels or on them, rounded or square, translucent, swept or clipped.
         const bool clipped = trial % 5 == 1;
         const Rect clip{u(0, 60), u(0, 40), u(110, 180), u(110, 160)};
@@ -447,6 +441,19 @@ TEST(SoftwareRenderer, WhatAnOpaqueRectangleHidesIsLeftOutOnlyWhereItIsWhole) {
         const float radius = trial % 3 == 0 ? 0.0f : u(0, 0.6f) * std::min(rect.width, rect.height);
         const float alpha = trial % 7 == 3 ? 0.998f : 1.0f;
         const float sweep = trial % 11 == 5 ? 0.7f : 1.0f;
+        DrawList below;
+        for (int k = 0; k < 4; ++k) {
+            const float rw = u(1, 250), rh = u(1, 200);
+            below.FillRect({u(-10, 230), u(-10, 190), rw, rh},
+                           Color(u(0, 1), u(0, 1), u(0, 1), u(0.3f, 1.0f)), u(0, 1) < 0.5f ? u(0, 40) : 0.0f);
+        }
+        // And one that fills the hiding rectangle less its corners' radius, give or take a pixel or half of
+        // one at each edge: inside what it sets whole, or over the edge of that by a little.
+        auto nudge = [&] { return 0.5f * static_cast<float>(static_cast<int>(rng() % 5) - 2); };
+        const float left = rect.x + radius + nudge(), bottom = rect.y + radius + nudge();
+        below.FillRect({left, bottom, std::max(1.0f, rect.xMax() - radius + nudge() - left),
+                        std::max(1.0f, rect.yMax() - radius + nudge() - bottom)},
+                       Color(u(0, 1), u(0, 1), u(0, 1), u(0.3f, 1.0f)));
         auto cover = [&](DrawList& list) {
             if (clipped) {
                 list.PushClip(clip);
