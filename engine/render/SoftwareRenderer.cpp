@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace engine {
@@ -420,6 +421,8 @@ void SoftwareRenderer::GatherHiders(std::size_t command, const PixelBox& box) {
     _hiding.clear();
     _hidingRow.clear();
     _nextHiding = 0;
+    _hidingChange = std::numeric_limits<int>::min();
+    _drawnRun = {};
     for (std::size_t i = _nextHider; i < _hiders.size(); ++i) {
         const PixelBox& b = _hiders[i].box;
         if (b.x0 < box.x1 && box.x0 < b.x1 && b.row0 < box.row1 && box.row0 < b.row1) {
@@ -431,6 +434,9 @@ void SoftwareRenderer::GatherHiders(std::size_t command, const PixelBox& box) {
 }
 
 void SoftwareRenderer::HidersForRow(int row) {
+    if (row < _hidingChange) {
+        return; // the same hiders as over the row before
+    }
     std::erase_if(_hidingRow, [row](const PixelBox& b) { return b.row1 <= row; });
     for (; _nextHiding < _hiding.size() && _hiding[_nextHiding].row0 <= row; ++_nextHiding) {
         const PixelBox& b = _hiding[_nextHiding];
@@ -441,6 +447,13 @@ void SoftwareRenderer::HidersForRow(int row) {
                 b);
         }
     }
+    // The hiders stay the same down to the first row where one of them ends or another begins.
+    _hidingChange =
+        _nextHiding < _hiding.size() ? _hiding[_nextHiding].row0 : std::numeric_limits<int>::max();
+    for (const PixelBox& b : _hidingRow) {
+        _hidingChange = std::min(_hidingChange, b.row1);
+    }
+    _drawnRun = {};
 }
 
 SoftwareRenderer::PixelBox SoftwareRenderer::Bounds(float xMin, float yMin, float xMax, float yMax) const {
@@ -455,22 +468,30 @@ SoftwareRenderer::PixelBox SoftwareRenderer::Bounds(float xMin, float yMin, floa
     return box;
 }
 
-void SoftwareRenderer::BlendUnhidden(Color32* line, int x0, int x1, const Color32& s, int alpha) const {
-    // A hidden stretch narrower than this is drawn over all the same: cutting the run costs more.
-    constexpr int kWorthLeavingOut = 8;
-    int from = x0, drawFrom = x0;
-    for (const PixelBox& b : _hidingRow) { // by first column
-        if (b.x0 >= x1) {
-            break;
+void SoftwareRenderer::BlendUnhidden(Color32* line, int x0, int x1, const Color32& s, int alpha) {
+    // The stretches of a run left to draw are worked out once for the rows under the same hiders.
+    if (_drawnRun.x0 != x0 || _drawnRun.x1 != x1 || !_drawnRun.known) {
+        // A hidden stretch narrower than this is drawn over all the same: cutting the run costs more.
+        constexpr int kWorthLeavingOut = 8;
+        _drawnRun = {x0, x1, true};
+        _drawn.clear();
+        int from = x0, drawFrom = x0;
+        for (const PixelBox& b : _hidingRow) { // by first column
+            if (b.x0 >= x1) {
+                break;
+            }
+            const int hideFrom = std::max(b.x0, from), hideTo = std::min(b.x1, x1);
+            if (hideTo - hideFrom >= kWorthLeavingOut) {
+                _drawn.push_back({drawFrom, hideFrom});
+                drawFrom = hideTo;
+            }
+            from = std::max(from, b.x1);
         }
-        const int hideFrom = std::max(b.x0, from), hideTo = std::min(b.x1, x1);
-        if (hideTo - hideFrom >= kWorthLeavingOut) {
-            BlendSpan(line + drawFrom, hideFrom - drawFrom, s, alpha);
-            drawFrom = hideTo;
-        }
-        from = std::max(from, b.x1);
+        _drawn.push_back({drawFrom, x1});
     }
-    BlendSpan(line + drawFrom, x1 - drawFrom, s, alpha);
+    for (const Stretch& d : _drawn) {
+        BlendSpan(line + d.x0, d.x1 - d.x0, s, alpha);
+    }
 }
 
 void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearColor) {

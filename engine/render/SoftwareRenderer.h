@@ -49,6 +49,15 @@ private:
         PixelBox box;
     };
 
+    // A run of a row and the stretches of it that the hiders over the row leave to draw.
+    struct Stretch {
+        int x0, x1;
+    };
+    struct DrawnRun {
+        int x0 = 0, x1 = 0;
+        bool known = false;
+    };
+
     // Finds the last command that covers the whole image with an opaque rectangle outside any clip:
     // nothing drawn before it can show.
     static bool FindCover(const std::vector<DrawCommand>& commands, int width, int height,
@@ -57,12 +66,14 @@ private:
     void FindHiders(const std::vector<DrawCommand>& commands, const PixelBox& area);
     // Keeps the hiders drawn after the given command that overlap its box.
     void GatherHiders(std::size_t command, const PixelBox& box);
-    // Moves on to the hiders over the next row to draw (rows are drawn from the top down).
+    // Moves on to the hiders over the next row to draw (rows are drawn from the top down); nothing to do
+    // until a row where one of them ends or another begins.
     void HidersForRow(int row);
     static PixelBox ClipBox(const Rect& rect, const PixelBox& outer, int height);
     PixelBox Bounds(float xMin, float yMin, float xMax, float yMax) const;
-    // Blends a run of the row at one alpha, leaving out the pixels a later opaque rectangle sets anyway.
-    void BlendUnhidden(Color32* line, int x0, int x1, const Color32& s, int alpha) const;
+    // Blends a run of the row at one alpha, leaving out the pixels a later opaque rectangle sets anyway (the
+    // same run under the same hiders as the row before is cut as it was).
+    void BlendUnhidden(Color32* line, int x0, int x1, const Color32& s, int alpha);
     // One row through a rounded rectangle's corners, for the columns [x0, x1) of its box: [zeroEnd,
     // wholeFrom) and [wholeEnd, zeroFrom) are the pixels near the left and right arcs, worked out one by one;
     // [wholeFrom, span0) and [span1, wholeEnd) are covered whole, [span0, span1) by the row's share of the
@@ -116,6 +127,9 @@ private:
     std::vector<PixelBox> _hiding;    // the later hiders over the command being drawn, by first row
     std::size_t _nextHiding = 0;      // the first of them below the row being drawn
     std::vector<PixelBox> _hidingRow; // those over the row being drawn, by first column
+    int _hidingChange = 0;            // the next row where the hiders over the rows change
+    DrawnRun _drawnRun;               // the last run BlendUnhidden drew under these hiders
+    std::vector<Stretch> _drawn;      // its stretches that the hiders leave to draw
     std::unordered_map<std::uint64_t, TextMask> _iconMasks;
     // Rounded rectangles' corner rows, of this drawing and of the one before.
     std::unordered_map<CornerKey, KeptCorners, CornerKeyHash> _keptCorners, _keptBefore;
