@@ -14,7 +14,8 @@ using namespace gameplaytest;
 namespace {
 
 // A game on the 8 x 5 board that is always dropping: whenever the board settles, the next chain is
-// dragged (outside the timing), and a game that ends is replaced by a new one.
+// dragged (outside the timing), the popups a game brings up (a new block, the tier-up offer, an
+// interstitial) are answered as a player answers them, and a game that ends is replaced by a new one.
 struct DroppingGame {
     testing_support::TempFolder folder;
     GameRun run{folder.Path()};
@@ -32,12 +33,17 @@ struct DroppingGame {
             run.RunUntil(
                 [&] { return run.Scene() != nullptr && !run.Scene()->IsGameFinished() && run.Ready(); });
         }
+        run.AnswerBlockPopups();
         if (!run.Ready())
             return;
         const std::vector<CalvixBlockHandle> chain = run.PickChain();
-        if (!chain.empty())
+        if (!chain.empty()) {
             run.Drag(chain);
+            ++chains;
+        }
     }
+    // Chains dragged so far: a run of frames that took none stood still.
+    int chains = 0;
 };
 
 void BM_GameplayLogicFrameFull8x5Dropping(benchmark::State& state) {
@@ -48,6 +54,7 @@ void BM_GameplayLogicFrameFull8x5Dropping(benchmark::State& state) {
         state.ResumeTiming();
         game.run.runtime.Tick(kFrame);
     }
+    state.counters["chains"] = game.chains;
 }
 BENCHMARK(BM_GameplayLogicFrameFull8x5Dropping)->Unit(benchmark::kMicrosecond);
 
@@ -67,6 +74,7 @@ void BM_GameplaySoftwareFrame720x1280(benchmark::State& state) {
         clock.Stop(state);
     }
     clock.Report(state);
+    state.counters["chains"] = game.chains;
 }
 BENCHMARK(BM_GameplaySoftwareFrame720x1280)->Unit(benchmark::kMillisecond);
 
