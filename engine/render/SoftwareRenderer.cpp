@@ -821,12 +821,48 @@ void SoftwareRenderer::DrawEllipse(const DrawCommand& c) {
     }
     const Color32 src = Color32::From(c.color);
     const float alpha = c.color.a * 255.0f;
+    const int whole = static_cast<int>(alpha + 0.5f);
     const int h = _target->Height();
     const Vector2 centre = r.center(), radii = r.size() * 0.5f;
+    // The depth at a pixel is the distance from the centre to the edge along the ray through the pixel, less
+    // the pixel's own distance, and the first lies between the two radii: along a row only the pixels of the
+    // ring between the smaller radius less half a pixel and the larger one plus half a pixel are worked out
+    // one by one; those inside it are whole, those outside empty. For a circle the ring is a pixel wide. The
+    // bounds keep a margin far above the rounding of the depth's single-precision steps (a few
+    // ten-thousandths of a pixel within these sizes).
+    constexpr float kRingLimit = 8192.0f;
+    constexpr double kMargin = 0.01;
+    const float small = std::min(radii.x, radii.y), large = std::max(radii.x, radii.y);
+    const bool bySpans = c.fill >= 1.0f && small >= 1.0f && large < kRingLimit &&
+                         std::abs(centre.x) < kRingLimit && std::abs(centre.y) < kRingLimit;
+    const double inner = static_cast<double>(small) - 0.5 - kMargin;
+    const double outer = static_cast<double>(large) + 0.5 + kMargin;
     for (int row = box.row0; row < box.row1; ++row) {
         Color32* line = _target->Row(row);
         const float py = static_cast<float>(h - row) - 0.5f;
         const pixels::EllipseRow ellipse{centre.x, centre.y, radii.x, radii.y, py, alpha};
+        if (bySpans) {
+            // Columns x whose centres lie within reach of the centre: |x + 0.5 - centre.x| <= reach.
+            const double dy = static_cast<double>(py) - centre.y;
+            if (dy * dy >= outer * outer) {
+                continue; // the row passes outside
+            }
+            auto from = [&](double reach) { return static_cast<int>(std::ceil(centre.x - reach - 0.5)); };
+            auto to = [&](double reach) { return static_cast<int>(std::floor(centre.x + reach - 0.5)) + 1; };
+            const double empty = std::sqrt(outer * outer - dy * dy);
+            const int edge0 = std::clamp(from(empty), box.x0, box.x1);
+            const int edge1 = std::clamp(to(empty), edge0, box.x1);
+            int whole0 = edge1, whole1 = edge1;
+            if (dy * dy < inner * inner) {
+                const double reach = std::sqrt(inner * inner - dy * dy);
+                whole0 = std::clamp(from(reach), edge0, edge1);
+                whole1 = std::clamp(to(reach), whole0, edge1);
+            }
+            pixels::BlendEllipseSpan(line, edge0, whole0, ellipse, src);
+            BlendSpan(line + whole0, whole1 - whole0, src, whole);
+            pixels::BlendEllipseSpan(line, whole1, edge1, ellipse, src);
+            continue;
+        }
         if (c.fill >= 1.0f) {
             pixels::BlendEllipseSpan(line, box.x0, box.x1, ellipse, src);
             continue;

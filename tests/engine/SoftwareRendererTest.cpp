@@ -311,6 +311,55 @@ TEST(SoftwareRenderer, BlendedRunsMatchSourceOverPixelByPixel) {
     }
 }
 
+// Circles and ellipses, whole, clipped or far larger than the picture, over a striped background: every
+// pixel is its background blended at the alpha its own depth inside the shape gives.
+TEST(SoftwareRenderer, EllipsesBlendEachPixelAtTheAlphaOfItsDepth) {
+    std::mt19937 rng(1230);
+    auto u = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    constexpr int w = 90, h = 70;
+    DrawList base;
+    Stripes(base, w, h);
+    const Bitmap background = Draw(base, w, h);
+    for (int trial = 0; trial < 300; ++trial) {
+        const float radius = trial % 10 == 0 ? u(60, 400) : u(0.3f, 40);
+        // Mostly circles; some nearly, as a scaled circle's two radii can come out.
+        const float radiusY =
+            trial % 4 == 0 ? u(0.3f, 40) : (trial % 4 == 1 ? radius * u(0.999f, 1.001f) : radius);
+        const Vector2 centre{u(-20, 110), u(-20, 90)};
+        const Rect rect{centre.x - radius, centre.y - radiusY, 2 * radius, 2 * radiusY};
+        const float alpha = trial % 7 == 0 ? u(1.0f, 1.3f) : u(0.05f, 1.0f);
+        const Color colour(u(0, 1), u(0, 1), u(0, 1), alpha);
+        const bool clipped = trial % 3 == 0;
+        const Rect clip{u(-5, 40), u(-5, 30), u(20, 80), u(20, 60)};
+        DrawList list = base;
+        if (clipped) {
+            list.PushClip(clip);
+        }
+        list.FillEllipse(rect, colour);
+        if (clipped) {
+            list.PopClip();
+        }
+        const Bitmap image = Draw(list, w, h);
+        const Color32 src = Color32::From(colour);
+        const Vector2 middle = rect.center(), radii = rect.size() * 0.5f;
+        for (int row = 0; row < h; ++row) {
+            const pixels::EllipseRow ellipseRow{middle.x, middle.y,       radii.x,
+                                                radii.y,  h - row - 0.5f, colour.a * 255.0f};
+            for (int x = 0; x < w; ++x) {
+                Color32 want = background.At(x, row);
+                const bool shown =
+                    !clipped ||
+                    (x >= std::lround(clip.xMin()) && x < std::lround(clip.xMax()) &&
+                     h - row - 1 >= std::lround(clip.yMin()) && h - row - 1 < std::lround(clip.yMax()));
+                if (shown) {
+                    pixels::Blend(want, src, pixels::EllipseAlpha(ellipseRow, x));
+                }
+                ASSERT_EQ(image.At(x, row), want) << "trial " << trial << " at " << x << ", row " << row;
+            }
+        }
+    }
+}
+
 // An opaque rectangle over the whole image hides what was drawn before it; nothing else does.
 TEST(SoftwareRenderer, OnlyAnOpaqueRectangleOverTheWholeImageHidesWhatIsBelow) {
     struct Case {
