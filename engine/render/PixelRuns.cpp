@@ -136,10 +136,18 @@ void BlendCoverage(Color32* d, const std::uint8_t* coverage, int count, const Co
     const __m128i round = _mm_set1_epi16(128);
     const __m128i m257 = _mm_set1_epi16(257);
     const __m128i zero = _mm_setzero_si128();
+    const Color32 whole{s.r, s.g, s.b, 255};
+    std::uint32_t wholeBits;
+    std::memcpy(&wholeBits, &whole, sizeof wholeBits);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(wholeBits));
     for (; i + 4 <= wide; i += 4) {
         std::uint32_t four;
         std::memcpy(&four, coverage + i, 4);
         if (four == 0) {
+            continue;
+        }
+        if (four == 0xFFFFFFFFu && alpha == 255) { // the inside of an opaque glyph
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), opaque);
             continue;
         }
         // alpha * coverage / 255 rounded to nearest: ((x + 128) * 257) >> 16 is exact for these values.

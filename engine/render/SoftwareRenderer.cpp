@@ -433,6 +433,12 @@ void SoftwareRenderer::GatherHiders(std::size_t command, const PixelBox& box) {
               [](const PixelBox& a, const PixelBox& b) { return a.row0 < b.row0; });
 }
 
+bool SoftwareRenderer::HiddenByLater(std::size_t command, const PixelBox& box) const {
+    auto later = std::upper_bound(_hiders.begin(), _hiders.end(), command,
+                                  [](std::size_t c, const Hider& hider) { return c < hider.command; });
+    return std::any_of(later, _hiders.end(), [&](const Hider& hider) { return Inside(box, hider.box); });
+}
+
 void SoftwareRenderer::HidersForRow(int row) {
     if (row < _hidingChange) {
         return; // the same hiders as over the row before
@@ -538,13 +544,13 @@ void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearC
             DrawEllipse(c);
             break;
         case DrawKind::Icon:
-            DrawIcon(c);
+            DrawIcon(c, i);
             break;
         case DrawKind::Quad:
             DrawQuad(c);
             break;
         case DrawKind::Text:
-            DrawText(list, c);
+            DrawText(list, c, i);
             break;
         case DrawKind::PushClip:
             _clips.push_back(ClipBox(c.rect, _clips.back(), target.Height()));
@@ -655,10 +661,8 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
     if (box.x0 >= box.x1 || box.row0 >= box.row1) {
         return; // outside the picture or the clip, like the pages either side of a paged menu
     }
-    for (const PixelBox& b : _hiding) {
-        if (b.x0 <= box.x0 && b.row0 <= box.row0 && b.x1 >= box.x1 && b.row1 >= box.row1) {
-            return; // an opaque rectangle drawn later sets every pixel of it, like a page over the board
-        }
+    if (std::any_of(_hiding.begin(), _hiding.end(), [&](const PixelBox& b) { return Inside(box, b); })) {
+        return; // an opaque rectangle drawn later sets every pixel of it, like a page over the board
     }
     const Color32 src = Color32::From(c.color);
     const Color32 opaque{src.r, src.g, src.b, 255};
@@ -910,7 +914,7 @@ const TextMask& SoftwareRenderer::IconMask(IconShape icon, int width, int height
     return _iconMasks.emplace(key, std::move(mask)).first->second;
 }
 
-void SoftwareRenderer::DrawIcon(const DrawCommand& c) {
+void SoftwareRenderer::DrawIcon(const DrawCommand& c, std::size_t index) {
     const Rect& r = c.rect;
     if (r.Empty() || c.color.a <= 0.0f) {
         return;
@@ -924,7 +928,7 @@ void SoftwareRenderer::DrawIcon(const DrawCommand& c) {
     if (x >= clip.x1 || x + width + 2 <= clip.x0 || row >= clip.row1 || row + height + 2 <= clip.row0) {
         return; // no mask is made for an icon that is not seen
     }
-    BlitMask(IconMask(c.icon, width, height), x, row, c.color);
+    BlitMask(IconMask(c.icon, width, height), x, row, c.color, index);
 }
 
 void SoftwareRenderer::DrawQuad(const DrawCommand& c) {
@@ -957,7 +961,7 @@ void SoftwareRenderer::DrawQuad(const DrawCommand& c) {
     }
 }
 
-void SoftwareRenderer::DrawText(const DrawList& list, const DrawCommand& c) {
+void SoftwareRenderer::DrawText(const DrawList& list, const DrawCommand& c, std::size_t index) {
     if (!_text || (c.color.a <= 0.0f && (c.outlineWidth <= 0.0f || c.outlineColor.a <= 0.0f))) {
         return;
     }
@@ -974,24 +978,24 @@ void SoftwareRenderer::DrawText(const DrawList& list, const DrawCommand& c) {
     if (c.outlineWidth > 0.0f && c.outlineColor.a > 0.0f) {
         if (const TextMask* outline = _text->Rasterize(text, c.radius, c.bold, c.outlineWidth)) {
             const int w = static_cast<int>(std::lround(c.outlineWidth));
-            BlitMask(*outline, x - w, row - w, c.outlineColor);
+            BlitMask(*outline, x - w, row - w, c.outlineColor, index);
         }
     }
     if (c.color.a > 0.0f) {
         if (const TextMask* mask = _text->Rasterize(text, c.radius, c.bold, 0.0f)) {
-            BlitMask(*mask, x, row, c.color);
+            BlitMask(*mask, x, row, c.color, index);
         }
     }
 }
 
-void SoftwareRenderer::BlitMask(const TextMask& mask, int x, int row, const Color& color) {
+void SoftwareRenderer::BlitMask(const TextMask& mask, int x, int row, const Color& color, std::size_t index) {
     const PixelBox& clip = _clips.back();
     const Color32 src = Color32::From(color);
     const int alpha = static_cast<int>(color.a * 255.0f + 0.5f);
     const int r0 = std::max(row, clip.row0), r1 = std::min(row + mask.height, clip.row1);
     const int x0 = std::max(x, clip.x0), x1 = std::min(x + mask.width, clip.x1);
-    if (x0 >= x1) {
-        return;
+    if (x0 >= x1 || r0 >= r1 || HiddenByLater(index, {x0, r0, x1, r1})) {
+        return; // nothing of it shows, like a cell's number under a popup's page
     }
     for (int rr = r0; rr < r1; ++rr) {
         const std::uint8_t* cov = mask.coverage.data() + static_cast<std::size_t>(rr - row) * mask.width;

@@ -66,6 +66,11 @@ private:
     void FindHiders(const std::vector<DrawCommand>& commands, const PixelBox& area);
     // Keeps the hiders drawn after the given command that overlap its box.
     void GatherHiders(std::size_t command, const PixelBox& box);
+    // Does one opaque rectangle drawn after the given command set every pixel of the box?
+    bool HiddenByLater(std::size_t command, const PixelBox& box) const;
+    static bool Inside(const PixelBox& box, const PixelBox& outer) {
+        return outer.x0 <= box.x0 && outer.row0 <= box.row0 && outer.x1 >= box.x1 && outer.row1 >= box.row1;
+    }
     // Moves on to the hiders over the next row to draw (rows are drawn from the top down); nothing to do
     // until a row where one of them ends or another begins.
     void HidersForRow(int row);
@@ -113,10 +118,12 @@ private:
     const KeptCorners* KeptCornersFor(const DrawCommand& c, float radius, int clear0, int clear1);
     void DrawRect(const DrawCommand& c);
     void DrawEllipse(const DrawCommand& c);
-    void DrawIcon(const DrawCommand& c);
+    void DrawIcon(const DrawCommand& c, std::size_t index);
     void DrawQuad(const DrawCommand& c);
-    void DrawText(const DrawList& list, const DrawCommand& c);
-    void BlitMask(const TextMask& mask, int x, int row, const Color& color);
+    void DrawText(const DrawList& list, const DrawCommand& c, std::size_t index);
+    // Blends a mask, unless the pixels it would reach are all set by an opaque rectangle drawn after the
+    // command of the given index.
+    void BlitMask(const TextMask& mask, int x, int row, const Color& color, std::size_t index);
     const TextMask& IconMask(IconShape icon, int width, int height);
 
     ITextRasterizer* _text = nullptr;

@@ -114,9 +114,11 @@ TEST(PixelRuns, RunsMatchTheOnePixelBlendOnRandomInputs) {
             const int x0 = static_cast<int>(rng() % kWidth);
             const int x1 = x0 + static_cast<int>(rng() % (kWidth - x0 + 1));
             const Color32 s{byte(), byte(), byte(), 255};
-            // Every alpha from none to whole, and above whole as a colour brightened past opaque gives.
-            const int alpha =
-                trial % 10 == 0 ? 255 + static_cast<int>(rng() % 100) : static_cast<int>(rng() % 256);
+            // Every alpha from none to whole, whole itself often, and above whole as a colour brightened
+            // past opaque gives.
+            const int alpha = trial % 10 == 0   ? 255 + static_cast<int>(rng() % 100)
+                              : trial % 10 == 5 ? 255
+                                                : static_cast<int>(rng() % 256);
             kernel.run(rng, line.data(), expected.data(), x0, x1, s, alpha);
             for (int x = 0; x < kWidth; ++x) {
                 ASSERT_EQ(line[x], expected[x]) << kernel.name << ": trial " << trial << ", pixel " << x

@@ -500,9 +500,21 @@ TEST(SoftwareRenderer, WhatAnOpaqueRectangleHidesIsLeftOutOnlyWhereItIsWhole) {
         // one at each edge: inside what it sets whole, or over the edge of that by a little.
         auto nudge = [&] { return 0.5f * static_cast<float>(static_cast<int>(rng() % 5) - 2); };
         const float left = rect.x + radius + nudge(), bottom = rect.y + radius + nudge();
-        below.FillRect({left, bottom, std::max(1.0f, rect.xMax() - radius + nudge() - left),
-                        std::max(1.0f, rect.yMax() - radius + nudge() - bottom)},
-                       Color(u(0, 1), u(0, 1), u(0, 1), u(0.3f, 1.0f)));
+        const Rect hugging{left, bottom, std::max(1.0f, rect.xMax() - radius + nudge() - left),
+                           std::max(1.0f, rect.yMax() - radius + nudge() - bottom)};
+        below.FillRect(hugging, Color(u(0, 1), u(0, 1), u(0, 1), u(0.3f, 1.0f)));
+        // An icon and a text run over the same place: their masks, as placed on whole pixels, fit inside or
+        // not.
+        below.FillIcon(IconShape::Star, hugging, Color(u(0, 1), u(0, 1), u(0, 1), 1.0f));
+        TextMask glyphs;
+        glyphs.width = static_cast<int>(std::lround(hugging.width));
+        glyphs.height = static_cast<int>(std::lround(hugging.height));
+        for (int k = 0; k < glyphs.width * glyphs.height; ++k) {
+            glyphs.coverage.push_back(static_cast<std::uint8_t>(rng() % 3 == 0 ? 0 : rng() & 0xFF));
+        }
+        FixedMask text(glyphs);
+        below.Text({hugging.xMin(), hugging.yMax()}, hugging.size(), "t", 1, false,
+                   Color(u(0, 1), u(0, 1), u(0, 1), u(0.3f, 1.0f)));
         auto cover = [&](DrawList& list) {
             if (clipped) {
                 list.PushClip(clip);
@@ -516,7 +528,8 @@ TEST(SoftwareRenderer, WhatAnOpaqueRectangleHidesIsLeftOutOnlyWhereItIsWhole) {
         cover(scene);
         DrawList alone;
         cover(alone);
-        const Bitmap picture = Draw(scene, w, h), under = Draw(below, w, h), coverage = Draw(alone, w, h);
+        const Bitmap picture = Draw(scene, w, h, &text), under = Draw(below, w, h, &text),
+                     coverage = Draw(alone, w, h);
         for (int row = 0; row < h; ++row) {
             for (int x = 0; x < w; ++x) {
                 Color32 want = under.At(x, row);
