@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
 namespace engine {
 
@@ -14,6 +16,12 @@ constexpr std::size_t kMaxCachedWidths = 4096;
 
 int PixelSize(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
+}
+
+// The whole file; nothing when it cannot be opened.
+std::vector<unsigned char> ReadFace(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 } // namespace
 
@@ -27,14 +35,16 @@ std::string TtfTextRasterizer::DefaultFontFolder() {
     return "/usr/share/fonts/truetype/dejavu";
 }
 
-TtfTextRasterizer::TtfTextRasterizer(std::string fontFolder)
-    : _regularPath(fontFolder + "/DejaVuSans.ttf"), _boldPath(fontFolder + "/DejaVuSans-Bold.ttf") {
+TtfTextRasterizer::TtfTextRasterizer(std::string fontFolder) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         _error = std::string("SDL_ttf could not start: ") + TTF_GetError();
         return;
     }
-    for (const std::string& path : {_regularPath, _boldPath}) {
-        if (!std::filesystem::exists(path)) {
+    for (auto [face, name] :
+         {std::pair{&_regularFace, "/DejaVuSans.ttf"}, {&_boldFace, "/DejaVuSans-Bold.ttf"}}) {
+        const std::string path = fontFolder + name;
+        *face = ReadFace(path);
+        if (face->empty()) {
             _error = "font file missing: " + path + " (install fonts-dejavu-core)";
             return;
         }
@@ -67,7 +77,9 @@ TTF_Font* TtfTextRasterizer::Font(float size, bool bold, int outline) {
         _fonts.erase(oldest);
     }
     ++_fontsOpened;
-    TTF_Font* font = TTF_OpenFont((bold ? _boldPath : _regularPath).c_str(), std::get<0>(key));
+    const std::vector<unsigned char>& face = bold ? _boldFace : _regularFace;
+    TTF_Font* font =
+        TTF_OpenFontRW(SDL_RWFromConstMem(face.data(), static_cast<int>(face.size())), 1, std::get<0>(key));
     if (!font) {
         _error = std::string("could not open font: ") + TTF_GetError();
         return nullptr;

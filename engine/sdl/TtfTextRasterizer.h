@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Fonts.h"
 
@@ -14,7 +15,8 @@ namespace engine {
 
 // Text through SDL2_ttf with the DejaVu fonts: measurement for layout and coverage masks for drawing.
 // Measured widths and rendered runs are cached, since most labels show the same text frame after frame;
-// a font is opened per pixel size, and only the sizes used most recently are kept open.
+// a font is opened per pixel size, and only the sizes used most recently are kept open. The two faces'
+// files are read into memory once: every size opens from there, and a glyph loaded later reads no file.
 class TtfTextRasterizer final : public ITextRasterizer {
 public:
     // Opens the regular and bold faces from the font folder (the system's DejaVu folder by default).
@@ -40,8 +42,9 @@ public:
 private:
     TTF_Font* Font(float size, bool bold, int outline);
 
-    std::string _regularPath;
-    std::string _boldPath;
+    // The regular and the bold face's file (empty when it could not be read).
+    std::vector<unsigned char> _regularFace;
+    std::vector<unsigned char> _boldFace;
     bool _ok = false;
     std::string _error;
     struct OpenFont {
