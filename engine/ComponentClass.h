@@ -34,6 +34,7 @@ private:
 
     ComponentClass() = default;
     static std::size_t NextSlot();
+    template <class T> [[gnu::noinline]] T* Learn(Component* component) const;
     Answer& AnswerFor(std::size_t slot) const {
         if (slot >= _answers.size()) {
             _answers.resize(slot + 1, Answer::Unknown);
@@ -44,18 +45,27 @@ private:
     mutable std::vector<Answer> _answers;
 };
 
+// Asked for every component of every object searched, nearly always with the answer known: that path is
+// kept small enough to be inlined, and the first answer is found apart.
 template <class T> T* ComponentClass::Cast(Component* component) const {
-    Answer& answer = AnswerFor(Slot<T>());
-    if (answer == Answer::No) {
-        return nullptr;
-    }
-    if constexpr (requires(Component * c) { static_cast<T*>(c); }) {
-        if (answer == Answer::Yes) {
-            return static_cast<T*>(component);
+    const std::size_t slot = Slot<T>();
+    if (slot < _answers.size()) {
+        const Answer answer = _answers[slot];
+        if (answer == Answer::No) {
+            return nullptr;
+        }
+        if constexpr (requires(Component * c) { static_cast<T*>(c); }) {
+            if (answer == Answer::Yes) {
+                return static_cast<T*>(component);
+            }
         }
     }
+    return Learn<T>(component);
+}
+
+template <class T> T* ComponentClass::Learn(Component* component) const {
     T* typed = dynamic_cast<T*>(component);
-    answer = typed != nullptr ? Answer::Yes : Answer::No;
+    AnswerFor(Slot<T>()) = typed != nullptr ? Answer::Yes : Answer::No;
     return typed;
 }
 

@@ -200,7 +200,11 @@ void Stage::ReadLayoutInputs(std::vector<std::uint32_t>& out) const {
         out.push_back(static_cast<std::uint32_t>(v));
         out.push_back(static_cast<std::uint32_t>(v >> 32));
     }
-    LayoutRebuilder::ReadSettings(_runtime, out);
+    if (_measuredLabelsAt != _runtime.HierarchyVersion()) {
+        LayoutRebuilder::FindMeasuredLabels(_runtime, _measuredLabels);
+        _measuredLabelsAt = _runtime.HierarchyVersion();
+    }
+    LayoutRebuilder::ReadSettings(_runtime, _measuredLabels, out);
 }
 
 // A pass would only move the anchored positions of the elements moved by their transforms to follow

@@ -16,6 +16,7 @@ namespace engine {
 
 class Component;
 class EventSystem;
+class Label;
 class Runtime;
 
 // The device's screen in pixels, and the part of it that no notch or rounded corner covers.
@@ -88,7 +89,10 @@ private:
     // What the layout reads besides the elements moved by their transforms, as the last pass left it.
     std::vector<std::uint32_t> _laidOutFrom;
     std::vector<std::uint32_t> _layoutInputs; // scratch
-    bool _layoutSettled = false;              // the last pass changed none of its inputs
+    // The labels the layout measures, found again whenever the tree's shape or its components change.
+    mutable std::vector<const Label*> _measuredLabels;
+    mutable std::uint64_t _measuredLabelsAt = 0;
+    bool _layoutSettled = false; // the last pass changed none of its inputs
     void ReadLayoutInputs(std::vector<std::uint32_t>& out) const;
     bool PlaceMovedOnly();
     unsigned long long _inputHook = 0;

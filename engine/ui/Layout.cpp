@@ -313,7 +313,8 @@ struct SettingsOut {
 };
 } // namespace
 
-void LayoutRebuilder::ReadSettings(const Runtime& runtime, std::vector<std::uint32_t>& out) {
+void LayoutRebuilder::ReadSettings(const Runtime& runtime, const std::vector<const Label*>& measured,
+                                   std::vector<std::uint32_t>& out) {
     SettingsOut put{out};
     runtime.ForEachObjectOfType<LayoutGroup>(
         [&](const LayoutGroup& group) {
@@ -338,10 +339,22 @@ void LayoutRebuilder::ReadSettings(const Runtime& runtime, std::vector<std::uint
                 << e.FlexibleHeight;
         },
         true);
+    for (const Label* l : measured) {
+        put << l->Enabled() << l->FontSize << l->Bold << l->Alignment << l->RichText << l->Wrap
+            << l->LineSpacing << l->AutoSize << l->AutoSizeMin;
+    }
+}
+
+void LayoutRebuilder::FindMeasuredLabels(const Runtime& runtime, std::vector<const Label*>& out) {
+    out.clear();
     runtime.ForEachObjectOfType<Label>(
-        [&](const Label& l) {
-            put << l.Enabled() << l.FontSize << l.Bold << l.Alignment << l.RichText << l.Wrap << l.LineSpacing
-                << l.AutoSize << l.AutoSizeMin;
+        [&out](const Label& label) {
+            const GameObject& object = label.GetGameObject();
+            const Transform* parent = object.GetTransform().Parent();
+            if (object.GetComponent<ContentSizeFitter>() ||
+                (parent && parent->GetGameObject().GetComponent<LayoutGroup>())) {
+                out.push_back(&label);
+            }
         },
         true);
 }

@@ -10,6 +10,7 @@
 namespace engine {
 
 class GameObject;
+class Label;
 class RectTransform;
 class Runtime;
 
@@ -113,8 +114,13 @@ public:
     // What groups and fitters take as the element's preferred size.
     static Vector2 PreferredSizeOf(const GameObject& object);
     // Appends the settings the layout reads beyond the tree and the elements' rectangles: every group's,
-    // fitter's and layout element's, and what each label's preferred size comes from but its text.
-    static void ReadSettings(const Runtime& runtime, std::vector<std::uint32_t>& out);
+    // fitter's and layout element's, and what the given labels' preferred sizes come from but their texts.
+    static void ReadSettings(const Runtime& runtime, const std::vector<const Label*>& measured,
+                             std::vector<std::uint32_t>& out);
+    // The labels whose preferred size a pass can ask for: those on an object with a fitter or under an
+    // object with a group (enabled or not, active or not). Only the tree's shape and the components
+    // attached change the answer.
+    static void FindMeasuredLabels(const Runtime& runtime, std::vector<const Label*>& out);
 };
 
 } // namespace engine

@@ -50,6 +50,10 @@ protected:
         MakeImage("right", row, {0, 0}, {}, {10, 10}, {0, 0, 1});
         free = MakeElement("free", area, {0.5f, 1}, {0.5f, 0.5f}, {0, -250}, {20, 20})
                    .GetComponent<RectTransform>();
+        badge = &MakeLabel("badge", area, "New");
+        badge->GetGameObject().AddComponent<ContentSizeFitter>().HorizontalFit =
+            ContentSizeFitter::FitMode::PreferredSize;
+        loose = &MakeLabel("loose", area, "a label no group or fitter measures yet");
         Settle();
     }
 
@@ -90,6 +94,8 @@ protected:
     HorizontalLayoutGroup* rowGroup = nullptr;
     LayoutElement* rowSize = nullptr;
     RectTransform* free = nullptr;
+    Label* badge = nullptr; // sized by its own fitter
+    Label* loose = nullptr; // measured by nothing until it joins the column
 };
 } // namespace
 
@@ -141,6 +147,10 @@ TEST_F(LayoutPassTest, AFrameLaysOutAfterEveryKindOfChangeAndOnlyThen) {
          false},
         {"a child moved to another parent",
          [&] { box->GetTransform().SetParent(&areaRect->GetTransform()); }},
+        {"a fitted label's font size", [&] { badge->FontSize = 30; }},
+        {"a loose label moved into the column",
+         [&] { loose->GetTransform().SetParent(&column->GetTransform()); }},
+        {"the moved label's font size", [&] { loose->FontSize = 30; }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
