@@ -1,6 +1,6 @@
-// The settings popup scaling in over the menu's main page on a 1080 x 1920 screen: the frame a player
-// sees after tapping the settings button. The menu is the game's own, started as the start-up starts it;
-// the popup is the game's own, opened by the button's handler.
+// The settings popup scaling in over the menu's main page: the frame a player sees after tapping the
+// settings button, on the reference's 720 x 1280 screen and on a 1080 x 1920 one. The menu is the game's own,
+// started as the start-up starts it; the popup is the game's own, opened by the button's handler.
 
 #include "tests/menu/MenuFixture.h"
 
@@ -16,13 +16,20 @@ namespace {
 
 namespace S = Assets::Scripts;
 
-constexpr testing_support::ScreenShape kBenchScreen{"bench-1080x1920", 1080, 1920};
+// The screen of the benchmark's two arguments (width, height).
+testing_support::ScreenShape BenchScreen(const benchmark::State& state) {
+    const auto width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    return {width == 720 ? "bench-720x1280" : "bench-1080x1920", width, height};
+}
 
 struct PopupOverPage {
-    menutest::MenuRun run{kBenchScreen};
+    explicit PopupOverPage(const testing_support::ScreenShape& screen)
+        : run(screen), image(screen.width, screen.height), clock(screen.width, screen.height) {}
+
+    menutest::MenuRun run;
     engine::SoftwareRenderer renderer{&run.fonts};
-    engine::Bitmap image{kBenchScreen.width, kBenchScreen.height};
-    benchref::FrameClock clock{kBenchScreen.width, kBenchScreen.height};
+    engine::Bitmap image;
+    benchref::FrameClock clock;
     int frameOfScaleIn = 0;
 
     // False when the menu did not open or the button opened no settings popup.
@@ -56,7 +63,7 @@ struct PopupOverPage {
 
 // Tweens, layout and the draw list of one frame.
 void BM_PopupScaleInOverPage_LayoutAndDrawList(benchmark::State& state) {
-    PopupOverPage scene;
+    PopupOverPage scene(BenchScreen(state));
     if (!scene.Open()) {
         state.SkipWithError("the settings popup did not open over the menu");
         return;
@@ -67,11 +74,11 @@ void BM_PopupScaleInOverPage_LayoutAndDrawList(benchmark::State& state) {
     }
     state.counters["commands"] = static_cast<double>(scene.run.stage.Frame().Commands().size());
 }
-BENCHMARK(BM_PopupScaleInOverPage_LayoutAndDrawList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupScaleInOverPage_LayoutAndDrawList)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-// The whole frame drawn by the software renderer at 1080 x 1920.
+// The whole frame drawn by the software renderer.
 void BM_PopupScaleInOverPage_SoftwareFrame(benchmark::State& state) {
-    PopupOverPage scene;
+    PopupOverPage scene(BenchScreen(state));
     if (!scene.Open()) {
         state.SkipWithError("the settings popup did not open over the menu");
         return;
@@ -85,6 +92,9 @@ void BM_PopupScaleInOverPage_SoftwareFrame(benchmark::State& state) {
     scene.clock.Report(state);
     state.counters["commands"] = static_cast<double>(scene.run.stage.Frame().Commands().size());
 }
-BENCHMARK(BM_PopupScaleInOverPage_SoftwareFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupScaleInOverPage_SoftwareFrame)
+    ->Args({720, 1280})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
