@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace engine {
@@ -18,10 +17,15 @@ int PixelSize(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
 }
 
-// The whole file; nothing when it cannot be opened.
+// The whole file, read in one go; nothing when it cannot be read.
 std::vector<unsigned char> ReadFace(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamsize size = in ? static_cast<std::streamsize>(in.tellg()) : 0;
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (bytes.empty() || !in.seekg(0).read(reinterpret_cast<char*>(bytes.data()), size)) {
+        bytes.clear();
+    }
+    return bytes;
 }
 } // namespace
 
