@@ -59,7 +59,7 @@ struct FrameScene {
             if (i % 3 == 2) {
                 auto& label = o.AddComponent<engine::Label>();
                 label.SetText("Score <b>" + std::to_string(1000 + i * 37) + "</b>");
-                label.FontSize = 40;
+                label.SetFontSize(40);
             } else {
                 auto& image = o.AddComponent<engine::Image>();
                 image.SetSprite(i % 3 == 0 ? engine::Sprite::RoundedRect("panel", 0.3f)

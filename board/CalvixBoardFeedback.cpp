@@ -142,7 +142,7 @@ void ComboRankFeedbackTextController::LateUpdate() {
         const float u = static_cast<float>(i) / count * _cloneTextMaterial->Tiling.x + _scroll;
         rich += "<color=" + HexOf(face.Sample(u)) + ">" + _plainText[i] + "</color>";
     }
-    _comboRankFeedbackText->RichText = true;
+    _comboRankFeedbackText->SetRichText(true);
     _comboRankFeedbackText->SetText(rich);
 }
 

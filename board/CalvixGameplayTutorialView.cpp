@@ -119,8 +119,8 @@ void CalvixGameplayTutorialView::SetTutorialPanel(const std::string& title, cons
     _tutorialCanvasRectTransform->GetGameObject().SetActive(true);
     _tutorialTitleText->GetGameObject().SetActive(true);
     _tutorialDescriptionText->GetGameObject().SetActive(true);
-    _tutorialCanvasCanvasGroup->Alpha = 0.0f;
-    _tutorialDescriptionCanvasGroup->Alpha = 0.0f;
+    _tutorialCanvasCanvasGroup->SetAlpha(0.0f);
+    _tutorialDescriptionCanvasGroup->SetAlpha(0.0f);
     PlaceOverWorld();
 }
 
@@ -132,7 +132,8 @@ void CalvixGameplayTutorialView::SetTutorialTexts(const std::string& title, cons
 engine::Tween CalvixGameplayTutorialView::PanelAlphaTo(engine::CanvasGroup* group, float alpha,
                                                        float duration) {
     return _tweens
-        ->To<float>([group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, alpha, duration)
+        ->To<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, alpha,
+                    duration)
         .SetEase(engine::Ease::Linear);
 }
 
@@ -163,18 +164,18 @@ void CalvixGameplayTutorialView::HideTutorialUI() {
     _tutorialCanvasRectTransform->GetGameObject().SetActive(false);
     _tutorialTitleText->GetGameObject().SetActive(false);
     _tutorialDescriptionText->GetGameObject().SetActive(false);
-    _tutorialCanvasCanvasGroup->Alpha = 0.0f;
-    _tutorialDescriptionCanvasGroup->Alpha = 0.0f;
+    _tutorialCanvasCanvasGroup->SetAlpha(0.0f);
+    _tutorialDescriptionCanvasGroup->SetAlpha(0.0f);
 }
 
 bool CalvixGameplayTutorialView::IsPanelShown() const {
     return _tutorialCanvasRectTransform->GetGameObject().ActiveSelf();
 }
 float CalvixGameplayTutorialView::PanelAlpha() const {
-    return _tutorialCanvasCanvasGroup->Alpha;
+    return _tutorialCanvasCanvasGroup->Alpha();
 }
 float CalvixGameplayTutorialView::DescriptionAlpha() const {
-    return _tutorialDescriptionCanvasGroup->Alpha;
+    return _tutorialDescriptionCanvasGroup->Alpha();
 }
 const std::string& CalvixGameplayTutorialView::Title() const {
     return _tutorialTitleText->Text();

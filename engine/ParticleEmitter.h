@@ -44,18 +44,26 @@ public:
             p._time = 0.0f;
             p._emitCarry = 0.0f;
             p.Emit(p.Burst);
+            p.ParticlesChanged();
         });
     }
     // Stops emitting; particles in flight live out their time unless `clear`.
     void Stop(bool withChildren = true, bool clear = false) {
         ForEachSystem(withChildren, [clear](System& p) {
             p._playing = false;
-            if (clear)
+            if (clear && !p._particles.empty()) {
                 p._particles.clear();
+                p.ParticlesChanged();
+            }
         });
     }
     void Clear(bool withChildren = true) {
-        ForEachSystem(withChildren, [](System& p) { p._particles.clear(); });
+        ForEachSystem(withChildren, [](System& p) {
+            if (!p._particles.empty()) {
+                p._particles.clear();
+                p.ParticlesChanged();
+            }
+        });
     }
     bool IsPlaying() const { return _playing; }
     bool IsEmitting() const { return _playing && (Looping || _time < Duration); }
@@ -67,6 +75,7 @@ public:
     void Simulate(float seconds) {
         if (seconds <= 0.0f)
             return;
+        const bool had = !_particles.empty();
         for (Particle& p : _particles) {
             p.age += seconds;
             p.velocity.y -= Gravity * seconds;
@@ -74,6 +83,8 @@ public:
             p.position.y += p.velocity.y * seconds;
         }
         std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+        if (had)
+            Self().ParticlesChanged();
         if (!_playing)
             return;
         _time += seconds;
@@ -89,6 +100,8 @@ public:
         }
         if (!Looping && _time >= Duration && _particles.empty())
             _playing = false;
+        if (!_particles.empty())
+            Self().ParticlesChanged();
     }
 
 protected:
@@ -97,6 +110,8 @@ protected:
         Simulate(UseUnscaledTime ? this->GetTime().UnscaledDeltaTime() : this->GetTime().DeltaTime());
     }
     void Restart() {}
+    // Told whenever the particles came, went or moved, for a system that keeps what it drew.
+    void ParticlesChanged() {}
 
     std::vector<Particle> _particles;
     std::minstd_rand _rng{1};

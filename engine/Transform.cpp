@@ -89,6 +89,14 @@ void Transform::NoteMoved() {
     _gameObject->_runtime->NoteMoved(*this);
 }
 
+void Transform::MarkPaintChangedUp() {
+    _paint.changed = s_paintRound;
+    // Stops at the first ancestor marked in this round: its own ancestors are marked already.
+    for (Transform* t = _parent; t && t->_paint.below != s_paintRound; t = t->_parent) {
+        t->_paint.below = s_paintRound;
+    }
+}
+
 void Transform::MarkTreeStale() {
     _worldStale = true;
     for (Transform* child : _children) {

@@ -42,11 +42,13 @@ public:
         _localPosition = position;
         MarkWorldStale();
         NoteMoved();
+        MarkPaintChanged();
     }
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion rotation) {
         _localRotation = rotation;
         MarkWorldStale();
+        MarkPaintChanged();
     }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
@@ -54,6 +56,7 @@ public:
     void SetLocalScale(Vector3 scale) {
         _localScale = scale;
         MarkWorldStale();
+        MarkPaintChanged();
     }
 
     Vector3 Position() const;
@@ -67,9 +70,19 @@ public:
     Vector3 TransformPoint(Vector3 localPoint) const;
     Vector3 InverseTransformPoint(Vector3 worldPoint) const;
 
+    // Tells the interface's drawing that what this object draws, or where, has changed: the next frame
+    // draws it and everything below it afresh, and walks its ancestors again to reach it. Every value
+    // the drawing reads calls it when set.
+    void MarkPaintChanged() {
+        if (_paint.changed != s_paintRound) {
+            MarkPaintChangedUp();
+        }
+    }
+
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class Stage;
 
     explicit Transform(GameObject& owner) : _gameObject(&owner) {}
     void DetachFromParent();
@@ -94,6 +107,22 @@ private:
     mutable Quaternion _worldRotation;
     mutable Vector3 _worldScale{1.0f, 1.0f, 1.0f};
     mutable bool _worldStale = true;
+    void MarkPaintChangedUp();
+    // What the stage's drawing keeps on each object. Marks are stamped with the round of frames being
+    // drawn (it moves on after each frame is built), so they clear themselves.
+    struct PaintRecord {
+        std::uint64_t changed = 0; // the last round in which the object's own drawing changed
+        std::uint64_t below = 0;   // the last round in which anything below it changed
+        // Where its commands (its own and its subtree's) stood in the frame built in `round`, by which
+        // stage, under which drawing unit, with what alpha from the groups above.
+        std::uint64_t round = 0;
+        const void* by = nullptr;
+        const void* unit = nullptr;
+        float alpha = 0.0f;
+        std::uint32_t first = 0, end = 0;
+    };
+    PaintRecord _paint;
+    static inline std::uint64_t s_paintRound = 1;
     std::uint64_t _movedRound = 0; // the runtime's layout round this transform was last noted moved in
 };
 

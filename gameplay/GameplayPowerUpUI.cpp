@@ -443,7 +443,7 @@ void GameplayPowerUpItemUI::ShowCollectAmountText(int powerUpAmount, engine::Vec
         tween.Kill();
     _collectAmountTextTweens.clear();
     _powerUpCollectAmountText->SetText("+" + std::to_string(powerUpAmount));
-    group->Alpha = 1.0f;
+    group->SetAlpha(1.0f);
     engine::GameObject* badge = &group->GetGameObject();
     engine::Transform* t = &badge->GetTransform();
     t->SetPosition(start);
@@ -470,13 +470,14 @@ void GameplayPowerUpItemUI::ShowCollectAmountText(int powerUpAmount, engine::Vec
                                            .SetEase(engine::Ease::InCubic)
                                            .SetTimeMode(engine::TimeMode::Unscaled)
                                            .SetLink(link));
-    _collectAmountTextTweens.push_back(
-        tweens.To<float>([group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, 0.0f, 0.25)
-            .SetDelay(_powerUpCollectAmountTextFadeOutDelay)
-            .SetEase(engine::Ease::InCubic)
-            .SetTimeMode(engine::TimeMode::Unscaled)
-            .SetLink(link)
-            .OnComplete([badge] { badge->SetActive(false); }));
+    _collectAmountTextTweens.push_back(tweens
+                                           .To<float>([group] { return group->Alpha(); },
+                                                      [group](float a) { group->SetAlpha(a); }, 0.0f, 0.25)
+                                           .SetDelay(_powerUpCollectAmountTextFadeOutDelay)
+                                           .SetEase(engine::Ease::InCubic)
+                                           .SetTimeMode(engine::TimeMode::Unscaled)
+                                           .SetLink(link)
+                                           .OnComplete([badge] { badge->SetActive(false); }));
 }
 
 // ---- What tests and the tutorial read ---------------------------------------------------------------

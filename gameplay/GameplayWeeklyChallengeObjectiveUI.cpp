@@ -80,8 +80,8 @@ void GameplayWeeklyChallengeObjectiveUI::Build(engine::GameObject& safeArea) {
         &Ui::Node(iconPlace, "ObjectiveImage", Ui::Place::Center({0, 0})).AddComponent<engine::Image>();
     _objectiveCollectAmountText = &Ui::Text(*_root, Ui::Place::Center({130, 100}, {60, 0}), "0",
                                             Ui::TextStyle::Title(), engine::TextAnchor::MiddleLeft);
-    _objectiveCollectAmountText->AutoSize = true;
-    _objectiveCollectAmountText->AutoSizeMin = Ui::FontSize::Caption;
+    _objectiveCollectAmountText->SetAutoSize(true);
+    _objectiveCollectAmountText->SetAutoSizeMin(Ui::FontSize::Caption);
     _objectiveCollectAmountText->GetGameObject().SetActive(false);
     // The counter only shows: presses go through it.
     _root->AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;

@@ -335,8 +335,8 @@ engine::Label& TargetBadge(engine::GameObject& root, float x, engine::Color ink)
     badge.RaycastTarget = false;
     engine::Label& text =
         Ui::Text(badge.GetGameObject(), Ui::Place::Fill(6), "0", {Ui::FontSize::Caption, ink, true});
-    text.AutoSize = true;
-    text.AutoSizeMin = 24.0f;
+    text.SetAutoSize(true);
+    text.SetAutoSizeMin(24.0f);
     return text;
 }
 } // namespace

@@ -309,7 +309,7 @@ void BaseRevivePopup::StartAdRevive() {
     button.SetInteractable(false);
     if (ads != nullptr && ads->IsRewardedVideoLoaded()) {
         if (_canvasGroup.Get() != nullptr)
-            _canvasGroup->Alpha = 0.0f;
+            _canvasGroup->SetAlpha(0.0f);
         engine::Handle<BaseRevivePopup> self(this);
         ads->ShowRewardedVideo(kPlacement, {}, [self](bool isSuccessful) {
             if (BaseRevivePopup* popup = self.Get())
@@ -329,7 +329,7 @@ void BaseRevivePopup::OnRewardedClosed(bool isSuccessful) {
         return;
     if (!isSuccessful) {
         if (_canvasGroup.Get() != nullptr)
-            _canvasGroup->Alpha = 1.0f;
+            _canvasGroup->SetAlpha(1.0f);
         AdButton().SetInteractable(true);
         return;
     }
@@ -849,8 +849,8 @@ engine::GameObject& BuildRevivePopupPanels(BaseRevivePopup& popup, engine::GameO
     // On the bar's filled end: a dark rim keeps the number readable.
     auto& stageRim =
         bar._checkpointStageIndicatorStageIdText->GetGameObject().AddComponent<engine::Outline>();
-    stageRim.EffectColor = Ui::Palette::TextDark;
-    stageRim.EffectDistance = {3.0f, -3.0f};
+    stageRim.SetEffectColor(Ui::Palette::TextDark);
+    stageRim.SetEffectDistance({3.0f, -3.0f});
     auto& next =
         Ui::Panel(stage, Ui::Place::Center({130, 130}, {350, 0}),
                   {Ui::Hex(0xFFFFFF), Ui::Hex(0xFFFFFF, 0.3f), 6.0f, 30.0f, {0, -8}, Ui::Palette::Shadow});

@@ -337,8 +337,8 @@ engine::GameObject& Cell(engine::GameObject& parent, const char* name, const Cel
         *icon = &image;
     engine::Label& text = Ui::Text(cell, Ui::Place::Center({180, 70}, {58, 24}), "+0",
                                    Ui::TextStyle::Amount(), engine::TextAnchor::MiddleLeft);
-    text.AutoSize = true;
-    text.AutoSizeMin = Ui::FontSize::Caption;
+    text.SetAutoSize(true);
+    text.SetAutoSizeMin(Ui::FontSize::Caption);
     if (amount != nullptr)
         *amount = &text;
     Ui::Text(cell, Ui::Place::Center({180, 50}, {58, -36}), look.caption, Ui::TextStyle::Caption(),

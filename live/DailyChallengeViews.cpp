@@ -206,17 +206,17 @@ void MenuDailyChallengeRewardProgressBarUI::InitializeUI(const DailyChallengeCon
     _fillTween.Kill();
     const float target = DailyChallengeRules::ProgressFill(wins);
     if (session == nullptr || !session->IsDailyChallengeCompleted()) {
-        fill->FillAmount = target;
+        fill->SetFillAmount(target);
         return;
     }
-    fill->FillAmount = DailyChallengeRules::ProgressFill(wins - 1);
+    fill->SetFillAmount(DailyChallengeRules::ProgressFill(wins - 1));
     engine::Handle<engine::Image> filled(fill);
     _fillTween = GetRuntime()
                      .Tweens()
-                     .To<float>([filled] { return filled ? filled->FillAmount : 0.0f; },
+                     .To<float>([filled] { return filled ? filled->FillAmount() : 0.0f; },
                                 [filled](float v) {
                                     if (filled)
-                                        filled->FillAmount = v;
+                                        filled->SetFillAmount(v);
                                 },
                                 target, 0.5)
                      .SetEase(engine::Ease::OutQuad)
@@ -510,7 +510,7 @@ DailyChallengeMenuPage& BuildDailyChallengeMenuPage(engine::GameObject& parent) 
     auto& fill = Ui::Node(barNode, "Fill", track).AddComponent<engine::Image>();
     fill.SetSprite(engine::Sprite::RoundedRect("fill", 0.5f));
     fill.SetColor(Ui::Palette::Gold);
-    fill.ImageType = engine::Image::Type::Filled;
+    fill.SetImageType(engine::Image::Type::Filled);
     fill.RaycastTarget = false;
     bar._fillImage = engine::Handle<engine::Image>(&fill);
     constexpr float kBoxEnds[4] = {0.15f, 0.4295f, 0.72f, 1.0f};

@@ -355,8 +355,8 @@ engine::Template EarnPowerUpPopupTemplate() {
                                                      "+3", Ui::TextStyle::Amount());
                 // The amount sits on the light picture: a dark rim keeps it readable there.
                 auto& rim = popup._powerUpAmountText->GetGameObject().AddComponent<engine::Outline>();
-                rim.EffectColor = Ui::Palette::TextDark;
-                rim.EffectDistance = {4.0f, -4.0f};
+                rim.SetEffectColor(Ui::Palette::TextDark);
+                rim.SetEffectDistance({4.0f, -4.0f});
                 auto& gold = Ui::TextButton(box, Ui::Place::Bottom({560, 160}, 80), "", Ui::ButtonStyle::Gold,
                                             [&popup] { popup.OnEarnPowerUpWithGoldButtonClicked(); });
                 popup._earnWithGoldButton = &gold;

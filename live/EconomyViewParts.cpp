@@ -86,10 +86,10 @@ engine::Tween FillTo(engine::TweenManager& tweens, engine::Image& image, float f
                      engine::Ease ease) {
     engine::Handle<engine::Image> target(&image);
     return tweens
-        .To<float>([target] { return target ? target->FillAmount : 0.0f; },
+        .To<float>([target] { return target ? target->FillAmount() : 0.0f; },
                    [target](float f) {
                        if (auto* t = target.Get()) {
-                           t->FillAmount = f;
+                           t->SetFillAmount(f);
                        }
                    },
                    fill, seconds)
@@ -111,12 +111,12 @@ engine::UiParticleSystem& Confetti(engine::GameObject& parent, const Ui::Place& 
     confetti.Duration = 0.5f;
     confetti.StartLifetime = 1.6f;
     confetti.StartSpeed = 900.0f;
-    confetti.StartSize = 26.0f;
+    confetti.SetStartSize(26.0f);
     confetti.Gravity = 1100.0f;
     confetti.SpreadDegrees = 150.0f;
     confetti.StartColors = {Ui::Palette::Gold, Ui::Palette::Star, Ui::Palette::Danger, Ui::Palette::Secondary,
                             Ui::Palette::Primary};
-    confetti.ParticleSprite = engine::Sprite::Icon("confetti-bit", engine::IconShape::Diamond);
+    confetti.SetParticleSprite(engine::Sprite::Icon("confetti-bit", engine::IconShape::Diamond));
     return confetti;
 }
 
@@ -127,9 +127,9 @@ engine::UiParticleSystem& Sparkles(engine::GameObject& parent, const Ui::Place& 
     sparkles.RateOverTime = 9.0f;
     sparkles.StartLifetime = 0.9f;
     sparkles.StartSpeed = 170.0f;
-    sparkles.StartSize = 22.0f;
+    sparkles.SetStartSize(22.0f);
     sparkles.StartColors = {color};
-    sparkles.ParticleSprite = engine::Sprite::Icon("sparkle", engine::IconShape::Star);
+    sparkles.SetParticleSprite(engine::Sprite::Icon("sparkle", engine::IconShape::Star));
     return sparkles;
 }
 
@@ -139,7 +139,7 @@ engine::UiParticleSystem& Flash(engine::GameObject& parent, const Ui::Place& pla
     flash.Duration = 0.3f;
     flash.StartLifetime = 0.45f;
     flash.StartSpeed = 520.0f;
-    flash.StartSize = 18.0f;
+    flash.SetStartSize(18.0f);
     flash.StartColors = {Ui::Palette::Gold, Ui::Palette::Star};
     return flash;
 }

@@ -31,7 +31,7 @@ float MenuQuestBarBase::CalculateImageFillAmount(int current, int required) cons
 
 void MenuQuestBarBase::SetProgressFillAmount(int current, int required) {
     if (engine::Image* image = _progressImage.Get()) {
-        image->FillAmount = std::clamp(CalculateImageFillAmount(current, required), 0.0f, 1.0f);
+        image->SetFillAmount(std::clamp(CalculateImageFillAmount(current, required), 0.0f, 1.0f));
     }
 }
 
@@ -252,7 +252,7 @@ MenuStarChestQuestBarUI::PlayStarAnimations(std::function<void(bool)> onPlayStar
             if (i < full) {
                 sequence.AppendCallback([self] {
                     if (MenuStarChestQuestBarUI* bar = self.Get(); bar != nullptr && bar->_progressImage) {
-                        bar->_progressImage->FillAmount = 0.0f;
+                        bar->_progressImage->SetFillAmount(0.0f);
                     }
                 });
             }
@@ -587,7 +587,7 @@ engine::Image& FillBar(engine::GameObject& parent, engine::Color color) {
     auto& fill = Ui::Node(well, "Progress", Ui::Place::Fill(6)).AddComponent<engine::Image>();
     fill.SetSprite(engine::Sprite::RoundedRect("progress", 0.5f));
     fill.SetColor(color);
-    fill.ImageType = engine::Image::Type::Filled;
+    fill.SetImageType(engine::Image::Type::Filled);
     fill.RaycastTarget = false;
     return fill;
 }

@@ -65,7 +65,7 @@ public:
     void StartUnlockProgressSequence();
     void InvokeActionAfterGivenTime(double waitTime, std::function<void()> actionToInvoke);
 
-    float ShownFill() const { return _progressImage ? _progressImage->FillAmount : 0.0f; }
+    float ShownFill() const { return _progressImage ? _progressImage->FillAmount() : 0.0f; }
     bool IsGreen() const;
 
 protected:

@@ -170,7 +170,7 @@ void MenuWeeklyChallengeBarUI::SetProgressBarText(int collectAmount, int require
 
 void MenuWeeklyChallengeBarUI::SetProgressBarFillAmount(int collectAmount, int requiredCollectAmount) {
     if (_fillImage)
-        _fillImage->FillAmount = WeeklyChallengeBarFill(collectAmount, requiredCollectAmount);
+        _fillImage->SetFillAmount(WeeklyChallengeBarFill(collectAmount, requiredCollectAmount));
 }
 
 // --- Countdown ------------------------------------------------------------------------------------
@@ -305,15 +305,15 @@ engine::Sequence MenuWeeklyChallengeBarUI::StartFillProgressBarSequence(int star
     engine::Handle<engine::Image> fill = _fillImage;
     engine::Handle<engine::Label> text = _progressText;
     if (fill)
-        fill->FillAmount = WeeklyChallengeBarFill(startCollectAmount, requiredCollectAmount);
+        fill->SetFillAmount(WeeklyChallengeBarFill(startCollectAmount, requiredCollectAmount));
     auto counter = std::make_shared<int>(startCollectAmount);
     _fillSequence = tweens.CreateSequence();
     _fillSequence.Insert(0.0,
                          tweens
-                             .To<float>([fill] { return fill ? fill->FillAmount : 0.0f; },
+                             .To<float>([fill] { return fill ? fill->FillAmount() : 0.0f; },
                                         [fill](float v) {
                                             if (fill)
-                                                fill->FillAmount = v;
+                                                fill->SetFillAmount(v);
                                         },
                                         WeeklyChallengeBarFill(endCollectAmount, requiredCollectAmount), 0.8)
                              .SetEase(engine::Ease::InOutQuad));
@@ -449,7 +449,7 @@ MenuWeeklyChallengeBarUI& BuildMenuWeeklyChallengeBarUI(engine::GameObject& pare
     auto& fill = Ui::Node(unlocked, "Fill", track).AddComponent<engine::Image>();
     fill.SetSprite(engine::Sprite::RoundedRect("fill", 0.5f));
     fill.SetColor(Ui::Hex(0x4ECB54));
-    fill.ImageType = engine::Image::Type::Filled;
+    fill.SetImageType(engine::Image::Type::Filled);
     fill.RaycastTarget = false;
     bar._fillImage = engine::Handle<engine::Image>(&fill);
     bar._progressText = engine::Handle<engine::Label>(

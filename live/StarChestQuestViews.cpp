@@ -44,9 +44,9 @@ void StarChestQuestInfoPopup::ArrangePopup(const std::shared_ptr<PopupArgs>& pop
     const int required = _starChestQuestData.RequiredStarCollectAmount;
     SetText(_progressText, fmt::format("{}/{}", current, required));
     if (engine::Image* progress = _progressImage.Get()) {
-        progress->FillAmount =
+        progress->SetFillAmount(
             required > 0 ? std::clamp(static_cast<float>(current) / static_cast<float>(required), 0.0f, 1.0f)
-                         : 0.0f;
+                         : 0.0f);
     }
 }
 
@@ -250,7 +250,7 @@ engine::Template StarChestQuestInfoPopupTemplate() {
                 auto& fill = Ui::Node(well, "Progress", Ui::Place::Fill(8)).AddComponent<engine::Image>();
                 fill.SetSprite(engine::Sprite::RoundedRect("progress", 0.5f));
                 fill.SetColor(Ui::Palette::Star);
-                fill.ImageType = engine::Image::Type::Filled;
+                fill.SetImageType(engine::Image::Type::Filled);
                 fill.RaycastTarget = false;
                 popup._progressImage = &fill;
                 // The counter sits on the fill and on the empty track alike: light letters with a dark rim
@@ -258,8 +258,8 @@ engine::Template StarChestQuestInfoPopupTemplate() {
                 popup._progressText = &Ui::Text(well, Ui::Place::Fill(), "0/100",
                                                 {Ui::FontSize::Body, Ui::Palette::Text, true});
                 auto& rim = popup._progressText->GetGameObject().AddComponent<engine::Outline>();
-                rim.EffectColor = Ui::Palette::TextDark;
-                rim.EffectDistance = {4.0f, -4.0f};
+                rim.SetEffectColor(Ui::Palette::TextDark);
+                rim.SetEffectDistance({4.0f, -4.0f});
                 popup._continueButton =
                     &Ui::TextButton(box, Ui::Place::Bottom({520, 150}, 70), "Continue",
                                     Ui::ButtonStyle::Primary, [&popup] { popup.OnContinueButtonClicked(); });

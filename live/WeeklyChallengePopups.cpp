@@ -45,8 +45,8 @@ engine::Image& FilledBar(engine::GameObject& parent, const Ui::Place& place, eng
     auto& image = Ui::Node(parent, "Fill", place).AddComponent<engine::Image>();
     image.SetSprite(engine::Sprite::RoundedRect("fill", 0.5f));
     image.SetColor(colour);
-    image.ImageType = engine::Image::Type::Filled;
-    image.Method = engine::Image::FillMethod::Horizontal;
+    image.SetImageType(engine::Image::Type::Filled);
+    image.SetMethod(engine::Image::FillMethod::Horizontal);
     image.RaycastTarget = false;
     return image;
 }
@@ -101,7 +101,7 @@ void WeeklyChallengeInfoPopup::ArrangeAppropriateUI() {
     } else if (texts != nullptr) {
         description = texts->description;
         if (_descriptionOutline)
-            _descriptionOutline->EffectColor = texts->outline;
+            _descriptionOutline->SetEffectColor(texts->outline);
         if (_descriptionUnderlayText)
             _descriptionUnderlayText->SetColor(texts->underlay);
     } else {
@@ -191,7 +191,7 @@ void WeeklyChallengeProgressPopup::UpdateProgressBar() {
     if (_progressBarText)
         _progressBarText->SetText(fmt::format("{}/{}", std::max(collect, 0), required));
     if (_progressBarFillImage)
-        _progressBarFillImage->FillAmount = WeeklyChallengeProgressPopupFill(collect, required);
+        _progressBarFillImage->SetFillAmount(WeeklyChallengeProgressPopupFill(collect, required));
     const auto* reward = weekly->GetWeeklyChallengeCurrentObjectiveReward();
     if (reward != nullptr && _progressBarRewardSlot) {
         if (engine::GameObject* widget = SpawnWeeklyChallengeRewardUI(
@@ -226,9 +226,10 @@ void WeeklyChallengeProgressPopup::InitializeScrollView() {
             Ui::Node(content->GetGameObject(), "ObjectiveRow",
                      Ui::Place::Band(kRowHeight - 12.0f, static_cast<float>(cell) * kRowHeight + 6.0f));
         row.root = engine::Handle<engine::GameObject>(&root);
-        auto& background = Ui::Panel(root, Ui::Place::Fill(), Ui::PanelStyle::Inset());
+        Ui::PanelStyle backgroundStyle = Ui::PanelStyle::Inset();
         if (row.isCurrent)
-            background.Style.fill = Ui::Hex(0x3A4790);
+            backgroundStyle.fill = Ui::Hex(0x3A4790);
+        Ui::Panel(root, Ui::Place::Fill(), backgroundStyle);
         auto& number = Ui::Panel(root, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {110, 110}},
                                  {row.isCurrent ? kRowNumberBackgroundCurrent : kRowNumberBackground,
                                   row.isCurrent ? kRowNumberOutlineCurrent : kRowNumberOutline,
@@ -240,8 +241,8 @@ void WeeklyChallengeProgressPopup::InitializeScrollView() {
             number.GetGameObject(), Ui::Place::Fill(), std::to_string(k + 1), Ui::TextStyle::Heading()));
         // The row's number on its bright disc: a dark rim keeps it readable.
         auto& numberRim = row.numberText->GetGameObject().AddComponent<engine::Outline>();
-        numberRim.EffectColor = Ui::Palette::TextDark;
-        numberRim.EffectDistance = {3.0f, -3.0f};
+        numberRim.SetEffectColor(Ui::Palette::TextDark);
+        numberRim.SetEffectDistance({3.0f, -3.0f});
         auto& progress = Ui::Text(root, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {160.0f, 0.0f}, {420, 80}},
                                   fmt::format("Collect {}", objective.RequiredCollectAmount),
                                   Ui::TextStyle::Body(), engine::TextAnchor::MiddleLeft);
@@ -347,8 +348,8 @@ engine::Template WeeklyChallengeInfoPopupTemplate() {
                 // The title keeps clear of the close button and shrinks to fit the themes' longer names.
                 popup._titleText = engine::Handle<engine::Label>(&Ui::Text(
                     dialog, Ui::Place::Top({600, 110}, 40), "WEEKLY CHALLENGE", Ui::TextStyle::Title()));
-                popup._titleText->AutoSize = true;
-                popup._titleText->AutoSizeMin = Ui::FontSize::Caption;
+                popup._titleText->SetAutoSize(true);
+                popup._titleText->SetAutoSizeMin(Ui::FontSize::Caption);
                 popup._conceptImage = engine::Handle<engine::Image>(&SpriteImage(
                     dialog, Ui::Place::Center({360, 360}, {0, 170}), engine::Sprite::Ellipse("concept")));
                 Ui::Text(dialog, Ui::Place::Center({700, 70}, {0, -60}), "Grand prize: 10000 gold",
@@ -360,7 +361,7 @@ engine::Template WeeklyChallengeInfoPopupTemplate() {
                     Ui::Text(dialog, Ui::Place::Center({800, 200}, {0, -206}), "", Ui::TextStyle::Heading());
                 popup._descriptionText = engine::Handle<engine::Label>(&description);
                 auto& outline = description.GetGameObject().AddComponent<engine::Outline>();
-                outline.EffectDistance = {3.0f, -3.0f};
+                outline.SetEffectDistance({3.0f, -3.0f});
                 popup._descriptionOutline = engine::Handle<engine::Outline>(&outline);
                 Ui::TextButton(dialog, Ui::Place::Bottom({520, 150}, 60), "Continue",
                                Ui::ButtonStyle::Primary, [&popup] { popup.OnContinueButtonClicked(); });
@@ -381,8 +382,8 @@ engine::Template WeeklyChallengeProgressPopupTemplate() {
             // Between the info and close buttons; it shrinks to fit the themes' longer names.
             popup._titleText = engine::Handle<engine::Label>(&Ui::Text(
                 dialog, Ui::Place::Top({640, 100}, 40), "WEEKLY CHALLENGE", Ui::TextStyle::Title()));
-            popup._titleText->AutoSize = true;
-            popup._titleText->AutoSizeMin = Ui::FontSize::Caption;
+            popup._titleText->SetAutoSize(true);
+            popup._titleText->SetAutoSizeMin(Ui::FontSize::Caption);
             popup._conceptImage = engine::Handle<engine::Image>(
                 &SpriteImage(dialog, Ui::Place::Top({220, 220}, 150), engine::Sprite::Ellipse("concept")));
             Ui::Text(dialog, Ui::Place::Top({700, 60}, 380), "Grand prize: 10000 gold",

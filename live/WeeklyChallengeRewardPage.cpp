@@ -72,7 +72,7 @@ void WeeklyChallengeRewardPage::StartPageOpenSequence() {
     if (label != nullptr)
         label->SetAlpha(0.0f);
     if (engine::CanvasGroup* group = _rewardParentCanvasGroup.Get())
-        group->Alpha = 1.0f;
+        group->SetAlpha(1.0f);
     if (engine::RectTransform* rect = RewardRect())
         rect->SetAnchoredPosition({0, 0});
     for (const auto* effect :
@@ -137,7 +137,7 @@ void WeeklyChallengeRewardPage::StartClaimSequence(std::function<void()> onCompl
         label->SetAlpha(1.0f);
     engine::CanvasGroup* group = _rewardParentCanvasGroup.Get();
     if (group != nullptr)
-        group->Alpha = 1.0f;
+        group->SetAlpha(1.0f);
     engine::RectTransform* rect = RewardRect();
     rect->SetAnchoredPosition({0, 0});
     EconomyView::StopAndClear(_claimParticle);
@@ -162,10 +162,10 @@ void WeeklyChallengeRewardPage::StartClaimSequence(std::function<void()> onCompl
     if (group != nullptr) {
         engine::Handle<engine::CanvasGroup> fade(group);
         _claimSequence.Insert(0.0, tweens
-                                       .To<float>([fade] { return fade ? fade->Alpha : 0.0f; },
+                                       .To<float>([fade] { return fade ? fade->Alpha() : 0.0f; },
                                                   [fade](float a) {
                                                       if (fade)
-                                                          fade->Alpha = a;
+                                                          fade->SetAlpha(a);
                                                   },
                                                   0.0f, kClaimDuration)
                                        .SetEase(engine::Ease::InSine));
@@ -204,7 +204,7 @@ void WeeklyChallengeRewardPage::AfterClaim() {
 void WeeklyChallengeRewardPage::StartShowNewRewardSequence(std::function<void()> onComplete) {
     _showNewRewardSequence.Kill();
     if (engine::CanvasGroup* group = _rewardParentCanvasGroup.Get())
-        group->Alpha = 1.0f;
+        group->SetAlpha(1.0f);
     engine::RectTransform* rect = RewardRect();
     rect->SetAnchoredPosition({0, 0});
     rect->GetTransform().SetLocalScale({0, 0, 0});

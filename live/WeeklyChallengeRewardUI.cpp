@@ -96,7 +96,7 @@ void WeeklyChallengeObjectiveCollectItemUI::InitializeUI(const engine::Sprite& o
 
 void WeeklyChallengeObjectiveCollectItemUI::SetCanvasGroupAlpha(float alpha) {
     if (engine::CanvasGroup* group = _canvasGroup.Get())
-        group->Alpha = alpha;
+        group->SetAlpha(alpha);
 }
 
 void WeeklyChallengeObjectiveCollectItemUI::PlayCollectParticle() {
@@ -116,10 +116,10 @@ engine::Tween WeeklyChallengeObjectiveCollectItemUI::DOFade(float endValue, doub
     engine::Handle<engine::CanvasGroup> fade = _canvasGroup;
     return GetRuntime()
         .Tweens()
-        .To<float>([fade] { return fade ? fade->Alpha : 0.0f; },
+        .To<float>([fade] { return fade ? fade->Alpha() : 0.0f; },
                    [fade](float a) {
                        if (fade)
-                           fade->Alpha = a;
+                           fade->SetAlpha(a);
                    },
                    endValue, duration)
         .SetEase(ease);
@@ -139,9 +139,9 @@ WeeklyChallengeObjectiveCollectItemUI& BuildWeeklyChallengeObjectiveCollectItemU
     trail.RateOverTime = 24.0f;
     trail.StartLifetime = 0.45f;
     trail.StartSpeed = 160.0f;
-    trail.StartSize = 16.0f;
+    trail.SetStartSize(16.0f);
     trail.StartColors = {Ui::Palette::Star, Ui::Palette::Gold};
-    trail.ParticleSprite = engine::Sprite::Icon("collect-sparkle", engine::IconShape::Star);
+    trail.SetParticleSprite(engine::Sprite::Icon("collect-sparkle", engine::IconShape::Star));
     item._collectParticle = &trail;
     item._objectiveImage = &SpriteImage(root, Ui::Place::Center(size * (130.0f / 150.0f)),
                                         engine::Sprite::Icon("objective", engine::IconShape::Star));
@@ -185,8 +185,8 @@ engine::GameObject* SpawnWeeklyChallengeRewardUI(engine::GameObject& parent, con
                      {size.y * 0.22f, Ui::Palette::Star, true});
         // A badge on the picture: a dark rim keeps it readable there.
         auto& rim = times.GetGameObject().AddComponent<engine::Outline>();
-        rim.EffectColor = Ui::Palette::TextDark;
-        rim.EffectDistance = {2.0f, -2.0f};
+        rim.SetEffectColor(Ui::Palette::TextDark);
+        rim.SetEffectDistance({2.0f, -2.0f});
         break;
     }
     case W::None:

@@ -111,10 +111,11 @@ bool LeaderboardTopRankItemUI::IsYouShown() const {
 }
 
 LeaderboardItemUI& BuildLeaderboardItem(engine::GameObject& parent, const Ui::Place& place, bool you) {
-    auto& panel = Ui::Panel(parent, place, Ui::PanelStyle::Inset());
+    Ui::PanelStyle style = Ui::PanelStyle::Inset();
     if (you) {
-        panel.Style.fill = panel.Style.border = Ui::Palette::Secondary;
+        style.fill = style.border = Ui::Palette::Secondary;
     }
+    auto& panel = Ui::Panel(parent, place, style);
     engine::GameObject& row = panel.GetGameObject();
     auto& item = row.AddComponent<LeaderboardItemUI>();
     item._rectTransform = row.GetComponent<engine::RectTransform>();
@@ -145,8 +146,8 @@ LeaderboardTopRankItemUI& BuildLeaderboardTopRankItem(engine::GameObject& parent
     // The star's points leave the panel behind the number's corners: a rim of the star's colour keeps the
     // dark number readable there.
     auto& rim = rankText.GetGameObject().AddComponent<engine::Outline>();
-    rim.EffectColor = BadgeColor(rank);
-    rim.EffectDistance = {3.0f, -3.0f};
+    rim.SetEffectColor(BadgeColor(rank));
+    rim.SetEffectDistance({3.0f, -3.0f});
     item._badgeRectTransform = badge.GetComponent<engine::RectTransform>();
     item._preloader = &Spinner(row);
     auto& content = Ui::Node(row, "Content", Ui::Place::Fill());

@@ -85,7 +85,7 @@ void MenuDailyLimitBarUI::SetProgressText(const std::string& text) {
 
 void MenuDailyLimitBarUI::SetProgressFillAmount(float fraction) {
     if (engine::Image* fill = _progressFillImage.Get()) {
-        fill->FillAmount = fraction;
+        fill->SetFillAmount(fraction);
     }
 }
 
@@ -97,8 +97,8 @@ MenuDailyLimitBarUI& BuildMenuDailyLimitBar(engine::GameObject& parent) {
     Ui::Panel(progress, Ui::Place::Fill(), Ui::PanelStyle::Inset());
     auto& fill = Ui::Node(progress, "Fill", Ui::Place::Fill(10)).AddComponent<engine::Image>();
     fill.SetColor(Ui::Palette::Primary);
-    fill.ImageType = engine::Image::Type::Filled;
-    fill.Method = engine::Image::FillMethod::Horizontal;
+    fill.SetImageType(engine::Image::Type::Filled);
+    fill.SetMethod(engine::Image::FillMethod::Horizontal);
     bar._progressFillImage = &fill;
     bar._progressTexts.emplace_back(&Ui::Text(progress, Ui::Place::Fill(), "", Ui::TextStyle::Body()));
     return bar;

@@ -312,8 +312,9 @@ MenuScoreProgressBarUI& BuildMenuScoreProgressBar(engine::GameObject& parent) {
     engine::GameObject& indicator =
         Ui::Node(root, "Indicator", Ui::Place::Center({280, 96}, MenuScoreProgressBarUI::kIndicatorRest));
     bar._indicator = indicator.GetComponent<engine::RectTransform>();
-    auto& pill = Ui::Panel(indicator, Ui::Place::Fill());
-    pill.Style.cornerRadius = 50;
+    Ui::PanelStyle pillStyle = Ui::PanelStyle::Dialog();
+    pillStyle.cornerRadius = 50;
+    auto& pill = Ui::Panel(indicator, Ui::Place::Fill(), pillStyle);
     bar._indicatorBackground = &pill;
     bar._bestScoreText = &Ui::Text(indicator, Ui::Place::Fill(), "0", Ui::TextStyle::Heading());
     // On a pill of its own, so that the ruler's lines pass under it rather than through the words.

@@ -143,7 +143,7 @@ void MinigameResultPageAB::ApplyLook(const MinigameResultPageLook& look) {
                                                         : _gameOverBackgroundSprite);
     }
     if (engine::Label* high = _highScoreText.Get()) {
-        high->FontSize = look.HighScoreMaxFontSize;
+        high->SetFontSize(look.HighScoreMaxFontSize);
         high->SetColor(look.HighScoreColor);
     }
     if (engine::Label* title = _titleText.Get()) {

@@ -896,7 +896,7 @@ void BuildTab(engine::GameObject& box, BaseMinigameResultPopup& popup, MinigameR
                      "the row of dots stands over the last row while the player's row climbs");
     tab._threeDotsItem = &dots;
     auto& invisible = BuildLeaderboardItem(list, Ui::Place::Top({860, kListRowHeight - 12}, 0));
-    invisible.GetGameObject().AddComponent<engine::CanvasGroup>().Alpha = 0.0f;
+    invisible.GetGameObject().AddComponent<engine::CanvasGroup>().SetAlpha(0.0f);
     invisible.GetGameObject().SetActive(false);
     tab._invisibleLeaderboardItem = &invisible;
     auto& trophy = Ui::Icon(you.GetGameObject(), Ui::Place::Center({70, 70}), engine::IconShape::Star,
@@ -943,8 +943,8 @@ template <class TPopup> engine::Template ResultPopupTemplate(const char* name) {
             bar.SetActive(false);
             popup._nextLevelCountdownBarParent = &bar;
             auto& fill = bar.AddComponent<engine::Image>();
-            fill.ImageType = engine::Image::Type::Filled;
-            fill.FillAmount = 0.0f;
+            fill.SetImageType(engine::Image::Type::Filled);
+            fill.SetFillAmount(0.0f);
             fill.SetColor(Ui::Palette::Primary);
             popup._nextLevelCountdownBarFillImage = &fill;
             auto& badge =

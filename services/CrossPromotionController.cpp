@@ -153,7 +153,7 @@ bool CrossPromotionController::IsEndCardShown() const {
 
 void CrossPromotionController::ResetViews() {
     if (engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->Alpha = 0.0f;
+        group->SetAlpha(0.0f);
     }
     SetActive(_canvasParent, false);
     SetActive(_videoImage, false);
@@ -172,7 +172,7 @@ void CrossPromotionController::ResetViews() {
         }
     }
     if (engine::Image* fill = _progressFill.Get()) {
-        fill->FillAmount = 0.0f;
+        fill->SetFillAmount(0.0f);
     }
 }
 
@@ -229,8 +229,8 @@ void CrossPromotionController::ShowCrossPromotionDailyInterstitial() {
                       .CreateSequence()
                       .Append(GetRuntime()
                                   .Tweens()
-                                  .To<float>([group] { return group->Alpha; },
-                                             [group](float a) { group->Alpha = a; }, 1.0f, kFadeInSeconds)
+                                  .To<float>([group] { return group->Alpha(); },
+                                             [group](float a) { group->SetAlpha(a); }, 1.0f, kFadeInSeconds)
                                   .SetEase(engine::Ease::OutQuad))
                       .SetTimeMode(engine::TimeMode::Unscaled)
                       .SetLink(GetGameObject().LifeToken());
@@ -293,7 +293,7 @@ void CrossPromotionController::Update() {
         const float target = static_cast<float>(_player->Time() / _player->Length());
         const float step =
             std::clamp(static_cast<float>(GetRuntime().GetTime().FixedDeltaTime()) * 20.0f, 0.0f, 1.0f);
-        fill->FillAmount += (target - fill->FillAmount) * step;
+        fill->SetFillAmount(fill->FillAmount() + (target - fill->FillAmount()) * step);
     }
 }
 
@@ -428,9 +428,9 @@ void BuildCrossPromotionVideoViews(CrossPromotionController& controller) {
     engine::GameObject& progress = Ui::Node(parent, "ProgressBar", Ui::Place::Bottom({1000, 24}, 200));
     Ui::Panel(progress, Ui::Place::Fill(), Ui::PanelStyle::Inset());
     auto& fill = Ui::Icon(progress, Ui::Place::Fill(), engine::IconShape::Star, Ui::Palette::Gold);
-    fill.ImageSprite.reset();
-    fill.ImageType = engine::Image::Type::Filled;
-    fill.FillAmount = 0.0f;
+    fill.SetImageSprite(std::nullopt);
+    fill.SetImageType(engine::Image::Type::Filled);
+    fill.SetFillAmount(0.0f);
 
     auto& skip = Ui::TextButton(parent, Ui::Place::TopRight({260, 120}, {40, 40}), "Skip",
                                 Ui::ButtonStyle::Secondary, [self] { self->OnSkipButtonClicked(); });

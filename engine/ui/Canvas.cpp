@@ -47,6 +47,13 @@ Canvas& Canvas::RootCanvas() {
     return *root;
 }
 
+void Canvas::SetOverrideSorting(bool value) {
+    if (value != _overrideSorting) {
+        _overrideSorting = value;
+        GetTransform().MarkPaintChanged(); // drawn with its parent's unit or as one of its own
+    }
+}
+
 void Canvas::SetRenderMode(RenderMode mode) {
     if (mode != _renderMode) {
         _renderMode = mode;
@@ -208,11 +215,25 @@ template <class F> void WalkGroups(const GameObject& object, F&& visit) {
 }
 } // namespace
 
+void CanvasGroup::SetAlpha(float alpha) {
+    if (alpha != _alpha) {
+        _alpha = alpha;
+        GetTransform().MarkPaintChanged();
+    }
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
+    if (ignore != _ignoreParentGroups) {
+        _ignoreParentGroups = ignore;
+        GetTransform().MarkPaintChanged();
+    }
+}
+
 float CanvasGroup::EffectiveAlpha(const GameObject& object) {
     float alpha = 1.0f;
     WalkGroups(object, [&](const CanvasGroup& g) {
-        alpha *= g.Alpha;
-        return !g.IgnoreParentGroups;
+        alpha *= g.Alpha();
+        return !g.IgnoreParentGroups();
     });
     return alpha;
 }
@@ -221,7 +242,7 @@ bool CanvasGroup::EffectiveInteractable(const GameObject& object) {
     bool result = true;
     WalkGroups(object, [&](const CanvasGroup& g) {
         result = result && g.Interactable;
-        return result && !g.IgnoreParentGroups;
+        return result && !g.IgnoreParentGroups();
     });
     return result;
 }
@@ -230,7 +251,7 @@ bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject& object) {
     bool result = true;
     WalkGroups(object, [&](const CanvasGroup& g) {
         result = result && g.BlocksRaycasts;
-        return result && !g.IgnoreParentGroups;
+        return result && !g.IgnoreParentGroups();
     });
     return result;
 }

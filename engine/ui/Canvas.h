@@ -32,7 +32,7 @@ public:
     const std::string& SortingLayerName() const { return _sortingLayer; }
     void SetSortingLayerName(std::string name) { _sortingLayer = std::move(name); }
     bool OverrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool value) { _overrideSorting = value; }
+    void SetOverrideSorting(bool value);
 
     // Canvas units per screen pixel's inverse: 2 means one canvas unit covers two pixels.
     float ScaleFactor() const { return _scaleFactor; }
@@ -100,16 +100,22 @@ public:
 // pass to whatever lies underneath.
 class CanvasGroup : public Component {
 public:
-    float Alpha = 1.0f;
+    float Alpha() const { return _alpha; }
+    void SetAlpha(float alpha);
     bool Interactable = true;
     bool BlocksRaycasts = true;
     // Stops the walk up: groups above this one have no effect below it.
-    bool IgnoreParentGroups = false;
+    bool IgnoreParentGroups() const { return _ignoreParentGroups; }
+    void SetIgnoreParentGroups(bool ignore);
 
     // The combined alpha of the enabled groups from the object up to its canvas.
     static float EffectiveAlpha(const GameObject& object);
     static bool EffectiveInteractable(const GameObject& object);
     static bool EffectiveBlocksRaycasts(const GameObject& object);
+
+private:
+    float _alpha = 1.0f;
+    bool _ignoreParentGroups = false;
 };
 
 } // namespace engine

@@ -24,8 +24,23 @@ Graphic::Graphic() {
     }
 }
 
+void Graphic::MarkPaintChanged() const {
+    GetTransform().MarkPaintChanged();
+}
+
+namespace {
+// Sets a value a component's drawing reads; a change is drawn in the next frame.
+template <class T> void SetDrawn(const Component& owner, T& field, const T& value) {
+    if (!(field == value)) {
+        field = value;
+        owner.GetTransform().MarkPaintChanged();
+    }
+}
+} // namespace
+
 void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha) {
     const Color to = useAlpha ? target : target.WithAlpha(_tint.a);
+    MarkPaintChanged();
     if (duration <= 0.0f) {
         _tint = to;
         _tintDuration = 0.0f;
@@ -45,6 +60,7 @@ void Graphic::Update() {
     _tintElapsed += _tintUnscaled ? GetTime().UnscaledDeltaTime() : GetTime().DeltaTime();
     const float t = std::min(1.0f, _tintElapsed / _tintDuration);
     _tint = Color::Lerp(_tintFrom, _tintTo, t);
+    MarkPaintChanged();
     if (t >= 1.0f) {
         _tintDuration = 0.0f;
     }
@@ -67,20 +83,20 @@ void Image::Paint(UiPaintContext& context) {
     }
     Rect local = GetRectTransform().GetRect();
     float radial = 1.0f;
-    if (ImageType == Type::Filled) {
-        const float amount = std::clamp(FillAmount, 0.0f, 1.0f);
+    if (_type == Type::Filled) {
+        const float amount = std::clamp(_fillAmount, 0.0f, 1.0f);
         if (amount <= 0.0f) {
             return;
         }
-        switch (Method) {
+        switch (_method) {
         case FillMethod::Horizontal:
-            if (FillOrigin == 1) {
+            if (_fillOrigin == 1) {
                 local.x += local.width * (1.0f - amount);
             }
             local.width *= amount;
             break;
         case FillMethod::Vertical:
-            if (FillOrigin == 1) {
+            if (_fillOrigin == 1) {
                 local.y += local.height * (1.0f - amount);
             }
             local.height *= amount;
@@ -90,7 +106,7 @@ void Image::Paint(UiPaintContext& context) {
             break;
         }
     }
-    const Sprite sprite = ImageSprite ? *ImageSprite : Sprite::Box("");
+    const Sprite sprite = _sprite ? *_sprite : Sprite::Box("");
     PaintSprite(context.list, sprite, context.ScreenCorners(GetRectTransform(), local), color, radial);
 }
 
@@ -103,11 +119,11 @@ TextLayoutOptions OptionsFor(const Label& label, const Rect& box) {
     TextLayoutOptions o;
     o.boxWidth = box.width;
     o.boxHeight = box.height;
-    o.alignment = label.Alignment;
-    o.wrap = label.Wrap;
-    o.lineSpacing = label.LineSpacing;
-    o.autoSize = label.AutoSize;
-    o.minScale = label.FontSize > 0.0f ? std::min(1.0f, label.AutoSizeMin / label.FontSize) : 1.0f;
+    o.alignment = label.Alignment();
+    o.wrap = label.Wrap();
+    o.lineSpacing = label.LineSpacing();
+    o.autoSize = label.AutoSize();
+    o.minScale = label.FontSize() > 0.0f ? std::min(1.0f, label.AutoSizeMin() / label.FontSize()) : 1.0f;
     return o;
 }
 } // namespace
@@ -120,6 +136,14 @@ void Label::SetText(std::string text) {
     if (text != _text) {
         _text = std::move(text);
         ++g_textChanges;
+        MarkPaintChanged();
+    }
+}
+
+void Label::SetCharacterOffsets(std::vector<Vector2> offsets) {
+    if (offsets != _characterOffsets) {
+        _characterOffsets = std::move(offsets);
+        MarkPaintChanged();
     }
 }
 
@@ -128,7 +152,7 @@ std::uint64_t Label::TextChanges() {
 }
 
 const TextLayoutResult& Label::CachedLayout(const TextLayoutOptions& options) const {
-    return _layouts.Get(_text, RichText, FontSize, Bold, options, CurrentFontMetrics());
+    return _layouts.Get(_text, _richText, _fontSize, _bold, options, CurrentFontMetrics());
 }
 
 TextLayoutResult Label::Layout() const {
@@ -166,7 +190,7 @@ std::vector<Label::Character> Label::Characters() const {
 Vector2 Label::PreferredSize() const {
     TextLayoutOptions o = OptionsFor(*this, GetRectTransform().GetRect());
     o.autoSize = false;
-    if (!Wrap) {
+    if (!_wrap) {
         o.boxWidth = 1e9f;
     }
     const TextLayoutResult& r = CachedLayout(o);
@@ -200,9 +224,9 @@ void Label::Paint(UiPaintContext& context) {
     float outlineWidth = 0.0f;
     Color outlineColor;
     if (outline && outline->Enabled()) {
-        outlineWidth = std::max(std::abs(outline->EffectDistance.x), std::abs(outline->EffectDistance.y)) *
-                       pixelsPerUnit;
-        outlineColor = outline->EffectColor;
+        const Vector2 distance = outline->EffectDistance();
+        outlineWidth = std::max(std::abs(distance.x), std::abs(distance.y)) * pixelsPerUnit;
+        outlineColor = outline->EffectColor();
         outlineColor.a *= context.alpha * Tint().a;
     }
     const bool perCharacter = !characters.empty() && characters.size() == _characterOffsets.size();
@@ -229,14 +253,38 @@ void Label::Paint(UiPaintContext& context) {
     }
 }
 
+void Outline::SetEffectColor(const Color& color) {
+    SetDrawn(*this, _color, color);
+}
+
+void Outline::SetEffectDistance(Vector2 distance) {
+    SetDrawn(*this, _distance, distance);
+}
+
+void RectMask2D::SetPaddingLeft(float left) {
+    SetDrawn(*this, _left, left);
+}
+
+void RectMask2D::SetPaddingBottom(float bottom) {
+    SetDrawn(*this, _bottom, bottom);
+}
+
+void RectMask2D::SetPaddingRight(float right) {
+    SetDrawn(*this, _right, right);
+}
+
+void RectMask2D::SetPaddingTop(float top) {
+    SetDrawn(*this, _top, top);
+}
+
 Rect RectMask2D::ScreenClip() const {
     const RectTransform* rect = GetComponent<RectTransform>();
     if (!rect) {
         return {};
     }
     Rect local = rect->GetRect();
-    local = Rect::MinMax(local.xMin() + PaddingLeft, local.yMin() + PaddingBottom,
-                         local.xMax() - PaddingRight, local.yMax() - PaddingTop);
+    local = Rect::MinMax(local.xMin() + _left, local.yMin() + _bottom, local.xMax() - _right,
+                         local.yMax() - _top);
     const Canvas* canvas = rect->GetCanvas();
     const Transform& t = GetTransform();
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;

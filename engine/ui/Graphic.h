@@ -37,9 +37,9 @@ public:
     Graphic();
 
     Color GetColor() const { return _color; }
-    void SetColor(const Color& color) { _color = color; }
+    void SetColor(const Color& color) { Set(_color, color); }
     float GetAlpha() const { return _color.a; }
-    void SetAlpha(float alpha) { _color.a = alpha; }
+    void SetAlpha(float alpha) { Set(_color.a, alpha); }
 
     // Whether touches can hit this element (and stop at it).
     bool RaycastTarget = true;
@@ -51,8 +51,8 @@ public:
 
     // Clips this element to a rectangle in its root canvas's local space (canvas units, origin at the
     // canvas's pivot).
-    void EnableRectClipping(const Rect& canvasRect) { _clip = canvasRect; }
-    void DisableRectClipping() { _clip.reset(); }
+    void EnableRectClipping(const Rect& canvasRect) { Set(_clip, std::optional<Rect>(canvasRect)); }
+    void DisableRectClipping() { Set(_clip, std::optional<Rect>()); }
     const std::optional<Rect>& ClipRect() const { return _clip; }
 
     RectTransform& GetRectTransform() const { return *_rect; }
@@ -66,6 +66,14 @@ public:
 
 protected:
     void Update() override;
+    // Sets a value the drawing reads; a change is drawn in the next frame.
+    template <class T, class V> void Set(T& field, const V& value) {
+        if (!(field == value)) {
+            field = value;
+            MarkPaintChanged();
+        }
+    }
+    void MarkPaintChanged() const;
 
 private:
     RectTransform* _rect;
@@ -85,16 +93,28 @@ public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-    std::optional<Sprite> ImageSprite;
-    Type ImageType = Type::Simple;
-    FillMethod Method = FillMethod::Horizontal;
+    const std::optional<Sprite>& ImageSprite() const { return _sprite; }
+    void SetImageSprite(const std::optional<Sprite>& sprite) { Set(_sprite, sprite); }
+    void SetSprite(const Sprite& sprite) { Set(_sprite, std::optional<Sprite>(sprite)); }
+    Type ImageType() const { return _type; }
+    void SetImageType(Type type) { Set(_type, type); }
+    FillMethod Method() const { return _method; }
+    void SetMethod(FillMethod method) { Set(_method, method); }
     // Horizontal: 0 fills from the left, 1 from the right; Vertical: 0 from the bottom, 1 from the top.
     // Radial fills always sweep clockwise from the top.
-    int FillOrigin = 0;
-    float FillAmount = 1.0f;
+    int FillOrigin() const { return _fillOrigin; }
+    void SetFillOrigin(int origin) { Set(_fillOrigin, origin); }
+    float FillAmount() const { return _fillAmount; }
+    void SetFillAmount(float amount) { Set(_fillAmount, amount); }
 
-    void SetSprite(const Sprite& sprite) { ImageSprite = sprite; }
     void Paint(UiPaintContext& context) override;
+
+private:
+    std::optional<Sprite> _sprite;
+    Type _type = Type::Simple;
+    FillMethod _method = FillMethod::Horizontal;
+    int _fillOrigin = 0;
+    float _fillAmount = 1.0f;
 };
 
 // Text, with optional rich-text tags, alignment in its rectangle, wrapping and shrinking to fit.
@@ -107,15 +127,23 @@ public:
     // Moves on whenever any label's text changes.
     static std::uint64_t TextChanges();
 
-    float FontSize = 36.0f;
-    bool Bold = false;
-    TextAnchor Alignment = TextAnchor::MiddleCenter;
-    bool RichText = true;
-    bool Wrap = true;
-    float LineSpacing = 1.0f;
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size) { Set(_fontSize, size); }
+    bool Bold() const { return _bold; }
+    void SetBold(bool bold) { Set(_bold, bold); }
+    TextAnchor Alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor alignment) { Set(_alignment, alignment); }
+    bool RichText() const { return _richText; }
+    void SetRichText(bool rich) { Set(_richText, rich); }
+    bool Wrap() const { return _wrap; }
+    void SetWrap(bool wrap) { Set(_wrap, wrap); }
+    float LineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float spacing) { Set(_lineSpacing, spacing); }
     // Shrinks the text (down to AutoSizeMin) when it does not fit the rectangle; it never grows.
-    bool AutoSize = false;
-    float AutoSizeMin = 10.0f;
+    bool AutoSize() const { return _autoSize; }
+    void SetAutoSize(bool autoSize) { Set(_autoSize, autoSize); }
+    float AutoSizeMin() const { return _autoSizeMin; }
+    void SetAutoSizeMin(float size) { Set(_autoSizeMin, size); }
 
     // The laid-out text in the current rectangle, in canvas units.
     TextLayoutResult Layout() const;
@@ -130,7 +158,7 @@ public:
     std::vector<Character> Characters() const;
     // Moves each character by its offset (canvas units) when drawn, for effects that bend or wave the
     // text; characters stay upright. An empty list, or one of another length, draws the text plainly.
-    void SetCharacterOffsets(std::vector<Vector2> offsets) { _characterOffsets = std::move(offsets); }
+    void SetCharacterOffsets(std::vector<Vector2> offsets);
     const std::vector<Vector2>& CharacterOffsets() const { return _characterOffsets; }
     Vector2 PreferredSize() const override;
     void Paint(UiPaintContext& context) override;
@@ -140,6 +168,14 @@ private:
 
     std::string _text;
     std::vector<Vector2> _characterOffsets;
+    float _fontSize = 36.0f;
+    bool _bold = false;
+    TextAnchor _alignment = TextAnchor::MiddleCenter;
+    bool _richText = true;
+    bool _wrap = true;
+    float _lineSpacing = 1.0f;
+    bool _autoSize = false;
+    float _autoSizeMin = 10.0f;
     // Layout, preferred size and drawing each lay the text out with their own options.
     mutable TextLayoutCache _layouts{3};
 };
@@ -147,17 +183,33 @@ private:
 // Outlines the label on the same object.
 class Outline : public Component {
 public:
-    Color EffectColor{0, 0, 0, 0.5f};
-    Vector2 EffectDistance{1.0f, -1.0f};
+    Color EffectColor() const { return _color; }
+    void SetEffectColor(const Color& color);
+    Vector2 EffectDistance() const { return _distance; }
+    void SetEffectDistance(Vector2 distance);
+
+private:
+    Color _color{0, 0, 0, 0.5f};
+    Vector2 _distance{1.0f, -1.0f};
 };
 
 // Clips everything below it to its rectangle, for drawing and for touches. Padding insets the clip
 // (left, bottom, right, top).
 class RectMask2D : public Component {
 public:
-    float PaddingLeft = 0.0f, PaddingBottom = 0.0f, PaddingRight = 0.0f, PaddingTop = 0.0f;
+    float PaddingLeft() const { return _left; }
+    float PaddingBottom() const { return _bottom; }
+    float PaddingRight() const { return _right; }
+    float PaddingTop() const { return _top; }
+    void SetPaddingLeft(float left);
+    void SetPaddingBottom(float bottom);
+    void SetPaddingRight(float right);
+    void SetPaddingTop(float top);
     // The clipping rectangle in screen pixels.
     Rect ScreenClip() const;
+
+private:
+    float _left = 0.0f, _bottom = 0.0f, _right = 0.0f, _top = 0.0f;
 };
 
 } // namespace engine

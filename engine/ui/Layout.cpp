@@ -340,8 +340,8 @@ void LayoutRebuilder::ReadSettings(const Runtime& runtime, const std::vector<con
         },
         true);
     for (const Label* l : measured) {
-        put << l->Enabled() << l->FontSize << l->Bold << l->Alignment << l->RichText << l->Wrap
-            << l->LineSpacing << l->AutoSize << l->AutoSizeMin;
+        put << l->Enabled() << l->FontSize() << l->Bold() << l->Alignment() << l->RichText() << l->Wrap()
+            << l->LineSpacing() << l->AutoSize() << l->AutoSizeMin();
     }
 }
 

@@ -30,10 +30,12 @@ public:
     UiParticleSystem();
 
     float StartSpeed = 300.0f; // canvas units per second
-    float StartSize = 18.0f;   // canvas units
     // Drawn in turn, one colour per particle, each tinted by the graphic's colour (white when empty).
     std::vector<Color> StartColors;
-    std::optional<Sprite> ParticleSprite;
+    float StartSize() const { return _startSize; } // canvas units
+    void SetStartSize(float size) { Set(_startSize, size); }
+    const std::optional<Sprite>& ParticleSprite() const { return _sprite; }
+    void SetParticleSprite(const std::optional<Sprite>& sprite) { Set(_sprite, sprite); }
 
     void Paint(UiPaintContext& context) override;
 
@@ -42,6 +44,8 @@ protected:
 
 private:
     friend class ParticleEmitter<UiParticleSystem, Graphic, UiParticle>;
+    // Particles came, went or moved.
+    void ParticlesChanged() { MarkPaintChanged(); }
     UiParticle NewParticle(Vector2 velocity, float lifetime) {
         const Color color =
             StartColors.empty() ? Color::White() : StartColors[_nextColor++ % StartColors.size()];
@@ -53,6 +57,8 @@ private:
     }
 
     std::size_t _nextColor = 0;
+    float _startSize = 18.0f;
+    std::optional<Sprite> _sprite;
 };
 
 } // namespace engine

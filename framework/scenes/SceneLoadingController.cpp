@@ -66,7 +66,7 @@ void SceneLoadingController::Begin(const Request& request) {
     if (_isLoadingScreenUsed && background != nullptr) {
         _phase = Phase::Covering;
         PrepareLoadingScene();
-        background->Alpha = 0.0f;
+        background->SetAlpha(0.0f);
         if (engine::GameObject* screen = LoadingScreen.Get()) {
             screen->SetActive(true);
             if (LoadingUIPrefab.IsValid() && !_loadingUI)
@@ -74,10 +74,10 @@ void SceneLoadingController::Begin(const Request& request) {
         }
         engine::Handle<engine::CanvasGroup> held(background);
         _coverTween = runtime.Tweens()
-                          .To<float>([held] { return held ? held->Alpha : 1.0f; },
+                          .To<float>([held] { return held ? held->Alpha() : 1.0f; },
                                      [held](float a) {
                                          if (held)
-                                             held->Alpha = a;
+                                             held->SetAlpha(a);
                                      },
                                      1.0f, LoadingFadeInDuration)
                           .SetLink(LifeToken())
@@ -174,10 +174,10 @@ void SceneLoadingController::SceneManagerOnActiveSceneChanged(engine::Scene prev
         const double wait = std::clamp(MinimumLoadingScreenTime - shown, 0.0, MinimumLoadingScreenTime);
         engine::Handle<engine::CanvasGroup> held = LoadingBackground;
         _coverTween = runtime.Tweens()
-                          .To<float>([held] { return held ? held->Alpha : 0.0f; },
+                          .To<float>([held] { return held ? held->Alpha() : 0.0f; },
                                      [held](float a) {
                                          if (held)
-                                             held->Alpha = a;
+                                             held->SetAlpha(a);
                                      },
                                      0.0f, LoadingFadeOutDuration)
                           .SetDelay(wait)

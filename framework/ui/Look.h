@@ -49,6 +49,8 @@ struct PanelStyle {
     engine::Vector2 shadowOffset{0.0f, -14.0f};
     engine::Color shadow = Palette::Shadow;
 
+    bool operator==(const PanelStyle&) const = default;
+
     static PanelStyle Dialog() { return {}; }
     // A well inside a dialog (lists, amounts).
     static PanelStyle Inset() { return {Palette::Inset, Palette::Inset, 0.0f, 28.0f, {0, 0}, {0, 0, 0, 0}}; }

@@ -71,23 +71,23 @@ void RoundedPanel::Paint(engine::UiPaintContext& context) {
     // Canvas units to pixels, so the rim and the corners scale with the panel (its scale-in too).
     const float scale = (maxX - minX) / local.width;
     const engine::Rect outer{minX, minY, maxX - minX, maxY - minY};
-    const float radius = std::min(Style.cornerRadius * scale, std::min(outer.width, outer.height) * 0.5f);
-    if (Style.shadow.a > 0.0f) {
+    const float radius = std::min(_style.cornerRadius * scale, std::min(outer.width, outer.height) * 0.5f);
+    if (_style.shadow.a > 0.0f) {
         engine::Rect shadow = outer;
-        shadow.x += Style.shadowOffset.x * scale;
-        shadow.y += Style.shadowOffset.y * scale;
-        context.list.FillRect(shadow, Style.shadow * tint, radius);
+        shadow.x += _style.shadowOffset.x * scale;
+        shadow.y += _style.shadowOffset.y * scale;
+        context.list.FillRect(shadow, _style.shadow * tint, radius);
     }
-    const float rim = Style.borderWidth * scale;
+    const float rim = _style.borderWidth * scale;
     if (rim <= 0.0f) {
-        context.list.FillRect(outer, Style.fill * tint, radius);
+        context.list.FillRect(outer, _style.fill * tint, radius);
         return;
     }
-    context.list.FillRect(outer, Style.border * tint, radius);
+    context.list.FillRect(outer, _style.border * tint, radius);
     const engine::Rect inner{outer.x + rim, outer.y + rim, outer.width - 2.0f * rim,
                              outer.height - 2.0f * rim};
     if (inner.width > 0.0f && inner.height > 0.0f) {
-        context.list.FillRect(inner, Style.fill * tint, std::max(0.0f, radius - rim));
+        context.list.FillRect(inner, _style.fill * tint, std::max(0.0f, radius - rim));
     }
 }
 
@@ -103,7 +103,7 @@ GameObject& Node(GameObject& parent, const std::string& name, const Place& place
 
 RoundedPanel& Panel(GameObject& parent, const Place& place, const PanelStyle& style) {
     auto& panel = Node(parent, "Panel", place).AddComponent<RoundedPanel>();
-    panel.Style = style;
+    panel.SetStyle(style);
     return panel;
 }
 
@@ -111,12 +111,12 @@ engine::Label& Text(GameObject& parent, const Place& place, std::string text, co
                     engine::TextAnchor alignment) {
     auto& label = Node(parent, "Text", place).AddComponent<engine::Label>();
     label.SetText(std::move(text));
-    label.FontSize = style.size;
-    label.Bold = style.bold;
+    label.SetFontSize(style.size);
+    label.SetBold(style.bold);
     label.SetColor(style.color);
-    label.Alignment = alignment;
-    label.AutoSize = true;
-    label.AutoSizeMin = style.size * 0.5f;
+    label.SetAlignment(alignment);
+    label.SetAutoSize(true);
+    label.SetAutoSizeMin(style.size * 0.5f);
     return label;
 }
 
@@ -209,8 +209,8 @@ RoundedPanel& Dialog(GameObject& parent, Vector2 size, std::string title, Vector
         Place band = Place::Band(130.0f, 40.0f);
         band.size.x = -2.0f * kCloseButtonRoom;
         engine::Label& label = Text(box.GetGameObject(), band, std::move(title), TextStyle::Title());
-        label.AutoSize = true;
-        label.AutoSizeMin = FontSize::Caption;
+        label.SetAutoSize(true);
+        label.SetAutoSizeMin(FontSize::Caption);
     }
     return box;
 }

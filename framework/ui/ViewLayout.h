@@ -51,8 +51,12 @@ struct Place {
 // it through their tint).
 class RoundedPanel : public engine::Graphic {
 public:
-    PanelStyle Style;
+    const PanelStyle& Style() const { return _style; }
+    void SetStyle(const PanelStyle& style) { Set(_style, style); }
     void Paint(engine::UiPaintContext& context) override;
+
+private:
+    PanelStyle _style;
 };
 
 // An empty element.

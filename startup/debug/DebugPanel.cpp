@@ -66,10 +66,10 @@ void DebugPanel::Rebuild() {
     // The rows are short: the buttons' captions take the rows' text size and shrink to fit them.
     auto fitCaption = [&text](engine::Button& button) {
         if (auto* caption = button.GetGameObject().GetComponentInChildren<engine::Label>()) {
-            caption->FontSize = text.size;
-            caption->Wrap = false;
-            caption->AutoSize = true;
-            caption->AutoSizeMin = 12.0f;
+            caption->SetFontSize(text.size);
+            caption->SetWrap(false);
+            caption->SetAutoSize(true);
+            caption->SetAutoSizeMin(12.0f);
         }
     };
     for (const DebugOption* option : sorted) {

@@ -284,7 +284,7 @@ public:
             // The page names the power-up and shows its picture, as its button on the bar does.
             const std::string name = unlocked->_nameText->Text();
             EXPECT_TRUE(name == "Hammer!" || name == "Swap!" || name == "Magnet!") << name;
-            const auto& picture = unlocked->_powerUpImage->ImageSprite;
+            const auto& picture = unlocked->_powerUpImage->ImageSprite();
             EXPECT_TRUE(picture && picture->shape == engine::Sprite::Shape::Icon);
             game.Tap(*unlocked->_nextButton);
         } else if (auto* rating = Popup<RateUsPopup>(); Settled(rating) && !rating->IsPopupClosed()) {

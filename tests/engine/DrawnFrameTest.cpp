@@ -41,7 +41,7 @@ TEST_F(StageTest, AFrameIsDrawnAgainOnlyWhileSomethingChanges) {
     Image& star = MakeImage("star", canvas, {0, 0}, {30.2f, 30.2f}, {24, 24}, {1, 0.8f, 0.2f});
     star.SetSprite(Sprite::Icon("star", IconShape::Star));
     RectTransform& starRect = star.GetRectTransform();
-    label.FontSize = 24;
+    label.SetFontSize(24);
 
     SoftwareRenderer renderer(&fonts);
     DrawnFrame shown(renderer);

@@ -38,7 +38,7 @@ protected:
         fitter->VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
         title = &MakeLabel("title", list, "Best score");
         note = &MakeLabel("note", list, "a longer line that wraps in the column");
-        note->FontSize = 14;
+        note->SetFontSize(14);
         box = &MakeImage("box", list, {0, 0}, {}, {10, 10}, {1, 0, 0});
         boxSize = &box->GetGameObject().AddComponent<LayoutElement>();
         boxSize->PreferredHeight = 24;
@@ -60,7 +60,7 @@ protected:
     Label& MakeLabel(const char* name, GameObject& parent, const char* text) {
         auto& label = MakeElement(name, parent, {0, 0}, {0.5f, 0.5f}, {}, {10, 10}).AddComponent<Label>();
         label.SetText(text);
-        label.FontSize = 20;
+        label.SetFontSize(20);
         return label;
     }
 
@@ -113,9 +113,9 @@ TEST_F(LayoutPassTest, AFrameLaysOutAfterEveryKindOfChangeAndOnlyThen) {
     };
     const std::vector<Change> changes = {
         {"a label's text", [&] { title->SetText("Best score of the week"); }},
-        {"a label's font size", [&] { note->FontSize = 18; }},
-        {"a label's line spacing", [&] { note->LineSpacing = 1.5f; }},
-        {"a label's wrapping", [&] { note->Wrap = false; }},
+        {"a label's font size", [&] { note->SetFontSize(18); }},
+        {"a label's line spacing", [&] { note->SetLineSpacing(1.5f); }},
+        {"a label's wrapping", [&] { note->SetWrap(false); }},
         {"a layout element's height", [&] { boxSize->PreferredHeight = 40; }},
         {"the column's spacing", [&] { column->Spacing = 12; }},
         {"the column's padding",
@@ -147,10 +147,10 @@ TEST_F(LayoutPassTest, AFrameLaysOutAfterEveryKindOfChangeAndOnlyThen) {
          false},
         {"a child moved to another parent",
          [&] { box->GetTransform().SetParent(&areaRect->GetTransform()); }},
-        {"a fitted label's font size", [&] { badge->FontSize = 30; }},
+        {"a fitted label's font size", [&] { badge->SetFontSize(30); }},
         {"a loose label moved into the column",
          [&] { loose->GetTransform().SetParent(&column->GetTransform()); }},
-        {"the moved label's font size", [&] { loose->FontSize = 30; }},
+        {"the moved label's font size", [&] { loose->SetFontSize(30); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);

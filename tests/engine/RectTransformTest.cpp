@@ -358,11 +358,11 @@ TEST_F(StageTest, AutoSizedLabelShrinksToItsRectangle) {
     GameObject& o = MakeElement("name", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 20});
     auto& label = o.AddComponent<Label>();
     label.SetText("A rather long player name");
-    label.FontSize = 30;
-    label.Wrap = false;
+    label.SetFontSize(30);
+    label.SetWrap(false);
     EXPECT_GT(label.Layout().width, 60);
-    label.AutoSize = true;
-    label.AutoSizeMin = 4;
+    label.SetAutoSize(true);
+    label.SetAutoSizeMin(4);
     const TextLayoutResult fitted = label.Layout();
     EXPECT_LE(fitted.width, 60.01f);
     EXPECT_LT(fitted.scale, 0.5f);
@@ -374,8 +374,8 @@ TEST_F(StageTest, LabelCharactersCanBeMovedOneByOne) {
     GameObject& o = MakeElement("curved", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 60});
     auto& label = o.AddComponent<Label>();
     label.SetText("W W");
-    label.FontSize = 30;
-    label.Wrap = false;
+    label.SetFontSize(30);
+    label.SetWrap(false);
     const auto characters = label.Characters();
     ASSERT_EQ(characters.size(), 3u);
     EXPECT_LT(characters[0].maxX, characters[2].minX);

@@ -61,7 +61,7 @@ TEST_F(StageTest, LabelTextIsDrawnInsideItsRectangle) {
     GameObject& o = MakeElement("title", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {180, 60});
     auto& label = o.AddComponent<Label>();
     label.SetText("Score <b>128</b>");
-    label.FontSize = 28;
+    label.SetFontSize(28);
     label.SetColor(Color::White());
     engine::Bitmap image = Render("ui-label.png");
     const Rect box{10, 170, 180, 60};
@@ -80,13 +80,13 @@ TEST_F(StageTest, LabelLayoutFollowsItsTextSizeAndRectangle) {
     GameObject& canvas = MakeCanvas();
     GameObject& o = MakeElement("score", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 60});
     auto& label = o.AddComponent<Label>();
-    label.FontSize = 20;
+    label.SetFontSize(20);
     label.SetText("12");
     Render();
     const float two = label.Layout().width;
     label.SetText("1234");
     EXPECT_GT(label.Layout().width, two * 1.5f);
-    label.FontSize = 40;
+    label.SetFontSize(40);
     EXPECT_GT(label.Layout().width, two * 3.0f);
     label.SetText("12 34 56 78");
     const std::size_t oneLine = label.Layout().runs.size();
@@ -100,12 +100,12 @@ TEST_F(StageTest, CanvasGroupAtAlphaZeroDrawsNothingAndHalfAlphaBlends) {
     GameObject& panel = MakeElement("panel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
     auto& group = panel.AddComponent<CanvasGroup>();
     MakeImage("child", panel, {0.5f, 0.5f}, {0, 0}, {60, 60}, {1, 1, 1});
-    group.Alpha = 0.0f;
+    group.SetAlpha(0.0f);
     engine::Bitmap hidden = Render("ui-group-hidden.png");
     EXPECT_EQ(CountBright(hidden, {0, 0, kWidth, kHeight}, true), 0);
     EXPECT_EQ(hidden.AtScreen(100, 150), kBlack);
 
-    group.Alpha = 0.5f;
+    group.SetAlpha(0.5f);
     engine::Bitmap half = Render();
     EXPECT_NEAR(half.AtScreen(100, 150).r, 128, 1);
 }
@@ -139,14 +139,14 @@ TEST_F(StageTest, LaterSiblingsAndHigherCanvasesDrawOnTop) {
 TEST_F(StageTest, FilledImagesShowTheirShare) {
     GameObject& canvas = MakeCanvas();
     Image& bar = MakeImage("bar", canvas, {0.5f, 0.5f}, {0, 0}, {100, 20}, {1, 0, 0});
-    bar.ImageType = engine::Image::Type::Filled;
-    bar.Method = engine::Image::FillMethod::Horizontal;
-    bar.FillAmount = 0.25f;
+    bar.SetImageType(engine::Image::Type::Filled);
+    bar.SetMethod(engine::Image::FillMethod::Horizontal);
+    bar.SetFillAmount(0.25f);
     engine::Bitmap image = Render();
     EXPECT_EQ(image.AtScreen(51, 150), kRed);
     EXPECT_EQ(image.AtScreen(74, 150), kRed);
     EXPECT_EQ(image.AtScreen(76, 150), kBlack);
-    bar.FillOrigin = 1;
+    bar.SetFillOrigin(1);
     engine::Bitmap fromRight = Render();
     EXPECT_EQ(fromRight.AtScreen(149, 150), kRed);
     EXPECT_EQ(fromRight.AtScreen(60, 150), kBlack);
@@ -204,7 +204,7 @@ TEST_F(StageTest, InterfaceParticlesDrawOverThePanelBelowThemFlyAndFadeOut) {
     particles.Burst = 8;
     particles.StartLifetime = 0.5f;
     particles.StartSpeed = 100.0f;
-    particles.StartSize = 12.0f;
+    particles.SetStartSize(12.0f);
     particles.StartColors = {{1, 0, 0}};
     EXPECT_FALSE(particles.RaycastTarget);
     particles.Play();

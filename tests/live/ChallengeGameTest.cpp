@@ -168,7 +168,7 @@ TEST_F(ChallengeGameTest, AnObjectiveMergedInAGameFillsTheLadderAndIsClaimedOnce
         if (RevivePopup* revive = run.Revive()) {
             if (revive->CurrentStep() == 2 && !weeklyStep) {
                 weeklyStep = true;
-                EXPECT_EQ(revive->_weeklyChallengeObjectiveImage->ImageSprite,
+                EXPECT_EQ(revive->_weeklyChallengeObjectiveImage->ImageSprite(),
                           Weekly().GetCurrentWeeklyChallengeObjectiveIconWithShadowSprite());
                 EXPECT_EQ(revive->_weeklyChallengeObjectiveCollectAmountText->Text(), "1");
                 run.Frames(40);

@@ -182,9 +182,9 @@ TEST_F(DailyChallengeViewsTest, AWinBarGrowsFromTheLastWinAfterADailyWin) {
     session->SetIsDailyChallengeCompleted(true);
     BuildPage();
     MenuDailyChallengeRewardProgressBarUI& bar = *page->_menuDailyChallengeRewardProgressBarUI;
-    EXPECT_NEAR(bar._fillImage->FillAmount, 0.25f, 0.001f);
+    EXPECT_NEAR(bar._fillImage->FillAmount(), 0.25f, 0.001f);
     RunFor(0.55);
-    EXPECT_NEAR(bar._fillImage->FillAmount, 0.4295f, 0.001f);
+    EXPECT_NEAR(bar._fillImage->FillAmount(), 0.4295f, 0.001f);
     EXPECT_EQ(bar._goalLabels[0]->Text(), "WIN");
     EXPECT_EQ(bar._goalLabels[1]->Text(), "WINS");
     EXPECT_EQ(bar._goalNumbers[3]->Text(), "24");

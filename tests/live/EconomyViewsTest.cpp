@@ -70,7 +70,7 @@ TEST_F(EconomyViewScreenshots, TheStarChestInfoPopupShowsTheChestAsTheRecordHasI
         auto* popup = stage.ActivePopup<StarChestQuestInfoPopup>();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->_progressText->Text(), c.text);
-        EXPECT_FLOAT_EQ(popup->_progressImage->FillAmount, c.fill);
+        EXPECT_FLOAT_EQ(popup->_progressImage->FillAmount(), c.fill);
         if (c.record.CurrentStarCollectAmount == 45) {
             stage.Shoot("star-chest-info-popup");
         }
@@ -392,7 +392,7 @@ TEST_F(EconomyViewScreenshots, ThePiggyBankPopupOffersThePurchaseOnlyWhenTheBank
         auto* popup = stage.ActivePopup<PiggyBankQuestInfoPopup>();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->_progressText->Text(), c.text);
-        EXPECT_FLOAT_EQ(popup->_progressImage->FillAmount, c.gold / 3000.0f);
+        EXPECT_FLOAT_EQ(popup->_progressImage->FillAmount(), c.gold / 3000.0f);
         EXPECT_EQ(popup->_descriptionText->Text(), c.description);
         EXPECT_EQ(popup->_purchaseButton->GetGameObject().ActiveSelf(), c.purchaseShown);
         EXPECT_EQ(popup->_continueButton->GetGameObject().ActiveSelf(), !c.purchaseShown);

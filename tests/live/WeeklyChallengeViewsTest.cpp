@@ -414,7 +414,7 @@ TEST_F(MenuWeeklyChallengeBarScreenshots, TheCollectCycleStepsRunTheirLengths) {
     RunFor(0.85);
     EXPECT_TRUE(filled);
     EXPECT_EQ(bar->_progressText->Text(), "3/3");
-    EXPECT_FLOAT_EQ(bar->_fillImage->FillAmount, 1.0f);
+    EXPECT_FLOAT_EQ(bar->_fillImage->FillAmount(), 1.0f);
 
     EXPECT_TRUE(bar->StartMoveRewardToClaimPageSequence([&] { moved = true; }).IsAlive());
     RunFor(0.7);

@@ -42,7 +42,7 @@ protected:
             return "";
         const auto* rim = toast->_informationTexts[1]->GetComponent<engine::Outline>();
         const bool error =
-            rim != nullptr && rim->EffectColor == toast->SecondLayerColor(S::InformationTextTypes::Error);
+            rim != nullptr && rim->EffectColor() == toast->SecondLayerColor(S::InformationTextTypes::Error);
         return toast->_informationTexts[0]->Text() + (error ? " (error)" : "");
     }
     static std::string Error(const char* message) { return std::string(message) + " (error)"; }

@@ -60,7 +60,7 @@ TEST_F(TournamentRewardPopupTest, ShowsThePrizeAndTheFirstPlacesInRankOrderWithT
     for (const auto& label : popup->_prizeAmountTexts) {
         EXPECT_EQ(label->Text(), "50<size=\"%42\">K");
     }
-    EXPECT_EQ(popup->_earnedRewardImage->ImageSprite->name, popup->_prize50Sprite.name);
+    EXPECT_EQ(popup->_earnedRewardImage->ImageSprite()->name, popup->_prize50Sprite.name);
 
     ASSERT_EQ(popup->_leaderboardTopRankItems.size(), 3u);
     const auto& items = popup->_leaderboardTopRankItems;

@@ -176,7 +176,7 @@ TEST_F(CrossPromotionTest, TheVideoPlaysMutedThenItsEndCardOpensTheStoreAndBecom
     EXPECT_FALSE(promotion->_skipButton->GetGameObject().ActiveSelf());
     Tick(5.1);
     EXPECT_TRUE(promotion->_skipButton->GetGameObject().ActiveSelf());
-    EXPECT_GT(promotion->_progressFill->FillAmount, 0.2f);
+    EXPECT_GT(promotion->_progressFill->FillAmount(), 0.2f);
     Save("cross-promotion-video");
 
     Tick(10.0); // the clip ends

@@ -114,11 +114,11 @@ TEST(SceneTransition, TheLoadingScreenShowsAtLeastSixTenthsOfASecondAndItsPictur
         double since = c.loadSeconds;
         const engine::CanvasGroup& background = *scenes.LoadingBackground;
         for (; since < c.coveredUntil - 1e-9; since += 0.05) {
-            EXPECT_FLOAT_EQ(background.Alpha, 1.0f) << since << " s after the load was asked for";
+            EXPECT_FLOAT_EQ(background.Alpha(), 1.0f) << since << " s after the load was asked for";
             t.run.runtime.Tick(0.05);
         }
         t.run.runtime.Tick(0.1);
-        EXPECT_LT(background.Alpha, 1.0f)
+        EXPECT_LT(background.Alpha(), 1.0f)
             << "fading out " << since + 0.1 << " s after the load was asked for";
         for (since += 0.1; since < c.goneBy + 0.05; since += 0.05)
             t.run.runtime.Tick(0.05);

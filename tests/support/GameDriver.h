@@ -157,9 +157,9 @@ public:
     static engine::Button* FindIconButton(const engine::Component& view, engine::IconShape shape) {
         for (engine::Button* button : view.GetGameObject().GetComponentsInChildren<engine::Button>())
             for (engine::Image* image : button->GetGameObject().GetComponentsInChildren<engine::Image>())
-                if (button->IsActiveAndEnabled() && image->ImageSprite &&
-                    image->ImageSprite->shape == engine::Sprite::Shape::Icon &&
-                    image->ImageSprite->icon == shape)
+                if (button->IsActiveAndEnabled() && image->ImageSprite() &&
+                    image->ImageSprite()->shape == engine::Sprite::Shape::Icon &&
+                    image->ImageSprite()->icon == shape)
                     return button;
         return nullptr;
     }

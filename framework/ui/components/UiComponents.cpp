@@ -108,8 +108,8 @@ engine::Rect MaskedObject::ClipRect() const {
     const engine::Vector3 p = root->GetTransform().InverseTransformPoint(maskRect->GetTransform().Position());
     r.x += p.x;
     r.y += p.y;
-    return engine::Rect::MinMax(r.xMin() + mask->PaddingLeft, r.yMin() + mask->PaddingBottom,
-                                r.xMax() - mask->PaddingRight, r.yMax() - mask->PaddingTop);
+    return engine::Rect::MinMax(r.xMin() + mask->PaddingLeft(), r.yMin() + mask->PaddingBottom(),
+                                r.xMax() - mask->PaddingRight(), r.yMax() - mask->PaddingTop());
 }
 
 void MaskedObject::Apply() {

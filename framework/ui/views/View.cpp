@@ -16,7 +16,7 @@ namespace Assets::Scripts {
 void View::ShowView(bool scale) {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
     if (engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->Alpha = 1.0f;
+        group->SetAlpha(1.0f);
     }
     engine::Transform* t = &GetTransform();
     if (!scale) {

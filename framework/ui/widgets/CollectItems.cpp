@@ -34,7 +34,7 @@ void CollectRewardItem::ResetItem() {
     // A timeline still playing on a reused item ends here, so that it cannot move the new one.
     StopCollectSequence(false);
     if (auto* group = _canvasGroup.Get()) {
-        group->Alpha = 0.0f;
+        group->SetAlpha(0.0f);
     }
     if (auto* image = _imageRectTransform.Get()) {
         image->GetTransform().SetLocalPosition(_timeline.ShowImageInitialPosition);
@@ -73,10 +73,10 @@ engine::Sequence CollectRewardItem::StartCollectSequence(Action onShowSequenceCo
     engine::Sequence sequence = tweens.CreateSequence();
 
     auto alpha = [&tweens, group = _canvasGroup](float to, double duration) {
-        return tweens.To<float>([group] { return group ? group->Alpha : 0.0f; },
+        return tweens.To<float>([group] { return group ? group->Alpha() : 0.0f; },
                                 [group](float a) {
                                     if (auto* g = group.Get()) {
-                                        g->Alpha = a;
+                                        g->SetAlpha(a);
                                     }
                                 },
                                 to, duration);
@@ -196,7 +196,7 @@ void BuildRewardItem(GameObject& root, CollectRewardItem& item,
     item._amountText = amount;
     item._amountTextRectTransform = amount.GetRectTransform();
     // Prepared items are invisible until they play.
-    item._canvasGroup->Alpha = 0.0f;
+    item._canvasGroup->SetAlpha(0.0f);
 }
 
 template <class TItem>

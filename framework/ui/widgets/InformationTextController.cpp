@@ -65,7 +65,7 @@ bool InformationTextController::IsShowing() const {
 
 void InformationTextController::SetTextOutlineColor(engine::Label& label, Color color) {
     if (auto* outline = label.GetComponent<engine::Outline>()) {
-        outline->EffectColor = color;
+        outline->SetEffectColor(color);
     }
 }
 
@@ -73,7 +73,7 @@ void InformationTextController::SetTextOutlineColor(engine::Label& label, Color 
 void InformationTextController::SetLayerAlpha(engine::Label& label, float alpha) {
     label.SetAlpha(alpha);
     if (auto* outline = label.GetComponent<engine::Outline>()) {
-        outline->EffectColor.a = alpha;
+        outline->SetEffectColor(outline->EffectColor().WithAlpha(alpha));
     }
 }
 
@@ -173,11 +173,11 @@ InformationTextController& BuildInformationTextController(GameObject& root) {
     for (const Layer& layer : layers) {
         engine::Label& label =
             Ui::Text(toast, Ui::Place::Fill(), "", {Ui::FontSize::Heading, Ui::Palette::Text, true});
-        label.Wrap = true;
+        label.SetWrap(true);
         {
             auto& outline = label.GetGameObject().AddComponent<engine::Outline>();
-            outline.EffectDistance = {layer.rim, -layer.rim};
-            outline.EffectColor = layer.color;
+            outline.SetEffectDistance({layer.rim, -layer.rim});
+            outline.SetEffectColor(layer.color);
         }
         if (&layer != &layers[2]) {
             Ui::AllowOverlap(label.GetGameObject(),

@@ -130,12 +130,12 @@ void LoadingUI::SetLoadingBarPercentageText(const std::string& text) {
 
 void LoadingUI::SetLoadingBarFillAmount(float amount) {
     if (engine::Image* bar = _loadingBarFillImage.Get())
-        bar->FillAmount = amount;
+        bar->SetFillAmount(amount);
 }
 
 float LoadingUI::GetLoadingBarFillAmount() const {
     const engine::Image* bar = _loadingBarFillImage.Get();
-    return bar != nullptr ? bar->FillAmount : 0.0f;
+    return bar != nullptr ? bar->FillAmount() : 0.0f;
 }
 
 void LoadingUI::WritePercentage() {
@@ -156,9 +156,9 @@ engine::Template LoadingUITemplate() {
         engine::GameObject& fillObject = Ui::Node(trough, "Fill", Ui::Place::Fill(10.0f));
         auto& fill = fillObject.AddComponent<engine::Image>();
         fill.SetColor(Ui::Palette::Gold);
-        fill.ImageType = engine::Image::Type::Filled;
-        fill.Method = engine::Image::FillMethod::Horizontal;
-        fill.FillAmount = 0.0f;
+        fill.SetImageType(engine::Image::Type::Filled);
+        fill.SetMethod(engine::Image::FillMethod::Horizontal);
+        fill.SetFillAmount(0.0f);
         fill.RaycastTarget = false;
         ui._loadingBarFillImage = &fill;
         ui._loadingBarPercentageTexts.emplace_back(

@@ -25,7 +25,7 @@ protected:
         view.Tick();
     }
 
-    float Alpha() const { return item->_canvasGroup->Alpha; }
+    float Alpha() const { return item->_canvasGroup->Alpha(); }
     float X() const { return item->GetTransform().LocalPosition().x; }
     void Run(double seconds) {
         for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0) {
@@ -154,7 +154,7 @@ TEST(CollectItems, PictureOfTheThreeItems) {
     for (int i = 0; i < 40; ++i) {
         view.Tick();
     }
-    EXPECT_EQ(gold._canvasGroup->Alpha, 1.0f);
+    EXPECT_EQ(gold._canvasGroup->Alpha(), 1.0f);
     view.Save(view.Draw(), "collect-items");
 }
 

@@ -135,7 +135,7 @@ TEST(UiComponents, TextCurverLiftsCharactersAlongItsCurve) {
     Ui::ScreenCanvas screen = Ui::MakeScreenCanvas("Canvas", 0);
     engine::Label& label =
         Ui::Text(screen.safeArea->GetGameObject(), Ui::Place::Center({900, 200}), "MMMMMMM");
-    label.AutoSize = false;
+    label.SetAutoSize(false);
     auto& curver = label.GetGameObject().AddComponent<TextCurver>();
     view.Tick();
     std::vector<engine::Vector2> lifted = label.CharacterOffsets();
@@ -172,8 +172,8 @@ TEST(UiComponents, MaskedObjectClipsToTheMaskWhereItLiesInTheRootCanvas) {
     EXPECT_NEAR(plain.width, 400, 1e-3);
     EXPECT_NEAR(plain.height, 300, 1e-3);
 
-    mask.PaddingLeft = 10;
-    mask.PaddingTop = 20;
+    mask.SetPaddingLeft(10);
+    mask.SetPaddingTop(20);
     masked.Initialize(rootRect, mask, {2.0f, 1.0f});
     const engine::Rect scaled = *row.ClipRect();
     EXPECT_NEAR(scaled.xMin(), 100 - 400 + 10, 1e-3);

@@ -30,7 +30,7 @@ protected:
     }
     engine::Transform& Root() { return toast._informationTextParent->GetTransform(); }
     const engine::Label& Layer(int i) { return *toast._informationTexts[i]; }
-    engine::Color Rim(int i) { return Layer(i).GetComponent<engine::Outline>()->EffectColor; }
+    engine::Color Rim(int i) { return Layer(i).GetComponent<engine::Outline>()->EffectColor(); }
 
     ViewStage view;
     InformationTextController& toast;
