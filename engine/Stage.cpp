@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "engine/Runtime.h"
@@ -40,97 +42,6 @@ struct LastFound {
 };
 LastFound g_lastFound;
 
-// Notes the element whose commands follow in the list.
-using SourceNote = std::function<void(const Component*)>;
-
-// What the painting of one sorting unit's tree keeps for every object in it.
-struct UnitPainting {
-    const Canvas& unit;
-    Canvas::Projection projection;
-    DrawList& list;
-    const SourceNote& note;
-};
-
-void PaintTree(GameObject& object, const UnitPainting& painting, float alpha) {
-    if (!object.ActiveInHierarchy()) {
-        return;
-    }
-    // One pass over the object's components finds what the painting asks of it; most have two or three.
-    const Canvas* canvas = nullptr;
-    const RectMask2D* mask = nullptr;
-    constexpr std::size_t kInPlace = 4;
-    std::array<Graphic*, kInPlace> inPlace{};
-    std::vector<Graphic*> more;
-    std::size_t graphics = 0;
-    for (const std::unique_ptr<Component>& component : object.Components()) {
-        if (!canvas) {
-            if ((canvas = GameObject::As<Canvas>(component))) {
-                if (canvas != &painting.unit && canvas->Enabled() && canvas->IsSortingUnit()) {
-                    return;
-                }
-                continue;
-            }
-        }
-        if (const CanvasGroup* g = GameObject::As<CanvasGroup>(component)) {
-            if (g->Enabled()) {
-                alpha = g->IgnoreParentGroups ? g->Alpha : alpha * g->Alpha;
-            }
-        } else if (Graphic* graphic = GameObject::As<Graphic>(component)) {
-            if (graphics < kInPlace) {
-                inPlace[graphics] = graphic;
-            } else {
-                if (more.empty()) {
-                    more.assign(inPlace.begin(), inPlace.end());
-                }
-                more.push_back(graphic);
-            }
-            ++graphics;
-        } else if (!mask) {
-            mask = GameObject::As<RectMask2D>(component);
-        }
-    }
-    if (alpha <= 0.0f) {
-        return; // an invisible group hides its whole subtree
-    }
-    const bool masked = mask && mask->Enabled();
-    DrawList& list = painting.list;
-    if (masked) {
-        list.PushClip(mask->ScreenClip());
-    }
-    UiPaintContext context{list, painting.unit, painting.projection, alpha};
-    Graphic* const* const drawn = graphics <= kInPlace ? inPlace.data() : more.data();
-    for (std::size_t i = 0; i < graphics; ++i) {
-        Graphic* g = drawn[i];
-        if (!g->Enabled()) {
-            continue;
-        }
-        const bool clipped = g->ClipRect().has_value();
-        if (clipped) {
-            const Rect r = *g->ClipRect();
-            const Transform& root = const_cast<Canvas&>(painting.unit).RootCanvas().GetTransform();
-            const Vector2 a = painting.projection.ToScreen(root.TransformPoint({r.xMin(), r.yMin(), 0}));
-            const Vector2 b = painting.projection.ToScreen(root.TransformPoint({r.xMax(), r.yMax(), 0}));
-            list.PushClip(
-                Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
-        }
-        painting.note(g);
-        g->Paint(context);
-        painting.note(nullptr);
-        if (clipped) {
-            list.PopClip();
-        }
-    }
-    for (Transform* child : object.GetTransform().Children()) {
-        PaintTree(child->GetGameObject(), painting, alpha);
-    }
-    if (masked) {
-        list.PopClip();
-    }
-}
-
-void PaintUnit(const Canvas& unit, DrawList& list, const SourceNote& note) {
-    PaintTree(unit.GetGameObject(), {unit, unit.ScreenProjection(), list, note}, 1.0f);
-}
 } // namespace
 
 Stage::Stage(Runtime& runtime, Screen screen)
@@ -266,18 +177,235 @@ const Component* Stage::SourceOf(std::size_t index) const {
     return after == _sources.begin() ? nullptr : std::prev(after)->source;
 }
 
+// What the painting of one sorting unit's tree keeps for every object in it.
+struct Stage::UnitPainting {
+    const Canvas& unit;
+    Canvas::Projection projection;
+    DrawList& list;
+    std::vector<DrawnBy>& sources;
+    // Where the painted ranges are written down (the round of this frame), or 0 for a list built only to
+    // be compared.
+    std::uint64_t round;
+};
+
+// Notes the element whose commands follow in the list.
+void Stage::Note(std::vector<DrawnBy>& sources, const DrawList& list, const Component* source) const {
+    const std::size_t at = list.Commands().size();
+    if (!sources.empty() && sources.back().first == at) {
+        sources.back().source = source; // nothing was drawn since the last note
+    } else {
+        sources.push_back({at, source});
+    }
+}
+
+void Stage::PaintTree(GameObject& object, const UnitPainting& painting, float alpha, bool copy) {
+    DrawList& list = painting.list;
+    Transform::PaintRecord& kept = object.GetTransform()._paint;
+    // A subtree drawn in the last frame under the same unit and groups, in which nothing was marked
+    // since, is copied whole; one in which only something below changed walks again and copies its
+    // unchanged children; one marked itself (its transform, groups or mask reach all below it) is drawn
+    // afresh.
+    if (copy) {
+        copy = kept.round == _builtRound && kept.by == this && kept.unit == &painting.unit &&
+               kept.alpha == alpha && kept.changed <= _builtRound;
+        if (copy && kept.below <= _builtRound) {
+            const std::size_t first = list.Commands().size();
+            CopyKept(painting, kept.first, kept.end);
+            kept.first = static_cast<std::uint32_t>(first);
+            kept.end = static_cast<std::uint32_t>(list.Commands().size());
+            kept.round = painting.round;
+            return;
+        }
+    }
+    const std::size_t first = list.Commands().size();
+    const float alphaAbove = alpha;
+    // Written down however the walk ends, including the early ends below.
+    struct Record {
+        Transform::PaintRecord& kept;
+        const UnitPainting& painting;
+        const Stage* stage;
+        std::size_t first;
+        float alpha;
+        bool write = true;
+        ~Record() {
+            if (write && painting.round != 0) {
+                kept = {kept.changed,
+                        kept.below,
+                        painting.round,
+                        stage,
+                        &painting.unit,
+                        alpha,
+                        static_cast<std::uint32_t>(first),
+                        static_cast<std::uint32_t>(painting.list.Commands().size())};
+            }
+        }
+    } record{kept, painting, this, first, alphaAbove};
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    // One pass over the object's components finds what the painting asks of it; most have two or three.
+    const Canvas* canvas = nullptr;
+    const RectMask2D* mask = nullptr;
+    constexpr std::size_t kInPlace = 4;
+    std::array<Graphic*, kInPlace> inPlace{};
+    std::vector<Graphic*> more;
+    std::size_t graphics = 0;
+    for (const std::unique_ptr<Component>& component : object.Components()) {
+        if (!canvas) {
+            if ((canvas = GameObject::As<Canvas>(component))) {
+                if (canvas != &painting.unit && canvas->Enabled() && canvas->IsSortingUnit()) {
+                    record.write = false; // drawn as a unit of its own, which keeps its own record
+                    return;
+                }
+                continue;
+            }
+        }
+        if (const CanvasGroup* g = GameObject::As<CanvasGroup>(component)) {
+            if (g->Enabled()) {
+                alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
+            }
+        } else if (Graphic* graphic = GameObject::As<Graphic>(component)) {
+            if (graphics < kInPlace) {
+                inPlace[graphics] = graphic;
+            } else {
+                if (more.empty()) {
+                    more.assign(inPlace.begin(), inPlace.end());
+                }
+                more.push_back(graphic);
+            }
+            ++graphics;
+        } else if (!mask) {
+            mask = GameObject::As<RectMask2D>(component);
+        }
+    }
+    if (alpha <= 0.0f) {
+        return; // an invisible group hides its whole subtree
+    }
+    const bool masked = mask && mask->Enabled();
+    if (masked) {
+        list.PushClip(mask->ScreenClip());
+    }
+    UiPaintContext context{list, painting.unit, painting.projection, alpha};
+    Graphic* const* const drawn = graphics <= kInPlace ? inPlace.data() : more.data();
+    for (std::size_t i = 0; i < graphics; ++i) {
+        Graphic* g = drawn[i];
+        if (!g->Enabled()) {
+            continue;
+        }
+        const bool clipped = g->ClipRect().has_value();
+        if (clipped) {
+            const Rect r = *g->ClipRect();
+            const Transform& root = const_cast<Canvas&>(painting.unit).RootCanvas().GetTransform();
+            const Vector2 a = painting.projection.ToScreen(root.TransformPoint({r.xMin(), r.yMin(), 0}));
+            const Vector2 b = painting.projection.ToScreen(root.TransformPoint({r.xMax(), r.yMax(), 0}));
+            list.PushClip(
+                Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
+        }
+        Note(painting.sources, list, g);
+        g->Paint(context);
+        Note(painting.sources, list, nullptr);
+        if (clipped) {
+            list.PopClip();
+        }
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        PaintTree(child->GetGameObject(), painting, alpha, copy);
+    }
+    if (masked) {
+        list.PopClip();
+    }
+}
+
+// Appends the last frame's commands [first, end) with the elements that drew them.
+void Stage::CopyKept(const UnitPainting& painting, std::size_t first, std::size_t end) {
+    auto next = std::upper_bound(_lastSources.begin(), _lastSources.end(), first,
+                                 [](std::size_t i, const DrawnBy& d) { return i < d.first; });
+    const Component* source = next == _lastSources.begin() ? nullptr : std::prev(next)->source;
+    for (std::size_t at = first; at < end;) {
+        const std::size_t until = next != _lastSources.end() && next->first < end ? next->first : end;
+        if (until > at) {
+            Note(painting.sources, painting.list, source);
+            painting.list.Append(_lastFrame, at, until);
+            _copied += until - at;
+            at = until;
+        }
+        if (next != _lastSources.end() && next->first < end) {
+            source = next->source;
+            ++next;
+        }
+    }
+    Note(painting.sources, painting.list, nullptr);
+}
+
+void Stage::PaintUnit(const Canvas& unit, DrawList& list, std::vector<DrawnBy>& sources, bool keep,
+                      std::uint64_t round) {
+    const Canvas::Projection projection = unit.ScreenProjection();
+    // A world-space unit follows its camera, which marks nothing: it is drawn afresh. So is a unit whose
+    // objects above it moved.
+    bool copy = keep && !projection.camera;
+    for (const Transform* t = unit.GetTransform().Parent(); copy && t; t = t->Parent()) {
+        copy = t->_paint.changed <= _builtRound;
+    }
+    PaintTree(unit.GetGameObject(), {unit, projection, list, sources, round}, 1.0f, copy);
+}
+
 const DrawList& Stage::BuildFrame() {
     LayOut();
-    _frame.Clear();
-    _sources.clear();
-    const SourceNote note = [this](const Component* source) {
-        const std::size_t at = _frame.Commands().size();
-        if (!_sources.empty() && _sources.back().first == at) {
-            _sources.back().source = source; // nothing was drawn since the last note
-        } else {
-            _sources.push_back({at, source});
-        }
+    // Marks set from here on (even while painting) count for the next frame.
+    const std::uint64_t round = Transform::s_paintRound++;
+    _keepInputs = {_runtime.HierarchyVersion(),
+                   _runtime.ActivationVersion(),
+                   RectTransform::SizeChanges(),
+                   reinterpret_cast<std::uintptr_t>(&CurrentFontMetrics()),
+                   static_cast<std::uint64_t>(_screen.width),
+                   static_cast<std::uint64_t>(_screen.height)};
+    const bool keep = _builtRound != 0 && _keepInputs == _keptFrom;
+    std::swap(_frame, _lastFrame);
+    std::swap(_sources, _lastSources);
+    _copied = 0;
+    BuildInto(_frame, _sources, keep, round);
+    _builtRound = round;
+    std::swap(_keptFrom, _keepInputs);
+    if (_checkKept) {
+        BuildInto(_checkFrame, _checkSources, false, 0);
+        CheckKept();
+    }
+    return _frame;
+}
+
+void Stage::CheckKept() const {
+    const std::vector<DrawCommand>& a = _frame.Commands();
+    const std::vector<DrawCommand>& b = _checkFrame.Commands();
+    auto sourceIn = [](const std::vector<DrawnBy>& sources, std::size_t index) {
+        const auto after = std::upper_bound(sources.begin(), sources.end(), index,
+                                            [](std::size_t i, const DrawnBy& d) { return i < d.first; });
+        return after == sources.begin() ? nullptr : std::prev(after)->source;
     };
+    auto same = [&](const DrawCommand& x, const DrawCommand& y) {
+        return x.kind == y.kind && x.icon == y.icon && x.bold == y.bold && x.color == y.color &&
+               x.rect == y.rect && x.radius == y.radius && x.fill == y.fill && x.quad == y.quad &&
+               x.outlineWidth == y.outlineWidth && x.outlineColor == y.outlineColor &&
+               _frame.TextOf(x) == _checkFrame.TextOf(y);
+    };
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const Component* kept = i < a.size() ? sourceIn(_sources, i) : nullptr;
+        const Component* fresh = i < b.size() ? sourceIn(_checkSources, i) : nullptr;
+        if (i < a.size() && i < b.size() && kept == fresh && same(a[i], b[i])) {
+            continue;
+        }
+        auto name = [](const Component* c) { return c ? "\"" + c->GetGameObject().Name() + "\"" : "none"; };
+        // Loud on purpose: the frame hooks' exceptions only reach the console.
+        std::fprintf(stderr,
+                     "the frame drawn from the last one differs from one drawn afresh at command %zu of %zu "
+                     "(fresh: %zu), drawn by %s (fresh: %s)\n",
+                     i, a.size(), b.size(), name(kept).c_str(), name(fresh).c_str());
+        std::abort();
+    }
+}
+
+void Stage::BuildInto(DrawList& list, std::vector<DrawnBy>& sources, bool keep, std::uint64_t round) {
+    list.Clear();
+    sources.clear();
     const std::vector<Canvas*> units = _events->SortedCanvases();
 
     std::vector<Camera*> cameras;
@@ -300,10 +428,10 @@ const DrawList& Stage::BuildFrame() {
     std::vector<Item> items;
     for (Camera* camera : cameras) {
         if (camera->ClearsBackground) {
-            note(camera);
-            _frame.FillRect({0, 0, static_cast<float>(_screen.width), static_cast<float>(_screen.height)},
-                            camera->BackgroundColor);
-            note(nullptr);
+            Note(sources, list, camera);
+            list.FillRect({0, 0, static_cast<float>(_screen.width), static_cast<float>(_screen.height)},
+                          camera->BackgroundColor);
+            Note(sources, list, nullptr);
         }
         items.clear();
         for (Renderer2D* r : _runtime.FindObjectsOfType<Renderer2D>()) {
@@ -327,28 +455,27 @@ const DrawList& Stage::BuildFrame() {
             }
             return a.z > b.z; // farther from the camera first
         });
-        WorldPaintContext context{_frame, *camera};
+        WorldPaintContext context{list, *camera};
         for (const Item& item : items) {
             if (item.renderer) {
                 if (!item.renderer->DrawsInsideMasks()) {
                     context.EndMasking();
                 }
-                note(item.renderer);
+                Note(sources, list, item.renderer);
                 item.renderer->Paint(context);
-                note(nullptr);
+                Note(sources, list, nullptr);
             } else {
                 context.EndMasking();
-                PaintUnit(*item.canvas, _frame, note);
+                PaintUnit(*item.canvas, list, sources, keep, round);
             }
         }
         context.EndMasking();
     }
     for (Canvas* c : units) {
         if (c->IsScreenSpace()) {
-            PaintUnit(*c, _frame, note);
+            PaintUnit(*c, list, sources, keep, round);
         }
     }
-    return _frame;
 }
 
 } // namespace engine

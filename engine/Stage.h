@@ -14,8 +14,10 @@
 
 namespace engine {
 
+class Canvas;
 class Component;
 class EventSystem;
+class GameObject;
 class Label;
 class Runtime;
 
@@ -69,8 +71,14 @@ public:
     // The element (a graphic, a world renderer or a camera clearing the screen) that drew the frame's
     // command at `index`; null for none. Tools use it to tell what covers what.
     const Component* SourceOf(std::size_t index) const;
-    // Builds the draw list now, without waiting for the render phase.
+    // Builds the draw list now, without waiting for the render phase. The commands of an interface
+    // subtree in which nothing was marked changed since the last frame are copied from that frame.
     const DrawList& BuildFrame();
+    // Builds every frame a second time afresh and aborts at the first command (or source) in which the
+    // two lists differ: for tests that guard the copying.
+    void SetCheckKeptFrames(bool check) { _checkKept = check; }
+    // How many of the last frame's commands were copied from the frame before.
+    std::size_t CopiedCommands() const { return _copied; }
 
 private:
     Runtime& _runtime;
@@ -86,6 +94,27 @@ private:
         const Component* source;
     };
     std::vector<DrawnBy> _sources;
+    // The frame before, which the next one copies its unchanged subtrees from.
+    DrawList _lastFrame;
+    std::vector<DrawnBy> _lastSources;
+    // The round of marks the last frame was drawn in, and what every kept subtree depends on besides
+    // its own marks: the tree's shape and components, what is active and enabled, every element's size
+    // inputs, the fonts and the screen.
+    std::uint64_t _builtRound = 0;
+    std::vector<std::uint64_t> _keptFrom;
+    std::vector<std::uint64_t> _keepInputs; // scratch
+    bool _checkKept = false;
+    std::size_t _copied = 0;
+    DrawList _checkFrame;
+    std::vector<DrawnBy> _checkSources;
+    struct UnitPainting;
+    void Note(std::vector<DrawnBy>& sources, const DrawList& list, const Component* source) const;
+    void BuildInto(DrawList& list, std::vector<DrawnBy>& sources, bool keep, std::uint64_t round);
+    void PaintUnit(const Canvas& unit, DrawList& list, std::vector<DrawnBy>& sources, bool keep,
+                   std::uint64_t round);
+    void PaintTree(GameObject& object, const UnitPainting& painting, float alpha, bool copy);
+    void CopyKept(const UnitPainting& painting, std::size_t first, std::size_t end);
+    void CheckKept() const;
     // What the layout reads besides the elements moved by their transforms, as the last pass left it.
     std::vector<std::uint32_t> _laidOutFrom;
     std::vector<std::uint32_t> _layoutInputs; // scratch

@@ -77,4 +77,17 @@ void DrawList::PopClip() {
     _commands.emplace_back().kind = DrawKind::PopClip;
 }
 
+void DrawList::Append(const DrawList& from, std::size_t first, std::size_t end) {
+    _commands.insert(_commands.end(), from._commands.begin() + static_cast<std::ptrdiff_t>(first),
+                     from._commands.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t i = _commands.size() - (end - first); i < _commands.size(); ++i) {
+        DrawCommand& c = _commands[i];
+        if (c.kind == DrawKind::Text) {
+            const std::string_view text = from.TextOf(c);
+            c.textOffset = static_cast<std::uint32_t>(_text.size());
+            _text.append(text);
+        }
+    }
+}
+
 } // namespace engine

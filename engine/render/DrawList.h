@@ -75,6 +75,8 @@ public:
               const Color& color, float outlineWidth = 0.0f, const Color& outlineColor = Color::Black());
     void PushClip(const Rect& rect);
     void PopClip();
+    // Appends the commands [first, end) of another list.
+    void Append(const DrawList& from, std::size_t first, std::size_t end);
 
     const std::vector<DrawCommand>& Commands() const { return _commands; }
     std::string_view TextOf(const DrawCommand& command) const {

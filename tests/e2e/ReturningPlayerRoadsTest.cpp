@@ -86,6 +86,8 @@ TEST(ReturningPlayer, WinsTheDaysChallengeFromTheDailyPage) {
     int today = 0;
     {
         GameDriver game({data});
+        // Every frame of the road is also drawn afresh and compared with the one copied from the last.
+        game.stage.SetCheckKeptFrames(true);
         Player player(game, "daily");
         ASSERT_TRUE(player.ReachMenu());
         ASSERT_NO_FATAL_FAILURE(PlayTheDaysChallenge(game, player, today));

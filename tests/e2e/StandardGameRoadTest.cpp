@@ -15,6 +15,8 @@ TEST(FirstGame, ANewPlayerPlaysToGameOverAndComesBackToTheMenu) {
     int score = 0;
     {
         GameDriver game({data});
+        // Every frame of the road is also drawn afresh and compared with the one copied from the last.
+        game.stage.SetCheckKeptFrames(true);
         Player player(game, "first-game");
         ASSERT_TRUE(player.ReachMenu());
         EXPECT_EQ(player.User().GetMinigameTotalPlayCount(), 0);

@@ -20,6 +20,8 @@ TEST(WeeklyChallengeRoad, AnObjectiveCollectedInAGameIsClaimedFromTheMenu) {
     int gold = 0;
     {
         GameDriver game({data, config});
+        // Every frame of the road is also drawn afresh and compared with the one copied from the last.
+        game.stage.SetCheckKeptFrames(true);
         KnowTheAccounts(game, peer);
         Player player(game, "weekly");
         ASSERT_TRUE(ReachTheMenuOnTheServersTime(game, player));
