@@ -14,6 +14,8 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/TtfTextRasterizer.h"
+#include "framework/device/GameServices.h"
+#include "platform/CloudBackend.h"
 #include "startup/GameStart.h"
 
 namespace calvix {
@@ -111,6 +113,10 @@ int RunHeadless(const AppOptions& options) {
             if (script) {
                 shots = script->Feed(static_cast<double>(frame) * options.step, stage.GetInput());
             }
+            // Its clock moves with the frames, not with real time, so work the device does on threads of
+            // its own (a password's hash) is done before the frame in which its answer is due: the run
+            // plays the same frames on a loaded machine as on an idle one.
+            game->CloudBackend().WaitForWork();
             runtime.Tick(options.step);
             audio.Pump(stage.Audio(), options.step);
             for (const std::string& path : shots) {
