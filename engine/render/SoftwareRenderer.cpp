@@ -882,12 +882,8 @@ void SoftwareRenderer::DrawEllipse(const DrawCommand& c) {
 const TextMask& SoftwareRenderer::IconMask(IconShape icon, int width, int height) {
     const std::uint64_t key = (static_cast<std::uint64_t>(icon) << 40) |
                               (static_cast<std::uint64_t>(width) << 20) | static_cast<std::uint64_t>(height);
-    auto it = _iconMasks.find(key);
-    if (it != _iconMasks.end()) {
-        return it->second;
-    }
-    if (_iconMasks.size() >= 256) {
-        _iconMasks.clear();
+    if (const TextMask* kept = _iconMasks.Find(key)) {
+        return *kept;
     }
     // The shape in a box of whole pixels with a pixel of margin for the soft edge; rows from the top.
     const std::vector<Part> parts =
@@ -911,7 +907,7 @@ const TextMask& SoftwareRenderer::IconMask(IconShape icon, int width, int height
                 static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
         }
     }
-    return _iconMasks.emplace(key, std::move(mask)).first->second;
+    return _iconMasks.Keep(key, std::move(mask));
 }
 
 void SoftwareRenderer::DrawIcon(const DrawCommand& c, std::size_t index) {

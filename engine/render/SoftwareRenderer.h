@@ -9,6 +9,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/MaskCache.h"
 
 namespace engine {
 
@@ -137,7 +138,8 @@ private:
     int _hidingChange = 0;            // the next row where the hiders over the rows change
     DrawnRun _drawnRun;               // the last run BlendUnhidden drew under these hiders
     std::vector<Stretch> _drawn;      // its stretches that the hiders leave to draw
-    std::unordered_map<std::uint64_t, TextMask> _iconMasks;
+    // Icon masks by shape and pixel size: a few megabytes at most, whatever sizes a session draws.
+    MaskCache _iconMasks{std::size_t{4} << 20, 512};
     // Rounded rectangles' corner rows, of this drawing and of the one before.
     std::unordered_map<CornerKey, KeptCorners, CornerKeyHash> _keptCorners, _keptBefore;
 };
