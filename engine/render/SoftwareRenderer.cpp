@@ -358,8 +358,61 @@ SoftwareRenderer::PixelBox SoftwareRenderer::ClipBox(const Rect& rect, const Pix
     return box;
 }
 
-void SoftwareRenderer::FindHiders(const std::vector<DrawCommand>& commands, const PixelBox& area) {
+bool SoftwareRenderer::FollowClip(const DrawCommand& c) {
+    if (c.kind == DrawKind::PushClip) {
+        _clips.push_back(ClipBox(c.rect, _clips.back(), _target->Height()));
+        return true;
+    }
+    if (c.kind == DrawKind::PopClip) {
+        if (_clips.size() > 1) { // a pop with none open is ignored
+            _clips.pop_back();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool SoftwareRenderer::Opaque(const DrawCommand& c) {
+    return c.kind == DrawKind::Rect && !c.rect.Empty() && c.fill >= 1.0f &&
+           static_cast<int>(c.color.a * 255.0f + 0.5f) >= 255;
+}
+
+inline SoftwareRenderer::PixelBox SoftwareRenderer::StraightRows(const DrawCommand& c, int h) {
+    // The rows the rectangle covers from top to bottom, clear of the corner bands (they lie together), and
+    // the columns it covers whole.
+    const Rect& r = c.rect;
+    const float radius = std::clamp(c.radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    PixelBox box{static_cast<int>(std::ceil(r.xMin())), h - static_cast<int>(std::floor(r.yMax())),
+                 static_cast<int>(std::floor(r.xMax())), h - static_cast<int>(std::ceil(r.yMin()))};
+    if (radius <= 0.0f || box.row0 >= box.row1) {
+        return box;
+    }
+    // A row's centre falls from the top down: the straight rows are those from the first whose centre lies
+    // at or below the top band's edge to the first whose centre lies below the bottom band's. Each is found
+    // near where the edge falls and then checked row by row.
+    const float top = r.yMax() - radius, bottom = r.yMin() + radius;
+    auto centre = [&](int row) { return static_cast<float>(h - row) - 0.5f; };
+    auto firstRow = [&](float edge, auto below) {
+        int row = ClampedPixel(static_cast<float>(h) - 0.5f - edge, box.row0, box.row1);
+        while (row < box.row1 && !below(centre(row), edge)) {
+            ++row;
+        }
+        while (row > box.row0 && below(centre(row - 1), edge)) {
+            --row;
+        }
+        return row;
+    };
+    const int from = firstRow(top, [](float py, float edge) { return py <= edge; });
+    const int to = firstRow(bottom, [](float py, float edge) { return py < edge; });
+    box.row0 = from;
+    box.row1 = std::max(from, to);
+    return box;
+}
+
+void SoftwareRenderer::FindHiders(const std::vector<DrawCommand>& commands, std::size_t first,
+                                  const PixelBox& area) {
     _hiders.clear();
+    _layer = commands.size();
     const int h = _target->Height();
     _clips.assign(1, area);
     auto keep = [&](std::size_t command, int x0, int row0, int x1, int row1) {
@@ -374,44 +427,123 @@ void SoftwareRenderer::FindHiders(const std::vector<DrawCommand>& commands, cons
     };
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
-        if (c.kind == DrawKind::PushClip) {
-            _clips.push_back(ClipBox(c.rect, _clips.back(), h));
+        if (FollowClip(c)) {
             continue;
         }
-        if (c.kind == DrawKind::PopClip) {
-            if (_clips.size() > 1) {
-                _clips.pop_back();
+        if (!Opaque(c)) {
+            // The layer to fold: the first translucent rectangle drawn whose straight rows cover a quarter of
+            // the area whole. A tile holds a command's place in 15 bits.
+            constexpr std::size_t kMostCommands = 0x7FFF;
+            if (_layer == commands.size() && i > first && i < kMostCommands && c.kind == DrawKind::Rect &&
+                c.fill >= 1.0f && !c.rect.Empty()) {
+                const int alpha = static_cast<int>(c.color.a * 255.0f + 0.5f);
+                const float quarter = static_cast<float>(Pixels(area)) * 0.25f;
+                if (alpha > 0 && alpha < 255 && c.rect.width * c.rect.height >= quarter &&
+                    static_cast<float>(Pixels(Intersect(StraightRows(c, h), _clips.back()))) >= quarter) {
+                    _layer = i;
+                    _layerColor = Color32::From(c.color);
+                    _layerAlpha = alpha;
+                    _layerBox = Intersect(StraightRows(c, h), _clips.back());
+                }
             }
             continue;
         }
+        // The pixels the rectangle covers whole, as DrawRect goes through its rows: straight rows set their
+        // inner pixels, corner rows the pixels clear of both corners.
+        const PixelBox straight = StraightRows(c, h);
+        keep(i, straight.x0, straight.row0, straight.x1, straight.row1);
         const Rect& r = c.rect;
-        if (c.kind != DrawKind::Rect || r.Empty() || c.fill < 1.0f ||
-            static_cast<int>(c.color.a * 255.0f + 0.5f) < 255) {
-            continue;
-        }
-        // The rows the rectangle covers whole, as DrawRect goes through them: straight rows set their inner
-        // pixels, corner rows the pixels clear of both corners.
         const float radius = std::clamp(c.radius, 0.0f, std::min(r.width, r.height) * 0.5f);
-        const int row0 = h - static_cast<int>(std::floor(r.yMax())),
-                  row1 = h - static_cast<int>(std::ceil(r.yMin()));
-        auto cornerBand = [&](int row) {
-            const float py = static_cast<float>(h - row) - 0.5f;
-            return radius > 0.0f && (py < r.yMin() + radius || py > r.yMax() - radius);
-        };
-        int straight0 = row0, straight1 = row1;
-        while (straight0 < straight1 && cornerBand(straight0)) {
-            ++straight0;
-        }
-        while (straight1 > straight0 && cornerBand(straight1 - 1)) {
-            --straight1;
-        }
-        keep(i, static_cast<int>(std::ceil(r.xMin())), straight0, static_cast<int>(std::floor(r.xMax())),
-             straight1);
         if (radius > 0.0f) {
-            keep(i, static_cast<int>(std::ceil(r.xMin() + radius)), row0,
-                 static_cast<int>(std::floor(r.xMax() - radius)), row1);
+            keep(i, static_cast<int>(std::ceil(r.xMin() + radius)),
+                 h - static_cast<int>(std::floor(r.yMax())), static_cast<int>(std::floor(r.xMax() - radius)),
+                 h - static_cast<int>(std::ceil(r.yMin())));
         }
     }
+}
+
+void SoftwareRenderer::FindFolds(const std::vector<DrawCommand>& commands, std::size_t first,
+                                 const PixelBox& area) {
+    _folded.clear();
+    _nextFolded = 0;
+    if (_layer == commands.size()) {
+        return;
+    }
+    const int h = _target->Height();
+    // Tiles of the picture (the area's, cut at the picture's grid and the area's edges), and in each the last
+    // command before the layer that reaches it. Where that is an opaque rectangle holding the tile whole (the
+    // mark), the tile keeps its colour up to the layer.
+    constexpr int kTile = 16;
+    static_assert(kTile >= kWorthLeavingOut, "a folded box is left out whole");
+    constexpr std::uint16_t kWhole = 0x8000;
+    const int tx0 = area.x0 / kTile, tx1 = (area.x1 + kTile - 1) / kTile;
+    const int ty0 = area.row0 / kTile, ty1 = (area.row1 + kTile - 1) / kTile;
+    const int columns = tx1 - tx0;
+    _tiles.assign(static_cast<std::size_t>(columns) * (ty1 - ty0), 0);
+    auto set = [&](int cx0, int cy0, int cx1, int cy1, std::uint16_t value) { // tiles [cx0, cx1) x [cy0, cy1)
+        for (int ty = cy0; ty < cy1; ++ty) {
+            std::uint16_t* row = _tiles.data() + static_cast<std::size_t>(ty - ty0) * columns;
+            std::fill(row + (cx0 - tx0), row + (cx1 - tx0), value);
+        }
+    };
+    auto touch = [&](const PixelBox& b, std::uint16_t value) { // every tile the box reaches into
+        if (b.x0 < b.x1 && b.row0 < b.row1) {
+            set(b.x0 / kTile, b.row0 / kTile, (b.x1 - 1) / kTile + 1, (b.row1 - 1) / kTile + 1, value);
+        }
+    };
+    // The tiles whose part inside the area the box holds whole.
+    auto held = [&](const PixelBox& b, int& cx0, int& cy0, int& cx1, int& cy1) {
+        cx0 = b.x0 <= area.x0 ? tx0 : (b.x0 + kTile - 1) / kTile;
+        cy0 = b.row0 <= area.row0 ? ty0 : (b.row0 + kTile - 1) / kTile;
+        cx1 = b.x1 >= area.x1 ? tx1 : b.x1 / kTile;
+        cy1 = b.row1 >= area.row1 ? ty1 : b.row1 / kTile;
+        return cx0 < cx1 && cy0 < cy1;
+    };
+    _clips.assign(1, area);
+    for (std::size_t i = first; i < _layer; ++i) {
+        const DrawCommand& c = commands[i];
+        if (FollowClip(c)) {
+            continue;
+        }
+        const auto value = static_cast<std::uint16_t>(i + 1);
+        const PixelBox& clip = _clips.back();
+        PixelArea reach;
+        touch(Reach(c, h, reach) ? Intersect({reach.x0, reach.row0, reach.x1, reach.row1}, clip) : clip,
+              value);
+        int cx0, cy0, cx1, cy1;
+        if (Opaque(c) && held(Intersect(StraightRows(c, h), clip), cx0, cy0, cx1, cy1)) {
+            set(cx0, cy0, cx1, cy1, value | kWhole);
+        }
+    }
+    // An opaque rectangle after the layer hides what it covers from both: its tiles are left as they are, so
+    // that what the layer leaves out is either hidden or folded, never a mix cut narrower than the cutting's
+    // least width.
+    for (auto it = HidersAfter(_layer); it != _hiders.end(); ++it) {
+        touch(it->box, 0);
+    }
+    // Runs of tiles inside the layer's straight rows folded into the same rectangle become one box.
+    int lx0, ly0, lx1, ly1;
+    if (!held(_layerBox, lx0, ly0, lx1, ly1)) {
+        return;
+    }
+    for (int ty = ly0; ty < ly1; ++ty) {
+        const std::uint16_t* row = _tiles.data() + static_cast<std::size_t>(ty - ty0) * columns;
+        const int row0 = std::max(ty * kTile, area.row0), row1 = std::min(ty * kTile + kTile, area.row1);
+        for (int tx = lx0; tx < lx1;) {
+            const std::uint16_t value = row[tx - tx0];
+            int end = tx + 1;
+            while (end < lx1 && row[end - tx0] == value) {
+                ++end;
+            }
+            const int x0 = std::max(tx * kTile, area.x0), x1 = std::min(end * kTile, area.x1);
+            if ((value & kWhole) != 0 && x1 - x0 >= kWorthLeavingOut) {
+                _folded.push_back({static_cast<std::size_t>(value & ~kWhole) - 1, {x0, row0, x1, row1}});
+            }
+            tx = end;
+        }
+    }
+    std::stable_sort(_folded.begin(), _folded.end(),
+                     [](const Folded& a, const Folded& b) { return a.owner < b.owner; });
 }
 
 void SoftwareRenderer::GatherHiders(std::size_t command, const PixelBox& box) {
@@ -433,10 +565,15 @@ void SoftwareRenderer::GatherHiders(std::size_t command, const PixelBox& box) {
               [](const PixelBox& a, const PixelBox& b) { return a.row0 < b.row0; });
 }
 
+std::vector<SoftwareRenderer::Hider>::const_iterator
+SoftwareRenderer::HidersAfter(std::size_t command) const {
+    return std::upper_bound(_hiders.begin(), _hiders.end(), command,
+                            [](std::size_t c, const Hider& hider) { return c < hider.command; });
+}
+
 bool SoftwareRenderer::HiddenByLater(std::size_t command, const PixelBox& box) const {
-    auto later = std::upper_bound(_hiders.begin(), _hiders.end(), command,
-                                  [](std::size_t c, const Hider& hider) { return c < hider.command; });
-    return std::any_of(later, _hiders.end(), [&](const Hider& hider) { return Inside(box, hider.box); });
+    return std::any_of(HidersAfter(command), _hiders.end(),
+                       [&](const Hider& hider) { return Inside(box, hider.box); });
 }
 
 void SoftwareRenderer::HidersForRow(int row) {
@@ -477,8 +614,6 @@ SoftwareRenderer::PixelBox SoftwareRenderer::Bounds(float xMin, float yMin, floa
 void SoftwareRenderer::BlendUnhidden(Color32* line, int x0, int x1, const Color32& s, int alpha) {
     // The stretches of a run left to draw are worked out once for the rows under the same hiders.
     if (_drawnRun.x0 != x0 || _drawnRun.x1 != x1 || !_drawnRun.known) {
-        // A hidden stretch narrower than this is drawn over all the same: cutting the run costs more.
-        constexpr int kWorthLeavingOut = 8;
         _drawnRun = {x0, x1, true};
         _drawn.clear();
         int from = x0, drawFrom = x0;
@@ -526,7 +661,8 @@ void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearC
         }
     }
     // Further down, rectangles leave out what later opaque rectangles cover.
-    FindHiders(commands, outer);
+    FindHiders(commands, first, outer);
+    FindFolds(commands, first, outer);
     _nextHider = 0;
     _clips.assign(1, outer);
     for (std::size_t i = first; i < commands.size(); ++i) {
@@ -536,7 +672,15 @@ void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearC
             const PixelBox box = Bounds(c.rect.xMin(), c.rect.yMin(), c.rect.xMax(), c.rect.yMax());
             if (box.x0 < box.x1 && box.row0 < box.row1) {
                 GatherHiders(i, box);
-                DrawRect(c);
+                if (i == _layer) {
+                    // The layer leaves out what is folded into the rectangles below like what is hidden.
+                    for (const Folded& f : _folded) {
+                        _hiding.push_back(f.box);
+                    }
+                    std::sort(_hiding.begin(), _hiding.end(),
+                              [](const PixelBox& a, const PixelBox& b) { return a.row0 < b.row0; });
+                }
+                DrawRect(c, i);
             }
             break;
         }
@@ -553,12 +697,8 @@ void SoftwareRenderer::Render(const DrawList& list, Bitmap& target, Color clearC
             DrawText(list, c, i);
             break;
         case DrawKind::PushClip:
-            _clips.push_back(ClipBox(c.rect, _clips.back(), target.Height()));
-            break;
         case DrawKind::PopClip:
-            if (_clips.size() > 1) {
-                _clips.pop_back();
-            }
+            FollowClip(c);
             break;
         }
     }
@@ -652,7 +792,7 @@ const SoftwareRenderer::KeptCorners* SoftwareRenderer::KeptCornersFor(const Draw
     return &_keptCorners.insert(std::move(before)).position->second;
 }
 
-void SoftwareRenderer::DrawRect(const DrawCommand& c) {
+void SoftwareRenderer::DrawRect(const DrawCommand& c, std::size_t index) {
     const Rect& r = c.rect;
     if (r.Empty() || c.color.a <= 0.0f || c.fill <= 0.0f) {
         return;
@@ -710,6 +850,19 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
     const int leftWhole = static_cast<int>(leftAlpha + 0.5f),
               rightWhole = static_cast<int>(rightAlpha + 0.5f);
     const int rowWhole = static_cast<int>(alpha + 0.5f);
+    // The boxes folded into this rectangle: in its straight rows, set to the colour the layer gives its own.
+    while (_nextFolded < _folded.size() && _folded[_nextFolded].owner < index) {
+        ++_nextFolded;
+    }
+    std::size_t fold = _nextFolded;
+    while (_nextFolded < _folded.size() && _folded[_nextFolded].owner == index) {
+        ++_nextFolded;
+    }
+    const std::size_t foldEnd = _nextFolded;
+    Color32 foldedColour = opaque;
+    if (fold < foldEnd) {
+        Blend(foldedColour, _layerColor, _layerAlpha);
+    }
 
     for (int row = box.row0; row < box.row1; ++row) {
         Color32* line = _target->Row(row);
@@ -735,6 +888,12 @@ void SoftwareRenderer::DrawRect(const DrawCommand& c) {
             run(inner0, inner1, rowWhole);
             if (hasRightEdge) {
                 Blend(line[rightEdge], src, rightWhole);
+            }
+            for (; fold < foldEnd && _folded[fold].box.row1 <= row; ++fold) {
+            }
+            for (std::size_t f = fold; f < foldEnd && _folded[f].box.row0 <= row; ++f) {
+                const PixelBox& b = _folded[f].box;
+                pixels::FillSpan(line + b.x0, b.x1 - b.x0, foldedColour);
             }
             continue;
         }

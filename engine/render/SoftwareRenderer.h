@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -59,14 +60,41 @@ private:
         bool known = false;
     };
 
+    // A hidden stretch of a run narrower than this is drawn over all the same: cutting the run costs more.
+    static constexpr int kWorthLeavingOut = 8;
+
     // Finds the last command that covers the whole image with an opaque rectangle outside any clip:
     // nothing drawn before it can show.
     static bool FindCover(const std::vector<DrawCommand>& commands, int width, int height,
                           std::size_t& cover);
-    // Lists the boxes of whole pixels that the list's opaque rectangles set (inside their clips).
-    void FindHiders(const std::vector<DrawCommand>& commands, const PixelBox& area);
+    // Lists the boxes of whole pixels that the list's opaque rectangles set (inside their clips), and finds
+    // the layer to fold (below) among the commands drawn from the given one on.
+    void FindHiders(const std::vector<DrawCommand>& commands, std::size_t first, const PixelBox& area);
+    // A rectangle drawn whole at its colour's alpha (no sweep); for an opaque one, DrawRect sets the pixels
+    // of its straight rows' inner columns to its colour.
+    static bool Opaque(const DrawCommand& c);
+    static PixelBox StraightRows(const DrawCommand& c, int height);
+    static long Pixels(const PixelBox& b) {
+        return b.x0 < b.x1 && b.row0 < b.row1 ? static_cast<long>(b.x1 - b.x0) * (b.row1 - b.row0) : 0L;
+    }
+    static PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
+        return {std::max(a.x0, b.x0), std::max(a.row0, b.row0), std::min(a.x1, b.x1),
+                std::min(a.row1, b.row1)};
+    }
+    // A translucent rectangle over a large part of the picture (the dim layer under a popup) is folded into
+    // the opaque rectangles below it where it lies over their whole pixels and nothing drawn between reaches:
+    // such a rectangle sets those pixels to the colour the layer turns its own into, and the layer leaves
+    // them out like hidden ones. The picture is cut into tiles for this; each is folded whole or not at all.
+    struct Folded {
+        std::size_t owner; // the opaque rectangle that sets the layer's colour
+        PixelBox box;
+    };
+    // Finds the boxes folded into the layer, drawn from the given command on.
+    void FindFolds(const std::vector<DrawCommand>& commands, std::size_t first, const PixelBox& area);
     // Keeps the hiders drawn after the given command that overlap its box.
     void GatherHiders(std::size_t command, const PixelBox& box);
+    // The hiders drawn after the given command.
+    std::vector<Hider>::const_iterator HidersAfter(std::size_t command) const;
     // Does one opaque rectangle drawn after the given command set every pixel of the box?
     bool HiddenByLater(std::size_t command, const PixelBox& box) const;
     static bool Inside(const PixelBox& box, const PixelBox& outer) {
@@ -76,6 +104,8 @@ private:
     // until a row where one of them ends or another begins.
     void HidersForRow(int row);
     static PixelBox ClipBox(const Rect& rect, const PixelBox& outer, int height);
+    // Opens or closes a clip on the clip stack for a clip command; false for any other command.
+    bool FollowClip(const DrawCommand& c);
     PixelBox Bounds(float xMin, float yMin, float xMax, float yMax) const;
     // Blends a run of the row at one alpha, leaving out the pixels a later opaque rectangle sets anyway (the
     // same run under the same hiders as the row before is cut as it was).
@@ -117,7 +147,7 @@ private:
     // The corner rows of a rounded rectangle drawn in the same place by the drawing before and this one; null
     // for one drawn here for the first time (or swept), whose corners are worked out as it is drawn.
     const KeptCorners* KeptCornersFor(const DrawCommand& c, float radius, int clear0, int clear1);
-    void DrawRect(const DrawCommand& c);
+    void DrawRect(const DrawCommand& c, std::size_t index);
     void DrawEllipse(const DrawCommand& c);
     void DrawIcon(const DrawCommand& c, std::size_t index);
     void DrawQuad(const DrawCommand& c);
@@ -138,6 +168,15 @@ private:
     int _hidingChange = 0;            // the next row where the hiders over the rows change
     DrawnRun _drawnRun;               // the last run BlendUnhidden drew under these hiders
     std::vector<Stretch> _drawn;      // its stretches that the hiders leave to draw
+    std::size_t _layer = 0;           // the folded layer's command (none: past the list's end)
+    Color32 _layerColor{};
+    int _layerAlpha = 0;
+    PixelBox _layerBox{};        // the pixels it covers whole
+    std::vector<Folded> _folded; // by owner, then from the top
+    std::size_t _nextFolded = 0; // the first folded box of the rectangle being drawn or a later one
+    // The last command before the layer that reaches each tile, marked where it is an opaque rectangle
+    // holding the tile whole.
+    std::vector<std::uint16_t> _tiles;
     // Icon masks by shape and pixel size: a few megabytes at most, whatever sizes a session draws.
     MaskCache _iconMasks{std::size_t{4} << 20, 512};
     // Rounded rectangles' corner rows, of this drawing and of the one before.

@@ -645,3 +645,155 @@ TEST(SoftwareRenderer, RoundedRectanglesDrawnAgainGiveWhatAFirstDrawingGives) {
         }
     }
 }
+
+// A translucent layer over much of the picture (a dimmed page under a popup) is folded into the opaque
+// rectangles below it where nothing lies between the two. The picture must still be each command blended in
+// turn over what the ones before it left, pixel by pixel, whatever lies between, clips the layer or hides it,
+// and in any area drawn alone. Each command's alpha at a pixel is read from the command drawn alone in white
+// over black.
+TEST(SoftwareRenderer, LayersOverOpaqueRectanglesGiveEachCommandBlendedInTurn) {
+    TtfTextRasterizer fonts;
+    std::mt19937 rng(2040);
+    auto u = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng); };
+    auto n = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    constexpr int w = 320, h = 280;
+    SoftwareRenderer renderer(&fonts); // one renderer throughout, as a window has
+    for (int trial = 0; trial < 80; ++trial) {
+        struct Step {
+            DrawList alone; // the command in white, inside the clips open around it
+            Color32 colour;
+        };
+        std::vector<Step> steps;
+        DrawList list;
+        std::vector<Rect> clips;
+        auto big = [&] {
+            return trial % 4 == 0 ? Rect{std::floor(u(-20, 150)), std::floor(u(-20, 130)),
+                                         std::floor(u(110, 320)), std::floor(u(110, 280))}
+                                  : Rect{u(-20, 150), u(-20, 130), u(100, 320), u(100, 280)};
+        };
+        auto add = [&](const Color& colour, const std::function<void(DrawList&, const Color&)>& draw) {
+            draw(list, colour);
+            Step step{{}, Color32::From(colour)};
+            for (const Rect& clip : clips) {
+                step.alone.PushClip(clip);
+            }
+            draw(step.alone, Color(1, 1, 1, colour.a));
+            steps.push_back(std::move(step));
+        };
+        const int commands = n(4, 14);
+        for (int k = 0; k < commands; ++k) {
+            const Color opaque(u(0, 1), u(0, 1), u(0, 1)),
+                translucent(u(0, 1), u(0, 1), u(0, 1), u(0.05f, 0.95f));
+            switch (n(0, 11)) {
+            case 0:
+            case 1:
+            case 2: { // a page, a panel
+                const Rect r = k == 0 && trial % 3 == 0 ? Rect{0, 0, w, h} : big();
+                const float radius = n(0, 1) ? 0.0f : u(0, 60);
+                add(opaque, [=](DrawList& l, const Color& c) { l.FillRect(r, c, radius); });
+                break;
+            }
+            case 3:
+            case 4: { // a shadow, a dimming layer
+                const Rect r = n(0, 2) == 0 ? Rect{0, 0, w, h} : big();
+                const float radius = n(0, 1) ? 0.0f : u(0, 60);
+                add(translucent, [=](DrawList& l, const Color& c) { l.FillRect(r, c, radius); });
+                break;
+            }
+            case 5:
+            case 6:
+            case 7: { // something small between
+                const Rect r{u(-10, w), u(-10, h), u(2, 60), u(2, 60)};
+                const Color c = n(0, 1) ? opaque : translucent;
+                const float radius = n(0, 1) ? 0.0f : 8.0f;
+                switch (n(0, 3)) {
+                case 0:
+                    add(c, [=](DrawList& l, const Color& c) { l.FillRect(r, c, radius); });
+                    break;
+                case 1:
+                    add(c, [=](DrawList& l, const Color& c) { l.FillEllipse(r, c); });
+                    break;
+                case 2: {
+                    const auto icon = static_cast<IconShape>(n(0, 15));
+                    add(c, [=](DrawList& l, const Color& c) { l.FillIcon(icon, r, c); });
+                    break;
+                }
+                default:
+                    add(c, [=](DrawList& l, const Color& c) {
+                        l.Text({r.x, r.yMax()}, {60, 20}, "Buy 500", 24, false, c);
+                    });
+                    break;
+                }
+                break;
+            }
+            case 8: { // a rectangle swept part of the way round
+                const Rect r = big();
+                const float sweep = u(0.1f, 0.9f);
+                add(n(0, 1) ? opaque : translucent,
+                    [=](DrawList& l, const Color& c) { l.FillRect(r, c, 0, sweep); });
+                break;
+            }
+            case 9:
+            case 10:
+                if (clips.size() < 2) {
+                    clips.push_back({u(-10, 200), u(-10, 180), u(100, 330), u(100, 290)});
+                    list.PushClip(clips.back());
+                }
+                break;
+            default:
+                if (!clips.empty()) {
+                    clips.pop_back();
+                    list.PopClip();
+                }
+                break;
+            }
+        }
+        // What each command blended in turn gives.
+        const Color clear(u(0, 1), u(0, 1), u(0, 1));
+        Bitmap want(w, h, Color32::From(clear));
+        for (const Step& step : steps) {
+            const Bitmap alpha = Draw(step.alone, w, h, &fonts);
+            for (int row = 0; row < h; ++row) {
+                for (int x = 0; x < w; ++x) {
+                    pixels::Blend(want.At(x, row), step.colour, alpha.At(x, row).r);
+                }
+            }
+        }
+        Bitmap whole(w, h);
+        renderer.Render(list, whole, clear);
+        const int x0 = n(-10, w), row0 = n(-10, h);
+        const PixelArea area{x0, row0, x0 + n(0, 200), row0 + n(0, 200)};
+        Bitmap part(w, h);
+        renderer.Render(list, part, clear, area);
+        for (int row = 0; row < h; ++row) {
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(whole.At(x, row), want.At(x, row))
+                    << "trial " << trial << " at " << x << ", row " << row;
+                if (x >= area.x0 && x < area.x1 && row >= area.row0 && row < area.row1) {
+                    ASSERT_EQ(part.At(x, row), want.At(x, row))
+                        << "trial " << trial << ", area, at " << x << ", row " << row;
+                }
+            }
+        }
+    }
+}
+
+// The layer leaves out both what is folded into the backdrop and what a later panel hides; where the two
+// meet a pixel past the panel's edge, that pixel is still dimmed once.
+TEST(SoftwareRenderer, ALayerDimsOnceBesideTheEdgeOfAPanelDrawnOverIt) {
+    const Color backdrop(0.2f, 0.4f, 0.6f), dim(0, 0, 0, 0.5f);
+    DrawList list;
+    list.FillRect({0, 0, 160, 160}, backdrop);
+    list.FillRect({108, 60, 10, 10}, Color(1, 1, 1)); // a button: its tiles keep being drawn and dimmed
+    list.FillRect({0, 0, 160, 160}, dim);
+    list.FillRect({0, 20, 103, 120}, Color(1, 0, 0)); // a panel ending a pixel short of the button's tiles
+    const Bitmap image = Draw(list, 160, 160);
+    Color32 dimmed = Color32::From(backdrop);
+    pixels::Blend(dimmed, Color32::From(dim), 128);
+    for (int row : {5, 50, 80, 150}) {
+        for (int x : {102, 103, 104, 140}) {
+            const bool panel = x < 103 && row >= 20 && row < 140;
+            EXPECT_EQ(image.At(x, row), panel ? kRed : dimmed) << x << ", row " << row;
+        }
+    }
+}
