@@ -30,6 +30,13 @@ bool Component::IsDestroyRequested() const {
     return _destroyRequested || _gameObject->IsDestroyRequested();
 }
 
+void Component::WakeUpdate() {
+    if (_idleSteps & kIdleUpdate) {
+        _idleSteps &= static_cast<unsigned char>(~kIdleUpdate);
+        GetRuntime().NoteSteps(*this);
+    }
+}
+
 void Component::SetEnabled(bool enabled) {
     GetRuntime().SetComponentEnabled(*this, enabled);
 }

@@ -71,6 +71,11 @@ protected:
     virtual void FixedUpdate() { _idleSteps |= kIdleFixedUpdate; }
     virtual void Update() { _idleSteps |= kIdleUpdate; }
     virtual void LateUpdate() { _idleSteps |= kIdleLateUpdate; }
+    // An Update with nothing to do for a while may rest (called from within Update): the runtime skips it
+    // from then on, until WakeUpdate asks for it again. Woken while this frame's Update step has not
+    // reached it yet, it runs in this frame's step.
+    void RestUpdate() { _idleSteps |= kIdleUpdate; }
+    void WakeUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -12,6 +13,12 @@ namespace engine {
 namespace {
 
 Runtime* g_current = nullptr;
+
+bool NoneOfEight(const unsigned char* steps, std::uint64_t bits) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, steps, sizeof eight);
+    return (eight & bits) == 0;
+}
 std::atomic<std::uint64_t> g_lastSerial{0};
 
 } // namespace
@@ -103,7 +110,17 @@ void Runtime::NoteSteps(const Component& component) {
 }
 
 template <class F> void Runtime::RunStep(unsigned char step, F&& run, const char* what) {
+    // Most components rest: eight bytes are looked at together, and eight that all rest are passed over.
+    const std::uint64_t inAny = step * std::uint64_t{0x0101010101010101};
     for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
+        if (i % 8 == 0) {
+            while (i + 8 <= n && NoneOfEight(_steps.data() + i, inAny)) {
+                i += 8;
+            }
+            if (i == n) {
+                break;
+            }
+        }
         if ((_steps[i] & step) == 0) {
             continue;
         }

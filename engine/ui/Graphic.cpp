@@ -51,11 +51,18 @@ void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTim
     _tintElapsed = 0.0f;
     _tintDuration = duration;
     _tintUnscaled = ignoreTimeScale;
+    WakeUpdate();
 }
 
 void Graphic::Update() {
+    if (!FadeTint()) {
+        RestUpdate(); // until the next fade
+    }
+}
+
+bool Graphic::FadeTint() {
     if (_tintDuration <= 0.0f) {
-        return;
+        return false;
     }
     _tintElapsed += _tintUnscaled ? GetTime().UnscaledDeltaTime() : GetTime().DeltaTime();
     const float t = std::min(1.0f, _tintElapsed / _tintDuration);
@@ -64,6 +71,7 @@ void Graphic::Update() {
     if (t >= 1.0f) {
         _tintDuration = 0.0f;
     }
+    return true;
 }
 
 Color Graphic::DrawColor(float groupAlpha) const {

@@ -65,7 +65,10 @@ public:
     virtual Vector2 PreferredSize() const;
 
 protected:
+    // Fades the tint; rests while no fade runs.
     void Update() override;
+    // One frame of the tint's fade; false when none runs.
+    bool FadeTint();
     // Sets a value the drawing reads; a change is drawn in the next frame.
     template <class T, class V> void Set(T& field, const V& value) {
         if (!(field == value)) {

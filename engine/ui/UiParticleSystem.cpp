@@ -11,7 +11,7 @@ UiParticleSystem::UiParticleSystem() {
 }
 
 void UiParticleSystem::Update() {
-    Graphic::Update();
+    FadeTint();
     Advance();
 }
 

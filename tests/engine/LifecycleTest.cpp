@@ -291,3 +291,83 @@ TEST(Lifecycle, EachFrameStepRunsForTheComponentsThatHaveIt) {
     EXPECT_EQ(counts.update, 12);
     EXPECT_EQ(counts.late, 6);
 }
+
+TEST(Lifecycle, ARestingUpdateIsSkippedUntilWokenAndRunsInTheStepItWasWokenBefore) {
+    Runtime runtime;
+    // Updates that rest after each run, on either side of the one that wakes them, across the runtime's
+    // groups of eight components and into the last, shorter group.
+    struct Sleeper : Component {
+        std::vector<int>* ranAt = nullptr; // frame numbers
+        int* frame = nullptr;
+        void Update() override {
+            ranAt->push_back(*frame);
+            RestUpdate();
+        }
+        void Wake() { WakeUpdate(); }
+    };
+    struct Waker : Component {
+        std::vector<Sleeper*> wakes; // in this frame's Update, once
+        void Update() override {
+            for (Sleeper* s : wakes) {
+                s->Wake();
+            }
+            wakes.clear();
+        }
+    };
+    constexpr int kSleepers = 27;
+    constexpr int kWakerAt = 9; // the tenth component: sleeper i stands at i, or at i + 1 from the tenth on
+    std::vector<std::vector<int>> ranAt(kSleepers);
+    std::vector<Sleeper*> sleepers;
+    Waker* waker = nullptr;
+    int frame = 0;
+    GameObject& object = GameObject::Create("o");
+    for (int i = 0; i < kSleepers; ++i) {
+        if (i == kWakerAt) {
+            waker = &object.AddComponent<Waker>();
+        }
+        Sleeper& s = object.AddComponent<Sleeper>();
+        s.ranAt = &ranAt[static_cast<std::size_t>(i)];
+        s.frame = &frame;
+        sleepers.push_back(&s);
+    }
+    auto tick = [&] {
+        ++frame;
+        runtime.Tick(0.02);
+    };
+    tick();
+    tick();
+    for (const std::vector<int>& runs : ranAt) {
+        EXPECT_EQ(runs, std::vector<int>{1}) << "each ran once, then rested";
+    }
+    struct Case {
+        int sleeper;
+        bool byWaker; // else between frames
+        std::vector<int> ranAt;
+    } cases[] = {
+        {0, true, {1, 4}},   // before the waker: in the next frame's step
+        {8, true, {1, 4}},   // just before it
+        {9, true, {1, 3}},   // just after it: in the same step
+        {14, true, {1, 3}},  // the last of the second group of eight
+        {15, true, {1, 3}},  // the first of the third
+        {22, true, {1, 3}},  // the last of the third
+        {23, true, {1, 3}},  // the first of the shorter last group
+        {26, true, {1, 3}},  // the very last
+        {7, false, {1, 3}},  // woken between frames
+        {16, false, {1, 3}}, //
+    };
+    for (const Case& c : cases) {
+        Sleeper* s = sleepers[static_cast<std::size_t>(c.sleeper)];
+        if (c.byWaker) {
+            waker->wakes.push_back(s);
+        } else {
+            s->Wake();
+        }
+    }
+    tick();
+    tick();
+    tick();
+    for (const Case& c : cases) {
+        EXPECT_EQ(ranAt[static_cast<std::size_t>(c.sleeper)], c.ranAt) << "sleeper " << c.sleeper;
+    }
+    EXPECT_EQ(ranAt[1], std::vector<int>{1}) << "one never woken rests on";
+}
