@@ -21,7 +21,7 @@ public:
     static const ComponentClass& Of(const Component& component);
 
     // The component as a T, or null; `component` must be of this record's class.
-    template <class T> T* Cast(Component* component) const;
+    template <class T> [[gnu::always_inline]] inline T* Cast(Component* component) const;
 
     // A small number per searched-for type, counted from 0 in the order types are first searched.
     template <class T> static std::size_t Slot() {
@@ -46,7 +46,8 @@ private:
 };
 
 // Asked for every component of every object searched, nearly always with the answer known: that path is
-// kept small enough to be inlined, and the first answer is found apart.
+// kept small enough to be inlined (always: left to itself, the compiler sometimes calls it), and the first
+// answer is found apart.
 template <class T> T* ComponentClass::Cast(Component* component) const {
     const std::size_t slot = Slot<T>();
     if (slot < _answers.size()) {

@@ -151,14 +151,26 @@ bool Stage::PlaceMovedOnly() {
 }
 
 void Stage::LayOut() {
-    for (Canvas* canvas : _runtime.FindObjectsOfType<Canvas>()) {
-        if (canvas->IsRootCanvas()) {
-            canvas->ApplyScreen();
-        }
+    // Which canvases are roots, and which objects are active, change only with the tree or its activation.
+    const std::array<std::uint64_t, 2> placedAt{_runtime.HierarchyVersion(), _runtime.ActivationVersion()};
+    if (placedAt != _placedAt) {
+        _placedAt = placedAt;
+        _rootCanvases.clear();
+        _runtime.ForEachObjectOfType<Canvas>([this](Canvas& canvas) {
+            if (canvas.IsRootCanvas()) {
+                _rootCanvases.push_back(&canvas);
+            }
+        });
+        _safeAreas.clear();
+        _runtime.ForEachObjectOfType<SafeArea>([this](SafeArea& area) { _safeAreas.push_back(&area); });
     }
-    for (SafeArea* area : _runtime.FindObjectsOfType<SafeArea>()) {
-        if (area->Enabled()) {
-            area->Apply();
+    // By index: what a placement tells its listeners may lay out again, and find the lists anew.
+    for (std::size_t i = 0; i < _rootCanvases.size(); ++i) {
+        _rootCanvases[i]->ApplyScreen();
+    }
+    for (std::size_t i = 0; i < _safeAreas.size(); ++i) {
+        if (_safeAreas[i]->Enabled()) {
+            _safeAreas[i]->Apply();
         }
     }
     ReadLayoutInputs(_layoutInputs);

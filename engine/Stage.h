@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@ class EventSystem;
 class GameObject;
 class Label;
 class Runtime;
+class SafeArea;
 
 // The device's screen in pixels, and the part of it that no notch or rounded corner covers.
 struct Screen {
@@ -122,6 +124,11 @@ private:
     mutable std::vector<const Label*> _measuredLabels;
     mutable std::uint64_t _measuredLabelsAt = 0;
     bool _layoutSettled = false; // the last pass changed none of its inputs
+    // The root canvases and the safe areas of active objects, as the tree and its activation were when
+    // they were found (versions).
+    std::vector<Canvas*> _rootCanvases;
+    std::vector<SafeArea*> _safeAreas;
+    std::array<std::uint64_t, 2> _placedAt{};
     void ReadLayoutInputs(std::vector<std::uint32_t>& out) const;
     bool PlaceMovedOnly();
     unsigned long long _inputHook = 0;

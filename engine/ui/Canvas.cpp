@@ -170,7 +170,15 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
 
 void CanvasScaler::Apply() {
     if (Canvas* canvas = GetComponent<Canvas>()) {
-        canvas->SetScaleFactor(ScaleFactorFor(ScreenOf(*this).Size()));
+        // Applied before every layout pass: the factor is worked out again only for other settings or
+        // another screen.
+        const Settings settings{UiScaleMode, ConstantScaleFactor, ReferenceResolution, MatchWidthOrHeight,
+                                ScreenOf(*this).Size()};
+        if (!(settings == _appliedSettings)) {
+            _appliedFactor = ScaleFactorFor(settings.screen);
+            _appliedSettings = settings;
+        }
+        canvas->SetScaleFactor(_appliedFactor);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -87,6 +88,18 @@ public:
     // The factor for a screen of the given size.
     float ScaleFactorFor(Vector2 screen) const;
     void Apply();
+
+private:
+    struct Settings {
+        ScaleMode mode;
+        float constant;
+        Vector2 reference;
+        float match;
+        Vector2 screen;
+        bool operator==(const Settings&) const = default;
+    };
+    std::optional<Settings> _appliedSettings; // what the last Apply worked the factor out for
+    float _appliedFactor = 1.0f;
 };
 
 // Fits its rectangle to the screen's safe area.

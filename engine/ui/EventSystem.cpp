@@ -92,13 +92,25 @@ std::vector<Canvas*> EventSystem::SortedCanvases() const {
         int order;
         Canvas* canvas;
     };
+    // Which canvases are enabled, on active objects and roots changes only with the tree or its activation.
+    const std::array<std::uint64_t, 2> at{_runtime.HierarchyVersion(), _runtime.ActivationVersion()};
+    if (at != _candidatesAt) {
+        _candidatesAt = at;
+        _candidates.clear();
+        _runtime.ForEachObjectOfType<Canvas>([this](Canvas& c) {
+            if (c.Enabled()) {
+                _candidates.push_back({&c, c.IsRootCanvas()});
+            }
+        });
+    }
     std::vector<Unit> found;
-    _runtime.ForEachObjectOfType<Canvas>([&found](Canvas& c) {
-        if (c.Enabled() && c.IsSortingUnit()) {
+    for (const Candidate& candidate : _candidates) {
+        Canvas& c = *candidate.canvas;
+        if (candidate.root || c.OverrideSorting()) {
             found.push_back(
                 {c.IsScreenSpace(), SortingLayers::IndexOf(c.SortingLayerName()), c.SortingOrder(), &c});
         }
-    });
+    }
     std::stable_sort(found.begin(), found.end(), [](const Unit& a, const Unit& b) {
         if (a.screenSpace != b.screenSpace) {
             return !a.screenSpace; // the world first, the screen over it

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -94,6 +96,14 @@ private:
 
     Runtime& _runtime;
     std::map<int, Pointer> _pointers;
+    // The enabled canvases of active objects, each with whether it is a root, as the tree and its
+    // activation were at _candidatesAt (their versions).
+    struct Candidate {
+        Canvas* canvas;
+        bool root;
+    };
+    mutable std::vector<Candidate> _candidates;
+    mutable std::array<std::uint64_t, 2> _candidatesAt{};
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "StageFixture.h"
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -434,4 +435,105 @@ TEST_F(StageTest, InputFieldTakesTypedTextUntilReturn) {
     runtime.Tick(1.0 / 60.0);
     EXPECT_TRUE(field.Keyboard()->WasCanceled());
     EXPECT_EQ(field.Text(), "xy");
+}
+
+TEST_F(StageTest, CanvasesAndSafeAreasArePlacedAgainAfterTheTreeOrWhatIsActiveChanges) {
+    GameObject& first = MakeCanvas();
+    stage.LayOut();
+    auto placed = [&](GameObject& canvas) {
+        return canvas.GetComponent<RectTransform>()->AnchoredPosition() == Vector2(kWidth / 2, kHeight / 2);
+    };
+    auto scale = [](GameObject& canvas) { return canvas.GetTransform().LocalScale().x; };
+    ASSERT_TRUE(placed(first));
+
+    GameObject& later = MakeCanvas();
+    GameObject& nested = MakeCanvas();
+    nested.GetTransform().SetParent(&first.GetTransform(), false);
+    GameObject& hidden = MakeCanvas();
+    hidden.SetActive(false);
+    GameObject& areaObject = MakeElement("safe", first, {0, 0}, {0, 0}, {5, 5}, {10, 10});
+    areaObject.SetActive(false);
+    areaObject.AddComponent<SafeArea>();
+    stage.SetScreen({kWidth, kHeight, Rect(0, 10, kWidth, kHeight - 40)});
+    auto areaPlaced = [&] {
+        const RectTransform& rect = *areaObject.GetComponent<RectTransform>();
+        return rect.AnchorMin() == Vector2(0, 10.0f / kHeight) && rect.SizeDelta() == Vector2{};
+    };
+    stage.LayOut();
+    EXPECT_TRUE(placed(later)) << "a canvas made after the last pass";
+    EXPECT_FALSE(placed(nested)) << "a canvas under another one is no root";
+    EXPECT_FALSE(placed(hidden)) << "an inactive canvas";
+    EXPECT_FALSE(areaPlaced()) << "an inactive safe area";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> done;
+    } steps[] = {
+        {"a nested canvas moved to the top", [&] { nested.GetTransform().SetParent(nullptr, false); },
+         [&] { return placed(nested); }},
+        {"a canvas's object activated", [&] { hidden.SetActive(true); }, [&] { return placed(hidden); }},
+        {"a safe area's object activated", [&] { areaObject.SetActive(true); }, areaPlaced},
+        {"the scaler's reference resolution",
+         [&] {
+             first.GetComponent<CanvasScaler>()->ReferenceResolution = {kWidth / 2, kHeight};
+         },
+         [&] { return scale(first) == 2.0f; }},
+        {"the screen", [&] { stage.SetScreenSize(kWidth * 2, kHeight * 2); },
+         [&] { return scale(first) == 4.0f && scale(later) == 2.0f; }},
+        {"the scaler's match", [&] { first.GetComponent<CanvasScaler>()->MatchWidthOrHeight = 1.0f; },
+         [&] { return scale(first) == 2.0f && scale(later) == 2.0f; }},
+        {"the scaler's mode",
+         [&] {
+             auto& scaler = *first.GetComponent<CanvasScaler>();
+             scaler.UiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+             scaler.ConstantScaleFactor = 3.0f;
+         },
+         [&] { return scale(first) == 3.0f; }},
+        {"the constant factor", [&] { first.GetComponent<CanvasScaler>()->ConstantScaleFactor = 1.5f; },
+         [&] { return scale(first) == 1.5f; }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        stage.LayOut();
+        EXPECT_TRUE(step.done()) << step.what;
+    }
+}
+
+TEST_F(StageTest, SortedCanvasesFollowTheTreeWhatIsActiveAndTheirSorting) {
+    Canvas& back = *MakeCanvas(0).GetComponent<Canvas>();
+    Canvas& front = *MakeCanvas(10).GetComponent<Canvas>();
+    GameObject& inner = MakeCanvas(5);
+    inner.GetTransform().SetParent(&back.GetTransform(), false);
+    Canvas& nested = *inner.GetComponent<Canvas>();
+    using Units = std::vector<Canvas*>;
+    ASSERT_EQ(stage.Events().SortedCanvases(), (Units{&back, &front}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Units expected;
+    } steps[] = {
+        {"a nested canvas that sorts on its own",
+         [&] { nested.SetOverrideSorting(true); },
+         {&back, &nested, &front}},
+        {"and no longer", [&] { nested.SetOverrideSorting(false); }, {&back, &front}},
+        {"a nested canvas moved to the top",
+         [&] { inner.GetTransform().SetParent(nullptr, false); },
+         {&back, &nested, &front}},
+        {"a canvas disabled", [&] { front.SetEnabled(false); }, {&back, &nested}},
+        {"and enabled", [&] { front.SetEnabled(true); }, {&back, &nested, &front}},
+        {"a canvas's object deactivated", [&] { back.GetGameObject().SetActive(false); }, {&nested, &front}},
+        {"a sorting order", [&] { nested.SetSortingOrder(20); }, {&front, &nested}},
+        {"a canvas destroyed",
+         [&] {
+             runtime.Destroy(front.GetGameObject());
+             runtime.Tick(1.0 / 60.0);
+         },
+         {&nested}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(stage.Events().SortedCanvases(), step.expected) << step.what;
+    }
 }
