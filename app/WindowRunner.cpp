@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "engine/Runtime.h"
 #include "engine/Stage.h"
@@ -66,6 +68,7 @@ int RunWindow(const AppOptions& options) {
         }
         const Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
+        Uint64 due = last; // when the next frame should begin
         double elapsed = 0.0;
         bool minimized = false;
         for (long frame = 0; game; ++frame) {
@@ -90,7 +93,7 @@ int RunWindow(const AppOptions& options) {
             }
             if (minimized) {
                 SDL_Delay(50);
-                last = SDL_GetPerformanceCounter();
+                last = due = SDL_GetPerformanceCounter();
                 --frame;
                 continue;
             }
@@ -120,11 +123,17 @@ int RunWindow(const AppOptions& options) {
                 window.Present(shown.Image(), shown.Changed());
             }
 
-            // Hold the frame rate when the display does not.
-            const double budget = 1.0 / fps;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < budget) {
-                SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            // Hold the frame rate when the display does not. Each frame is due one period after the one
+            // before, so neither the sleeps' wake-up delays nor their rounding add up to a faster or slower
+            // rate; a frame later than a whole period starts the count again instead of hurrying.
+            const Uint64 period = frequency / static_cast<Uint64>(fps);
+            due += period;
+            const Uint64 end = SDL_GetPerformanceCounter();
+            if (end < due) {
+                std::this_thread::sleep_for(
+                    std::chrono::nanoseconds(static_cast<long long>((due - end) * 1e9 / frequency)));
+            } else if (end - due > period) {
+                due = end;
             }
         }
         if (game && !options.screenshot.empty()) {

@@ -196,12 +196,7 @@ std::optional<AdInfo> AdMediation::GetAdInfo(const std::string& unit) const {
 }
 
 void AdMediation::Poll() {
-    // Answers queued while delivering wait for the next poll, as a device's would.
-    std::deque<std::function<void()>> due;
-    due.swap(_pending);
-    for (auto& answer : due) {
-        answer();
-    }
+    DeliverPending(_pending);
 }
 
 int AdMediation::LoadCount(AdFormat format) const {

@@ -15,11 +15,12 @@
 //
 // The SDK key is held for the SDK alone: nothing here writes it anywhere.
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+
+#include "platform/PendingAnswers.h"
 
 namespace platform {
 
@@ -163,7 +164,7 @@ private:
     std::map<AdFormat, int> _loads;
     std::map<AdFormat, int> _shows;
     std::optional<ShowingAd> _showing;
-    std::deque<std::function<void()>> _pending;
+    PendingAnswers _pending;
 };
 
 } // namespace platform

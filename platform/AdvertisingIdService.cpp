@@ -16,11 +16,7 @@ bool AdvertisingIdService::RequestAdvertisingIdentifier(
 }
 
 void AdvertisingIdService::Poll() {
-    // Answers queued by a callback wait for the next poll.
-    std::deque<std::function<void()>> due;
-    due.swap(_pending);
-    for (auto& deliver : due)
-        deliver();
+    DeliverPending(_pending);
 }
 
 } // namespace platform

@@ -13,9 +13,10 @@
 //
 // Main thread only.
 
-#include <deque>
 #include <functional>
 #include <string>
+
+#include "platform/PendingAnswers.h"
 
 namespace platform {
 
@@ -43,7 +44,7 @@ private:
     bool _refuses = false;
     AdvertisingIdAnswer _answer{{}, false, kNotAvailableError};
     int _requestCount = 0;
-    std::deque<std::function<void()>> _pending;
+    PendingAnswers _pending;
 };
 
 } // namespace platform

@@ -45,12 +45,7 @@ bool ConsentService::InitializeMobileAds(std::function<void()> done) {
 }
 
 void ConsentService::Poll() {
-    // Answers queued while delivering wait for the next poll.
-    std::deque<std::function<void()>> due;
-    due.swap(_pending);
-    for (auto& answer : due) {
-        answer();
-    }
+    DeliverPending(_pending);
 }
 
 } // namespace platform

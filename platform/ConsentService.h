@@ -9,10 +9,11 @@
 //   consent.RequestConsentInfoUpdate([](std::optional<std::string> error) { ... });
 //   consent.Poll();   // once per frame
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/PendingAnswers.h"
 
 namespace platform {
 
@@ -61,7 +62,7 @@ private:
     int _formShownCount = 0;
     std::optional<std::string> _updateError;
     std::optional<std::string> _formError;
-    std::deque<std::function<void()>> _pending;
+    PendingAnswers _pending;
 };
 
 } // namespace platform

@@ -30,11 +30,7 @@ void InAppReview::LaunchReviewFlow(const ReviewInfo&, std::function<void(int err
 }
 
 void InAppReview::Poll() {
-    std::deque<std::function<void()>> due;
-    due.swap(_pending);
-    for (auto& answer : due) {
-        answer();
-    }
+    DeliverPending(_pending);
 }
 
 } // namespace platform

@@ -9,9 +9,10 @@
 //   review.RequestReviewFlow([&](std::optional<InAppReview::ReviewInfo> info, int error) { ... });
 //   review.Poll();   // once per frame
 
-#include <deque>
 #include <functional>
 #include <optional>
+
+#include "platform/PendingAnswers.h"
 
 namespace platform {
 
@@ -51,7 +52,7 @@ private:
     int _requests = 0;
     int _launches = 0;
     int _nextId = 1;
-    std::deque<std::function<void()>> _pending;
+    PendingAnswers _pending;
 };
 
 } // namespace platform

@@ -97,6 +97,9 @@ void LocalNotificationService::Reset() {
 }
 
 void LocalNotificationService::FireDue() {
+    if (_scheduled.empty()) {
+        return; // asked every frame: the clock is read only when something could come due
+    }
     const TimePoint now = _now();
     const std::size_t firstNew = _firings.size();
     for (auto it = _scheduled.begin(); it != _scheduled.end();) {

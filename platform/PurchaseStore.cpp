@@ -337,12 +337,7 @@ void PurchaseStore::RestoreTransactions(std::function<void(bool, const std::stri
 }
 
 void PurchaseStore::Poll() {
-    // Answers queued while these run wait for the next poll.
-    std::deque<std::function<void()>> ready;
-    ready.swap(_pending);
-    for (auto& answer : ready) {
-        answer();
-    }
+    DeliverPending(_pending);
 }
 
 } // namespace platform

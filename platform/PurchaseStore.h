@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/PendingAnswers.h"
 #include "platform/RecordFields.h"
 
 namespace platform {
@@ -243,7 +244,7 @@ private:
     std::vector<Delivery> _deliveries;
     std::vector<std::string> _confirmed;
     std::optional<std::string> _awaitingPlayer;
-    std::deque<std::function<void()>> _pending;
+    PendingAnswers _pending;
     int _purchaseCount = 0;
     std::shared_ptr<const int> _life = std::make_shared<const int>(0);
 };
