@@ -61,6 +61,9 @@ void Input::BeginFrame() {
     }
     _keysDown.clear();
     _typed.clear();
+    if (_queue.empty()) {
+        return; // nothing came in: a frame at rest allocates nothing
+    }
 
     std::vector<int> changed; // fingers that already began or ended in this frame
     std::deque<Event> later;
