@@ -54,7 +54,7 @@ void BuildHand(engine::GameObject& hand) {
         .GetGameObject()
         .SetName("Finger");
     // The hand only shows the way: a press where it points reaches the button or block under it.
-    hand.AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;
+    hand.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
 }
 } // namespace
 

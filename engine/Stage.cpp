@@ -184,9 +184,13 @@ void Stage::LayOut() {
 }
 
 const Component* Stage::SourceOf(std::size_t index) const {
-    const auto after = std::upper_bound(_sources.begin(), _sources.end(), index,
+    return SourceIn(_sources, index);
+}
+
+const Component* Stage::SourceIn(const std::vector<DrawnBy>& sources, std::size_t index) {
+    const auto after = std::upper_bound(sources.begin(), sources.end(), index,
                                         [](std::size_t i, const DrawnBy& d) { return i < d.first; });
-    return after == _sources.begin() ? nullptr : std::prev(after)->source;
+    return after == sources.begin() ? nullptr : std::prev(after)->source;
 }
 
 // What the painting of one sorting unit's tree keeps for every object in it.
@@ -388,11 +392,6 @@ const DrawList& Stage::BuildFrame() {
 void Stage::CheckKept() const {
     const std::vector<DrawCommand>& a = _frame.Commands();
     const std::vector<DrawCommand>& b = _checkFrame.Commands();
-    auto sourceIn = [](const std::vector<DrawnBy>& sources, std::size_t index) {
-        const auto after = std::upper_bound(sources.begin(), sources.end(), index,
-                                            [](std::size_t i, const DrawnBy& d) { return i < d.first; });
-        return after == sources.begin() ? nullptr : std::prev(after)->source;
-    };
     auto same = [&](const DrawCommand& x, const DrawCommand& y) {
         return x.kind == y.kind && x.icon == y.icon && x.bold == y.bold && x.color == y.color &&
                x.rect == y.rect && x.radius == y.radius && x.fill == y.fill && x.quad == y.quad &&
@@ -400,8 +399,8 @@ void Stage::CheckKept() const {
                _frame.TextOf(x) == _checkFrame.TextOf(y);
     };
     for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const Component* kept = i < a.size() ? sourceIn(_sources, i) : nullptr;
-        const Component* fresh = i < b.size() ? sourceIn(_checkSources, i) : nullptr;
+        const Component* kept = i < a.size() ? SourceIn(_sources, i) : nullptr;
+        const Component* fresh = i < b.size() ? SourceIn(_checkSources, i) : nullptr;
         if (i < a.size() && i < b.size() && kept == fresh && same(a[i], b[i])) {
             continue;
         }

@@ -109,6 +109,7 @@ private:
     std::size_t _copied = 0;
     DrawList _checkFrame;
     std::vector<DrawnBy> _checkSources;
+    static const Component* SourceIn(const std::vector<DrawnBy>& sources, std::size_t index);
     struct UnitPainting;
     void Note(std::vector<DrawnBy>& sources, const DrawList& list, const Component* source) const;
     void BuildInto(DrawList& list, std::vector<DrawnBy>& sources, bool keep, std::uint64_t round);

@@ -117,7 +117,7 @@ void GameplayPowerUpItemUI::Build(engine::GameObject&, PowerUpTypes type, PowerU
     panel.RaycastTarget = false;
     engine::GameObject& badge = panel.GetGameObject();
     _powerUpCollectAmount = &badge.AddComponent<engine::CanvasGroup>();
-    _powerUpCollectAmount->BlocksRaycasts = false;
+    _powerUpCollectAmount->SetBlocksRaycasts(false);
     Ui::AllowOverlap(badge, "the earned amount rises over the icons flying in");
     _powerUpCollectAmountText = &Ui::Text(badge, Ui::Place::Fill(), "", Ui::TextStyle::Amount());
     _powerUpCollectAmountText->RaycastTarget = false;

@@ -84,7 +84,7 @@ void GameplayWeeklyChallengeObjectiveUI::Build(engine::GameObject& safeArea) {
     _objectiveCollectAmountText->SetAutoSizeMin(Ui::FontSize::Caption);
     _objectiveCollectAmountText->GetGameObject().SetActive(false);
     // The counter only shows: presses go through it.
-    _root->AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;
+    _root->AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
     _root->SetActive(false);
 
     // The flying icons cross the whole display.

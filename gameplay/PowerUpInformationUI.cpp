@@ -29,7 +29,7 @@ void PowerUpInformationUI::Build(engine::GameObject& parent) {
     _description = &Ui::Text(*_panel, Ui::Place::Center({700, 90}, {90, -45}), "", Ui::TextStyle::Body(),
                              engine::TextAnchor::MiddleLeft);
     // It only names the power-up: presses go through it.
-    _panel->AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;
+    _panel->AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
     _panel->SetActive(false);
 }
 

@@ -49,13 +49,13 @@ void RateUsPopup::FillStars(int amount) {
 
 void RateUsPopup::TakeInputAway() {
     if (engine::CanvasGroup* group = GetComponent<engine::CanvasGroup>())
-        group->Interactable = false;
+        group->SetInteractable(false);
 }
 
 namespace {
 bool Taken(const engine::Component& popup) {
     const engine::CanvasGroup* group = popup.GetComponent<engine::CanvasGroup>();
-    return group != nullptr && !group->Interactable;
+    return group != nullptr && !group->Interactable();
 }
 } // namespace
 

@@ -563,7 +563,7 @@ void RevivePopup::SetEndGameOfferButtonInteractableStatus(bool interactable) {
 
 void RevivePopup::SetInputStatus(bool status) {
     if (engine::CanvasGroup* group = _canvasGroup.Get())
-        group->Interactable = status;
+        group->SetInteractable(status);
 }
 
 void RevivePopup::OnReviveButtonClicked() {

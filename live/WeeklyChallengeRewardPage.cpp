@@ -116,7 +116,7 @@ void WeeklyChallengeRewardPage::OnNextButtonClicked() {
     _isClaimed = true;
     PlayClickButtonAudio();
     if (_canvasGroup)
-        _canvasGroup->Interactable = false;
+        _canvasGroup->SetInteractable(false);
     if (_nextButton)
         _nextButton->SetInteractable(false);
     if (_onClaim && _currentWeeklyChallengeObjective)

@@ -46,12 +46,12 @@ bool BaseMenuPage::IsPageClosed() const {
 
 bool BaseMenuPage::IsInteractable() const {
     const engine::CanvasGroup* group = _canvasGroup.Get();
-    return group == nullptr || group->Interactable;
+    return group == nullptr || group->Interactable();
 }
 
 void BaseMenuPage::SetInteractableStatus(bool status) {
     if (engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->Interactable = status;
+        group->SetInteractable(status);
     }
 }
 

@@ -164,7 +164,7 @@ void MenuSceneController::ArrangeMenuScene() {
         bar->PrepareScoreProgressUI();
     }
     if (engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->Interactable = false;
+        group->SetInteractable(false);
     }
     if (MenuUI* pager = _menuUI.Get()) {
         pager->SetDragActiveStatus(false);
@@ -386,7 +386,7 @@ engine::Routine MenuSceneController::OpeningChain() {
     }
 
     if (engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->Interactable = true;
+        group->SetInteractable(true);
     }
     if (MenuUI* pager = _menuUI.Get()) {
         pager->SetDragActiveStatus(true);

@@ -166,7 +166,7 @@ void ChangeNicknamePopup::Start() {
 void ChangeNicknamePopup::OnCloseButtonClicked() {
     PlayClickButtonAudio();
     if (engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->Interactable = false;
+        group->SetInteractable(false);
     }
     ClosePopup(true, _onClose);
 }
@@ -325,7 +325,7 @@ void DeleteAccountPopup::OnDeleteButtonClicked() {
         preloader->SetActive(true);
     }
     if (engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->Interactable = false;
+        group->SetInteractable(false);
     }
     engine::Handle<DeleteAccountPopup> self(this);
     network->DeleteUserAuthRequest([self](const Model::DTO::Account::DeleteUserAuthResponseDTO& answer) {
@@ -338,7 +338,7 @@ void DeleteAccountPopup::OnDeleteButtonClicked() {
                 preloader->SetActive(false);
             }
             if (engine::CanvasGroup* group = popup->_canvasGroup.Get()) {
-                group->Interactable = true;
+                group->SetInteractable(true);
             }
             return;
         }

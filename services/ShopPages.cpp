@@ -435,7 +435,7 @@ void ShopPage::OnDestroy() {
 
 void ShopPage::SetInteractableStatus(bool status) {
     if (engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->Interactable = status;
+        group->SetInteractable(status);
     }
 }
 

@@ -1,6 +1,10 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -19,7 +23,18 @@ void Selectable::SetInteractable(bool value) {
 }
 
 bool Selectable::IsInteractable() const {
-    return _interactable && CanvasGroup::EffectiveInteractable(GetGameObject());
+    if (!_interactable) {
+        return false;
+    }
+    // Asked by every selectable every frame: the walk up for groups runs only after a change it reads.
+    const Runtime& runtime = GetRuntime();
+    const std::uint64_t now[3] = {CanvasGroup::Changes(), runtime.HierarchyVersion(),
+                                  runtime.ActivationVersion()};
+    if (!std::equal(std::begin(now), std::end(now), std::begin(_groupsAsked))) {
+        _groupsAllow = CanvasGroup::EffectiveInteractable(GetGameObject());
+        std::copy(std::begin(now), std::end(now), std::begin(_groupsAsked));
+    }
+    return _groupsAllow;
 }
 
 void Selectable::Awake() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -54,6 +56,10 @@ private:
     void Refresh(bool instant);
 
     bool _interactable = true;
+    // The groups' answer, good while no group's flags, no enabling or activation and no change of the
+    // tree happened since it was asked.
+    mutable bool _groupsAllow = true;
+    mutable std::uint64_t _groupsAsked[3] = {};
     bool _pressed = false;
     SelectionState _state = SelectionState::Normal;
     bool _shown = false;

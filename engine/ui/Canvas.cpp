@@ -230,11 +230,34 @@ void CanvasGroup::SetAlpha(float alpha) {
     }
 }
 
+namespace {
+std::uint64_t g_groupChanges = 1;
+} // namespace
+
 void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
     if (ignore != _ignoreParentGroups) {
         _ignoreParentGroups = ignore;
+        ++g_groupChanges;
         GetTransform().MarkPaintChanged();
     }
+}
+
+void CanvasGroup::SetInteractable(bool interactable) {
+    if (interactable != _interactable) {
+        _interactable = interactable;
+        ++g_groupChanges;
+    }
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool blocks) {
+    if (blocks != _blocksRaycasts) {
+        _blocksRaycasts = blocks;
+        ++g_groupChanges;
+    }
+}
+
+std::uint64_t CanvasGroup::Changes() {
+    return g_groupChanges;
 }
 
 float CanvasGroup::EffectiveAlpha(const GameObject& object) {
@@ -249,7 +272,7 @@ float CanvasGroup::EffectiveAlpha(const GameObject& object) {
 bool CanvasGroup::EffectiveInteractable(const GameObject& object) {
     bool result = true;
     WalkGroups(object, [&](const CanvasGroup& g) {
-        result = result && g.Interactable;
+        result = result && g.Interactable();
         return result && !g.IgnoreParentGroups();
     });
     return result;
@@ -258,7 +281,7 @@ bool CanvasGroup::EffectiveInteractable(const GameObject& object) {
 bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject& object) {
     bool result = true;
     WalkGroups(object, [&](const CanvasGroup& g) {
-        result = result && g.BlocksRaycasts;
+        result = result && g.BlocksRaycasts();
         return result && !g.IgnoreParentGroups();
     });
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -115,11 +116,15 @@ class CanvasGroup : public Component {
 public:
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha);
-    bool Interactable = true;
-    bool BlocksRaycasts = true;
+    bool Interactable() const { return _interactable; }
+    void SetInteractable(bool interactable);
+    bool BlocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool blocks);
     // Stops the walk up: groups above this one have no effect below it.
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
     void SetIgnoreParentGroups(bool ignore);
+    // Moves on whenever any group's interactable, blocking or ignoring flag changes.
+    static std::uint64_t Changes();
 
     // The combined alpha of the enabled groups from the object up to its canvas.
     static float EffectiveAlpha(const GameObject& object);
@@ -128,6 +133,8 @@ public:
 
 private:
     float _alpha = 1.0f;
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
     bool _ignoreParentGroups = false;
 };
 

@@ -36,7 +36,7 @@ template <class F> bool VisitFrontToBack(GameObject& object, const Canvas& unit,
         return false; // drawn, and hit, as a unit of its own
     }
     for (CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-        if (g->Enabled() && !g->BlocksRaycasts) {
+        if (g->Enabled() && !g->BlocksRaycasts()) {
             return false;
         }
     }

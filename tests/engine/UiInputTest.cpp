@@ -1,5 +1,6 @@
 #include "StageFixture.h"
 
+#include <functional>
 #include <vector>
 
 #include "engine/input/InputScript.h"
@@ -48,7 +49,7 @@ TEST_F(StageTest, HitTestFindsTheTopmostElementThatTakesTouches) {
     EXPECT_EQ(events.Raycast({110, 150}), &under);
 
     // A group that blocks no touches lets them through to what lies below, whatever its children say.
-    under.GetGameObject().AddComponent<CanvasGroup>().BlocksRaycasts = false;
+    under.GetGameObject().AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
     EXPECT_EQ(events.Raycast({110, 150}), &board);
     EXPECT_EQ(events.RaycastAll({110, 150}), std::vector<Graphic*>{&board});
 }
@@ -117,9 +118,46 @@ TEST_F(StageTest, ButtonClicksOnlyWhenReleasedOverItAndInteractable) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(button.CurrentState(), SelectionState::Disabled);
     button.SetInteractable(true);
-    face.GetGameObject().AddComponent<CanvasGroup>().Interactable = false;
+    face.GetGameObject().AddComponent<CanvasGroup>().SetInteractable(false);
     tap({100, 150}, {100, 150});
     EXPECT_EQ(clicks, 1);
+}
+
+// A button follows every change of the groups above it, whenever it comes: the groups' flags, a group
+// enabled or disabled, a group added, the button moved from under one.
+TEST_F(StageTest, AButtonFollowsEveryChangeOfTheGroupsAboveIt) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& outer = MakeElement("outer", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {160, 100});
+    GameObject& inner = MakeElement("inner", outer, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {120, 80});
+    Image& face = MakeImage("button", inner, {0.5f, 0.5f}, {0, 0}, {80, 40}, {1, 1, 1});
+    auto& button = face.GetGameObject().AddComponent<Button>();
+    auto& group = outer.AddComponent<CanvasGroup>();
+    Render();
+    struct Step {
+        const char* what;
+        std::function<void()> make;
+        bool interactable;
+    };
+    CanvasGroup* innerGroup = nullptr;
+    const std::vector<Step> steps = {
+        {"the outer group not interactable", [&] { group.SetInteractable(false); }, false},
+        {"the outer group disabled", [&] { group.SetEnabled(false); }, true},
+        {"the outer group enabled again", [&] { group.SetEnabled(true); }, false},
+        {"an inner group that ignores the ones above",
+         [&] { (innerGroup = &inner.AddComponent<CanvasGroup>())->SetIgnoreParentGroups(true); }, true},
+        {"the inner group heeding them again", [&] { innerGroup->SetIgnoreParentGroups(false); }, false},
+        {"the button moved out of both", [&] { face.GetTransform().SetParent(&canvas.GetTransform()); },
+         true},
+        {"the button moved back", [&] { face.GetTransform().SetParent(&inner.GetTransform()); }, false},
+        {"the outer group interactable again", [&] { group.SetInteractable(true); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.make();
+        runtime.Tick(1.0 / 60.0);
+        EXPECT_EQ(button.IsInteractable(), step.interactable);
+        EXPECT_EQ(button.CurrentState() == SelectionState::Disabled, !step.interactable);
+    }
 }
 
 TEST_F(StageTest, ButtonTintsItsGraphicWhilePressed) {

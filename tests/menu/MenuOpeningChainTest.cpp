@@ -297,7 +297,7 @@ TEST_F(MenuOpeningChain, RunsItsStepsInOrderAndReleasesInputAtTheEnd) {
     EXPECT_FALSE(menu._weeklyChallenge->BarObject->ActiveSelf());
     EXPECT_FLOAT_EQ(menu._leftBar->AnchoredPosition().y, -146.4f);
     EXPECT_FLOAT_EQ(menu._rightBar->AnchoredPosition().y, -146.4f);
-    EXPECT_TRUE(menu._canvasGroup->Interactable);
+    EXPECT_TRUE(menu._canvasGroup->Interactable());
 }
 
 // Nothing plugged in (a first visit, or a build without the features): the chain still ends and gives
@@ -306,11 +306,11 @@ TEST_F(MenuOpeningChain, WithNoFeaturesReleasesInputAfterTheScoreBarWaits) {
     ASSERT_TRUE(run.RebuildMenu());
     const double start = run.runtime.GetTime().TimeSinceStartup();
     EXPECT_FALSE(run.Pager().IsDragActive());
-    EXPECT_FALSE(run.Menu()->_canvasGroup->Interactable);
+    EXPECT_FALSE(run.Menu()->_canvasGroup->Interactable());
     ASSERT_TRUE(run.WaitForInput(2.0));
     // The score bar's 0.25 s and the side bars' 0.25 s, and a frame or two for each hand-over.
     EXPECT_LT(run.runtime.GetTime().TimeSinceStartup() - start, 0.65);
-    EXPECT_TRUE(run.Menu()->_canvasGroup->Interactable);
+    EXPECT_TRUE(run.Menu()->_canvasGroup->Interactable());
 }
 
 // Steps that return no sequence count as done, and a collected objective whose reward page is not due
