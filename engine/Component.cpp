@@ -19,6 +19,9 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const {
     return _gameObject->GetTransform();
 }
+void Component::MarkPaintChanged() const {
+    GetTransform().MarkPaintChanged();
+}
 Runtime& Component::GetRuntime() const {
     return _gameObject->GetRuntime();
 }

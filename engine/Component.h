@@ -76,6 +76,15 @@ protected:
     // reached it yet, it runs in this frame's step.
     void RestUpdate() { _idleSteps |= kIdleUpdate; }
     void WakeUpdate();
+    // Sets a value the interface's drawing reads; a change marks the object, so it is drawn afresh in
+    // the next frame.
+    template <class T, class V> void SetDrawn(T& field, const V& value) {
+        if (!(field == value)) {
+            field = value;
+            MarkPaintChanged();
+        }
+    }
+    void MarkPaintChanged() const;
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}

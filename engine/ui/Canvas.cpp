@@ -48,10 +48,7 @@ Canvas& Canvas::RootCanvas() {
 }
 
 void Canvas::SetOverrideSorting(bool value) {
-    if (value != _overrideSorting) {
-        _overrideSorting = value;
-        GetTransform().MarkPaintChanged(); // drawn with its parent's unit or as one of its own
-    }
+    SetDrawn(_overrideSorting, value); // drawn with its parent's unit or as one of its own
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {
@@ -224,10 +221,7 @@ template <class F> void WalkGroups(const GameObject& object, F&& visit) {
 } // namespace
 
 void CanvasGroup::SetAlpha(float alpha) {
-    if (alpha != _alpha) {
-        _alpha = alpha;
-        GetTransform().MarkPaintChanged();
-    }
+    SetDrawn(_alpha, alpha);
 }
 
 namespace {
@@ -238,7 +232,7 @@ void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
     if (ignore != _ignoreParentGroups) {
         _ignoreParentGroups = ignore;
         ++g_groupChanges;
-        GetTransform().MarkPaintChanged();
+        MarkPaintChanged();
     }
 }
 

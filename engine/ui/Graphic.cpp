@@ -24,20 +24,6 @@ Graphic::Graphic() {
     }
 }
 
-void Graphic::MarkPaintChanged() const {
-    GetTransform().MarkPaintChanged();
-}
-
-namespace {
-// Sets a value a component's drawing reads; a change is drawn in the next frame.
-template <class T> void SetDrawn(const Component& owner, T& field, const T& value) {
-    if (!(field == value)) {
-        field = value;
-        owner.GetTransform().MarkPaintChanged();
-    }
-}
-} // namespace
-
 void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha) {
     const Color to = useAlpha ? target : target.WithAlpha(_tint.a);
     MarkPaintChanged();
@@ -262,27 +248,27 @@ void Label::Paint(UiPaintContext& context) {
 }
 
 void Outline::SetEffectColor(const Color& color) {
-    SetDrawn(*this, _color, color);
+    SetDrawn(_color, color);
 }
 
 void Outline::SetEffectDistance(Vector2 distance) {
-    SetDrawn(*this, _distance, distance);
+    SetDrawn(_distance, distance);
 }
 
 void RectMask2D::SetPaddingLeft(float left) {
-    SetDrawn(*this, _left, left);
+    SetDrawn(_left, left);
 }
 
 void RectMask2D::SetPaddingBottom(float bottom) {
-    SetDrawn(*this, _bottom, bottom);
+    SetDrawn(_bottom, bottom);
 }
 
 void RectMask2D::SetPaddingRight(float right) {
-    SetDrawn(*this, _right, right);
+    SetDrawn(_right, right);
 }
 
 void RectMask2D::SetPaddingTop(float top) {
-    SetDrawn(*this, _top, top);
+    SetDrawn(_top, top);
 }
 
 Rect RectMask2D::ScreenClip() const {

@@ -37,9 +37,9 @@ public:
     Graphic();
 
     Color GetColor() const { return _color; }
-    void SetColor(const Color& color) { Set(_color, color); }
+    void SetColor(const Color& color) { SetDrawn(_color, color); }
     float GetAlpha() const { return _color.a; }
-    void SetAlpha(float alpha) { Set(_color.a, alpha); }
+    void SetAlpha(float alpha) { SetDrawn(_color.a, alpha); }
 
     // Whether touches can hit this element (and stop at it).
     bool RaycastTarget = true;
@@ -51,8 +51,8 @@ public:
 
     // Clips this element to a rectangle in its root canvas's local space (canvas units, origin at the
     // canvas's pivot).
-    void EnableRectClipping(const Rect& canvasRect) { Set(_clip, std::optional<Rect>(canvasRect)); }
-    void DisableRectClipping() { Set(_clip, std::optional<Rect>()); }
+    void EnableRectClipping(const Rect& canvasRect) { SetDrawn(_clip, std::optional<Rect>(canvasRect)); }
+    void DisableRectClipping() { SetDrawn(_clip, std::optional<Rect>()); }
     const std::optional<Rect>& ClipRect() const { return _clip; }
 
     RectTransform& GetRectTransform() const { return *_rect; }
@@ -69,14 +69,6 @@ protected:
     void Update() override;
     // One frame of the tint's fade; false when none runs.
     bool FadeTint();
-    // Sets a value the drawing reads; a change is drawn in the next frame.
-    template <class T, class V> void Set(T& field, const V& value) {
-        if (!(field == value)) {
-            field = value;
-            MarkPaintChanged();
-        }
-    }
-    void MarkPaintChanged() const;
 
 private:
     RectTransform* _rect;
@@ -97,18 +89,18 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     const std::optional<Sprite>& ImageSprite() const { return _sprite; }
-    void SetImageSprite(const std::optional<Sprite>& sprite) { Set(_sprite, sprite); }
-    void SetSprite(const Sprite& sprite) { Set(_sprite, std::optional<Sprite>(sprite)); }
+    void SetImageSprite(const std::optional<Sprite>& sprite) { SetDrawn(_sprite, sprite); }
+    void SetSprite(const Sprite& sprite) { SetDrawn(_sprite, std::optional<Sprite>(sprite)); }
     Type ImageType() const { return _type; }
-    void SetImageType(Type type) { Set(_type, type); }
+    void SetImageType(Type type) { SetDrawn(_type, type); }
     FillMethod Method() const { return _method; }
-    void SetMethod(FillMethod method) { Set(_method, method); }
+    void SetMethod(FillMethod method) { SetDrawn(_method, method); }
     // Horizontal: 0 fills from the left, 1 from the right; Vertical: 0 from the bottom, 1 from the top.
     // Radial fills always sweep clockwise from the top.
     int FillOrigin() const { return _fillOrigin; }
-    void SetFillOrigin(int origin) { Set(_fillOrigin, origin); }
+    void SetFillOrigin(int origin) { SetDrawn(_fillOrigin, origin); }
     float FillAmount() const { return _fillAmount; }
-    void SetFillAmount(float amount) { Set(_fillAmount, amount); }
+    void SetFillAmount(float amount) { SetDrawn(_fillAmount, amount); }
 
     void Paint(UiPaintContext& context) override;
 
@@ -131,22 +123,22 @@ public:
     static std::uint64_t TextChanges();
 
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float size) { Set(_fontSize, size); }
+    void SetFontSize(float size) { SetDrawn(_fontSize, size); }
     bool Bold() const { return _bold; }
-    void SetBold(bool bold) { Set(_bold, bold); }
+    void SetBold(bool bold) { SetDrawn(_bold, bold); }
     TextAnchor Alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor alignment) { Set(_alignment, alignment); }
+    void SetAlignment(TextAnchor alignment) { SetDrawn(_alignment, alignment); }
     bool RichText() const { return _richText; }
-    void SetRichText(bool rich) { Set(_richText, rich); }
+    void SetRichText(bool rich) { SetDrawn(_richText, rich); }
     bool Wrap() const { return _wrap; }
-    void SetWrap(bool wrap) { Set(_wrap, wrap); }
+    void SetWrap(bool wrap) { SetDrawn(_wrap, wrap); }
     float LineSpacing() const { return _lineSpacing; }
-    void SetLineSpacing(float spacing) { Set(_lineSpacing, spacing); }
+    void SetLineSpacing(float spacing) { SetDrawn(_lineSpacing, spacing); }
     // Shrinks the text (down to AutoSizeMin) when it does not fit the rectangle; it never grows.
     bool AutoSize() const { return _autoSize; }
-    void SetAutoSize(bool autoSize) { Set(_autoSize, autoSize); }
+    void SetAutoSize(bool autoSize) { SetDrawn(_autoSize, autoSize); }
     float AutoSizeMin() const { return _autoSizeMin; }
-    void SetAutoSizeMin(float size) { Set(_autoSizeMin, size); }
+    void SetAutoSizeMin(float size) { SetDrawn(_autoSizeMin, size); }
 
     // The laid-out text in the current rectangle, in canvas units.
     TextLayoutResult Layout() const;

@@ -33,9 +33,9 @@ public:
     // Drawn in turn, one colour per particle, each tinted by the graphic's colour (white when empty).
     std::vector<Color> StartColors;
     float StartSize() const { return _startSize; } // canvas units
-    void SetStartSize(float size) { Set(_startSize, size); }
+    void SetStartSize(float size) { SetDrawn(_startSize, size); }
     const std::optional<Sprite>& ParticleSprite() const { return _sprite; }
-    void SetParticleSprite(const std::optional<Sprite>& sprite) { Set(_sprite, sprite); }
+    void SetParticleSprite(const std::optional<Sprite>& sprite) { SetDrawn(_sprite, sprite); }
 
     void Paint(UiPaintContext& context) override;
 

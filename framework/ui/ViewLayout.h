@@ -52,7 +52,7 @@ struct Place {
 class RoundedPanel : public engine::Graphic {
 public:
     const PanelStyle& Style() const { return _style; }
-    void SetStyle(const PanelStyle& style) { Set(_style, style); }
+    void SetStyle(const PanelStyle& style) { SetDrawn(_style, style); }
     void Paint(engine::UiPaintContext& context) override;
 
 private:
