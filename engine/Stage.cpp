@@ -369,19 +369,19 @@ const DrawList& Stage::BuildFrame() {
     LayOut();
     // Marks set from here on (even while painting) count for the next frame.
     const std::uint64_t round = Transform::s_paintRound++;
-    _keepInputs = {_runtime.HierarchyVersion(),
-                   _runtime.ActivationVersion(),
-                   RectTransform::SizeChanges(),
-                   reinterpret_cast<std::uintptr_t>(&CurrentFontMetrics()),
-                   static_cast<std::uint64_t>(_screen.width),
-                   static_cast<std::uint64_t>(_screen.height)};
-    const bool keep = _builtRound != 0 && _keepInputs == _keptFrom;
+    const std::array<std::uint64_t, 6> keepInputs{_runtime.HierarchyVersion(),
+                                                  _runtime.ActivationVersion(),
+                                                  RectTransform::SizeChanges(),
+                                                  reinterpret_cast<std::uintptr_t>(&CurrentFontMetrics()),
+                                                  static_cast<std::uint64_t>(_screen.width),
+                                                  static_cast<std::uint64_t>(_screen.height)};
+    const bool keep = _builtRound != 0 && keepInputs == _keptFrom;
     std::swap(_frame, _lastFrame);
     std::swap(_sources, _lastSources);
     _copied = 0;
     BuildInto(_frame, _sources, keep, round);
     _builtRound = round;
-    std::swap(_keptFrom, _keepInputs);
+    _keptFrom = keepInputs;
     if (_checkKept) {
         BuildInto(_checkFrame, _checkSources, false, 0);
         CheckKept();

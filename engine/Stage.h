@@ -103,8 +103,7 @@ private:
     // its own marks: the tree's shape and components, what is active and enabled, every element's size
     // inputs, the fonts and the screen.
     std::uint64_t _builtRound = 0;
-    std::vector<std::uint64_t> _keptFrom;
-    std::vector<std::uint64_t> _keepInputs; // scratch
+    std::array<std::uint64_t, 6> _keptFrom{};
     bool _checkKept = false;
     std::size_t _copied = 0;
     DrawList _checkFrame;

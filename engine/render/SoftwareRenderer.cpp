@@ -437,9 +437,9 @@ void SoftwareRenderer::FindHiders(const std::vector<DrawCommand>& commands, std:
             if (_layer == commands.size() && i > first && i < kMostCommands && c.kind == DrawKind::Rect &&
                 c.fill >= 1.0f && !c.rect.Empty()) {
                 const int alpha = static_cast<int>(c.color.a * 255.0f + 0.5f);
-                const float quarter = static_cast<float>(Pixels(area)) * 0.25f;
+                const float quarter = static_cast<float>(area.Pixels()) * 0.25f;
                 if (alpha > 0 && alpha < 255 && c.rect.width * c.rect.height >= quarter &&
-                    static_cast<float>(Pixels(Intersect(StraightRows(c, h), _clips.back()))) >= quarter) {
+                    static_cast<float>(Intersect(StraightRows(c, h), _clips.back()).Pixels()) >= quarter) {
                     _layer = i;
                     _layerColor = Color32::From(c.color);
                     _layerAlpha = alpha;
@@ -508,8 +508,7 @@ void SoftwareRenderer::FindFolds(const std::vector<DrawCommand>& commands, std::
         const auto value = static_cast<std::uint16_t>(i + 1);
         const PixelBox& clip = _clips.back();
         PixelArea reach;
-        touch(Reach(c, h, reach) ? Intersect({reach.x0, reach.row0, reach.x1, reach.row1}, clip) : clip,
-              value);
+        touch(Reach(c, h, reach) ? Intersect(reach, clip) : clip, value);
         int cx0, cy0, cx1, cy1;
         if (Opaque(c) && held(Intersect(StraightRows(c, h), clip), cx0, cy0, cx1, cy1)) {
             set(cx0, cy0, cx1, cy1, value | kWhole);

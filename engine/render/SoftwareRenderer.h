@@ -41,9 +41,7 @@ public:
     static bool Reach(const DrawCommand& command, int height, PixelArea& area);
 
 private:
-    struct PixelBox {
-        int x0, row0, x1, row1; // half-open
-    };
+    using PixelBox = PixelArea;
 
     // Pixels a command's opaque rectangle sets whole, whatever lies below.
     struct Hider {
@@ -74,9 +72,6 @@ private:
     // of its straight rows' inner columns to its colour.
     static bool Opaque(const DrawCommand& c);
     static PixelBox StraightRows(const DrawCommand& c, int height);
-    static long Pixels(const PixelBox& b) {
-        return b.x0 < b.x1 && b.row0 < b.row1 ? static_cast<long>(b.x1 - b.x0) * (b.row1 - b.row0) : 0L;
-    }
     static PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
         return {std::max(a.x0, b.x0), std::max(a.row0, b.row0), std::min(a.x1, b.x1),
                 std::min(a.row1, b.row1)};
